@@ -1,0 +1,468 @@
+#include "settings/settings_file.h"
+
+#include "platform/cp1252.h"
+#include "platform/program_folder.h"
+#include "records/text_helpers.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace settings {
+
+namespace {
+
+constexpr qsizetype kListTextBytes = 50;    // each qualifier mark of ZusatzzeichenListe
+constexpr qsizetype kFixedTextBytes = 255;  // each fixed text of the record
+constexpr int kQualifierTexts = 15;         // 5 x (min, max) and 5 marks, then 2 reserve texts
+
+// Removes leading and trailing blanks (character 32 only, tabs and the like stay).
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// The text as exactly n bytes of Windows-1252: cut, or filled up with blanks.
+QByteArray fixedBytes(const QString& text, qsizetype n)
+{
+    QByteArray bytes = platform::toCp1252(text);
+    if (bytes.size() > n)
+        bytes.truncate(n);
+    else if (bytes.size() < n)
+        bytes.append(n - bytes.size(), ' ');
+    return bytes;
+}
+
+// Makes sure the qualifier mark lists can be indexed 1 ... 5.
+void padList(QStringList& list)
+{
+    while (list.size() < 6)
+        list.append(QString());
+}
+
+// Every field after the version, in file order. The same walk writes, reads and
+// collects the variable texts, so the three can never disagree about the layout.
+template <class IO>
+void transferFields(IO& io, Einstellungen& e)
+{
+    io.i16(e.SchriftGrAnzeige);
+    io.i16(e.FensterTeilung);
+    io.i16(e.StatusleisteAnzeige);
+    io.i16(e.ImportDatenformat);
+    io.i16(e.ProbenBezeichnungArt);
+    io.i16(e.UmwandelnGrobSchluff);
+    for (int i = 1; i <= 5; ++i)
+        io.listText(e.ZusatzzeichenListe[i]);
+    for (int16_t& flag : e.BeschreibungsSchluessel)
+        io.i16(flag);
+    io.i16(e.UmwandelnSand);
+    io.i16(e.UmwandelnSandHK);
+    io.i16(e.UmwandelnKies);
+    io.i16(e.UmwandelnKiesHK);
+    io.i16(e.KonvertierungBeruecksichtigen);
+    io.i16(e.VorbReserve1);
+    io.i16(e.VorbReserve2);
+    io.i16(e.VorbReserve3);
+    io.i16(e.VorbReserve4);
+    io.i16(e.SemikolonEndeHauptkomponenten);
+    io.i16(e.BerechnungSchluff);
+    for (int i = 1; i <= 5; ++i) {
+        io.var(e.ZusatzzeichenMin[i]);
+        io.var(e.ZusatzzeichenMax[i]);
+    }
+    for (int i = 1; i <= 5; ++i)
+        io.var(e.ZusatzzeichenKuerzel[i]);
+
+    io.i16(e.SchriftGrLegende);
+    io.i16(e.SchriftGrBlattListe);
+    io.i16(e.SchriftGrBlattKopf);
+    io.i16(e.SchriftGrDiagramm);
+    io.i16(e.Ansicht);
+    io.i16(e.SymbolGroesse);
+    io.i16(e.ZeigeDiagUeberschrift);
+    io.i16(e.ZeigeBlattUeberschrift);
+    io.i16(e.ZeigeSaeulen);
+    io.i16(e.SchriftGrDiagUeberschrift);
+    io.i16(e.SchriftGrBlattUeberschrift);
+    io.i16(e.SchriftGrDiagKopf);
+    io.i16(e.UeberschreitungRegel);
+    io.i16(e.SysCalcReserve1);
+    io.i16(e.SysCalcReserve2);
+    io.i16(e.SysCalcReserve3);
+    io.i16(e.SysCalcReserve4);
+    io.i16(e.SysCalcReserve5);
+    io.i16(e.SysCalcKf);
+    io.i16(e.SysCalcP);
+    io.i16(e.SysCalcNp);
+    io.i16(e.SysCalcDp);
+    io.i16(e.SysCalcE);
+    io.i16(e.SysCalcFrost);
+    io.i16(e.SysCalcC);
+    io.i16(e.SysCalcKfMaxMin);
+    io.i16(e.SysCalcUMaxMin);
+    io.i16(e.SysCalcDx);
+    io.i16(e.SysCalcDk);
+    io.i16(e.SysCalcDg);
+    io.i16(e.SysCalcStat);
+    io.i16(e.SysCalcPetro14688);
+    io.i16(e.SysCalcPetro18196);
+    io.i16(e.SysCalc18130);
+    io.i16(e.SysCalcReserve6);
+    io.i16(e.SysCalcReserve7);
+    io.i16(e.SysCalcReserve8);
+    io.i16(e.SysCalcReserve9);
+    io.i16(e.SysCalcReserve10);
+    io.i16(e.SysCalcReserve11);
+    io.i16(e.SysCalcReserve12);
+    io.i16(e.SysCalcReserve13);
+    io.i16(e.SysCalcReserve14);
+    io.i16(e.SysCalcReserve15);
+    io.i16(e.SysCalcReserve16);
+    io.i16(e.SysCalcReserve17);
+    io.i16(e.SysCalcReserve18);
+    io.i16(e.SysCalcReserve19);
+    io.i16(e.SysCalcReserve20);
+    io.var(e.ReserveText1);
+    io.var(e.ReserveText2);
+
+    io.i16(e.ZeigeGitter);
+    io.i16(e.StatistikRechts);
+    io.i16(e.ZeigeBenennung);
+    io.i16(e.FraktionierungNorm);
+    io.i16(e.ZeigeFraktionierung);
+    io.i16(e.ZeigeKornverteilungskurve);
+    io.i16(e.ZeigeKornsummenkurve);
+    io.i16(e.ZeigeRueckstandskurve);
+    io.i16(e.ZeigeBieske);
+    io.i16(e.ZeigeEinzelpunkte);
+    io.i16(e.ZeigeSchnittpunktlinien);
+    io.i16(e.OrdinateLinksFarbig);
+    io.i16(e.OrdinateRechtsFarbig);
+    io.i16(e.DiagReserve1);
+    io.i16(e.AbszSkala);
+    io.i16(e.OrdinateSkala);
+    io.i16(e.ZeigeTickmarken);
+    io.i16(e.ZeigeSekAbszisse);
+    io.i16(e.ZeigeOrdinate2);
+    io.i16(e.ZeigeSchrankenwert);
+    io.i16(e.ZeigeHuellkurveOben);
+    io.i16(e.ZeigeHuellkurveUnten);
+    io.i16(e.ZeigeStuetzstellen);
+    io.i16(e.ZeigeLegende);
+    io.i16(e.ZeigeLegendeUeberschrift);
+    io.i16(e.LegendeSpalten);
+    io.i16(e.LegendeZeilen);
+    io.i16(e.ZeigeFirmenname);
+    io.i16(e.ZeigeFirmenadresse);
+    io.i16(e.ZeigeProbenehmer);
+    io.i16(e.ZeigeArtProbe);
+    io.i16(e.ZeigeDatumAusf);
+    io.i16(e.ZeigeDatumProbe);
+    io.i16(e.Absz1Einheit);
+    io.i16(e.Absz2Einheit);
+    io.i16(e.BeyerInterpoliert);
+    io.i16(e.StrichstaerkeKurven);
+    io.i16(e.ZeigeKeineBerechnungDiag);
+    io.i16(e.ZeigeKeineBerechnungBlatt);
+
+    io.i32(e.FarbeSaeule135);
+    io.i32(e.FarbeSaeule246);
+    io.i32(e.FarbeKornsumme);
+    io.i32(e.FarbeHuellkurven);
+    io.i32(e.FarbeBieske);
+    io.i32(e.FarbeSchnittpunkte);
+    io.i32(e.FarbeRueckstand);
+    io.i32(e.FarbeKornverteilung);
+    io.i32(e.FarbeKeineBerechnungDiag);
+    io.i32(e.FarbeKeineBerechnungBlatt);
+
+    io.f32(e.DiagAnfangLinks);
+    io.f32(e.DiagAnfangOben);
+    io.f32(e.DiagHoehe);
+    io.f32(e.DiagBreite);
+    io.f32(e.BlattAnfangLinks);
+    io.f32(e.BlattAnfangOben);
+    io.f32(e.ReserveFaktor1);
+    io.f32(e.ReserveFaktor2);
+    io.f32(e.SkalaMax);
+    io.f32(e.SkalaMin);
+    io.f32(e.AbbruchProzent);
+    io.f32(e.SchrankenwertProzent);
+    io.date(e.KopfDatumAusf);
+    io.date(e.KopfDatumProbe);
+    io.f32(e.GwTemperatur);
+    io.f32(e.PorositaetKf);
+    io.f32(e.BlattBreite);
+    io.f32(e.BlattHoehe);
+
+    io.fixedText(e.Standarddateityp);
+    io.fixedText(e.KopfUeberschrift);
+    io.fixedText(e.LegendeUeberschrift);
+    io.fixedText(e.KopfFirmenname);
+    io.fixedText(e.KopfAdresse1);
+    io.fixedText(e.KopfAdresse2);
+    io.fixedText(e.KopfProbenehmer);
+    io.fixedText(e.KopfArtProbe);
+    io.fixedText(e.BenennungNorm);
+    io.fixedText(e.GlimmergehaltWahl);
+    io.fixedText(e.DurchlaessigkeitsGliederung);
+    io.fixedText(e.KfVerfahren);
+    io.fixedText(e.KfEinheit);
+    io.fixedText(e.NutzporositaetVerfahren);
+    io.fixedText(e.GesamtporositaetVerfahren);
+    io.fixedText(e.DurchflussporositaetVerfahren);
+    io.fixedText(e.FrostVerfahren);
+
+    io.i16(e.AnwendungsgrenzenIgnorieren);
+}
+
+// Gathers the variable texts in file order, for the room check before writing.
+struct VariableTextCollector {
+    std::vector<QByteArray> texts;
+    void i16(int16_t&) {}
+    void i32(int32_t&) {}
+    void f32(float&) {}
+    void date(double&) {}
+    void listText(QString&) {}
+    void fixedText(QString&) {}
+    void var(QString& text) { texts.push_back(platform::toCp1252(text)); }
+};
+
+// Cuts the variable texts until they fit into the room the record leaves them. The
+// reserve texts (read by nothing) give way first, then the longest qualifier text loses
+// its last character, again and again, so every text keeps as much as it can.
+void fitVariableTexts(std::vector<QByteArray>& texts)
+{
+    qsizetype total = 0;
+    for (const QByteArray& t : texts)
+        total += t.size();
+    for (qsizetype i = static_cast<qsizetype>(texts.size()) - 1;
+         i >= kQualifierTexts && total > kVariableTextRoom; --i) {
+        const qsizetype cut = std::min(texts[i].size(), total - kVariableTextRoom);
+        texts[i].chop(cut);
+        total -= cut;
+    }
+    while (total > kVariableTextRoom) {
+        qsizetype longest = 0;
+        for (qsizetype i = 1; i < kQualifierTexts && i < static_cast<qsizetype>(texts.size()); ++i) {
+            if (texts[i].size() >= texts[longest].size())
+                longest = i;
+        }
+        texts[longest].chop(1);
+        --total;
+    }
+}
+
+struct RecordWriter {
+    QByteArray out;
+    std::vector<QByteArray> variableTexts;   // already cut to fit, in file order
+    std::size_t nextVariable = 0;
+
+    void i16(int16_t& v)
+    {
+        char b[2];
+        qToLittleEndian<qint16>(v, b);
+        out.append(b, 2);
+    }
+    void i32(int32_t& v)
+    {
+        char b[4];
+        qToLittleEndian<qint32>(v, b);
+        out.append(b, 4);
+    }
+    void f32(float& v)
+    {
+        quint32 bits = 0;
+        std::memcpy(&bits, &v, 4);
+        char b[4];
+        qToLittleEndian<quint32>(bits, b);
+        out.append(b, 4);
+    }
+    // A date is kept as its day number in a 32-bit float.
+    void date(double& dayNumber)
+    {
+        float v = static_cast<float>(dayNumber);
+        f32(v);
+    }
+    void listText(QString& text) { out.append(fixedBytes(text, kListTextBytes)); }
+    void fixedText(QString& text) { out.append(fixedBytes(text, kFixedTextBytes)); }
+    void var(QString&)
+    {
+        const QByteArray& bytes = variableTexts.at(nextVariable++);
+        int16_t length = static_cast<int16_t>(bytes.size());
+        i16(length);
+        out.append(bytes);
+    }
+};
+
+// Reads fields from a bounded buffer. The first field that does not fit marks the
+// record as damaged; from then on nothing more is read or assigned.
+struct RecordReader {
+    const char* data;
+    qsizetype size;
+    qsizetype pos;
+    bool ok = true;
+
+    bool take(qsizetype n)
+    {
+        if (!ok || n < 0 || n > size - pos) {
+            ok = false;
+            return false;
+        }
+        return true;
+    }
+    void i16(int16_t& v)
+    {
+        if (!take(2))
+            return;
+        v = qFromLittleEndian<qint16>(data + pos);
+        pos += 2;
+    }
+    void i32(int32_t& v)
+    {
+        if (!take(4))
+            return;
+        v = qFromLittleEndian<qint32>(data + pos);
+        pos += 4;
+    }
+    bool readFloat(float& v)
+    {
+        if (!take(4))
+            return false;
+        const quint32 bits = qFromLittleEndian<quint32>(data + pos);
+        pos += 4;
+        std::memcpy(&v, &bits, 4);
+        return true;
+    }
+    // A value that is not a finite number leaves the setting as it was.
+    void f32(float& v)
+    {
+        float read = 0.0f;
+        if (readFloat(read) && std::isfinite(read))
+            v = read;
+    }
+    // A day number that is no date leaves the setting as it was.
+    void date(double& dayNumber)
+    {
+        float read = 0.0f;
+        if (readFloat(read) && dateFromDayNumber(read).isValid())
+            dayNumber = static_cast<double>(read);
+    }
+    void listText(QString& text)
+    {
+        if (!take(kListTextBytes))
+            return;
+        text = trimBlanks(platform::fromCp1252(data + pos, kListTextBytes));
+        pos += kListTextBytes;
+    }
+    void fixedText(QString& text)
+    {
+        if (!take(kFixedTextBytes))
+            return;
+        QString raw = platform::fromCp1252(data + pos, kFixedTextBytes);
+        text = records::TextBereinigen(raw);
+        pos += kFixedTextBytes;
+    }
+    void var(QString& text)
+    {
+        int16_t length = 0;
+        i16(length);
+        if (!take(length))
+            return;
+        text = platform::fromCp1252(data + pos, length);
+        pos += length;
+    }
+};
+
+}  // namespace
+
+QString settingsFilePath()
+{
+    return platform::programFile(QStringLiteral("SILTAVO.GSP"));
+}
+
+QByteArray encodeSettingsRecord(const Einstellungen& settings)
+{
+    Einstellungen e = settings;
+    padList(e.ZusatzzeichenListe);
+    e.ImportDatenformat = 1;
+
+    VariableTextCollector collector;
+    transferFields(collector, e);
+    fitVariableTexts(collector.texts);
+
+    RecordWriter writer;
+    writer.out.reserve(kSettingsRecordSize);
+    writer.variableTexts = std::move(collector.texts);
+    int16_t version = kSettingsVersion;
+    writer.i16(version);
+    transferFields(writer, e);
+    // The rest of the record carries no meaning.
+    writer.out.append(kSettingsRecordSize - writer.out.size(), '\0');
+    return writer.out;
+}
+
+DecodeResult decodeSettingsRecord(const QByteArray& data, Einstellungen& e)
+{
+    // Only the first record counts; a longer file has nothing more for us.
+    RecordReader reader{data.constData(), std::min(data.size(), kSettingsRecordSize), 0};
+    int16_t version = 0;
+    reader.i16(version);
+    if (!reader.ok)
+        return DecodeResult::Damaged;
+    if (version != kSettingsVersion)
+        return DecodeResult::WrongVersion;
+
+    Einstellungen read = e;
+    padList(read.ZusatzzeichenListe);
+    transferFields(reader, read);
+    if (!reader.ok)
+        return DecodeResult::Damaged;
+
+    // One field holds the rule and its copy for the status bar.
+    read.UeberschreitungRegelAnzeige = read.UeberschreitungRegel;
+    read.ImportDatenformat = 1;
+    e = std::move(read);
+    return DecodeResult::Ok;
+}
+
+void EinstellungenLaden()
+{
+    const QString path = settingsFilePath();
+    QByteArray data;
+    {
+        QFile file(path);
+        if (!file.exists() || !file.open(QIODevice::ReadOnly))
+            return;
+        data = file.read(kSettingsRecordSize);
+    }   // closed before it may be deleted
+
+    if (decodeSettingsRecord(data, einstellungen()) == DecodeResult::WrongVersion)
+        QFile::remove(path);   // the next save writes a fresh file of our version
+}
+
+bool EinstellungenSpeichern()
+{
+    const QByteArray record = encodeSettingsRecord(einstellungen());
+    QSaveFile file(settingsFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(record) != record.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace settings

@@ -1,0 +1,47 @@
+#pragma once
+
+// The settings file "SILTAVO.GSP" in the program folder: one record of 4991 bytes
+// (version 4) holding every persisted setting.
+
+#include "settings/settings.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace settings {
+
+// Reads the settings file into einstellungen(). A missing file changes nothing; a file
+// of another version is deleted and changes nothing; a file that is too short or
+// damaged counts as missing (the next save replaces it). Shows no message.
+void EinstellungenLaden();
+
+// Writes every persisted setting as the whole settings file. The record goes to a new
+// file that then replaces the old one, so a failed save leaves the previous file
+// intact. Shows no message; returns false when the file could not be written.
+bool EinstellungenSpeichern();
+
+// ---- Helpers around the record (also used by the tests) ------------------------
+
+constexpr qsizetype kSettingsRecordSize = 4991;   // bytes of the record in the file
+constexpr int kSettingsVersion = 4;
+// Room for the 17 variable texts together: record size minus the fixed part.
+constexpr qsizetype kVariableTextRoom = 34;        // bytes
+
+// Full path of the settings file in the program folder.
+QString settingsFilePath();
+
+// The record of the given settings, exactly kSettingsRecordSize bytes. Variable texts
+// that together need more than kVariableTextRoom bytes are cut so the record fits.
+QByteArray encodeSettingsRecord(const Einstellungen& e);
+
+enum class DecodeResult {
+    Ok,            // every field was read and assigned
+    WrongVersion,  // the version field was read and is not 4; nothing assigned
+    Damaged,       // the record is too short or a length does not fit; nothing assigned
+};
+
+// Reads a record (the first kSettingsRecordSize bytes of data count) over the given
+// settings. Only on Ok is anything assigned; every length is checked against the data.
+DecodeResult decodeSettingsRecord(const QByteArray& data, Einstellungen& e);
+
+}  // namespace settings
