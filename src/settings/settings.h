@@ -215,6 +215,8 @@ struct Einstellungen {
     float SeiteHoeheCm = 21.0f;             // cm
     int16_t Ausrichtung = 2;                // 1 portrait, 2 landscape
     int16_t PapierGroesse = 9;              // printer paper-size code, 9 = A4
+
+    friend bool operator==(const Einstellungen&, const Einstellungen&) = default;
 };
 
 // The one settings instance of the program.
