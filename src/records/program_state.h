@@ -1,0 +1,50 @@
+#pragma once
+// Program-wide state that is not a setting: title, paths, record counters, the work file and
+// the message table.
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <cstdint>
+
+namespace records {
+
+struct Programmzustand {
+    QString HauptfensterTitel;
+    QString ProgrammTitel;       // title of every message box
+    QString ProgrammPfad;        // program folder with a trailing separator
+    QString TempDatenbankName;   // file name of the temporary database
+    QString TempDatenbankPfad;   // ProgrammPfad + TempDatenbankName (SQLite file)
+    QStringList Meldungen;       // indices 0..50
+
+    // Lists of the printer survey, created anew by FelderDimensionieren (indices 0..1000).
+    QStringList DruckerName;
+    QStringList DruckerTreiber;
+    QList<float> PapierBreiteMm;
+    QList<float> PapierHoeheMm;
+    QStringList PapierFormatText;
+    QList<int16_t> PapierGroesseCode;
+
+    int16_t ArbeitsdateiNr = 0;  // nonzero once the work file was opened
+    int32_t AktuellerDatensatz = 0;
+    int32_t AnzahlDatensaetze = 0;
+};
+
+Programmzustand& zustand();
+
+// Back to a fresh start (for tests): closes the work file, empties everything.
+void resetZustand();
+
+// Title, program folder and temporary-database path as the start sets them.
+void ProgrammzustandStandard();
+
+// Creates the printer-survey lists anew (earlier contents are lost).
+void FelderDimensionieren();
+
+// Fills the message table: entries 1..31, the others empty. Entries 2 and 21 take the program
+// title as it stands now.
+void MeldungenLaden();
+
+// The program title every message box carries.
+inline const QString& ProgrammTitel() { return zustand().ProgrammTitel; }
+
+} // namespace records

@@ -1,0 +1,204 @@
+#include "records/sample_record.h"
+
+#include "platform/cp1252.h"
+#include "records/text_helpers.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace records {
+
+void Text255::set(const QString& text)
+{
+    const QByteArray encoded = platform::toCp1252(text.left(kTextSize));
+    const qsizetype n = std::min<qsizetype>(encoded.size(), kTextSize);
+    std::memcpy(bytes.data(), encoded.constData(), static_cast<size_t>(n));
+    std::memset(bytes.data() + n, ' ', static_cast<size_t>(kTextSize - n));
+}
+
+QString Text255::raw() const
+{
+    return platform::fromCp1252(bytes.data(), kTextSize);
+}
+
+QString Text255::clean() const
+{
+    QString text = raw();
+    return TextBereinigen(text);
+}
+
+namespace {
+
+// Visits every field of the record in file order. The same order serves writing and reading,
+// so the two can never disagree.
+template <typename Record, typename Visitor>
+void visitFields(Record& r, Visitor&& v)
+{
+    v(r.Nr);
+    v(r.Berechnet);
+    v(r.Geloescht);
+    v(r.Datenart);
+    v(r.Name1);
+    v(r.Name2);
+    v(r.Petrographie);
+    v(r.Vorbehandlung);
+    v(r.ErkanntePetrographie);
+    v(r.DIN14688);
+    v(r.Bodengruppe);
+    v(r.Kornkennzahl);
+    v(r.Wasserdurchlaessigkeit);
+    for (auto* f : {&r.kf, &r.kfMax, &r.kfMin, &r.e, &r.cMin, &r.c, &r.cMax, &r.pMin, &r.p,
+                    &r.pMax, &r.NPMin, &r.NP, &r.NPMax, &r.DPMin, &r.DP, &r.DPMax, &r.eMin,
+                    &r.eMax})
+        v(*f);
+    v(r.Frostsicherheit);
+    for (auto& t : r.PhiKlassen)
+        v(t);
+    for (auto* f : {&r.MedianTRASKMax, &r.MedianTRASKMin, &r.MeanTRASKMax, &r.MeanTRASKMin,
+                    &r.SortTRASKMax, &r.SortTRASKMin, &r.SchiTRASKMax, &r.SchiTRASKMin,
+                    &r.KurtTRASKMax, &r.KurtTRASKMin, &r.MdTRASK, &r.MTRASK, &r.SoTRASK,
+                    &r.SkTRASK, &r.KTRASK})
+        v(*f);
+    for (auto& f : r.TraskReserve)
+        v(f);
+    for (auto* f : {&r.U, &r.UMax, &r.UMin, &r.DGMin, &r.DGMax, &r.KennkornDkMin,
+                    &r.KennkornDkMax, &r.DG, &r.DX, &r.KennkornDk, &r.D99, &r.D95, &r.D90,
+                    &r.D84, &r.D80, &r.D75, &r.D60, &r.D50, &r.D30, &r.D25, &r.D20, &r.D17,
+                    &r.D16, &r.D10, &r.D5, &r.D4, &r.D3, &r.D2})
+        v(*f);
+    v(r.Verfahren);
+    v(r.Programmhinweis);
+    v(r.Reduktionsregel);
+    for (auto& f : r.WerteReserve)
+        v(f);
+    for (auto& t : r.TexteReserve)
+        v(t);
+    for (auto& f : r.Fraktionen)
+        v(f);
+    for (auto& triple : r.FraktionenVarianten)
+        for (auto& f : triple)
+            v(f);
+}
+
+template <typename T>
+void putLittleEndian(char* out, T value)
+{
+    std::make_unsigned_t<T> u;
+    std::memcpy(&u, &value, sizeof u);
+    for (size_t i = 0; i < sizeof u; ++i)
+        out[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+template <typename T>
+T getLittleEndian(const char* in)
+{
+    std::make_unsigned_t<T> u = 0;
+    for (size_t i = 0; i < sizeof u; ++i)
+        u |= static_cast<std::make_unsigned_t<T>>(static_cast<unsigned char>(in[i])) << (8 * i);
+    T value;
+    std::memcpy(&value, &u, sizeof u);
+    return value;
+}
+
+struct Writer {
+    char* out;
+    int pos = 0;
+    void operator()(const int32_t& x) { putLittleEndian(out + pos, x); pos += 4; }
+    void operator()(const int16_t& x) { putLittleEndian(out + pos, x); pos += 2; }
+    void operator()(const float& x)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &x, 4);
+        putLittleEndian(out + pos, bits);
+        pos += 4;
+    }
+    void operator()(const Text255& t)
+    {
+        std::memcpy(out + pos, t.bytes.data(), kTextSize);
+        pos += kTextSize;
+    }
+};
+
+struct Reader {
+    const char* in;
+    int pos = 0;
+    void operator()(int32_t& x) { x = getLittleEndian<int32_t>(in + pos); pos += 4; }
+    void operator()(int16_t& x) { x = getLittleEndian<int16_t>(in + pos); pos += 2; }
+    void operator()(float& x)
+    {
+        const uint32_t bits = getLittleEndian<uint32_t>(in + pos);
+        std::memcpy(&x, &bits, 4);
+        pos += 4;
+    }
+    void operator()(Text255& t)
+    {
+        std::memcpy(t.bytes.data(), in + pos, kTextSize);
+        pos += kTextSize;
+    }
+};
+
+} // namespace
+
+void toBytes(const ProbenDatensatz& record, char* out)
+{
+    Writer w{out};
+    visitFields(record, w);
+}
+
+ProbenDatensatz fromBytes(const char* data, int size)
+{
+    char buffer[kRecordSize];
+    const int n = std::clamp(size, 0, kRecordSize);
+    if (n > 0)
+        std::memcpy(buffer, data, static_cast<size_t>(n));
+    std::memset(buffer + n, 0, static_cast<size_t>(kRecordSize - n));
+    ProbenDatensatz record;
+    Reader r{buffer};
+    visitFields(record, r);
+    return record;
+}
+
+ProbenDatensatz& ProbenPuffer()
+{
+    static ProbenDatensatz buffer;
+    return buffer;
+}
+
+void DatensatzLeeren(ProbenDatensatz& r)
+{
+    for (Text255* t : {&r.Vorbehandlung, &r.ErkanntePetrographie, &r.DIN14688, &r.Bodengruppe,
+                       &r.Kornkennzahl, &r.Wasserdurchlaessigkeit, &r.Frostsicherheit,
+                       &r.Verfahren, &r.Programmhinweis})
+        t->setEmpty();
+    for (auto& t : r.PhiKlassen)
+        t.setEmpty();
+    for (auto& t : r.TexteReserve)
+        t.setEmpty();
+
+    // Every single from kf to eMax and from the TRASK block to D2, the reserve values and the rule.
+    struct ZeroFloats {
+        void operator()(float& x) { x = 0; }
+        void operator()(int32_t&) {}
+        void operator()(int16_t&) {}
+        void operator()(Text255&) {}
+    };
+    const auto fractions = r.Fraktionen;
+    const auto variants = r.FraktionenVarianten;
+    visitFields(r, ZeroFloats{});
+    r.Fraktionen = fractions;
+    r.FraktionenVarianten = variants;
+    r.Reduktionsregel = 0;
+
+    for (int k = 0; k < kClassCount; ++k) {
+        r.Anteil(k, VarianteMittel) = r.Fraktionen[k];
+        r.Anteil(k, VarianteUG) = 0;
+        r.Anteil(k, VarianteOG) = 0;
+    }
+}
+
+void DatensatzLeeren()
+{
+    DatensatzLeeren(ProbenPuffer());
+}
+
+} // namespace records

@@ -1,0 +1,17 @@
+// Test main shared by every test executable.
+// Sets the offscreen platform before any Qt application object exists (test discovery runs the
+// binary without the test environment), makes German the default locale, then runs GoogleTest.
+#include <QCoreApplication>
+#include <QLocale>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
