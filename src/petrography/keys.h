@@ -115,6 +115,17 @@ QString Zusatzzeichen(int grade);
 // except that key 4 is read as key 1 when KonvertierungBeruecksichtigen is -1.
 std::int16_t AktiverSchluessel();
 
+// ---- Text operations shared by the petrography steps -------------------------------
+// All comparisons are case-sensitive, by character code.
+
+// Replaces every occurrence of needle in text by replacement, scanning the original text
+// once from the left (a replacement never takes part in a later match). An empty needle
+// changes nothing.
+QString replaceEvery(const QString& text, const QString& needle, const QString& replacement);
+
+// Character at the 0-based position pos, or a null QChar when pos lies outside the text.
+QChar charAt(const QString& text, qsizetype pos);
+
 // Key load: sets key to the active key, fills the symbol table with that key's symbols
 // (slot 22 is left as it was for keys 2, 4 and 5) and, for keys 1 to 5, writes the key's
 // five qualifier marks into the settings. Key 7 leaves the marks as they are.
