@@ -1,0 +1,81 @@
+#include "platform/numbers.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace platform;
+
+TEST(Numbers, IntegerConversionRoundsHalfToEven)
+{
+    struct Case { double in; int out; };
+    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+                          {2.4999, 2}, {2.5001, 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(toInt16(c.in), c.out) << c.in;
+        EXPECT_EQ(toInt32(c.in), c.out) << c.in;
+    }
+    EXPECT_EQ(toInt16(1e9), 32767);
+    EXPECT_EQ(toInt16(-1e9), -32768);
+    EXPECT_EQ(toInt32(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+TEST(Numbers, PatternRoundsHalfAwayFromZeroOnTheDecimalValue)
+{
+    struct Case { double in; int decimals; const char* text; };
+    const Case cases[] = {
+        {1.23456, 3, "1,235"}, {0.12341, 3, "0,123"},
+        {0.0625, 3, "0,063"},   // printf would give 0.062
+        {2.0005, 3, "2,001"},   // binary value lies below the tie, the decimal value does not
+        {-2.0005, 3, "-2,001"}, {0.0006, 3, "0,001"}, {0.0004, 3, "0,000"},
+        {-0.0001, 3, "0,000"},  {9.9995, 3, "10,000"}, {123456.0, 1, "123456,0"},
+        {0.5, 0, "1"}, {1.5, 0, "2"}, {2.5, 0, "3"}, {0.0, 3, "0,000"}, {0.00001, 5, "0,00001"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatPattern(c.in, c.decimals), QString::fromUtf8(c.text)) << c.in;
+    EXPECT_DOUBLE_EQ(roundDecimals(1.23456, 3), 1.235);
+    EXPECT_DOUBLE_EQ(roundDecimals(0.12341, 3), 0.123);
+    EXPECT_DOUBLE_EQ(roundDecimals(static_cast<float>(1.2345f), 3), 1.235);
+    EXPECT_EQ(formatPattern(std::numeric_limits<double>::infinity(), 2), QString("0"));
+}
+
+TEST(Numbers, GeneralTextOfSingles)
+{
+    struct Case { float in; const char* text; };
+    const Case cases[] = {
+        {12.5f, "12,5"}, {0.063f, "0,063"}, {0.1f, "0,1"}, {100.0f, "100"}, {0.0f, "0"},
+        {0.00001f, "1E-05"}, {0.0001f, "0,0001"}, {1234567.0f, "1234567"}, {12345678.0f, "1,234568E+07"},
+        {-2.5f, "-2,5"}, {1.0f / 3.0f, "0,3333333"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatGeneral(c.in), QString::fromUtf8(c.text)) << c.in;
+    EXPECT_EQ(formatGeneralDouble(0.1), QString("0,1"));
+    EXPECT_EQ(formatGeneralDouble(1e15), QString("1E+15"));
+    EXPECT_EQ(formatGeneralDouble(123456789012345.0), QString("123456789012345"));
+}
+
+TEST(Numbers, ScientificText)
+{
+    EXPECT_EQ(formatScientific(0.000123, 2), QString("1,23E-04"));
+    EXPECT_EQ(formatScientific(0.0001235, 2), QString("1,24E-04"));
+    EXPECT_EQ(formatScientific(9.996e-5, 2), QString("1,00E-04"));
+    EXPECT_EQ(formatScientific(1500.0, 1), QString("1,5E+03"));
+    EXPECT_EQ(formatScientific(-2.0e-7, 2), QString("-2,00E-07"));
+    EXPECT_EQ(formatScientific(0.0, 2), QString("0,00E+00"));
+}
+
+TEST(Numbers, ParsingFollowsTheGermanLocale)
+{
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(parseNumber("0,063", &ok), 0.063);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(parseNumber(" 12,5 ", &ok), 12.5);
+    EXPECT_TRUE(ok);
+    // A point is the German group separator: "0.063" must not silently become 63.
+    const double v = parseNumber("0.063", &ok);
+    EXPECT_FALSE(ok && v == 63.0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(parseNumber("abc", &ok), 0.0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(decimalSeparator(), QChar(','));
+}

@@ -1,0 +1,229 @@
+#include "records/program_state.h"
+#include "records/record_file.h"
+#include "support/temp_program_folder.h"
+
+#include "platform/message_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace records;
+
+namespace {
+
+ProbenDatensatz recordNamed(int32_t nr, const QString& name, int16_t deleted = 0)
+{
+    ProbenDatensatz r;
+    r.Nr = nr;
+    r.Geloescht = deleted;
+    r.Datenart = 1;
+    r.Name1.set(name);
+    r.kf = 0.5f;
+    r.Anteil(3, VarianteMittel) = 42.0f;
+    return r;
+}
+
+void writeFile(const QString& path, const std::vector<ProbenDatensatz>& records)
+{
+    RecordFile f;
+    ASSERT_TRUE(f.open(path));
+    for (size_t i = 0; i < records.size(); ++i)
+        ASSERT_TRUE(f.write(static_cast<int32_t>(i + 1), records[i]));
+}
+
+std::vector<ProbenDatensatz> readFile(const QString& path)
+{
+    RecordFile f;
+    std::vector<ProbenDatensatz> out;
+    if (!f.open(path, RecordFile::Mode::ReadOnly))
+        return out;
+    for (int32_t n = 1; n <= f.count(); ++n) {
+        ProbenDatensatz r;
+        f.read(n, r);
+        out.push_back(r);
+    }
+    return out;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RecordFiles : public ::testing::Test {
+protected:
+    void SetUp() override { resetZustand(); }
+    void TearDown() override { resetZustand(); }
+    TempProgramFolder folder;
+};
+
+} // namespace
+
+TEST_F(RecordFiles, RecordsAreWrittenByNumberAndReadBackWhole)
+{
+    const QString path = folder.file("a.SLV");
+    RecordFile f;
+    ASSERT_TRUE(f.open(path));
+    const ProbenDatensatz r = recordNamed(3, "drei");
+    ASSERT_TRUE(f.write(3, r)); // extends the file; records 1 and 2 are empty
+    EXPECT_EQ(f.count(), 3);
+    EXPECT_EQ(QFile(path).size(), 3 * kRecordSize);
+    ProbenDatensatz back;
+    ASSERT_TRUE(f.read(3, back));
+    EXPECT_TRUE(back == r);
+    ASSERT_TRUE(f.read(1, back));
+    EXPECT_TRUE(back == ProbenDatensatz{});
+    // Beyond the end: an empty record, Nr = 0.
+    ASSERT_TRUE(f.read(10, back));
+    EXPECT_EQ(back.Nr, 0);
+    EXPECT_TRUE(back == ProbenDatensatz{});
+}
+
+TEST_F(RecordFiles, TrailingPartShorterThanARecordIsNotARecord)
+{
+    const QString path = folder.file("b.SLV");
+    writeFile(path, {recordNamed(1, "eins")});
+    {
+        QFile raw(path);
+        ASSERT_TRUE(raw.open(QIODevice::Append));
+        raw.write(QByteArray(100, 'x'));
+    }
+    RecordFile f;
+    ASSERT_TRUE(f.open(path));
+    EXPECT_EQ(f.count(), 1);
+    ProbenDatensatz r;
+    ASSERT_TRUE(f.read(2, r));
+    EXPECT_EQ(r.Nr, 0);
+    // Writing record 2 replaces the fragment; the file stays a whole number of records.
+    ASSERT_TRUE(f.write(2, recordNamed(2, "zwei")));
+    EXPECT_EQ(QFile(path).size(), 2 * kRecordSize);
+}
+
+TEST_F(RecordFiles, CopySkipsDeletedAndEmptyRecordsAndRenumbers)
+{
+    const QString source = folder.file("src.SLV");
+    const QString target = folder.file("dst.SLV");
+    writeFile(source, {recordNamed(1, "A"), recordNamed(2, "B", -1), recordNamed(0, "C"),
+                       recordNamed(4, "D")});
+    writeFile(target, {recordNamed(1, "old1"), recordNamed(2, "old2"), recordNamed(3, "old3")});
+
+    ASSERT_TRUE(DatensaetzeKopieren(source, target, 0));
+    const auto copied = readFile(target);
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[0].Nr, 1);
+    EXPECT_EQ(copied[0].Name1.clean(), QString("A"));
+    EXPECT_EQ(copied[1].Nr, 2);
+    EXPECT_EQ(copied[1].Name1.clean(), QString("D"));
+    EXPECT_EQ(zustand().AnzahlDatensaetze, 2);
+    // Every other field is kept.
+    ProbenDatensatz expected = recordNamed(4, "D");
+    expected.Nr = 2;
+    EXPECT_TRUE(copied[1] == expected);
+}
+
+TEST_F(RecordFiles, AppendNumbersAfterTheRecordsAlreadyThere)
+{
+    const QString source = folder.file("src.SLV");
+    const QString target = folder.file("dst.SLV");
+    writeFile(source, {recordNamed(1, "x"), recordNamed(2, "y"), recordNamed(3, "z")});
+    std::vector<ProbenDatensatz> five;
+    for (int i = 1; i <= 5; ++i) five.push_back(recordNamed(i, QString("t%1").arg(i)));
+    writeFile(target, five);
+    zustand().AnzahlDatensaetze = 5;
+
+    ASSERT_TRUE(DatensaetzeKopieren(source, target, -1));
+    const auto all = readFile(target);
+    ASSERT_EQ(all.size(), 8u);
+    EXPECT_EQ(zustand().AnzahlDatensaetze, 8);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(all[i].Name1.clean(), QString("t%1").arg(i + 1));
+    EXPECT_EQ(all[5].Nr, 6);
+    EXPECT_EQ(all[5].Name1.clean(), QString("x"));
+    EXPECT_EQ(all[7].Nr, 8);
+    EXPECT_EQ(all[7].Name1.clean(), QString("z"));
+}
+
+TEST_F(RecordFiles, EmptySourceInReplaceModeLeavesAnEmptyTarget)
+{
+    const QString source = folder.file("empty.SLV");
+    const QString target = folder.file("dst.SLV");
+    { QFile f(source); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    writeFile(target, {recordNamed(1, "old")});
+    zustand().AnzahlDatensaetze = 1;
+    ASSERT_TRUE(DatensaetzeKopieren(source, target, 0));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(QFile(target).size(), 0);
+    EXPECT_EQ(zustand().AnzahlDatensaetze, 0);
+}
+
+TEST_F(RecordFiles, UnreadableSourceLeavesTheTargetExactlyAsItWas)
+{
+    const QString target = folder.file("dst.SLV");
+    writeFile(target, {recordNamed(1, "kostbar"), recordNamed(2, "auch")});
+    const QByteArray before = fileBytes(target);
+    zustand().AnzahlDatensaetze = 2;
+
+    // Missing source: nothing is lost and no file appears.
+    EXPECT_FALSE(DatensaetzeKopieren(folder.file("missing.SLV"), target, 0));
+    EXPECT_EQ(fileBytes(target), before);
+    EXPECT_EQ(zustand().AnzahlDatensaetze, 2);
+    EXPECT_FALSE(DatensaetzeKopieren(folder.file("missing.SLV"), folder.file("new.SLV"), 0));
+    EXPECT_FALSE(QFile::exists(folder.file("new.SLV")));
+
+    // A folder is no readable record file either.
+    EXPECT_FALSE(DatensaetzeKopieren(folder.path(), target, 0));
+    EXPECT_EQ(fileBytes(target), before);
+}
+
+TEST_F(RecordFiles, CopyIntoTheOpenWorkFileReopensIt)
+{
+    ASSERT_TRUE(ArbeitsdateiOeffnen());
+    EXPECT_EQ(ArbeitsdateiPfad(), folder.file("~Siltavo.TMP"));
+    ProbenPuffer() = recordNamed(1, "alt");
+    ASSERT_TRUE(DatensatzSchreiben(1));
+
+    const QString resume = WiederaufnahmeDateiPfad();
+    writeFile(resume, {recordNamed(1, "neu1"), recordNamed(2, "neu2")});
+    ASSERT_TRUE(DatensaetzeKopieren(resume, ArbeitsdateiPfad(), 0));
+    ASSERT_TRUE(ArbeitsdateiOffen());
+
+    // The work file handle sees the new content, and writes land in the new file.
+    ASSERT_TRUE(DatensatzLesen(2));
+    EXPECT_EQ(ProbenPuffer().Name1.clean(), QString("neu2"));
+    ProbenPuffer().Name1.set("geaendert");
+    ASSERT_TRUE(DatensatzSchreiben(2));
+    ArbeitsdateiSchliessen();
+    ArbeitsdateiSchliessen(); // twice is harmless
+    const auto all = readFile(ArbeitsdateiPfad());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].Name1.clean(), QString("geaendert"));
+}
+
+TEST_F(RecordFiles, CopyLeavesTheRecordBufferAlone)
+{
+    const QString source = folder.file("src.SLV");
+    writeFile(source, {recordNamed(1, "x")});
+    ProbenPuffer() = recordNamed(9, "Puffer");
+    const ProbenDatensatz before = ProbenPuffer();
+    ASSERT_TRUE(DatensaetzeKopieren(source, folder.file("dst.SLV"), 0));
+    EXPECT_TRUE(ProbenPuffer() == before);
+}
+
+TEST_F(RecordFiles, WorkFileThatCannotBeOpenedIsReported)
+{
+    platform::RecordingMessageService fake;
+    platform::ScopedMessageService scope(fake);
+    // A folder in place of the work file cannot be opened as a file.
+    QDir(folder.path()).mkdir("~Siltavo.TMP");
+    EXPECT_FALSE(ArbeitsdateiOeffnen());
+    ASSERT_EQ(fake.messages.size(), 1);
+    EXPECT_EQ(fake.messages[0].icon, platform::MessageIcon::Exclamation);
+}
+
+TEST_F(RecordFiles, FilePaths)
+{
+    EXPECT_EQ(WiederaufnahmeDateiPfad(), folder.file("~Siltavo.RSM"));
+    EXPECT_EQ(KompaktierungsDateiPfad(), folder.file("~Siltavo_Z1.TMP"));
+}

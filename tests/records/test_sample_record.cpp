@@ -1,0 +1,178 @@
+#include "records/sample_record.h"
+#include "records/text_helpers.h"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace records;
+
+namespace {
+
+int32_t int32At(const char* b, int off) { int32_t v; std::memcpy(&v, b + off, 4); return v; }
+int16_t int16At(const char* b, int off) { int16_t v; std::memcpy(&v, b + off, 2); return v; }
+float floatAt(const char* b, int off) { float v; std::memcpy(&v, b + off, 4); return v; }
+
+// A record with every field set to a value of its own: floats carry their byte offset.
+ProbenDatensatz distinctRecord()
+{
+    ProbenDatensatz r;
+    r.Nr = 123456;
+    r.Berechnet = -1;
+    r.Geloescht = 7;
+    r.Datenart = 2;
+    int textNo = 0;
+    auto text = [&](Text255& t) { t.set(QString("Text %1 äöü€").arg(++textNo)); };
+    for (Text255* t : {&r.Name1, &r.Name2, &r.Petrographie, &r.Vorbehandlung,
+                       &r.ErkanntePetrographie, &r.DIN14688, &r.Bodengruppe, &r.Kornkennzahl,
+                       &r.Wasserdurchlaessigkeit, &r.Frostsicherheit, &r.Verfahren,
+                       &r.Programmhinweis})
+        text(*t);
+    for (auto& t : r.PhiKlassen) text(t);
+    for (auto& t : r.TexteReserve) text(t);
+    r.Reduktionsregel = 3;
+    return r;
+}
+
+} // namespace
+
+TEST(SampleRecord, EveryFieldLiesAtItsOffset)
+{
+    ProbenDatensatz r = distinctRecord();
+    // Floats: value = offset, so a field at the wrong place shows at once.
+    struct FloatField { int offset; std::function<float&(ProbenDatensatz&)> field; };
+    const std::vector<FloatField> floats = {
+        {2305, [](auto& x) -> float& { return x.kf; }},
+        {2309, [](auto& x) -> float& { return x.kfMax; }},
+        {2313, [](auto& x) -> float& { return x.kfMin; }},
+        {2317, [](auto& x) -> float& { return x.e; }},
+        {2321, [](auto& x) -> float& { return x.cMin; }},
+        {2325, [](auto& x) -> float& { return x.c; }},
+        {2329, [](auto& x) -> float& { return x.cMax; }},
+        {2333, [](auto& x) -> float& { return x.pMin; }},
+        {2337, [](auto& x) -> float& { return x.p; }},
+        {2341, [](auto& x) -> float& { return x.pMax; }},
+        {2345, [](auto& x) -> float& { return x.NPMin; }},
+        {2349, [](auto& x) -> float& { return x.NP; }},
+        {2353, [](auto& x) -> float& { return x.NPMax; }},
+        {2357, [](auto& x) -> float& { return x.DPMin; }},
+        {2361, [](auto& x) -> float& { return x.DP; }},
+        {2365, [](auto& x) -> float& { return x.DPMax; }},
+        {2369, [](auto& x) -> float& { return x.eMin; }},
+        {2373, [](auto& x) -> float& { return x.eMax; }},
+        {6712, [](auto& x) -> float& { return x.MedianTRASKMax; }},
+        {6716, [](auto& x) -> float& { return x.MedianTRASKMin; }},
+        {6720, [](auto& x) -> float& { return x.MeanTRASKMax; }},
+        {6748, [](auto& x) -> float& { return x.KurtTRASKMin; }},
+        {6752, [](auto& x) -> float& { return x.MdTRASK; }},
+        {6768, [](auto& x) -> float& { return x.KTRASK; }},
+        {6772, [](auto& x) -> float& { return x.TraskReserve[0]; }},
+        {6824, [](auto& x) -> float& { return x.TraskReserve[13]; }},
+        {6828, [](auto& x) -> float& { return x.U; }},
+        {6832, [](auto& x) -> float& { return x.UMax; }},
+        {6836, [](auto& x) -> float& { return x.UMin; }},
+        {6840, [](auto& x) -> float& { return x.DGMin; }},
+        {6852, [](auto& x) -> float& { return x.KennkornDkMax; }},
+        {6856, [](auto& x) -> float& { return x.DG; }},
+        {6860, [](auto& x) -> float& { return x.DX; }},
+        {6864, [](auto& x) -> float& { return x.KennkornDk; }},
+        {6868, [](auto& x) -> float& { return x.D99; }},
+        {6892, [](auto& x) -> float& { return x.D60; }},
+        {6896, [](auto& x) -> float& { return x.D50; }},
+        {6920, [](auto& x) -> float& { return x.D10; }},
+        {6936, [](auto& x) -> float& { return x.D2; }},
+        {7452, [](auto& x) -> float& { return x.WerteReserve[0]; }},
+        {7484, [](auto& x) -> float& { return x.WerteReserve[8]; }},
+        {9018, [](auto& x) -> float& { return x.Fraktionen[0]; }},
+        {9050, [](auto& x) -> float& { return x.Fraktionen[8]; }},
+        {9054, [](auto& x) -> float& { return x.Anteil(0, VarianteOG); }},
+        {9058, [](auto& x) -> float& { return x.Anteil(0, VarianteMittel); }},
+        {9062, [](auto& x) -> float& { return x.Anteil(0, VarianteUG); }},
+        {9066, [](auto& x) -> float& { return x.Anteil(1, VarianteOG); }},
+        {9158, [](auto& x) -> float& { return x.Anteil(8, VarianteUG); }},
+    };
+    for (const auto& f : floats)
+        f.field(r) = static_cast<float>(f.offset);
+
+    char bytes[kRecordSize];
+    toBytes(r, bytes);
+    EXPECT_EQ(int32At(bytes, 0), 123456);
+    EXPECT_EQ(int16At(bytes, 4), -1);
+    EXPECT_EQ(int16At(bytes, 6), 7);
+    EXPECT_EQ(int16At(bytes, 8), 2);
+    EXPECT_EQ(int16At(bytes, 7450), 3);
+    for (const auto& f : floats)
+        EXPECT_EQ(floatAt(bytes, f.offset), static_cast<float>(f.offset)) << f.offset;
+
+    struct TextField { int offset; const Text255* field; };
+    const TextField texts[] = {
+        {10, &r.Name1}, {265, &r.Name2}, {520, &r.Petrographie}, {775, &r.Vorbehandlung},
+        {1030, &r.ErkanntePetrographie}, {1285, &r.DIN14688}, {1540, &r.Bodengruppe},
+        {1795, &r.Kornkennzahl}, {2050, &r.Wasserdurchlaessigkeit}, {2377, &r.Frostsicherheit},
+        {2632, &r.PhiKlassen[0]}, {2632 + 255 * 15, &r.PhiKlassen[15]}, {6940, &r.Verfahren},
+        {7195, &r.Programmhinweis}, {7488, &r.TexteReserve[0]}, {7488 + 255 * 5, &r.TexteReserve[5]},
+    };
+    for (const TextField& t : texts)
+        EXPECT_EQ(std::memcmp(bytes + t.offset, t.field->bytes.data(), kTextSize), 0) << t.offset;
+
+    // And back, byte for byte.
+    const ProbenDatensatz back = fromBytes(bytes);
+    EXPECT_TRUE(back == r);
+    char again[kRecordSize];
+    toBytes(back, again);
+    EXPECT_EQ(std::memcmp(bytes, again, kRecordSize), 0);
+}
+
+TEST(SampleRecord, TextFieldsAreCutPaddedAndWindows1252)
+{
+    Text255 t;
+    EXPECT_EQ(t.raw(), QString(255, QChar(0))); // never written: NUL bytes
+    EXPECT_EQ(t.clean(), QString());
+    t.set(QString::fromUtf8("Kies, ü"));
+    EXPECT_EQ(t.bytes[6], static_cast<char>(0xFC));
+    EXPECT_EQ(t.bytes[7], ' ');
+    EXPECT_EQ(t.bytes[254], ' ');
+    EXPECT_EQ(t.clean(), QString::fromUtf8("Kies, ü"));
+    t.set(QString(300, QChar('x')));
+    EXPECT_EQ(t.raw(), QString(255, QChar('x')));
+    t.set(QString::fromUtf8("α"));
+    EXPECT_EQ(t.clean(), QString("?"));
+}
+
+TEST(SampleRecord, ClearingKeepsIdentityAndMakesTheMeanEstimateTheGivenFractions)
+{
+    ProbenDatensatz r = distinctRecord();
+    r.kf = 1; r.eMax = 2; r.MedianTRASKMax = 3; r.D2 = 4; r.TraskReserve[3] = 5;
+    r.WerteReserve[8] = 6; r.U = 7; r.DX = 8;
+    for (int k = 0; k < kClassCount; ++k) {
+        r.Fraktionen[k] = 10.0f + k;
+        for (int v = 1; v <= 3; ++v) r.Anteil(k, v) = 99.0f;
+    }
+    const ProbenDatensatz before = r;
+    DatensatzLeeren(r);
+
+    EXPECT_EQ(r.Nr, before.Nr);
+    EXPECT_EQ(r.Berechnet, before.Berechnet);
+    EXPECT_EQ(r.Geloescht, before.Geloescht);
+    EXPECT_EQ(r.Datenart, before.Datenart);
+    EXPECT_TRUE(r.Name1 == before.Name1 && r.Name2 == before.Name2
+                && r.Petrographie == before.Petrographie);
+    EXPECT_EQ(r.Fraktionen, before.Fraktionen);
+
+    Text255 blanks;
+    blanks.setEmpty();
+    for (const Text255* t : {&r.Vorbehandlung, &r.ErkanntePetrographie, &r.DIN14688,
+                             &r.Bodengruppe, &r.Kornkennzahl, &r.Wasserdurchlaessigkeit,
+                             &r.Frostsicherheit, &r.Verfahren, &r.Programmhinweis,
+                             &r.PhiKlassen[0], &r.PhiKlassen[15], &r.TexteReserve[5]})
+        EXPECT_TRUE(*t == blanks);
+    for (float f : {r.kf, r.eMax, r.MedianTRASKMax, r.D2, r.TraskReserve[3], r.WerteReserve[8],
+                    r.U, r.DX})
+        EXPECT_EQ(f, 0.0f);
+    EXPECT_EQ(r.Reduktionsregel, 0);
+    for (int k = 0; k < kClassCount; ++k) {
+        EXPECT_EQ(r.Anteil(k, VarianteMittel), 10.0f + k);
+        EXPECT_EQ(r.Anteil(k, VarianteUG), 0.0f);
+        EXPECT_EQ(r.Anteil(k, VarianteOG), 0.0f);
+    }
+}
