@@ -1,0 +1,280 @@
+#include "calc/kf.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using calc::KfDWerte;
+using calc::KfEinstellungen;
+using calc::KfMethode;
+using calc::KfProbendaten;
+
+KfDWerte dWerte(float D10, float D60, float D20 = 0.0f)
+{
+    KfDWerte d;
+    d.D2 = 0.02f;
+    d.D3 = 0.03f;
+    d.D4 = 0.04f;
+    d.D10 = D10;
+    d.D20 = D20 != 0.0f ? D20 : D10 * 1.5f;
+    d.D25 = D10 * 2.0f;
+    d.D50 = D60 * 0.8f;
+    d.D60 = D60;
+    return d;
+}
+
+// A sand with few fines: fS 40, mS 50, gS 10 (%).
+KfProbendaten sand()
+{
+    KfProbendaten p;
+    p.fraktionenMittel = {0, 0, 0, 0, 10, 50, 40, 0, 0};
+    return p;
+}
+
+// The three method texts of a record and its Verfahren field, with one call of the kf routine.
+struct Lauf {
+    QString text1, text2, text3, verfahren;
+    float U = -1.0f;
+
+    float rechnen(const KfEinstellungen& e, const KfProbendaten& p, int16_t variante, const KfDWerte& d,
+                  float n = 0.54f)
+    {
+        return calc::BerechneKfWert(e, p, text1, text2, text3, variante, n, d, U, verfahren);
+    }
+};
+
+TEST(KfEinheit, FactorsOfTheDisplayUnits)
+{
+    EXPECT_EQ(calc::KfEinheitFaktor(QStringLiteral("cm/s")), 100.0);
+    EXPECT_EQ(calc::KfEinheitFaktor(QStringLiteral("m/s")), 1.0);
+    EXPECT_EQ(calc::KfEinheitFaktor(QStringLiteral("m/Tag")), 86400.0);
+    EXPECT_EQ(calc::KfEinheitFaktor(QStringLiteral("m/Jahr")), 31536000.0);
+    EXPECT_EQ(calc::KfEinheitFaktor(QStringLiteral("m/d")), 1.0);
+    EXPECT_EQ(calc::KfEinheitFaktor(QString()), 1.0);
+    EXPECT_FLOAT_EQ(calc::KfInMeterProSekunde(0.5f, QStringLiteral("cm/s")), 5e-3f);
+    EXPECT_FLOAT_EQ(calc::KfInMeterProSekunde(8.64f, QStringLiteral("m/Tag")), 1e-4f);
+}
+
+TEST(KfWert, UniformityBelowOneStopsWithoutTouchingTheTexts)
+{
+    // The bounds of the range mix the D-values of two estimates: D60 may lie below D10.
+    Lauf l{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("alt")};
+    EXPECT_EQ(l.rechnen(KfEinstellungen{}, sand(), 3, dWerte(0.1f, 0.05f)), 0.0f);
+    EXPECT_FLOAT_EQ(l.U, 0.5f);
+    EXPECT_EQ(l.text3, QStringLiteral("c"));
+    EXPECT_EQ(l.verfahren, QStringLiteral("alt"));
+}
+
+TEST(KfWert, NoD10GivesZeroUniformityAndZeroKf)
+{
+    Lauf l{QString(), QString(), QString(), QStringLiteral("alt")};
+    EXPECT_EQ(l.rechnen(KfEinstellungen{}, sand(), 2, dWerte(0.0f, 0.3f)), 0.0f);
+    EXPECT_EQ(l.U, 0.0f);
+    EXPECT_TRUE(l.text2.isEmpty());
+    EXPECT_EQ(l.verfahren, QStringLiteral("alt"));
+    // Both zero: no NaN either.
+    EXPECT_EQ(l.rechnen(KfEinstellungen{}, sand(), 2, dWerte(0.0f, 0.0f)), 0.0f);
+    EXPECT_EQ(l.U, 0.0f);
+}
+
+TEST(KfWert, AutomaticChoiceOrder)
+{
+    struct Fall {
+        float D10, D20, U, fein;
+        KfMethode methode;
+    };
+    const Fall faelle[] = {
+        {0.2f, 0.3f, 3.0f, 0.0f, KfMethode::Beyer},
+        {0.06f, 0.1f, 3.0f, 0.0f, KfMethode::Hazen},     // 0.06 < D10 fails for Beyer
+        {0.6f, 0.7f, 3.0f, 0.0f, KfMethode::Hazen},
+        {0.2f, 0.3f, 1.0f, 0.0f, KfMethode::Wittmann},   // 1 < U fails everywhere
+        {0.2f, 0.3f, 22.0f, 0.5f, KfMethode::Zieschang}, // Beyer and Hazen fail on U
+        {0.2f, 0.3f, 22.0f, 1.0f, KfMethode::Zieschang},
+        {0.2f, 0.3f, 22.0f, 1.5f, KfMethode::Wittmann},  // too many fines for Zieschang
+        {0.005f, 0.01f, 10.0f, 20.0f, KfMethode::Bialas},
+        {0.005f, 0.001f, 10.0f, 20.0f, KfMethode::Wittmann},
+        {0.015f, 0.03f, 4.0f, 20.0f, KfMethode::Hazen},  // Hazen comes before Bialas
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(calc::KfAutomatischeWahl(f.D10, f.D20, f.U, f.fein), f.methode)
+            << f.D10 << " " << f.D20 << " " << f.U << " " << f.fein;
+}
+
+TEST(KfWert, AutomaticChoiceWritesTheMethodText)
+{
+    struct Fall {
+        float D10, D60, D20;
+        const char16_t* text;
+    };
+    const Fall faelle[] = {
+        {0.2f, 0.6f, 0.3f, u"Beyer"},
+        {0.06f, 0.18f, 0.1f, u"Hazen"},
+        {0.005f, 0.05f, 0.01f, u"Bialas"},
+        {0.005f, 0.05f, 0.001f, u"Wittmann"},
+    };
+    for (const Fall& f : faelle) {
+        Lauf l;
+        const float kf = l.rechnen(KfEinstellungen{}, sand(), 2, dWerte(f.D10, f.D60, f.D20));
+        EXPECT_EQ(l.text2, QString::fromUtf16(f.text));
+        EXPECT_EQ(l.verfahren, QString::fromUtf16(f.text));
+        EXPECT_GT(kf, 0.0f);
+    }
+    // Beyer's value itself: D10 = 0.2 mm, U = 3, C = 0.00961 at 10 degrees.
+    Lauf l;
+    EXPECT_FLOAT_EQ(l.rechnen(KfEinstellungen{}, sand(), 2, dWerte(0.2f, 0.6f)), 0.00961f * 0.04f);
+    EXPECT_FLOAT_EQ(l.U, 3.0f);
+}
+
+TEST(KfWert, ChosenMethodIsUsedEvenOutsideItsLimits)
+{
+    KfEinstellungen e;
+    e.kfVerfahren = QStringLiteral("Hazen (1892)");
+    Lauf l;
+    EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 1.2f)), 0.0f);  // U = 6: no formula
+    EXPECT_EQ(l.text2, QStringLiteral("Hazen - ungültig -"));
+    EXPECT_EQ(l.verfahren, QStringLiteral("Hazen - ungültig -"));
+}
+
+TEST(KfWert, DisplayUnitMultipliesTheValueInMetresPerSecond)
+{
+    KfEinstellungen e;
+    e.kfVerfahren = QStringLiteral("Seelheim (1880)");
+    Lauf l;
+    const float ms = l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f));
+    ASSERT_GT(ms, 0.0f);
+    struct Fall {
+        const char* einheit;
+        double faktor;
+    };
+    for (const Fall& f : {Fall{"cm/s", 100.0}, Fall{"m/Tag", 86400.0}, Fall{"m/Jahr", 31536000.0},
+                          Fall{"m/s", 1.0}, Fall{"furlong", 1.0}}) {
+        e.kfEinheit = QString::fromLatin1(f.einheit);
+        EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), static_cast<float>(ms * f.faktor)) << f.einheit;
+    }
+}
+
+TEST(KfWert, PoiseuilleCorrectionOnlyForTheMethodsChosenByName)
+{
+    KfEinstellungen e;
+    e.kfVerfahren = QStringLiteral("Wittmann (1980)");
+    e.gwTemperatur = 10.0f;
+    Lauf l;
+    const float bei10 = l.rechnen(e, sand(), 2, dWerte(0.005f, 0.05f, 0.001f));
+    EXPECT_FLOAT_EQ(bei10, calc::KfWittmann(sand().fraktionenMittel, 0.54f).kf);
+
+    e.gwTemperatur = 20.0f;
+    const float bei20 = l.rechnen(e, sand(), 2, dWerte(0.005f, 0.05f, 0.001f));
+    EXPECT_FLOAT_EQ(bei20, static_cast<float>(bei10 * 1.359 / 1.762));
+    EXPECT_NEAR(bei20 / bei10, 0.7713, 0.0001);
+    EXPECT_NEAR(calc::PoiseuilleFaktor(20.0f), 0.7713, 0.0001);
+    EXPECT_NEAR(calc::PoiseuilleFaktor(10.0f), 1.0, 1e-12);
+
+    // The automatic choice reaching Wittmann applies no correction.
+    e.kfVerfahren = calc::kKfAutomatisch;
+    EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.005f, 0.05f, 0.001f)), bei10);
+    EXPECT_EQ(l.text2, QStringLiteral("Wittmann"));
+
+    // The other four methods without temperature factor are corrected too ...
+    for (const QString& verfahren : {calc::kKfVerfahrenSeiler, calc::kKfVerfahrenSlichter}) {
+        e.kfVerfahren = verfahren;
+        e.gwTemperatur = 10.0f;
+        const float kalt = l.rechnen(e, sand(), 2, dWerte(0.1f, 0.8f));
+        e.gwTemperatur = 20.0f;
+        EXPECT_FLOAT_EQ(l.rechnen(e, sand(), 2, dWerte(0.1f, 0.8f)), static_cast<float>(kalt * 1.359 / 1.762))
+            << verfahren.toStdString();
+    }
+    // ... while Beyer carries its own temperature factor 0.7 + 0.03 T (1.3 at 20 degrees).
+    e.kfVerfahren = calc::kKfVerfahrenBeyer;
+    EXPECT_FLOAT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), static_cast<float>(0.00961 * 0.2f * 0.2f * 1.3));
+}
+
+TEST(KfWert, CurveMethodsReadTheCurveBuiltLast)
+{
+    // A curve with 10 % passing at 0.02 mm for Kaubisch; Casati marches along the same curve.
+    KfProbendaten p = sand();
+    p.siebdurchgang = [](double lnD) { return std::min(100.0, 500.0 * std::exp(lnD)); };
+    p.kurvenAnfang = 0.001f;
+    KfEinstellungen e;
+    e.kfVerfahren = calc::kKfVerfahrenKaubisch;
+    Lauf l;
+    const float kaubisch = l.rechnen(e, p, 2, dWerte(0.01f, 0.1f));
+    EXPECT_FLOAT_EQ(kaubisch, static_cast<float>(std::pow(10.0, -4.74)));
+    EXPECT_EQ(l.text2, QStringLiteral("Kaubisch"));
+
+    e.kfVerfahren = calc::kKfVerfahrenCasati;
+    const float casati = l.rechnen(e, p, 2, dWerte(0.01f, 0.1f));
+    EXPECT_GT(casati, 0.0f);
+    EXPECT_EQ(l.text2, QStringLiteral("Casati"));
+    // Without a curve there is nothing to march along: no sand, kf = 0.
+    EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.01f, 0.1f)), 0.0f);
+}
+
+TEST(KfWert, UnknownMethodTextKeepsTheCurrentVerfahren)
+{
+    KfEinstellungen e;
+    e.kfVerfahren = QStringLiteral("Beyer");  // not a setting text: "Beyer (1964)" is
+    Lauf l{QString(), QString(), QString(), QStringLiteral("Hazen")};
+    EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), 0.0f);
+    EXPECT_EQ(l.text2, QStringLiteral("Hazen"));
+    EXPECT_EQ(l.verfahren, QStringLiteral("Hazen"));
+    EXPECT_FLOAT_EQ(l.U, 3.0f);
+}
+
+TEST(KfVerfahren, JoiningOfTheThreeTexts)
+{
+    struct Fall {
+        const char* unten;
+        const char* mittel;
+        const char* oben;
+        const char* verfahren;
+    };
+    const Fall faelle[] = {
+        {"Hazen", "Beyer", "Beyer", "Hazen / Beyer / Beyer"},
+        {"Beyer", "Beyer", "Beyer", "Beyer"},
+        {"Hazen", "Beyer", "Hazen", "Beyer"},  // both range texts differ: the mean's alone
+        {"", "Beyer", "", "Beyer"},            // the mean estimate alone
+        {"", "Beyer", "Beyer", " / Beyer / Beyer"},
+        {"Beyer", "Beyer", "Hazen", "Beyer / Beyer / Hazen"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(calc::VerfahrenVerbinden(QString::fromLatin1(f.unten), QString::fromLatin1(f.mittel),
+                                           QString::fromLatin1(f.oben)),
+                  QString::fromLatin1(f.verfahren));
+}
+
+TEST(KfVerfahren, ThreeEstimatesOfOneRecord)
+{
+    // Mean and upper combination by Beyer, lower combination by Hazen (D10 at 0.06 mm).
+    Lauf l;
+    l.verfahren = QString(255, QLatin1Char(' ')).trimmed();
+    l.rechnen(KfEinstellungen{}, sand(), 2, dWerte(0.2f, 0.6f));
+    EXPECT_EQ(l.verfahren, QStringLiteral("Beyer"));
+    l.rechnen(KfEinstellungen{}, sand(), 3, dWerte(0.25f, 0.6f));
+    EXPECT_EQ(l.text3, QStringLiteral("Beyer"));
+    EXPECT_EQ(l.verfahren, QStringLiteral(" / Beyer / Beyer"));
+    l.rechnen(KfEinstellungen{}, sand(), 1, dWerte(0.06f, 0.18f));
+    EXPECT_EQ(l.text1, QStringLiteral("Hazen"));
+    EXPECT_EQ(l.verfahren, QStringLiteral("Hazen / Beyer / Beyer"));
+}
+
+TEST(KfWert, ExtremeSettingsNeverGiveANonFiniteValue)
+{
+    KfEinstellungen e;
+    e.kfEinheit = QStringLiteral("m/Jahr");
+    for (const char* verfahren : {"Beyer (1964)", "Seelheim (1880)", "Wittmann (1980)", "Slichter (1899)",
+                                  "Seiler (1973)"}) {
+        e.kfVerfahren = QString::fromLatin1(verfahren);
+        for (float t : {-1e38f, -40.25f, 1e38f}) {
+            e.gwTemperatur = t;
+            for (float n : {0.0f, 1.0f, 1e30f}) {
+                Lauf l;
+                const float kf = l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f), n);
+                EXPECT_TRUE(std::isfinite(kf)) << verfahren << " T " << t << " n " << n;
+            }
+        }
+    }
+}
+
+}  // namespace
