@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/curve.h"
 #include "platform/numbers.h"
 
 namespace calc {
@@ -241,6 +242,12 @@ void SandanteileCasatiAufKurve(const SiebdurchgangFunktion& siebdurchgang, float
         if (p >= 99.0f)
             break;
     }
+}
+
+void SandanteileCasati(const Kornsummenkurve& kurve, CasatiSandanteile& anteile)
+{
+    const float anfang = static_cast<float>(KurvenAnfang(kurve));
+    SandanteileCasatiAufKurve([&kurve](double lnD) { return SiebdurchgangBei(kurve, lnD); }, anfang, anteile);
 }
 
 KfMethodenErgebnis KfCasati(const CasatiSandanteile& anteile, float U)

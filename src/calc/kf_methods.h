@@ -13,6 +13,8 @@
 
 namespace calc {
 
+struct Kornsummenkurve;
+
 // kf in m/s with the text of the method that produced it.
 struct KfMethodenErgebnis {
     float kf = 0.0f;
@@ -96,6 +98,9 @@ using SiebdurchgangFunktion = std::function<double(double lnD)>;
 // the first grid point with at least 99 % passing. Shares not reached stay as passed in.
 void SandanteileCasatiAufKurve(const SiebdurchgangFunktion& siebdurchgang, float kurvenAnfang,
                                CasatiSandanteile& anteile);
+
+// The same march along a grain-size curve, from its KurvenAnfang.
+void SandanteileCasati(const Kornsummenkurve& kurve, CasatiSandanteile& anteile);
 
 // Casati: kf = 0.245 / (16 s1 + 4 s2 + 2 s3 + s4 + s5). Text valid for 1 < U < 35.3.
 KfMethodenErgebnis KfCasati(const CasatiSandanteile& anteile, float U);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/curve.h"
+#include "records/sample_record.h"
+#include "settings/settings.h"
+
 namespace {
 
 using calc::KfDWerte;
@@ -275,6 +279,107 @@ TEST(KfWert, ExtremeSettingsNeverGiveANonFiniteValue)
             }
         }
     }
+}
+
+}  // namespace
+
+// ---- on the program state ----------------------------------------------------------------------
+
+namespace {
+
+class KfAufPuffer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings::resetEinstellungen();
+        records::ProbenPuffer() = records::ProbenDatensatz{};
+    }
+    void TearDown() override
+    {
+        settings::resetEinstellungen();
+        records::ProbenPuffer() = records::ProbenDatensatz{};
+    }
+
+    // Puts the mean estimate into the record buffer and builds its curve.
+    void mittel(const std::array<float, 9>& fraktionen)
+    {
+        for (int k = 0; k < records::kClassCount; ++k)
+            records::ProbenPuffer().Anteil(k, records::VarianteMittel) = fraktionen[static_cast<std::size_t>(k)];
+        ASSERT_EQ(calc::KornsummenkurveAusFraktionen(fraktionen, 2, kurve), 0);
+        calc::KurvenSteigungen(kurve);
+    }
+
+    calc::Kornsummenkurve kurve;
+    QString text1, text2, text3;
+    float U = 0.0f;
+};
+
+TEST_F(KfAufPuffer, WritesVerfahrenPaddedAndReadsTheSettings)
+{
+    mittel({0, 0, 0, 0, 10, 50, 40, 0, 0});
+    settings::einstellungen().KfEinheit = QStringLiteral("cm/s");
+    const float kf = calc::BerechneKfWert(kurve, text1, text2, text3, 2, 0.54f, 0.02f, 0.03f, 0.04f, 0.2f, 0.3f,
+                                          0.4f, 0.5f, 0.6f, U);
+    EXPECT_FLOAT_EQ(kf, static_cast<float>(100.0 * static_cast<float>(0.00961 * 0.2f * 0.2f)));
+    EXPECT_FLOAT_EQ(U, 3.0f);
+    EXPECT_EQ(text2, QStringLiteral("Beyer"));
+    const QString feld = records::ProbenPuffer().Verfahren.raw();
+    EXPECT_EQ(feld.size(), 255);
+    EXPECT_EQ(feld, QStringLiteral("Beyer").leftJustified(255, QLatin1Char(' ')));
+}
+
+TEST_F(KfAufPuffer, UniformityBelowOneLeavesTheFieldUntouched)
+{
+    mittel({0, 0, 0, 0, 10, 50, 40, 0, 0});
+    records::ProbenPuffer().Verfahren.set(QStringLiteral("Hazen"));
+    EXPECT_EQ(calc::BerechneKfWert(kurve, text1, text2, text3, 3, 0.54f, 0, 0, 0, 0.1f, 0, 0, 0, 0.05f, U), 0.0f);
+    EXPECT_EQ(records::ProbenPuffer().Verfahren.clean(), QStringLiteral("Hazen"));
+    EXPECT_TRUE(text3.isEmpty());
+}
+
+TEST_F(KfAufPuffer, WittmannUsesTheMeanEstimateForEveryEstimate)
+{
+    mittel({0, 0, 0, 0, 0, 100, 0, 0, 0});
+    // The lower estimate holds other fractions; Wittmann still takes the mean's.
+    records::ProbenPuffer().Anteil(7, records::VarianteUG) = 100.0f;
+    settings::einstellungen().KfVerfahren = calc::kKfVerfahrenWittmann;
+    const float kf = calc::BerechneKfWert(kurve, text1, text2, text3, 1, 0.54f, 0, 0, 0, 0.3f, 0, 0, 0, 0.5f, U);
+    EXPECT_NEAR(kf, 5.33e-3, 0.01e-3);
+    EXPECT_EQ(text1, QStringLiteral("Wittmann"));
+}
+
+TEST_F(KfAufPuffer, CasatiOnAFineSandEndsBeforeTheCoarserWindows)
+{
+    // 100 % fine sand: the curve starts at 0.063 mm and reaches 99 % below 0.2 mm, so only
+    // the passing at 0.125 mm counts.
+    mittel({0, 0, 0, 0, 0, 0, 100, 0, 0});
+    calc::CasatiSandanteile s;
+    calc::SandanteileCasati(kurve, s);
+    EXPECT_GT(s.s1, 0.0f);
+    EXPECT_LT(s.s1, 99.0f);
+    EXPECT_EQ(s.s2, 0.0f);
+    EXPECT_EQ(s.s3, 0.0f);
+    EXPECT_EQ(s.s4, 0.0f);
+    EXPECT_EQ(s.s5, 0.0f);
+
+    settings::einstellungen().KfVerfahren = calc::kKfVerfahrenCasati;
+    const float kf = calc::BerechneKfWert(kurve, text1, text2, text3, 2, 0.54f, 0, 0, 0, 0.08f, 0, 0, 0, 0.15f, U);
+    EXPECT_FLOAT_EQ(kf, static_cast<float>(0.245 / (16.0 * s.s1)));  // at 10 degrees no correction
+    EXPECT_EQ(text2, QStringLiteral("Casati"));
+}
+
+TEST_F(KfAufPuffer, KaubischReadsThePassingAtTwentyMicrons)
+{
+    // 10 % clay, 20 % silt: the curve passes 0.02 mm between 10 and 30 %.
+    mittel({0, 0, 0, 0, 0, 40, 30, 20, 10});
+    settings::einstellungen().KfVerfahren = calc::kKfVerfahrenKaubisch;
+    const float kf = calc::BerechneKfWert(kurve, text1, text2, text3, 2, 0.54f, 0, 0, 0, 0.002f, 0, 0, 0, 0.3f, U);
+    const float p = calc::siebdurchgangAmGitterpunkt(kurve, 0.02f);
+    ASSERT_GT(p, 10.0f);
+    ASSERT_LT(p, 30.0f);
+    EXPECT_FLOAT_EQ(kf, calc::KfKaubisch(static_cast<float>(calc::SiebdurchgangBei(kurve, std::log(0.02))), U).kf);
+    EXPECT_FLOAT_EQ(U, 150.0f);
+    EXPECT_EQ(text2, QStringLiteral("Kaubisch"));
 }
 
 }  // namespace
