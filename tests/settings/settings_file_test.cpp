@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -652,4 +653,13 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldFile)
 
     platform::setProgramFolder(folder_.path());
     EXPECT_EQ(readFile(path()), before);
+}
+
+TEST_F(SettingsFile, FolderInPlaceOfTheFileIsLeftAlone)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("SILTAVO.GSP"));
+    settings::EinstellungenLaden();
+    EXPECT_EQ(einstellungen(), defaults_);
+    EXPECT_FALSE(settings::EinstellungenSpeichern());
+    EXPECT_TRUE(QFileInfo(path()).isDir());
 }
