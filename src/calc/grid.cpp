@@ -1,0 +1,54 @@
+#include "calc/grid.h"
+
+#include "calc/curve.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace calc {
+
+double gridStep(GridKind kind, float d)
+{
+    switch (kind) {
+    case GridKind::DValues:
+        return d > 1.0f ? 0.01 : 0.001;
+    case GridKind::Dg:
+        return 0.02;
+    case GridKind::Fine:
+        break;
+    }
+    return 0.0001;
+}
+
+MarchGrid::MarchGrid(float start, GridKind kind)
+    : start_(start), kind_(kind)
+{
+    if (!std::isfinite(start) || !(start > 0.0f))
+        return;
+    // Below 100 mm every step is far larger than half the float spacing, so d always moves on;
+    // the first point above 100 mm ends the grid.
+    float d = start;
+    do {
+        d = naechsterGitterpunkt(d, gridStep(kind, d));
+        points_.push_back(d);
+    } while (!(d > 100.0f));
+}
+
+const MarchGrid& sharedMarchGrid(float start, GridKind kind)
+{
+    static std::mutex lock;
+    static std::map<std::pair<std::uint32_t, int>, std::unique_ptr<MarchGrid>> grids;
+    const auto key = std::make_pair(std::bit_cast<std::uint32_t>(start), static_cast<int>(kind));
+    std::lock_guard<std::mutex> guard(lock);
+    auto& grid = grids[key];
+    if (!grid)
+        grid = std::make_unique<MarchGrid>(start, kind);
+    return *grid;
+}
+
+} // namespace calc

@@ -1,0 +1,47 @@
+#pragma once
+// The grids of diameters on which the marches along the grain-size curve stop. A grid is the
+// sequence of 32-bit sums start + step + step + ... (each sum formed in 64 bits and rounded to
+// 32 bits, see naechsterGitterpunkt), so it depends only on its start and its step rule. Each
+// grid runs up to and including its first point above 100 mm, the largest class boundary; no
+// march goes further. Grids are built once per start and shared.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace calc {
+
+// The step rules of the marches.
+enum class GridKind {
+    DValues, // 0.001 mm while d <= 1 mm, else 0.01 mm (the two D-value lists)
+    Dg,      // 0.02 mm (decisive grain diameter dg)
+    Fine,    // 0.0001 mm (Bieske's dk and the threshold diameter DX)
+};
+
+// Step (mm) of the move that leaves the grid point d.
+double gridStep(GridKind kind, float d);
+
+class MarchGrid {
+public:
+    // Builds the grid from `start` (mm, not itself a grid point). The marches start at a class
+    // boundary; a start that is not a positive finite number gives an empty grid.
+    MarchGrid(float start, GridKind kind);
+
+    float start() const { return start_; }
+    GridKind kind() const { return kind_; }
+    // The grid points in ascending order; the last one is the first point above 100 mm.
+    std::span<const float> points() const { return points_; }
+    std::size_t size() const { return points_.size(); }
+    float operator[](std::size_t i) const { return points_[i]; }
+
+private:
+    float start_;
+    GridKind kind_;
+    std::vector<float> points_;
+};
+
+// The grid of this start and kind, built on first use and kept for the rest of the run (the
+// 0.0001 mm grid from 0.001 mm holds about a million points, 4 MB). Safe to call from several
+// threads.
+const MarchGrid& sharedMarchGrid(float start, GridKind kind);
+
+} // namespace calc
