@@ -1,0 +1,203 @@
+#include "calc/driver.h"
+
+#include "calc/progress_service.h"
+#include "calc/record_calculation.h"
+#include "platform/message_service.h"
+#include "platform/numbers.h"
+#include "records/program_state.h"
+#include "records/record_file.h"
+#include "records/sample_record.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace calc {
+
+namespace {
+
+int16_t& abbruchFlag()
+{
+    static int16_t flag = 0;
+    return flag;
+}
+
+constexpr QChar kCR = QChar(u'\r');
+
+void showError(const QString& text)
+{
+    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+}
+
+// The progress display: a step that fails is skipped without a message.
+template <typename Step>
+void quietly(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void BerechnungAbbrechen()
+{
+    abbruchFlag() = -1;
+}
+
+int16_t AbbruchAngefordert()
+{
+    return abbruchFlag();
+}
+
+QString elapsedText(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0)
+        seconds = 0.0;
+    const long long whole = std::llround(seconds) % 86400;
+    const int h = static_cast<int>(whole / 3600);
+    const int m = static_cast<int>(whole / 60 % 60);
+    const int s = static_cast<int>(whole % 60);
+    return QStringLiteral("%1:%2:%3")
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
+}
+
+QString progressLabel(int32_t i, int32_t count, bool singleRecord, double elapsedSeconds)
+{
+    if (singleRecord)
+        return QStringLiteral("Datensatz ") + QString::number(i);
+    if (count == 0)
+        return QString();
+    const double share = static_cast<double>(i) * 100.0 / static_cast<double>(count);
+    return QStringLiteral("Datensatz ") + QString::number(i) + QStringLiteral(" von ") + QString::number(count)
+         + QStringLiteral("  (") + platform::formatPattern(share, 1) + QStringLiteral(" %)") + QStringLiteral("  ")
+         + elapsedText(elapsedSeconds);
+}
+
+void BerechneDatensaetze(int32_t first, int32_t last)
+{
+    // Only the cancel button acts while the run lets window events through.
+    BusyGuard busy;
+    ProgressService& progress = progressService();
+    const QString titel = records::ProgrammTitel();
+    const bool single = first == last;
+
+    // The settings cannot change during the run: taken once.
+    CalculationSettings settings;
+    runStep([&] { settings = CalculationSettings::fromSettings(); });
+    abbruchFlag() = 0;
+
+    runStep([&] {
+        progress.load();
+        progress.setCaption(QStringLiteral("Berechnung der Sedimenteigenschaften - läuft...") + kCR + titel
+                            + QStringLiteral(" bearbeitet Datensätze"));
+    });
+    runStep([&] {
+        if (!single) {
+            progress.setBarWidth(0.0f);
+            progress.setBarVisible(true);
+            progress.setFrameVisible(true);
+            progress.setCancelVisible(true);
+            progress.setBarLeft(progress.frameLeft());
+        } else {
+            // A single record cannot be cancelled.
+            progress.setBarVisible(false);
+            progress.setFrameVisible(false);
+            progress.setCancelVisible(false);
+        }
+    });
+    runStep([&] { progress.show(); });
+
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const EventPump pump = [&progress] { progress.processEvents(); };
+
+    bool readFailureShown = false;
+    bool writeFailureShown = false;
+
+    // 64-bit counter: a last record of 2^31 - 1 ends the loop instead of overflowing.
+    for (int64_t n = first; n <= last; ++n) {
+        const int32_t i = static_cast<int32_t>(n);
+
+        runStep([&] { progress.processEvents(); });
+
+        if (abbruchFlag() == -1) {
+            const platform::MessageAnswer answer = platform::messageService().show(
+                QStringLiteral("Möchten Sie die Berechnung abbrechen?"), titel, platform::MessageIcon::Question,
+                platform::MessageButtons::YesNo, platform::MessageAnswer::No);
+            // Yes stops at once; the progress window stays for the caller, no final message.
+            if (answer == platform::MessageAnswer::Yes)
+                return;
+        }
+
+        // A record the work file does not hold is left alone; one that cannot be read is never
+        // written back, so that a failed read cannot overwrite it.
+        bool read = false;
+        runStep([&] {
+            if (i < 1 || i > records::Arbeitsdatei().count())
+                return;
+            read = records::DatensatzLesen(i);
+            if (!read && !readFailureShown) {
+                readFailureShown = true;
+                showError(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.")
+                              .arg(i));
+            }
+        });
+
+        quietly([&] {
+            progress.show();
+            progress.setCaption(titel + QStringLiteral(" berechnet Daten"));
+            progress.processEvents();
+        });
+        quietly([&] {
+            const QString label = progressLabel(i, records::zustand().AnzahlDatensaetze, single, elapsed());
+            if (!label.isEmpty())
+                progress.setLabel(label);
+        });
+        quietly([&] {
+            const int32_t count = records::zustand().AnzahlDatensaetze;
+            if (single || count == 0)
+                return;
+            const double width = static_cast<double>(progress.frameWidth()) / count * i;
+            progress.setBarWidth(static_cast<float>(width));
+            progress.setBarLeft(progress.frameLeft());
+        });
+        quietly([&] { progress.processEvents(); });
+
+        if (!read)
+            continue;
+
+        // The record is computed in a copy: a redraw during the events below may read another
+        // record into the record buffer.
+        records::ProbenDatensatz record = records::ProbenPuffer();
+        computeRecord(record, settings, pump);
+
+        runStep([&] { progress.processEvents(); });
+        records::ProbenPuffer() = record;
+        runStep([&] {
+            if (!records::DatensatzSchreiben(i) && !writeFailureShown) {
+                writeFailureShown = true;
+                showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.")
+                              .arg(i));
+            }
+        });
+    }
+
+    runStep([&] { progress.unload(); });
+    runStep([&] {
+        platform::messageService().show(QStringLiteral("Berechnung abgeschlossen!") + kCR + kCR
+                                            + QStringLiteral("Anzahl: ")
+                                            + QString::number(records::zustand().AnzahlDatensaetze)
+                                            + QStringLiteral(" Datensätze") + kCR + QStringLiteral("Dauer: ")
+                                            + elapsedText(elapsed()) + QStringLiteral(" (hh:mm:ss)"),
+                                        titel, platform::MessageIcon::None, platform::MessageButtons::Ok,
+                                        platform::MessageAnswer::Ok);
+    });
+}
+
+} // namespace calc

@@ -1,0 +1,323 @@
+#include "calc/result_ranges.h"
+
+#include "calc/porosity.h"
+#include "platform/numbers.h"
+
+#include <utility>
+
+namespace calc {
+
+namespace {
+
+constexpr int kSteine = 0;
+constexpr int kTon = 8;
+constexpr float kGrenzeTonSteine = 40.0f;  // %, as in the mean stage
+
+// The TRASK / Kelley statistics of one set of D-values, or all 0 when the switch is off.
+struct Trask {
+    float median = 0.0f, mean = 0.0f, sort = 0.0f, schiefe = 0.0f, kurtosis = 0.0f;
+};
+
+Trask traskOf(const DWerte& d, bool on)
+{
+    Trask t;
+    if (!on)
+        return t;
+    t.median = MedianTrask(d.D50);
+    t.mean = MittelTrask(d.D25, d.D75);
+    t.sort = SortierungTrask(d.D25, d.D75);
+    t.schiefe = SchiefeTrask(d.D25, d.D50, d.D75);
+    t.kurtosis = KurtosisKelley(d.D10, d.D25, d.D75, d.D90);
+    return t;
+}
+
+// The curve and D-values of the lower or upper estimate, each march starting from 0.
+struct Estimate {
+    Kornsummenkurve curve;
+    DWerte d;
+};
+
+void determine(const records::ProbenDatensatz& record, int variante, Estimate& est)
+{
+    runStep([&] { buildEstimateCurve(record, variante, est.curve); });
+    runStep([&] { BestimmeDWerte(est.curve, est.d); });
+    runStep([&] { BestimmeDWerteStatistik(est.curve, est.d); });
+}
+
+bool belowClayStoneLimit(const records::ProbenDatensatz& r, int variante)
+{
+    return r.Anteil(kTon, variante) < kGrenzeTonSteine && r.Anteil(kSteine, variante) < kGrenzeTonSteine;
+}
+
+// A value as its text in the user's locale and back: at most seven significant digits.
+float throughText(float value)
+{
+    bool ok = false;
+    const double back = platform::parseNumber(platform::formatGeneral(value), &ok);
+    return ok ? static_cast<float>(back) : value;
+}
+
+// The outputs of one combination of the range step.
+struct Combination {
+    float* kf;     // kfMax or kfMin
+    float* U;      // UMin or UMax
+    float* c;      // cMax or cMin
+    float* p;      // pMax or pMin
+    float* np;     // NPMax or NPMin
+    float* dp;     // DPMax or DPMin
+    float* e;      // eMin or eMax
+};
+
+// One combination: kf from the paired D10 and D60 (D20 with D10), U, Cc, n, ne, nf and e.
+// The D-values other than the paired ones are those of the upper estimate.
+void combination(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work,
+                 int16_t variante, const Estimate& upper, float d10kf, float d20kf, float d60kf, float d10cc,
+                 float d60cc, const Combination& out)
+{
+    const DWerte& d = upper.d;
+    float U = 0.0f;
+    runStep([&] {
+        if (!belowClayStoneLimit(r, variante))
+            return;  // kf keeps what the record holds, U stays 0
+        if (s.kfRange && s.activeKey != 7) {
+            KfDWerte kd;
+            kd.D2 = d.D2;
+            kd.D3 = d.D3;
+            kd.D4 = d.D4;
+            kd.D10 = d10kf;
+            kd.D20 = d20kf;
+            kd.D25 = d.D25;
+            kd.D50 = d.D50;
+            kd.D60 = d60kf;
+            *out.kf = kfOfEstimate(r, s, work, upper.curve, variante, kd, U);
+        } else {
+            *out.kf = 0.0f;
+        }
+    });
+    *out.U = s.uRange ? U : 0.0f;
+
+    // The D10 handed to the total porosity is the paired one only when Cc is computed.
+    float d10 = d.D10;
+    runStep([&] {
+        if (s.c) {
+            *out.c = Kruemmungszahl(d60cc, d.D30, d10cc);
+            d10 = d10cc;
+        } else {
+            *out.c = 0.0f;
+        }
+    });
+
+    const float kf = *out.kf;
+    const float kfMeter = kfMs(s, kf);
+    float n = 0.0f;
+    runStep([&] {
+        if (s.p && kf != 0.0f)
+            n = totalPorosityOf(r, s, kfMeter, U, d10, variante);
+        *out.p = n;
+    });
+    runStep([&] { *out.np = s.np ? drainablePorosityOf(r, s, kfMeter, n, d.D50, variante) : 0.0f; });
+    runStep([&] { *out.dp = s.dp ? flowPorosityOf(r, s, kfMeter, U, n, variante) : 0.0f; });
+    runStep([&] { *out.e = s.e ? Porenzahl(kfMeter, U, n) : 0.0f; });
+}
+
+} // namespace
+
+bool isSingleClass(const records::ProbenDatensatz& record)
+{
+    for (int k = 0; k < records::kClassCount; ++k) {
+        if (record.Anteil(k, records::VarianteMittel) == 100.0f)
+            return true;
+    }
+    return false;
+}
+
+void singleClassRanges(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work)
+{
+    // The mean curve and its D-values are those of the mean stage: the same curve, the same marches.
+    const DWerte& d = work.mean;
+    const int16_t v = records::VarianteMittel;
+
+    runStep([&] {
+        const Trask t = traskOf(d, s.stat);
+        r.MdTRASK = t.median;
+        r.MTRASK = t.mean;
+        r.SoTRASK = t.sort;
+        r.SkTRASK = t.schiefe;
+        r.KTRASK = t.kurtosis;
+    });
+    if (s.dg)
+        r.DG = r.DGMin = r.DGMax = work.dg;
+    else
+        r.DG = 0.0f;
+    if (s.dk)
+        r.KennkornDk = r.KennkornDkMin = r.KennkornDkMax = work.dk;
+    else
+        r.KennkornDk = 0.0f;
+    runStep([&] {
+        if (s.c)
+            r.c = r.cMin = r.cMax = Kruemmungszahl(d.D60, d.D30, d.D10);
+        else
+            r.c = 0.0f;
+    });
+
+    // kf as the record holds it (no kf for clay or stones of 40 % and more), U of the mean stage.
+    const float kfMeter = kfMs(s, r.kf);
+    const float U = work.U;
+    float n = 0.0f;
+    runStep([&] {
+        if (s.p)
+            n = totalPorosityOf(r, s, kfMeter, U, d.D10, v);
+        r.p = r.pMin = r.pMax = n;
+    });
+    runStep([&] {
+        if (s.np)
+            r.NP = r.NPMin = r.NPMax = drainablePorosityOf(r, s, kfMeter, n, d.D50, v);
+        else
+            r.NP = 0.0f;
+    });
+    runStep([&] {
+        if (s.dp)
+            r.DP = r.DPMin = r.DPMax = flowPorosityOf(r, s, kfMeter, U, n, v);
+        else
+            r.DP = 0.0f;
+    });
+    runStep([&] {
+        if (s.e)
+            r.e = r.eMin = r.eMax = Porenzahl(kfMeter, U, n);
+        else
+            r.e = 0.0f;
+    });
+}
+
+void estimateRanges(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work)
+{
+    // Lower estimate: its values go into the Max fields.
+    Estimate lower;
+    determine(r, records::VarianteUG, lower);
+    runStep([&] {
+        const Trask t = traskOf(lower.d, s.stat);
+        r.MedianTRASKMax = t.median;
+        r.MeanTRASKMax = t.mean;
+        r.SortTRASKMax = t.sort;
+        r.SchiTRASKMax = t.schiefe;
+        r.KurtTRASKMax = t.kurtosis;
+    });
+    runStep([&] {
+        float dg = 0.0f;
+        if (s.dg)
+            BestimmeDg(lower.curve, dg);
+        r.DGMax = dg;
+    });
+    runStep([&] {
+        float dk = 0.0f;
+        if (s.dk)
+            BestimmeKennkornBieske(lower.curve, dk);
+        r.KennkornDkMax = dk;
+    });
+
+    // Upper estimate: its values go into the Min fields; from here on its curve and D-values
+    // are the working ones.
+    Estimate upper;
+    determine(r, records::VarianteOG, upper);
+    runStep([&] {
+        const Trask t = traskOf(upper.d, s.stat);
+        r.MedianTRASKMin = t.median;
+        r.MeanTRASKMin = t.mean;
+        r.SortTRASKMin = t.sort;
+        r.SchiTRASKMin = t.schiefe;
+        r.KurtTRASKMin = t.kurtosis;
+    });
+    runStep([&] {
+        float dg = 0.0f;
+        if (s.dg)
+            BestimmeDg(upper.curve, dg);
+        r.DGMin = dg;
+    });
+    runStep([&] {
+        float dk = 0.0f;
+        if (s.dk)
+            BestimmeKennkornBieske(upper.curve, dk);
+        r.KennkornDkMin = dk;
+    });
+
+    // Pairing: the smaller and the larger of the two estimates' values.
+    auto pair = [](float a1, float a3, float& lo, float& hi) {
+        if (a1 < a3) {
+            lo = a1;
+            hi = a3;
+        } else {
+            lo = a3;
+            hi = a1;
+        }
+    };
+    float d60lo, d60hi, d20lo, d20hi, d10lo, d10hi;
+    pair(lower.d.D60, upper.d.D60, d60lo, d60hi);
+    pair(lower.d.D20, upper.d.D20, d20lo, d20hi);
+    pair(lower.d.D10, upper.d.D10, d10lo, d10hi);
+
+    // Upper combination (estimate 3): large D10, small D60 -> the larger kf, the smaller U.
+    combination(r, s, work, records::VarianteOG, upper, d10hi, d20hi, d60lo, d10lo, d60lo,
+                {&r.kfMax, &r.UMin, &r.cMax, &r.pMax, &r.NPMax, &r.DPMax, &r.eMin});
+    // Lower combination (estimate 1): small D10, large D60.
+    combination(r, s, work, records::VarianteUG, upper, d10lo, d20lo, d60hi, d10hi, d60hi,
+                {&r.kfMin, &r.UMax, &r.cMin, &r.pMin, &r.NPMin, &r.DPMin, &r.eMax});
+}
+
+void key7Values(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work)
+{
+    if (s.activeKey != 7)
+        return;
+    const int16_t v = records::VarianteMittel;
+    const float U = r.U;
+    const float kfMeter = kfMs(s, r.kf);
+    const DWerte& d = work.mean;
+    float n = 0.0f;
+    runStep([&] {
+        if (s.p) {
+            n = totalPorosityOf(r, s, kfMeter, U, d.D10, v);
+            r.p = r.pMax = n;
+        } else {
+            r.p = 0.0f;
+        }
+    });
+    runStep([&] {
+        if (s.np)
+            r.NP = r.NPMax = drainablePorosityOf(r, s, kfMeter, n, d.D50, v);
+        else
+            r.NP = 0.0f;
+    });
+    runStep([&] {
+        if (s.dp)
+            r.DP = r.DPMax = flowPorosityOf(r, s, kfMeter, U, n, v);
+        else
+            r.DP = 0.0f;
+    });
+    runStep([&] {
+        if (s.e)
+            r.e = r.eMax = Porenzahl(kfMeter, U, n);
+        else
+            r.e = 0.0f;
+    });
+    r.cMin = 0.0f;
+}
+
+void orderRanges(records::ProbenDatensatz& r, const CalculationSettings& s)
+{
+    if (r.pMin > r.pMax) {
+        if (s.activeKey == 7) {
+            r.pMin = r.p;
+            r.pMax = r.p;
+        } else {
+            std::swap(r.pMin, r.pMax);
+            r.pMin = throughText(r.pMin);
+            r.pMax = throughText(r.pMax);
+        }
+    }
+    if (r.eMin > r.eMax) {
+        std::swap(r.eMin, r.eMax);
+        r.eMin = throughText(r.eMin);
+        r.eMax = throughText(r.eMax);
+    }
+}
+
+} // namespace calc
