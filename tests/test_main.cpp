@@ -2,6 +2,9 @@
 // Sets the offscreen platform before any Qt application object exists (test discovery runs the
 // binary without the test environment), makes German the default locale, then runs GoogleTest.
 #include <QCoreApplication>
+#ifdef SILTAVO_TEST_WIDGETS
+#include <QApplication>
+#endif
 #include <QLocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -12,6 +15,10 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef SILTAVO_TEST_WIDGETS
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,8 @@
 #include "platform/gui/qt_message_service.h"
 #include "platform/numbers.h"
 #include "records/program_state.h"
+#include "settings/initialisation.h"
+#include "settings/settings_file.h"
 
 int main(int argc, char** argv)
 {
@@ -15,11 +17,12 @@ int main(int argc, char** argv)
     platform::QtMessageService messages;
     platform::setMessageService(&messages);
 
-    records::ProgrammzustandStandard();
-    records::MeldungenLaden();
+    settings::ProgrammInitialisieren();
+    settings::EinstellungenLaden();
 
     QMessageBox::information(nullptr, records::zustand().ProgrammTitel,
                              QStringLiteral("Die Berechnungsbibliotheken sind gebaut. "
                                             "Das Hauptfenster folgt in einer späteren Version."));
+    settings::EinstellungenSpeichern();
     return 0;
 }
