@@ -1,12 +1,26 @@
 #include "calc/kf.h"
 
 #include <cmath>
+#include <limits>
 
 #include "calc/curve.h"
 #include "records/sample_record.h"
 #include "settings/settings.h"
 
 namespace calc {
+
+namespace {
+
+// A double result as a 32-bit float; false when it is not finite or beyond the float range.
+bool alsFloat(double wert, float& ergebnis)
+{
+    if (!std::isfinite(wert) || std::fabs(wert) > std::numeric_limits<float>::max())
+        return false;
+    ergebnis = static_cast<float>(wert);
+    return true;
+}
+
+}  // namespace
 
 double KfEinheitFaktor(const QString& kfEinheit)
 {
@@ -26,9 +40,8 @@ double KfEinheitFaktor()
 
 float KfInMeterProSekunde(float kf, const QString& kfEinheit)
 {
-    const double wert = static_cast<double>(kf) / KfEinheitFaktor(kfEinheit);
-    const float ms = static_cast<float>(wert);
-    return std::isfinite(ms) ? ms : 0.0f;
+    float ms = 0.0f;
+    return alsFloat(static_cast<double>(kf) / KfEinheitFaktor(kfEinheit), ms) ? ms : 0.0f;
 }
 
 float KfInMeterProSekunde(float kf)
@@ -127,8 +140,8 @@ KfMethodenErgebnis methodeRechnen(KfMethode methode, const KfEinstellungen& e, c
     case KfMethode::Kaubisch: {
         float p = 0.0f;
         if (probe.siebdurchgang) {
-            const double wert = probe.siebdurchgang(std::log(0.02));
-            p = std::isfinite(wert) ? static_cast<float>(wert) : 0.0f;
+            if (!alsFloat(probe.siebdurchgang(std::log(0.02)), p))
+                p = 0.0f;
         }
         return KfKaubisch(p, U);
     }
@@ -193,15 +206,11 @@ float BerechneKfWert(const KfEinstellungen& e, const KfProbendaten& probe, QStri
     }
 
     // Display unit; an overflow leaves kf as it was.
-    const float inEinheit = static_cast<float>(static_cast<double>(kf) * KfEinheitFaktor(e.kfEinheit));
-    if (std::isfinite(inEinheit))
-        kf = inEinheit;
+    alsFloat(static_cast<double>(kf) * KfEinheitFaktor(e.kfEinheit), kf);
 
     if (mitPoiseuilleKorrektur(e.kfVerfahren)) {
         const double t = e.gwTemperatur;
-        const float korrigiert = static_cast<float>(static_cast<double>(kf) * 1.359 / (1.0 + 0.0337 * t + 0.00022 * t * t));
-        if (std::isfinite(korrigiert))
-            kf = korrigiert;
+        alsFloat(static_cast<double>(kf) * 1.359 / (1.0 + 0.0337 * t + 0.00022 * t * t), kf);
     }
 
     switch (variante) {

@@ -1,6 +1,7 @@
 #include "calc/kf_methods.h"
 
 #include <cmath>
+#include <limits>
 
 #include "calc/curve.h"
 #include "platform/numbers.h"
@@ -13,10 +14,9 @@ namespace {
 // the float range) gives 0, as a step that fails leaves kf at 0.
 float alsKf(double wert)
 {
-    if (!std::isfinite(wert))
+    if (!std::isfinite(wert) || std::fabs(wert) > std::numeric_limits<float>::max())
         return 0.0f;
-    const float kf = static_cast<float>(wert);
-    return std::isfinite(kf) ? kf : 0.0f;
+    return static_cast<float>(wert);
 }
 
 QString methodenText(const QString& name, bool gueltig)
@@ -222,7 +222,7 @@ void SandanteileCasatiAufKurve(const SiebdurchgangFunktion& siebdurchgang, float
         float p = 0.0f;
         if (d > 0.0f) {
             const double wert = siebdurchgang(std::log(static_cast<double>(d)));
-            p = std::isfinite(wert) ? static_cast<float>(wert) : 0.0f;
+            p = alsKf(wert);  // the passing, 0 ... 100 %
         }
         if (d > 0.124f && d < 0.126f) {
             anteile.s1 = p;
