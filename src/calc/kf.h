@@ -94,6 +94,7 @@ float BerechneKfWert(const KfEinstellungen& einstellungen, const KfProbendaten& 
                      QString& verfahren);
 
 // The data of the methods for the record buffer's mean estimate and the curve built last.
+// The result refers to `kurve`, which must outlive it.
 KfProbendaten KfProbendatenAusPuffer(const Kornsummenkurve& kurve);
 
 // The same on the program state: the settings, the mean estimate and Verfahren of the

@@ -95,7 +95,8 @@ using SiebdurchgangFunktion = std::function<double(double lnD)>;
 
 // Marches along a curve from kurvenAnfang (mm) in steps of 0.001 mm and picks up the
 // five sand shares at the grid points near 0.125, 0.25, 0.5, 1 and 2 mm; stops after
-// the first grid point with at least 99 % passing. Shares not reached stay as passed in.
+// the first grid point with at least 99 % passing (or past 2 mm, where no share can
+// change any more). Shares not reached stay as passed in.
 void SandanteileCasatiAufKurve(const SiebdurchgangFunktion& siebdurchgang, float kurvenAnfang,
                                CasatiSandanteile& anteile);
 
