@@ -120,6 +120,7 @@ const Case kCases[] = {
     {"leading stones", 1, kDefaults, "x,T", "X,T", ""},
     {"leading graded secondary is no symbol", 1, kNoSubdivision, "fs2,mS", "fs2,mS", ""},
     {"key 3 leading fine sand", 3, kDefaults, "fs,mS", "fS,mS", ""},
+    {"key 3 text starting with a comma", 3, kDefaults, ",fs,mS", ",fs,mS", ""},
     {"key 5 leaves a leading secondary", 5, kNoSubdivision, "fs,Ms", "fs,Ms", ""},
 
     // Key 2.
