@@ -3,6 +3,7 @@
 #include "calc/remarks.h"
 #include "petrography/keys.h"
 
+#include <array>
 #include <optional>
 
 namespace petrography {
@@ -175,12 +176,14 @@ void KiesigUntergliedern(QString& text, QString& remarks, std::int16_t& key)
         return;
 
     // The unmarked component is tried first, then the marked ones in a fixed grade order.
-    const std::initializer_list<int> gradeOrder =
-        key == SchluesselDin4022 ? std::initializer_list<int>{2, 4, 3}
-                                 : std::initializer_list<int>{1, 2, 3, 4, 5};
+    // Key 3 knows only the marks of grades 2, 4 and 3.
+    static constexpr std::array<int, 5> kAllGrades{1, 2, 3, 4, 5};
+    static constexpr std::array<int, 3> kKey3Grades{2, 4, 3};
+    const int* grades = key == SchluesselDin4022 ? kKey3Grades.data() : kAllGrades.data();
+    const std::size_t gradeCount = key == SchluesselDin4022 ? kKey3Grades.size() : kAllGrades.size();
     qsizetype p = text.indexOf(kComma + g + kComma, 0, Qt::CaseSensitive);
-    for (auto it = gradeOrder.begin(); p < 0 && it != gradeOrder.end(); ++it)
-        p = text.indexOf(kComma + g + Zusatzzeichen(*it) + kComma, 0, Qt::CaseSensitive);
+    for (std::size_t i = 0; p < 0 && i < gradeCount; ++i)
+        p = text.indexOf(kComma + g + Zusatzzeichen(grades[i]) + kComma, 0, Qt::CaseSensitive);
     if (p < 0)
         return;
 
