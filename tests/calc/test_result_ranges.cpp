@@ -1,0 +1,324 @@
+// Minimum and maximum of a record's results: the single-class case, the range step with its
+// pairing of D10, D20 and D60, the clay limit of the range estimates, key 7 and the exchange.
+#include "calc/result_ranges.h"
+
+#include "calc/porosity.h"
+#include "platform/message_service.h"
+#include "platform/numbers.h"
+#include "settings/settings.h"
+#include "test_record_calculation_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using calc::CalculationSettings;
+using calctest::Fractions;
+using records::ProbenDatensatz;
+
+class ResultRanges : public ::testing::Test {
+protected:
+    void SetUp() override { settings::resetEinstellungen(); }
+    void TearDown() override { settings::resetEinstellungen(); }
+
+    ProbenDatensatz computed(ProbenDatensatz r)
+    {
+        calc::computeRecord(r, CalculationSettings::fromSettings());
+        return r;
+    }
+
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scopedMessages{messages};
+};
+
+struct Estimate {
+    calc::Kornsummenkurve curve;
+    calc::DWerte d;
+};
+
+Estimate estimateOf(const ProbenDatensatz& r, int variante)
+{
+    Estimate e;
+    calc::buildEstimateCurve(r, variante, e.curve);
+    calc::BestimmeDWerte(e.curve, e.d);
+    calc::BestimmeDWerteStatistik(e.curve, e.d);
+    return e;
+}
+
+const QString kHennigWarning = QStringLiteral("Entwässerbare Porosität (Hennig, 1966): Anwendungsgrenzen verletzt");
+
+constexpr float kSentinel = 7.0f;  // a value no step writes
+
+void fillRangeSentinels(ProbenDatensatz& r)
+{
+    r.kfMin = r.kfMax = r.UMin = r.UMax = kSentinel;
+    r.MedianTRASKMax = r.MedianTRASKMin = r.MeanTRASKMax = r.MeanTRASKMin = kSentinel;
+    r.SortTRASKMax = r.SortTRASKMin = r.SchiTRASKMax = r.SchiTRASKMin = kSentinel;
+    r.KurtTRASKMax = r.KurtTRASKMin = kSentinel;
+}
+
+TEST_F(ResultRanges, ExactlyOneHundredPercentInOneClassTakesTheMeanValues)
+{
+    const Fractions lower{0, 0, 0, 0, 0, 0, 90, 10, 0};
+    const Fractions upper{0, 0, 0, 0, 0, 10, 90, 0, 0};
+    const Fractions fineSand{0, 0, 0, 0, 0, 0, 100, 0, 0};
+    ProbenDatensatz r = calctest::sampleRecord(lower, fineSand, upper);
+    ASSERT_TRUE(calc::isSingleClass(r));
+    fillRangeSentinels(r);
+    r = computed(r);
+
+    EXPECT_GT(r.c, 0.0f);
+    EXPECT_GT(r.p, 0.0f);
+    EXPECT_GT(r.DG, 0.0f);
+    EXPECT_GT(r.KennkornDk, 0.0f);
+    const std::pair<std::array<float, 3>, const char*> triples[] = {
+        {{r.cMin, r.c, r.cMax}, "c"},           {{r.pMin, r.p, r.pMax}, "p"},
+        {{r.NPMin, r.NP, r.NPMax}, "NP"},       {{r.DPMin, r.DP, r.DPMax}, "DP"},
+        {{r.eMin, r.e, r.eMax}, "e"},           {{r.DGMin, r.DG, r.DGMax}, "DG"},
+        {{r.KennkornDkMin, r.KennkornDk, r.KennkornDkMax}, "dk"},
+    };
+    for (const auto& [t, name] : triples) {
+        EXPECT_EQ(t[0], t[1]) << name;
+        EXPECT_EQ(t[2], t[1]) << name;
+    }
+    // kf, U and the TRASK / Kelley ranges are not written.
+    for (float v : {r.kfMin, r.kfMax, r.UMin, r.UMax, r.MedianTRASKMax, r.MedianTRASKMin, r.KurtTRASKMax,
+                    r.KurtTRASKMin})
+        EXPECT_EQ(v, kSentinel);
+    EXPECT_EQ(r.e, r.p / (1.0f - r.p));
+}
+
+TEST_F(ResultRanges, NinetyNinePointNineNineIsNotSingleClass)
+{
+    const Fractions lower{0, 0, 0, 0, 0, 0, 90, 10, 0};
+    const Fractions upper{0, 0, 0, 0, 0, 10, 90, 0, 0};
+    const Fractions almost{0, 0, 0, 0, 0, 0, 99.99f, 0.01f, 0};
+    ProbenDatensatz r = calctest::sampleRecord(lower, almost, upper);
+    ASSERT_FALSE(calc::isSingleClass(r));
+    fillRangeSentinels(r);
+    r = computed(r);
+
+    // The range step wrote the ranges; c and e of the mean are not written by it.
+    EXPECT_NE(r.kfMin, kSentinel);
+    EXPECT_NE(r.kfMax, kSentinel);
+    EXPECT_GT(r.kfMax, 0.0f);
+    EXPECT_NE(r.MedianTRASKMax, kSentinel);
+    EXPECT_NE(r.MedianTRASKMin, r.MedianTRASKMax);
+    EXPECT_EQ(r.c, 0.0f);
+    EXPECT_EQ(r.e, 0.0f);
+    EXPECT_NE(r.cMin, r.cMax);
+}
+
+TEST_F(ResultRanges, SingleClassOfClayUsesTheKfTheRecordHolds)
+{
+    // The mean stage computes no kf for clay of 100 %; the single-class step takes the record's
+    // kf as it stands (m/s here). Helmbold's total porosity depends on kf and needs at least
+    // 1e-9 m/s: with kf 0 it gives 0 and a warning.
+    settings::einstellungen().GesamtporositaetVerfahren = QStringLiteral("Helmbold");
+    const Fractions clay{0, 0, 0, 0, 0, 0, 0, 0, 100};
+    const CalculationSettings s = CalculationSettings::fromSettings();
+    for (float kf : {0.0f, 2e-6f}) {
+        SCOPED_TRACE(kf);
+        ProbenDatensatz r = calctest::sampleRecord({}, clay, {});
+        r.kf = kf;
+        r = computed(r);
+        const Estimate mean = estimateOf(r, 2);
+        // Clay passes 100 % at the first grid point: only D2 is reached, so U is 0.
+        ASSERT_EQ(mean.d.D10, 0.0f);
+        const float U = 0.0f;
+
+        QString remarks;
+        const float n = calc::totalPorosity(s.totalPorosityMethod, kf, U, mean.d.D10, 2, 0, remarks);
+        EXPECT_EQ(r.kf, kf);
+        EXPECT_EQ(r.p, n);
+        EXPECT_EQ(r.pMin, n);
+        EXPECT_EQ(r.pMax, n);
+        EXPECT_EQ(r.NP, calc::drainablePorosity(s.drainablePorosityMethod, kf, n, mean.d.D50, 2, 0, remarks));
+        EXPECT_EQ(r.DP, calc::flowEffectivePorosity(s.flowPorosityMethod, kf, U, n, 2, 0, remarks));
+        EXPECT_EQ(r.e, calc::Porenzahl(kf, U, n));
+        EXPECT_EQ(r.eMin, r.e);
+        EXPECT_EQ(r.eMax, r.e);
+        if (kf == 0.0f) {
+            EXPECT_EQ(r.p, 0.0f);
+            EXPECT_TRUE(r.Programmhinweis.clean().contains(QStringLiteral("Gesamtporosität (Helmbold)")));
+        } else {
+            EXPECT_GT(r.p, 0.0f);
+            EXPECT_GT(r.e, 0.0f);
+        }
+    }
+}
+
+TEST_F(ResultRanges, ClayOfFortyFivePercentInTheUpperEstimateLeavesKfMaxAlone)
+{
+    const Fractions lower{0, 0, 0, 0, 10, 20, 20, 20, 30};
+    const Fractions mean{0, 0, 0, 5, 15, 25, 20, 15, 20};
+    const Fractions upper{0, 0, 0, 0, 5, 15, 20, 15, 45};
+    for (float earlier : {0.0f, 5e-5f}) {
+        SCOPED_TRACE(earlier);
+        ProbenDatensatz r = calctest::sampleRecord(lower, mean, upper);
+        r.kfMax = earlier;
+        r = computed(r);
+        EXPECT_EQ(r.kfMax, earlier);
+        EXPECT_EQ(r.UMin, 0.0f);
+        EXPECT_GT(r.kfMin, 0.0f);
+        EXPECT_GT(r.UMax, 1.0f);
+        // The upper combination's n is 0 (no kf, or U = 0), the lower one's is computed; being
+        // the larger, the lower combination's n ends in pMax after the exchange.
+        EXPECT_EQ(r.pMin, 0.0f);
+        EXPECT_GT(r.pMax, 0.0f);
+    }
+}
+
+TEST_F(ResultRanges, WithoutTheKfRangeTheRangesGetKfUAndNZero)
+{
+    settings::einstellungen().SysCalcKfMaxMin = 0;
+    ProbenDatensatz r = calctest::sandRecord();
+    r.Programmhinweis.set(QStringLiteral("kiesig"));
+    r = computed(r);
+    for (float v : {r.kfMin, r.kfMax, r.UMin, r.UMax, r.pMin, r.pMax, r.NPMin, r.NPMax, r.DPMin, r.DPMax, r.eMin,
+                    r.eMax})
+        EXPECT_EQ(v, 0.0f);
+    // The mean kf lies within Hennig's limits; kf = 0 of the upper combination does not and
+    // warns; the lower combination never warns.
+    EXPECT_EQ(r.Programmhinweis.clean(), kHennigWarning + QStringLiteral(", kiesig"));
+    EXPECT_GT(r.kf, 0.0f);
+}
+
+TEST_F(ResultRanges, TheCombinationsPairTheLargerD10WithTheSmallerD60)
+{
+    // The lower estimate is coarser at D10 and at D60 than the upper one: each combination
+    // takes one value from each estimate.
+    const Fractions lower{0, 0, 10, 20, 30, 30, 10, 0, 0};
+    const Fractions mean{0, 0, 5, 10, 20, 35, 25, 3, 2};
+    const Fractions upper{0, 0, 0, 0, 10, 40, 40, 6, 4};
+    const ProbenDatensatz input = calctest::sampleRecord(lower, mean, upper);
+    const ProbenDatensatz r = computed(input);
+    const Estimate e1 = estimateOf(r, 1);
+    const Estimate e3 = estimateOf(r, 3);
+    ASSERT_GT(e1.d.D10, e3.d.D10);
+    ASSERT_GT(e1.d.D60, e3.d.D60);
+
+    const float d10hi = e1.d.D10, d10lo = e3.d.D10, d60hi = e1.d.D60, d60lo = e3.d.D60;
+    EXPECT_EQ(r.UMin, d60lo / d10hi);
+    EXPECT_EQ(r.UMax, d60hi / d10lo);
+    EXPECT_EQ(r.cMax, calc::Kruemmungszahl(d60lo, e3.d.D30, d10lo));
+    EXPECT_EQ(r.cMin, calc::Kruemmungszahl(d60hi, e3.d.D30, d10hi));
+
+    // Both kf calls take D2 ... D50 of the upper estimate and read its curve.
+    const CalculationSettings s = CalculationSettings::fromSettings();
+    calc::KfProbendaten probe;
+    probe.fraktionenMittel = mean;
+    probe.siebdurchgang = [&e3](double lnD) { return calc::SiebdurchgangBei(e3.curve, lnD); };
+    probe.kurvenAnfang = static_cast<float>(calc::KurvenAnfang(e3.curve));
+    QString t1, t2, t3, verfahren;
+    float U = 0;
+    const calc::KfDWerte upperD{e3.d.D2, e3.d.D3, e3.d.D4, d10hi, std::max(e1.d.D20, e3.d.D20),
+                                e3.d.D25, e3.d.D50, d60lo};
+    EXPECT_EQ(r.kfMax, calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 3, s.nForKf, upperD, U, verfahren));
+    const calc::KfDWerte lowerD{e3.d.D2, e3.d.D3, e3.d.D4, d10lo, std::min(e1.d.D20, e3.d.D20),
+                                e3.d.D25, e3.d.D50, d60hi};
+    EXPECT_EQ(r.kfMin, calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 1, s.nForKf, lowerD, U, verfahren));
+
+    // dg, dk and TRASK: Max from the lower estimate, Min from the upper one.
+    float dg1 = 0, dg3 = 0;
+    calc::BestimmeDg(e1.curve, dg1);
+    calc::BestimmeDg(e3.curve, dg3);
+    EXPECT_EQ(r.DGMax, dg1);
+    EXPECT_EQ(r.DGMin, dg3);
+    EXPECT_EQ(r.MedianTRASKMax, calc::MedianTrask(e1.d.D50));
+    EXPECT_EQ(r.MedianTRASKMin, calc::MedianTrask(e3.d.D50));
+}
+
+TEST_F(ResultRanges, EstimatesFarApartGiveAnUpperUBelowOneAndNoKfMax)
+{
+    const Fractions gravel{0, 0, 30, 40, 30, 0, 0, 0, 0};
+    const Fractions mean{0, 0, 15, 20, 15, 5, 40, 3, 2};
+    const Fractions fineSand{0, 0, 0, 0, 0, 10, 80, 6, 4};
+    const ProbenDatensatz r = computed(calctest::sampleRecord(gravel, mean, fineSand));
+    EXPECT_GT(r.UMin, 0.0f);
+    EXPECT_LT(r.UMin, 1.0f);
+    EXPECT_EQ(r.kfMax, 0.0f);
+    EXPECT_GT(r.kfMin, 0.0f);
+    // n of the upper combination is 0 and is exchanged with the computed one of the lower.
+    EXPECT_EQ(r.pMin, 0.0f);
+    EXPECT_GT(r.pMax, 0.0f);
+}
+
+TEST_F(ResultRanges, KeySevenTakesItsMaximaFromTheMeanAndHasNoKfRange)
+{
+    settings::einstellungen().BeschreibungsSchluessel = {0, 0, 0, 0, 0, 1};
+    const ProbenDatensatz r = computed(calctest::sampleRecord({}, calctest::kSandMean, {}));
+
+    EXPECT_EQ(r.kfMin, 0.0f);
+    EXPECT_EQ(r.kfMax, 0.0f);
+    EXPECT_GT(r.kf, 0.0f);
+    EXPECT_GT(r.p, 0.0f);
+    EXPECT_EQ(r.p, r.pMax);
+    EXPECT_EQ(r.NP, r.NPMax);
+    EXPECT_EQ(r.DP, r.DPMax);
+    EXPECT_GT(r.e, 0.0f);
+    EXPECT_EQ(r.e, r.eMax);
+    EXPECT_EQ(r.cMin, 0.0f);
+    // The ranges of dg, dk, TRASK and cMax come from the curves of the two empty estimates.
+    EXPECT_GT(r.cMax, 0.0f);
+    EXPECT_GT(r.DGMax, 0.0f);
+    EXPECT_GT(r.KennkornDkMin, 0.0f);
+    EXPECT_GT(r.MedianTRASKMax, 0.0f);
+
+    // The mean porosity anew from the record's kf and U and the mean D10.
+    QString remarks;
+    const CalculationSettings s = CalculationSettings::fromSettings();
+    EXPECT_EQ(r.p, calc::totalPorosity(s.totalPorosityMethod, r.kf, r.U, r.D10, 2, 0, remarks));
+}
+
+TEST_F(ResultRanges, TotalPorosityAndPoreNumberArePutInOrder)
+{
+    struct Case {
+        const char* label;
+        int key;
+        float pMin, p, pMax, eMin, eMax;
+        float wantPMin, wantPMax, wantEMin, wantEMax;
+    };
+    const Case cases[] = {
+        {"n 0.28 below 0.31: pore numbers exchanged", 1, 0.28f, 0.3f, 0.31f, 0.449275f, 0.388889f,
+         0.28f, 0.31f, 0.388889f, 0.449275f},
+        {"n exchanged, pore numbers stay", 1, 0.31f, 0.3f, 0.28f, 0.388889f, 0.449275f,
+         0.28f, 0.31f, 0.388889f, 0.449275f},
+        {"key 7: both porosities become p", 7, 0.31f, 0.3f, 0.28f, 0.1f, 0.2f, 0.3f, 0.3f, 0.1f, 0.2f},
+        {"equal values stay", 1, 0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.3f, 0.3f, 0.2f, 0.2f},
+        // An exchanged value keeps seven significant digits, as its text.
+        {"seven digits", 1, 0.123456789f, 0.1f, 0.1f, 0.0f, 0.0f, 0.1f, 0.1234568f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CalculationSettings s;
+        s.activeKey = c.key;
+        ProbenDatensatz r;
+        r.pMin = c.pMin;
+        r.p = c.p;
+        r.pMax = c.pMax;
+        r.eMin = c.eMin;
+        r.eMax = c.eMax;
+        r.NPMin = 0.2f;  // never put in order
+        r.NPMax = 0.1f;
+        calc::orderRanges(r, s);
+        EXPECT_EQ(r.pMin, c.wantPMin);
+        EXPECT_EQ(r.pMax, c.wantPMax);
+        EXPECT_EQ(r.eMin, c.wantEMin);
+        EXPECT_EQ(r.eMax, c.wantEMax);
+        EXPECT_EQ(r.NPMin, 0.2f);
+        EXPECT_EQ(r.NPMax, 0.1f);
+    }
+
+    // In a whole calculation of the sand the upper combination has the larger n, so its pore
+    // number (eMin) is the larger one and is exchanged.
+    const ProbenDatensatz r = computed(calctest::sandRecord());
+    ASSERT_LT(r.pMin, r.pMax);
+    EXPECT_LT(r.eMin, r.eMax);
+    EXPECT_FLOAT_EQ(r.eMin, calc::Porenzahl(0, 0, r.pMin));
+    EXPECT_FLOAT_EQ(r.eMax, calc::Porenzahl(0, 0, r.pMax));
+}
+
+} // namespace
