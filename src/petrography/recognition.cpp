@@ -215,6 +215,7 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
     if (!grund.isEmpty()) {
         ergebnis.abgelehnt = true;
         ergebnis.text = text;
+        ergebnis.hauptkomponenten = z.HauptkomponentenListe;
         remarks = hatBeschreibungsbuchstaben(text) ? calc::prependRemark(grund, remarks) : grund;
         datensatz.Programmhinweis.set(remarks);
         return ergebnis;
@@ -231,6 +232,9 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
 
     NebenkomponentenErkennen(text, key, ergebnis.erste, z.HauptkomponentenListe, z.AnteileNK,
                              z.NebenkomponentenListe);
+    ergebnis.hauptkomponenten = z.HauptkomponentenListe;
+    ergebnis.nebenkomponenten = z.NebenkomponentenListe;
+    ergebnis.nebenanteile = z.AnteileNK;
 
     if (key == SchluesselProzente) {
         PruefeKomponentensumme(datensatz, text, remarks);

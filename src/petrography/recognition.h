@@ -7,6 +7,8 @@
 // A description without a usable main component is rejected with a remark and gets no
 // fractions.
 
+#include "petrography/keys.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -37,6 +39,11 @@ struct Erkennungsergebnis {
     // The working text, framed by commas, as the secondary components were read from it
     // (after the silt merge and the rewriting of keys 2 and 4).
     QString text;
+    // The component lists and the secondary shares (%) as the recognition found them, before
+    // the shares were completed and the recognised description consumed the lists.
+    QString hauptkomponenten;
+    QString nebenkomponenten;
+    Komponententabelle nebenanteile{};
 };
 
 // Recognises one record in memory, in the key ErkennungVorbereiten returned, with the component
