@@ -117,6 +117,9 @@ void BerechneDatensaetze(int32_t first, int32_t last)
     };
     const EventPump pump = [&progress] { progress.processEvents(); };
 
+    // The records the work file holds; the run writes only these, so the number stays.
+    int32_t inFile = 0;
+    runStep([&] { inFile = records::Arbeitsdatei().count(); });
     bool readFailureShown = false;
     bool writeFailureShown = false;
 
@@ -139,7 +142,7 @@ void BerechneDatensaetze(int32_t first, int32_t last)
         // written back, so that a failed read cannot overwrite it.
         bool read = false;
         runStep([&] {
-            if (i < 1 || i > records::Arbeitsdatei().count())
+            if (i < 1 || i > inFile)
                 return;
             read = records::DatensatzLesen(i);
             if (!read && !readFailureShown) {

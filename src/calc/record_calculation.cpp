@@ -10,7 +10,6 @@
 #include "settings/settings.h"
 
 #include <cmath>
-#include <exception>
 
 namespace calc {
 
@@ -170,15 +169,11 @@ float flowPorosityOf(records::ProbenDatensatz& record, const CalculationSettings
     });
 }
 
-void runStep(const std::function<void()>& step)
+void reportStepError(const std::exception& error)
 {
-    try {
-        step();
-    } catch (const std::exception& error) {
-        platform::messageService().show(QString::fromLocal8Bit(error.what()), records::ProgrammTitel(),
-                                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
-                                        platform::MessageAnswer::Ok);
-    }
+    platform::messageService().show(QString::fromLocal8Bit(error.what()), records::ProgrammTitel(),
+                                    platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
+                                    platform::MessageAnswer::Ok);
 }
 
 void computeRecord(records::ProbenDatensatz& r, const CalculationSettings& s, const EventPump& events)

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 namespace calc {
@@ -95,9 +96,21 @@ float flowPorosityOf(records::ProbenDatensatz& record, const CalculationSettings
 // kf of the display unit in m/s (0 when the quotient is not a finite number).
 float kfMs(const CalculationSettings& settings, float kf);
 
-// Runs one step of the calculation. A step that throws shows the error's text in a message box
-// (exclamation icon, title ProgrammTitel) and the calculation goes on with the next step.
-void runStep(const std::function<void()>& step);
+// Shows the text of an error that ended a step of the calculation in a message box
+// (exclamation icon, title ProgrammTitel).
+void reportStepError(const std::exception& error);
+
+// Runs one step of the calculation. A step that throws has its error shown and the calculation
+// goes on with the next step.
+template <typename Step>
+void runStep(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        reportStepError(error);
+    }
+}
 
 // Computes every result of the record from its three estimates, writes them into the record
 // and sets Berechnet to -1. Fields that a step does not reach keep what the record held.
