@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace petrography::testing {
+namespace petrography::recognition_test {
 namespace {
 
 struct Schalter {
@@ -246,4 +246,4 @@ TEST_F(RecognitionFile, RunSetsTheQualifierTableOfTheKey)
 }
 
 }  // namespace
-}  // namespace petrography::testing
+}  // namespace petrography::recognition_test

@@ -15,7 +15,7 @@
 #include <array>
 #include <vector>
 
-namespace petrography::testing {
+namespace petrography::recognition_test {
 
 using records::ProbenDatensatz;
 
@@ -111,4 +111,4 @@ protected:
     TempProgramFolder folder;
 };
 
-}  // namespace petrography::testing
+}  // namespace petrography::recognition_test
