@@ -1,0 +1,311 @@
+// The four stages of a calculation command over a range of the work file: from the raw
+// description (or the measured class fractions) to the computed record.
+#include "calc/record_calculation.h"
+#include "petrography/compute_pipeline.h"
+#include "petrography/from_fractions.h"
+#include "petrography/keys.h"
+#include "petrography/pretreatment.h"
+#include "petrography/recognition.h"
+#include "platform/message_service.h"
+#include "records/program_state.h"
+#include "records/record_file.h"
+#include "records/sample_record.h"
+#include "settings/settings.h"
+#include "support/temp_program_folder.h"
+#include "test_recognition_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace petrography {
+namespace {
+
+using records::ProbenDatensatz;
+using Klassen = std::array<float, 9>;  // stones, gG, mG, fG, gS, mS, fS, U, T (%)
+
+ProbenDatensatz beschreibung(const QString& petrographie)
+{
+    ProbenDatensatz r;
+    r.Datenart = 1;
+    r.Name1.set(QStringLiteral("B1"));
+    r.Petrographie.set(petrographie);
+    // Results of an earlier calculation, which the run must replace.
+    r.Bodengruppe.set(QStringLiteral("alt"));
+    r.kf = 1.0f;
+    r.Programmhinweis.set(QStringLiteral("alter Hinweis"));
+    return r;
+}
+
+ProbenDatensatz kornverteilung(const Klassen& fraktionen)
+{
+    ProbenDatensatz r;
+    r.Datenart = 2;
+    r.Name1.set(QStringLiteral("Sieb"));
+    r.Fraktionen = fraktionen;
+    return r;
+}
+
+Klassen estimate(const ProbenDatensatz& r, int v)
+{
+    Klassen k{};
+    for (int c = 0; c < 9; ++c)
+        k[std::size_t(c)] = r.Anteil(c, v);
+    return k;
+}
+
+void expectKlassen(const ProbenDatensatz& r, int v, const Klassen& expected)
+{
+    SCOPED_TRACE(::testing::Message() << "estimate " << v);
+    const Klassen ist = estimate(r, v);
+    for (std::size_t c = 0; c < 9; ++c)
+        EXPECT_NEAR(ist[c], expected[c], 1e-4) << "class " << c;
+}
+
+class PipelineFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        records::resetZustand();
+        settings::resetEinstellungen();
+        zustandZuruecksetzen();
+        ASSERT_TRUE(records::ArbeitsdateiOeffnen());
+    }
+    void TearDown() override
+    {
+        records::resetZustand();
+        settings::resetEinstellungen();
+        zustandZuruecksetzen();
+    }
+
+    void chooseKey(int key)
+    {
+        auto& flags = settings::einstellungen().BeschreibungsSchluessel;
+        flags.fill(0);
+        flags[std::size_t(key == 7 ? 5 : key - 1)] = 1;
+    }
+
+    void write(const std::vector<ProbenDatensatz>& rs)
+    {
+        for (std::size_t i = 0; i < rs.size(); ++i) {
+            ProbenDatensatz r = rs[i];
+            r.Nr = std::int32_t(i + 1);
+            ASSERT_TRUE(records::Arbeitsdatei().write(r.Nr, r));
+        }
+        records::zustand().AnzahlDatensaetze = std::int32_t(rs.size());
+    }
+    ProbenDatensatz read(std::int32_t n)
+    {
+        ProbenDatensatz r;
+        EXPECT_TRUE(records::Arbeitsdatei().read(n, r));
+        return r;
+    }
+    std::vector<ProbenDatensatz> readAll()
+    {
+        std::vector<ProbenDatensatz> rs;
+        for (std::int32_t i = 1; i <= records::Arbeitsdatei().count(); ++i)
+            rs.push_back(read(i));
+        return rs;
+    }
+
+    // What the calculation makes of records that the first three stages prepared: the three
+    // stages are run one by one, then every record is computed in memory.
+    std::vector<ProbenDatensatz> reference(std::int32_t first, std::int32_t last)
+    {
+        VorbehandlungPetrographie(first, last);
+        KomponentenerkennungPetrographie(first, last);
+        PetrographieAusKornverteilung(first, last);
+        std::vector<ProbenDatensatz> rs = readAll();
+        const calc::CalculationSettings cs = calc::CalculationSettings::fromSettings();
+        for (std::int32_t i = first; i <= last; ++i)
+            calc::computeRecord(rs[std::size_t(i - 1)], cs);
+        return rs;
+    }
+
+    TempProgramFolder folder;
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scopedMessages{messages};
+};
+
+struct Beispiel {
+    int key;
+    const char* petrographie;
+    const char* vorbehandlung;
+    const char* vorbehandlungHinweis;  // remarks of the pre-treatment
+    const char* erkannt;
+    const char* din;
+    Klassen ug, mittel, og;
+};
+
+// The worked examples of the pre-treatment (key 1, default settings) and of the recognition,
+// from the raw description to the computed record.
+const Beispiel kBeispiele[] = {
+    {1, "mS-gS;fs4,fg2,u1", "mS,gS,fs4,fg2,u1", "", "gS,mS,fs4,fg2,u1", "sifgrfsaMSaCSa",
+     {0, 0, 0, 7.5f, 40, 40, 12.5f, 0, 0},
+     {0, 0, 0, 4.71f, 40, 40, 14.12f, 1.18f, 0},
+     {0, 0, 0, 2.22f, 40, 40, 15.56f, 2.22f, 0}},
+    {1, "mS,fs2;G:fl", "mS,fs2", "Information zur Genese entfernt", "mS,fs2", "fsaMSa",
+     {0, 0, 0, 0, 0, 95, 5, 0, 0},
+     {0, 0, 0, 0, 0, 90, 10, 0, 0},
+     {0, 0, 0, 0, 0, 85, 15, 0, 0}},
+    {1, "G,s2", "mG,fg4,gg2,gs2,ms1", "sandig differenziert, Kies differenziert",
+     "mG,fg4,gg2,gs2,ms1", "msacsacgrfgrMGr",
+     {0, 15, 55, 25, 5, 0, 0, 0, 0},
+     {0, 10, 47.5f, 30, 10, 2.5f, 0, 0, 0},
+     {0, 5, 40, 35, 15, 5, 0, 0, 0}},
+    {1, "S;G2", "mS,gs4,fs2,fg2,mg1", "Sand differenziert, kiesig differenziert",
+     "mS,gs4,fg2,fs2,mg1", "mgrfsafgrcsaMSa",
+     {0, 0, 5, 15, 35, 40, 5, 0, 0},
+     {0, 0, 2.5f, 10, 30, 47.5f, 10, 0, 0},
+     {0, 0, 0, 5, 25, 55, 15, 0, 0}},
+    {1, "mS,fs2,u", "mS,fs2,u", "", "mS,u3,fs2", "fsasiMSa",
+     {0, 0, 0, 0, 0, 80, 5, 15, 0},
+     {0, 0, 0, 0, 0, 70, 10, 20, 0},
+     {0, 0, 0, 0, 0, 60, 15, 25, 0}},
+    {1, "gS,fS,u1", "gS,fS,u1", "", "gS,fS,u1", "siFSaCSa",
+     {0, 0, 0, 0, 40, 0, 60, 0, 0},
+     {0, 0, 0, 0, 48.75f, 0, 48.75f, 2.5f, 0},
+     {0, 0, 0, 0, 47.5f, 0, 47.5f, 5, 0}},
+    {3, "gS,fs'", "gS,fs'", "", "gS,fs'", "fsaCSa",
+     {0, 0, 0, 0, 100, 0, 0, 0, 0},
+     {0, 0, 0, 0, 92.5f, 0, 7.5f, 0, 0},
+     {0, 0, 0, 0, 85, 0, 15, 0, 0}},
+    {7, "mS73,fs19,gs8", "mS73,fs19,gs8", "", "mS73,fs19,gs8", "MSa",
+     {0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 8, 73, 19, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+};
+
+TEST_F(PipelineFile, WorkedExamplesFromDescriptionToComputedRecord)
+{
+    for (const Beispiel& b : kBeispiele) {
+        SCOPED_TRACE(b.petrographie);
+        settings::resetEinstellungen();
+        zustandZuruecksetzen();
+        chooseKey(b.key);
+        write({beschreibung(QString::fromUtf8(b.petrographie))});
+        const std::vector<ProbenDatensatz> expected = reference(1, 1);
+
+        messages.messages.clear();
+        DatensaetzeVollstaendigBerechnen(1, 1);
+        const ProbenDatensatz out = read(1);
+
+        EXPECT_EQ(out.Vorbehandlung.clean(), QString::fromUtf8(b.vorbehandlung));
+        EXPECT_EQ(out.ErkanntePetrographie.clean(), QString::fromUtf8(b.erkannt));
+        EXPECT_EQ(out.DIN14688.clean(), QString::fromUtf8(b.din));
+        expectKlassen(out, records::VarianteUG, b.ug);
+        expectKlassen(out, records::VarianteMittel, b.mittel);
+        expectKlassen(out, records::VarianteOG, b.og);
+
+        // The remarks of the pre-treatment are kept; the calculation may put its own in front.
+        const QString hinweis = out.Programmhinweis.clean();
+        EXPECT_TRUE(hinweis.endsWith(QString::fromUtf8(b.vorbehandlungHinweis))) << hinweis.toStdString();
+        EXPECT_FALSE(hinweis.contains(QStringLiteral("alter Hinweis")));
+        EXPECT_FALSE(hinweis.endsWith(QLatin1Char(','))) << hinweis.toStdString();
+
+        // Computed: the results are those of the calculation on the recognised fractions, and
+        // the earlier results are gone.
+        EXPECT_EQ(out.Berechnet, -1);
+        EXPECT_EQ(out, expected[0]);
+        EXPECT_TRUE(std::isfinite(out.kf) && out.kf > 0.0f) << out.kf;
+        EXPECT_GT(out.D60, out.D10);
+        EXPECT_GT(out.D10, 0.0f);
+        EXPECT_NE(out.Bodengruppe.clean(), QStringLiteral("alt"));
+
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Berechnung abgeschlossen!")));
+    }
+}
+
+// One run over descriptions, measured fractions and a rejected description: each record
+// takes its own road; the stages keep their order (a later pre-treatment would wipe the
+// recognition, a recognition after the calculation would leave it uncomputed).
+TEST_F(PipelineFile, MixedRangeAndCurrentRecord)
+{
+    chooseKey(1);
+    write({beschreibung(QStringLiteral("mS-gS;fs4,fg2,u1")),
+           kornverteilung({0, 50, 0, 0, 0, 30, 0, 15, 5}),
+           beschreibung(QStringLiteral("T,u2")),
+           kornverteilung({0, 0, 0, 0, 0, 30, 30, 30, 10}),
+           beschreibung(QString())});
+    const std::vector<ProbenDatensatz> vorher = readAll();
+
+    // The current record alone: only record 2 changes.
+    DatensaetzeVollstaendigBerechnen(2, 2);
+    std::vector<ProbenDatensatz> rs = readAll();
+    ASSERT_EQ(rs.size(), 5u);
+    EXPECT_EQ(rs[0], vorher[0]);
+    EXPECT_EQ(rs[2], vorher[2]);
+    EXPECT_EQ(rs[1].Berechnet, -1);
+    EXPECT_EQ(rs[1].ErkanntePetrographie.clean(), QStringLiteral("gG,ms4,u2,t1"));
+    EXPECT_EQ(rs[1].Reduktionsregel, 1);
+    expectKlassen(rs[1], records::VarianteMittel, {0, 50, 0, 0, 0, 30, 0, 15, 5});
+    expectKlassen(rs[1], records::VarianteUG, {});
+    expectKlassen(rs[1], records::VarianteOG, {});
+    EXPECT_GT(rs[1].kf, 0.0f);
+
+    // All records.
+    const std::vector<ProbenDatensatz> expected = reference(1, 5);
+    write(vorher);
+    messages.messages.clear();
+    DatensaetzeVollstaendigBerechnen(1, 5);
+    rs = readAll();
+    ASSERT_EQ(rs.size(), 5u);
+    for (std::size_t i = 0; i < rs.size(); ++i) {
+        EXPECT_EQ(rs[i], expected[i]) << "record " << i + 1;
+        EXPECT_EQ(rs[i].Berechnet, -1) << "record " << i + 1;
+    }
+    EXPECT_EQ(rs[0].ErkanntePetrographie.clean(), QStringLiteral("gS,mS,fs4,fg2,u1"));
+    // The rejected description has no fractions, so no results; only its remark.
+    EXPECT_EQ(rs[2].Programmhinweis.clean(), QStringLiteral("Ungültige Hauptkomponente (Ton - T)"));
+    EXPECT_EQ(rs[2].ErkanntePetrographie.clean(), QString());
+    EXPECT_EQ(rs[2].kf, 0.0f);
+    EXPECT_EQ(rs[2].D50, 0.0f);
+    // Measured fractions without a main component keep their fractions and are computed from
+    // them (the calculation may put its warnings in front of the remark).
+    EXPECT_TRUE(rs[3].Programmhinweis.clean().endsWith(QStringLiteral("Keine gültige Hauptkomponente")))
+        << rs[3].Programmhinweis.clean().toStdString();
+    expectKlassen(rs[3], records::VarianteMittel, {0, 0, 0, 0, 0, 30, 30, 30, 10});
+    // An empty description is pre-treated and computed as a record without data.
+    EXPECT_EQ(rs[4].Vorbehandlung.clean(), QString());
+    EXPECT_EQ(rs[4].Programmhinweis.clean(), QString());
+
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Anzahl: 5 Datensätze")));
+
+    // A second run starts again from the descriptions and gives the same records.
+    DatensaetzeVollstaendigBerechnen(1, 5);
+    EXPECT_EQ(readAll(), rs);
+}
+
+// Keys 2 and 4 end to end: the description is written in the key's own notation.
+TEST_F(PipelineFile, OtherKeysEndToEnd)
+{
+    struct Fall {
+        int key;
+        const char* petrographie;
+        const char* erkannt;
+        Klassen mittel;
+    };
+    const Fall faelle[] = {
+        {2, "fsa'MSa", "fsaMSa", {0, 0, 0, 0, 0, 92.5f, 7.5f, 0, 0}},
+        {4, "KM,KF)", "KM,KF)", {0, 0, 95, 5, 0, 0, 0, 0, 0}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.petrographie);
+        settings::resetEinstellungen();
+        chooseKey(f.key);
+        write({beschreibung(QString::fromUtf8(f.petrographie))});
+        DatensaetzeVollstaendigBerechnen(1, 1);
+        const ProbenDatensatz out = read(1);
+        EXPECT_EQ(out.ErkanntePetrographie.clean(), QString::fromUtf8(f.erkannt))
+            << out.Vorbehandlung.clean().toStdString() << " / " << out.Programmhinweis.clean().toStdString();
+        expectKlassen(out, records::VarianteMittel, f.mittel);
+        EXPECT_EQ(out.Berechnet, -1);
+        EXPECT_GT(out.kf, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace petrography
