@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -142,6 +143,34 @@ private:
     std::span<const float> punkte_;
 };
 
+// The 32-bit passings of the last few grid points asked for: a walk along the grid asks for
+// each point about twice.
+class Passungen {
+public:
+    explicit Passungen(const Suche& suche) : suche_(suche) {}
+
+    float operator()(std::ptrdiff_t j) const
+    {
+        for (const Eintrag& e : eintraege_)
+            if (e.index == j)
+                return e.p;
+        Eintrag& neu = eintraege_[naechster_];
+        naechster_ = (naechster_ + 1) % eintraege_.size();
+        neu.index = j;
+        neu.p = static_cast<float>(suche_.p(static_cast<std::size_t>(j)));
+        return neu.p;
+    }
+
+private:
+    struct Eintrag {
+        std::ptrdiff_t index = -1;
+        float p = 0.0f;
+    };
+    const Suche& suche_;
+    mutable std::array<Eintrag, 4> eintraege_{};
+    mutable std::size_t naechster_ = 0;
+};
+
 void dListeSchnell(const Kornsummenkurve& kurve, const DListe& liste, DWerte& werte)
 {
     const Suche suche(kurve, sharedMarchGrid(marschStart(kurve), GridKind::DValues));
@@ -171,6 +200,55 @@ float bieskeLinie(float d)
     return static_cast<float>(90.674 - 2.0589 * dd - 4.5511 * (dd * dd));
 }
 
+namespace {
+
+// The passing clipped to 0 ... 100 % of the cubic with end values y0, y1 and end slopes a0, a1
+// (per unit of t) at t in [0, 1].
+double geklemmt(double y0, double y1, double a0, double a1, double t)
+{
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double p = (2 * t3 - 3 * t2 + 1) * y0 + (t3 - 2 * t2 + t) * a0 + (-2 * t3 + 3 * t2) * y1 + (t3 - t2) * a1;
+    return std::clamp(p, 0.0, 100.0);
+}
+
+// How far the clipped passing falls anywhere on one interval (0 when it never falls). The
+// cubic falls only between the roots of its derivative, a quadratic in t.
+double groessterAbfall(double y0, double y1, double a0, double a1)
+{
+    const double a = 6 * y0 + 3 * a0 - 6 * y1 + 3 * a1;
+    const double b = -6 * y0 - 4 * a0 + 6 * y1 - 2 * a1;
+    const double c = a0;
+    // The points 0, the roots inside (0, 1) in ascending order, and 1.
+    double stellen[4] = {0.0, 1.0, 1.0, 1.0};
+    int anzahl = 1;
+    auto merke = [&](double t) {
+        if (t > 0.0 && t < 1.0 && anzahl < 3)
+            stellen[anzahl++] = t;
+    };
+    if (a == 0.0) {
+        if (b != 0.0)
+            merke(-c / b);
+    } else {
+        const double diskriminante = b * b - 4 * a * c;
+        if (diskriminante >= 0.0) {
+            const double q = -0.5 * (b + std::copysign(std::sqrt(diskriminante), b));
+            merke(q / a);
+            if (q != 0.0)
+                merke(c / q);
+        }
+    }
+    if (anzahl == 3 && stellen[2] < stellen[1])
+        std::swap(stellen[1], stellen[2]);
+    stellen[anzahl++] = 1.0;
+    double abfall = 0.0;
+    for (int i = 0; i + 1 < anzahl; ++i)
+        abfall = std::max(abfall, geklemmt(y0, y1, a0, a1, stellen[i]) - geklemmt(y0, y1, a0, a1, stellen[i + 1]));
+    return abfall;
+}
+
+} // namespace
+
 bool fastSearchApplies(const Kornsummenkurve& kurve)
 {
     const auto& x = kurve.KlassengrenzenLn;
@@ -178,22 +256,16 @@ bool fastSearchApplies(const Kornsummenkurve& kurve)
     const auto& m = kurve.KurvenSteigung;
     if (x != KlassengrenzenLn())
         return false;
+    // Bounded values keep the rounding noise of an evaluation near 1e-10 %.
     for (int i = 0; i < kKurvenKnoten; ++i)
-        if (!std::isfinite(y[i]) || !std::isfinite(m[i]) || y[i] < 0.0 || y[i] > 100.0 || m[i] < 0.0)
+        if (!(std::abs(y[i]) <= 1e6) || !(std::abs(m[i]) <= 1e6))
             return false;
-    // Every interval monotone: flat with both tangents 0, or rising with both tangents at most
-    // three times its secant (the square in which a cubic Hermite piece cannot overshoot).
-    constexpr double kHoechstens = 3.0 * (1.0 + 1e-9);
+    // The clipped curve must not fall on any interval (up to 1e-9 %). It may run outside 0 ...
+    // 100 % in any way: fractions summing to a little over 100 % turn the last interval down
+    // above 100 %, which the clipping hides.
     for (int i = 0; i + 1 < kKurvenKnoten; ++i) {
-        if (y[i + 1] < y[i])
-            return false;
-        if (y[i + 1] == y[i]) {
-            if (m[i] != 0.0 || m[i + 1] != 0.0)
-                return false;
-            continue;
-        }
-        const double sekante = (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
-        if (!(m[i] / sekante <= kHoechstens) || !(m[i + 1] / sekante <= kHoechstens))
+        const double h = x[i + 1] - x[i];
+        if (groessterAbfall(y[i], y[i + 1], h * m[i], h * m[i + 1]) > 1e-9)
             return false;
     }
     return true;
@@ -231,27 +303,38 @@ void BestimmeDg(const Kornsummenkurve& kurve, float& dg)
     const std::size_t ende = suche.erster(
         0, letzter, [](std::size_t, double p) { return p - 80.0; },
         [](std::size_t, double p) { return static_cast<float>(p) > 80.0f; });
-    // Every point before `anfang` lies certainly at or below 20 %, outside the window; from there
-    // on the march is followed point by point, as it runs, up to its end.
-    const std::size_t anfang = suche.sichererAnfang(0, ende, [](std::size_t, double p) { return p - 20.0; });
-    float dVorher = 0.0f;
-    float pVorher = 0.0f;
-    if (anfang > 0) {
-        dVorher = suche.d(anfang - 1);
-        pVorher = static_cast<float>(suche.p(anfang - 1));
-    }
-    float steigungVorher = 0.0f;
-    for (std::size_t j = anfang; j <= ende; ++j) {
-        const float d = suche.d(j);
-        const float p = static_cast<float>(suche.p(j));
-        if (p > 20.0f && p < 80.0f) {
-            const float steigung = (p - pVorher) / (d - dVorher);
-            if (steigung >= steigungVorher)
-                dg = d;
-            steigungVorher = steigung;
+    // Every point before `anfang` lies certainly at or below 20 %, outside the window.
+    const std::ptrdiff_t anfang =
+        static_cast<std::ptrdiff_t>(suche.sichererAnfang(0, ende, [](std::size_t, double p) { return p - 20.0; }));
+
+    // The march keeps the last window point whose slope did not fall below the slope at the
+    // window point before it. Seen from the end, that is the first window point that passes this
+    // test, so the window is walked backwards from the end and the walk stops there. Mostly dg
+    // lies close to the end of the window.
+    const Passungen passung(suche);
+    auto imFenster = [&passung](std::ptrdiff_t j) {
+        const float p = passung(j);
+        return p > 20.0f && p < 80.0f;
+    };
+    // Slope from the grid point before j (before the first grid point: d = 0, P = 0).
+    auto steigung = [&](std::ptrdiff_t j) {
+        const float dVorher = j > 0 ? suche.d(static_cast<std::size_t>(j - 1)) : 0.0f;
+        const float pVorher = j > 0 ? passung(j - 1) : 0.0f;
+        return (passung(j) - pVorher) / (suche.d(static_cast<std::size_t>(j)) - dVorher);
+    };
+    std::ptrdiff_t j = static_cast<std::ptrdiff_t>(ende);
+    while (j >= anfang && !imFenster(j))
+        --j;
+    while (j >= anfang) {
+        std::ptrdiff_t k = j - 1;
+        while (k >= anfang && !imFenster(k))
+            --k;
+        const float steigungVorher = k >= anfang ? steigung(k) : 0.0f;
+        if (steigung(j) >= steigungVorher) {
+            dg = suche.d(static_cast<std::size_t>(j));
+            return;
         }
-        dVorher = d;
-        pVorher = p;
+        j = k;
     }
 }
 

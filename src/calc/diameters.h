@@ -11,9 +11,9 @@
 //
 // The functions in namespace calc are the ones the calculation uses: they find the same grid
 // point as the step-by-step march but by bisection over a shared grid (sharedMarchGrid), which
-// is exact because the curve is monotone. A curve that is not monotone (negative fractions,
-// fractions above 100 % in sum, values that are not numbers) is marched step by step. The plain
-// marches are in namespace calc::reference, as the definition of the results.
+// is exact because the curve never falls. A curve that does fall (negative fractions, values
+// that are not numbers) is marched step by step. The plain marches are in namespace
+// calc::reference, as the definition of the results.
 //
 // All diameters are in mm, all percentages in %, all values 32-bit floats. A value that a march
 // does not reach keeps the value passed in; callers pass 0.
@@ -97,10 +97,10 @@ void BestimmeSchrankenwert(const Kornsummenkurve& kurve, float schrankenwertProz
 
 } // namespace reference
 
-// Whether the fast search is exact for this curve: the standard knots, passings that never fall
-// and stay within 0 ... 100 %, tangents that keep every interval monotone. True for every curve
-// that KornsummenkurveAusFraktionen and KurvenSteigungen build from non-negative fractions
-// summing to at most 100 %.
+// Whether the fast search is exact for this curve: the standard knots, and a clipped passing
+// that falls nowhere between the first and the last knot (by more than 1e-9 %). True for every
+// curve that KornsummenkurveAusFraktionen and KurvenSteigungen build from non-negative fractions,
+// also when they sum to more than 100 %.
 bool fastSearchApplies(const Kornsummenkurve& kurve);
 
 } // namespace calc

@@ -32,6 +32,14 @@ MarchGrid::MarchGrid(float start, GridKind kind)
         return;
     // Below 100 mm every step is far larger than half the float spacing, so d always moves on;
     // the first point above 100 mm ends the grid.
+    // Room for every point up to 100 mm. Rounded to 32 bits, a step is up to 1 % shorter than
+    // its 64-bit value, so the count is taken 2 % larger.
+    if (start < 100.0f) {
+        double anzahl = (100.0 - start) / gridStep(kind, start);
+        if (kind == GridKind::DValues && start <= 1.0f)
+            anzahl = (1.0 - start) / 0.001 + 99.0 / 0.01;
+        points_.reserve(static_cast<std::size_t>(anzahl * 1.02) + 16);
+    }
     float d = start;
     do {
         d = naechsterGitterpunkt(d, gridStep(kind, d));

@@ -280,17 +280,22 @@ TEST(DiameterSettings, ThresholdFromTheSettings)
     e.SchrankenwertProzent = vorher;
 }
 
-TEST(DiameterCurves, FastSearchAppliesToMonotoneCurvesOnly)
+TEST(DiameterCurves, FastSearchAppliesToCurvesThatNeverFall)
 {
     EXPECT_TRUE(calc::fastSearchApplies(kurveAus({{mS, 100}})));
     EXPECT_TRUE(calc::fastSearchApplies(kurveAus({{T, 10}, {U, 20}, {Steine, 70}})));
     EXPECT_TRUE(calc::fastSearchApplies(kurveAus({}, 1)));
-    EXPECT_FALSE(calc::fastSearchApplies(kurveAus({{T, 30}, {U, 30}, {fS, 30}, {mS, 20}}))); // 110 %
+    // 110 %: the curve turns down only above 100 %, where it is clipped.
+    EXPECT_TRUE(calc::fastSearchApplies(kurveAus({{T, 30}, {U, 30}, {fS, 30}, {mS, 20}})));
+    EXPECT_TRUE(calc::fastSearchApplies(kurveAus({{T, 33.3f}, {U, 33.3f}, {fS, 33.4f}})));
     EXPECT_FALSE(calc::fastSearchApplies(kurveAus({{T, 30}, {U, -10}, {mS, 80}})));
     EXPECT_FALSE(calc::fastSearchApplies(kurveAus({{T, std::nanf("")}, {mS, 80}})));
-    Kornsummenkurve steil = kurveAus({{mS, 100}});
-    steil.KurvenSteigung[4] = 1000.0; // overshoots its interval
-    EXPECT_FALSE(calc::fastSearchApplies(steil));
+    Kornsummenkurve ueberschwinger = kurveAus({{T, 10}, {U, 20}, {Steine, 70}});
+    ueberschwinger.KurvenSteigung[1] = -1000.0; // rises past 10 % and falls back to it
+    EXPECT_FALSE(calc::fastSearchApplies(ueberschwinger));
+    Kornsummenkurve fremd = kurveAus({{mS, 100}});
+    fremd.KlassengrenzenLn[3] += 0.01; // knots other than the class boundaries
+    EXPECT_FALSE(calc::fastSearchApplies(fremd));
 }
 
 TEST(DiameterCurves, NotANumberCurveEndsEveryMarchAt100mm)

@@ -1,0 +1,292 @@
+// The fast search over shared grids against the plain step-by-step march: identical bits for
+// every diameter, on thousands of curves.
+#include "calc/diameters.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using calc::DWerte;
+using calc::Kornsummenkurve;
+
+enum { Steine, gG, mG, fG, gS, mS, fS, U, T };
+
+struct Probe {
+    std::array<float, 9> f{};
+    int variante = 2;
+    std::string art;
+};
+
+// Percentages at which the marches take or end: a plateau of the curve exactly there is the
+// hardest case for any search.
+const std::array<float, 20> kSchwellen = {2, 3, 4, 5, 10, 16, 17, 20, 25, 30, 43, 50, 60, 75, 80, 84, 90, 95, 99, 100};
+
+class Proben {
+public:
+    explicit Proben(std::uint32_t saat) : rng_(saat) {}
+
+    Probe naechste(int nummer)
+    {
+        Probe p;
+        switch (nummer % 9) {
+        case 0: { // any mixture of real-valued fractions summing to 100
+            p.art = "mixture";
+            std::vector<int> klassen = zufallsKlassen();
+            std::vector<double> gewichte;
+            double summe = 0;
+            for (std::size_t i = 0; i < klassen.size(); ++i) {
+                gewichte.push_back(gleich(0.01, 1.0));
+                summe += gewichte.back();
+            }
+            for (std::size_t i = 0; i < klassen.size(); ++i)
+                p.f[klassen[i]] = static_cast<float>(100.0 * gewichte[i] / summe);
+            break;
+        }
+        case 1: { // whole percentages: plateaus on whole numbers
+            p.art = "whole";
+            int rest = 100;
+            for (int k : zufallsKlassen()) {
+                const int teil = std::uniform_int_distribution<int>(0, rest)(rng_);
+                p.f[k] = static_cast<float>(teil);
+                rest -= teil;
+            }
+            p.f[Steine] += static_cast<float>(rest);
+            break;
+        }
+        case 2: { // one decimal, not summing to 100 (the rest counts as stones)
+            p.art = "decimal";
+            for (int k : zufallsKlassen())
+                p.f[k] = static_cast<float>(std::round(gleich(0, 40) * 10.0) / 10.0);
+            break;
+        }
+        case 3: // a single class
+            p.art = "single";
+            p.f[std::uniform_int_distribution<int>(0, 8)(rng_)] = 100.0f;
+            break;
+        case 4: { // a trace of fines with a coarse rest: long, nearly flat starts
+            p.art = "trace";
+            p.f[std::uniform_int_distribution<int>(6, 8)(rng_)] = static_cast<float>(gleich(0.0001, 0.5));
+            p.f[std::uniform_int_distribution<int>(1, 5)(rng_)] = static_cast<float>(gleich(50, 99));
+            break;
+        }
+        case 5: { // a plateau exactly at a threshold percentage
+            p.art = "plateau";
+            const float stufe = kSchwellen[std::uniform_int_distribution<std::size_t>(0, kSchwellen.size() - 1)(rng_)];
+            const int bis = std::uniform_int_distribution<int>(3, 8)(rng_); // fines up to this class
+            const int luecke = std::uniform_int_distribution<int>(1, bis - 1)(rng_);
+            p.f[bis] = stufe;
+            if (luecke > 1) {
+                p.f[luecke - 1] = 100.0f - stufe; // a class above a gap of empty classes
+            }
+            break;
+        }
+        case 6: { // two classes
+            p.art = "two classes";
+            const std::vector<int> klassen = zufallsKlassen();
+            const float teil = static_cast<float>(gleich(0, 100));
+            p.f[klassen[0]] = teil;
+            p.f[(klassen[0] + std::uniform_int_distribution<int>(1, 8)(rng_)) % 9] = 100.0f - teil;
+            break;
+        }
+        case 7: { // fractions summing to over 100 %, some below 0 (those are marched step by step)
+            p.art = "unsound";
+            for (int k : zufallsKlassen())
+                p.f[k] = static_cast<float>(gleich(-5, 60));
+            break;
+        }
+        default: { // float values of every size, estimates 1 and 3
+            p.art = "floats";
+            p.variante = std::uniform_int_distribution<int>(0, 1)(rng_) ? 1 : 3;
+            double rest = 100.0;
+            for (int k : zufallsKlassen()) {
+                const double teil = gleich(0, rest);
+                p.f[k] = static_cast<float>(teil);
+                rest -= teil;
+            }
+            break;
+        }
+        }
+        return p;
+    }
+
+    // A threshold percentage for DX. Those that the curve reaches only at 100 mm or never make the
+    // plain march take a million steps; they come now and then, and in the edge cases below.
+    float schwelle(const Kornsummenkurve& k, int nummer)
+    {
+        if (nummer % 25 == 1)
+            return nummer % 50 == 1 ? 150.0f : std::nextafter(100.0f, 0.0f);
+        switch (std::uniform_int_distribution<int>(0, 3)(rng_)) {
+        case 0:
+            return kSchwellen[std::uniform_int_distribution<std::size_t>(0, kSchwellen.size() - 2)(rng_)];
+        case 1:
+            return std::min(static_cast<float>(k.Siebdurchgang[std::uniform_int_distribution<int>(1, 8)(rng_)]), 99.0f);
+        case 2:
+            return 0.0f;
+        default:
+            return static_cast<float>(gleich(0, 99));
+        }
+    }
+
+private:
+    double gleich(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+
+    std::vector<int> zufallsKlassen()
+    {
+        std::vector<int> alle = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+        std::shuffle(alle.begin(), alle.end(), rng_);
+        alle.resize(static_cast<std::size_t>(std::uniform_int_distribution<int>(1, 9)(rng_)));
+        return alle;
+    }
+
+    std::mt19937 rng_;
+};
+
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+std::array<float, 18> alle(const DWerte& w)
+{
+    return {w.D2, w.D3,  w.D4,  w.D10, w.D17, w.D20, w.D30, w.D50, w.D60,
+            w.D80, w.D5, w.D16, w.D25, w.D75, w.D84, w.D90, w.D95, w.D99};
+}
+
+// Compares every march of one curve; returns the number of differing values.
+int vergleiche(const Kornsummenkurve& k, const std::vector<float>& schwellen, const std::string& name)
+{
+    int fehler = 0;
+    auto pruefe = [&](const char* was, float schnell, float schrittweise) {
+        if (bits(schnell) != bits(schrittweise)) {
+            ++fehler;
+            ADD_FAILURE() << name << ": " << was << " fast " << schnell << " plain " << schrittweise;
+        }
+    };
+
+    DWerte schnell, schrittweise;
+    for (DWerte* w : {&schnell, &schrittweise})
+        for (float* feld : {&w->D2, &w->D3, &w->D4, &w->D10, &w->D17, &w->D20, &w->D30, &w->D50, &w->D60, &w->D80,
+                            &w->D5, &w->D16, &w->D25, &w->D75, &w->D84, &w->D90, &w->D95, &w->D99})
+            *feld = -1.0f;
+    calc::BestimmeDWerte(k, schnell);
+    calc::BestimmeDWerteStatistik(k, schnell);
+    calc::reference::BestimmeDWerte(k, schrittweise);
+    calc::reference::BestimmeDWerteStatistik(k, schrittweise);
+    const auto a = alle(schnell);
+    const auto b = alle(schrittweise);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        pruefe("D-value", a[i], b[i]);
+
+    float dgA = -1.0f, dgB = -1.0f;
+    calc::BestimmeDg(k, dgA);
+    calc::reference::BestimmeDg(k, dgB);
+    pruefe("dg", dgA, dgB);
+
+    float dkA = -1.0f, dkB = -1.0f;
+    calc::BestimmeKennkornBieske(k, dkA);
+    calc::reference::BestimmeKennkornBieske(k, dkB);
+    pruefe("dk", dkA, dkB);
+
+    for (float s : schwellen) {
+        float dxA = -1.0f, dxB = -1.0f;
+        calc::BestimmeSchrankenwert(k, s, dxA);
+        calc::reference::BestimmeSchrankenwert(k, s, dxB);
+        pruefe(("DX at " + std::to_string(s)).c_str(), dxA, dxB);
+    }
+    return fehler;
+}
+
+Kornsummenkurve kurveAus(const Probe& p)
+{
+    Kornsummenkurve k;
+    calc::KornsummenkurveAusFraktionen(p.f, p.variante, k);
+    calc::KurvenSteigungen(k);
+    return k;
+}
+
+std::string beschreibe(const Probe& p)
+{
+    std::string text = p.art + " v" + std::to_string(p.variante) + " [";
+    for (float f : p.f)
+        text += std::to_string(f) + " ";
+    return text + "]";
+}
+
+TEST(FastMarches, MatchThePlainMarchBitForBitOnRandomCurves)
+{
+    Proben proben(20261212u);
+    int fehler = 0;
+    int schnell = 0;
+    constexpr int kAnzahl = 2250;
+    for (int i = 0; i < kAnzahl && fehler < 20; ++i) {
+        const Probe p = proben.naechste(i);
+        const Kornsummenkurve k = kurveAus(p);
+        if (calc::fastSearchApplies(k))
+            ++schnell;
+        // DX at the default 43 % for every other curve, at another percentage for the rest.
+        const float schwelle = i % 2 == 0 ? 43.0f : proben.schwelle(k, i);
+        fehler += vergleiche(k, {schwelle}, beschreibe(p));
+    }
+    EXPECT_EQ(fehler, 0);
+    // Most curves take the fast search; the unsound family is mostly marched step by step.
+    EXPECT_GE(schnell, kAnzahl * 8 / 9);
+}
+
+TEST(FastMarches, MatchThePlainMarchOnTheEdgeCases)
+{
+    struct Fall {
+        const char* name;
+        std::initializer_list<std::pair<int, float>> anteile;
+        int variante;
+    };
+    const Fall faelle[] = {
+        {"90 % clay", {{T, 90}, {mS, 10}}, 2},
+        {"clay, silt and stones", {{T, 10}, {U, 20}, {Steine, 70}}, 2},
+        {"medium sand", {{mS, 100}}, 2},
+        {"110 %", {{T, 30}, {U, 30}, {fS, 30}, {mS, 20}}, 2},
+        {"gravel from 20 mm", {{gG, 100}}, 2},
+        {"stones only, lower estimate", {{Steine, 100}}, 1},
+        {"empty lower estimate", {}, 1},
+        {"40 % clay", {{T, 40}, {mS, 60}}, 2},
+        {"two rises", {{fS, 30}, {gS, 70}}, 2},
+        {"plateau at 43 %", {{T, 13}, {U, 30}, {gS, 57}}, 2},
+        {"plateau at 20 %", {{U, 20}, {mG, 80}}, 2},
+        {"plateau at 80 %", {{T, 80}, {gG, 20}}, 2},
+        {"plateau at 99 %", {{U, 99}, {Steine, 1}}, 2},
+        {"not a number", {{T, std::nanf("")}, {mS, 80}}, 2},
+        {"negative silt", {{T, 30}, {U, -10}, {mS, 80}}, 2},
+    };
+    for (const Fall& fall : faelle) {
+        Probe p;
+        for (const auto& [klasse, prozent] : fall.anteile)
+            p.f[klasse] = prozent;
+        p.variante = fall.variante;
+        const Kornsummenkurve k = kurveAus(p);
+        std::vector<float> schwellen = {0.0f, 2.0f, 20.0f, 43.0f, 80.0f, 99.0f, 99.99999f, 100.0f, 150.0f, -1.0f,
+                                        std::nanf("")};
+        for (double y : k.Siebdurchgang) // plateau values of the curve
+            schwellen.push_back(static_cast<float>(y));
+        EXPECT_EQ(vergleiche(k, schwellen, fall.name), 0) << fall.name;
+    }
+}
+
+TEST(FastMarches, MatchThePlainMarchFromEveryStart)
+{
+    // Curves that start at each class boundary, with every threshold percentage.
+    for (int klasse = T; klasse >= gG; --klasse) {
+        Probe p;
+        p.f[klasse] = 35.0f;
+        p.f[std::max(klasse - 1, 1)] += 45.0f;
+        p.f[Steine] = 20.0f;
+        const Kornsummenkurve k = kurveAus(p);
+        std::vector<float> schwellen(kSchwellen.begin(), kSchwellen.end());
+        EXPECT_EQ(vergleiche(k, schwellen, beschreibe(p)), 0);
+    }
+}
+
+} // namespace
