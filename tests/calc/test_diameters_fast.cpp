@@ -258,10 +258,15 @@ TEST(FastMarches, MatchThePlainMarchOnTheEdgeCases)
         {"plateau at 20 %", {{U, 20}, {mG, 80}}, 2},
         {"plateau at 80 %", {{T, 80}, {gG, 20}}, 2},
         {"plateau at 99 %", {{U, 99}, {Steine, 1}}, 2},
+        // Plateaus exactly halfway between two 32-bit numbers next to 20 % and 80 %: rounding noise
+        // of the evaluation decides on which side each grid point lands.
+        {"plateau on a midpoint above 20 %", {{T, 10.000000953674316f}, {U, 10}, {mS, 80}}, 2},
+        {"plateau on a midpoint above 80 %", {{T, 40.000003814697266f}, {U, 40}, {gS, 20}}, 2},
         {"not a number", {{T, std::nanf("")}, {mS, 80}}, 2},
         {"negative silt", {{T, 30}, {U, -10}, {mS, 80}}, 2},
     };
     for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
         Probe p;
         for (const auto& [klasse, prozent] : fall.anteile)
             p.f[klasse] = prozent;
