@@ -219,8 +219,12 @@ float flowEffectivePorosity(const QString& method, float kf, float U, float n,
         return storable(beimsLucknerRatio(kf) * n);
     }
 
-    if (method == QLatin1String("Balke et al. (2000)"))
-        return storable((1.0 - std::sqrt(static_cast<double>(U)) / 12.0) * n);
+    if (method == QLatin1String("Balke et al. (2000)")) {
+        // The factor 1 - sqrt(U)/12 turns negative for U > 144; a porosity below 0 is no
+        // porosity, so such very wide gradings give 0.
+        const double nf = (1.0 - std::sqrt(static_cast<double>(U)) / 12.0) * n;
+        return storable(nf > 0.0 ? nf : 0.0);
+    }
 
     return 0.0f;
 }

@@ -126,6 +126,8 @@ const Case kCases[] = {
     {"Beims & Luckner forced lower", Kind::FlowEffective, "Beims & Luckner (1999)", 1e-8f, 3.0f, 0.3f, 0, 1, -1, 0.10 * 0.3, nullptr},
     {"Beims & Luckner forced 0.06",  Kind::FlowEffective, "Beims & Luckner (1999)", 0.06f, 3.0f, 0.3f, 0, 2, -1, 0.0, &kBeimsLuckner},
     {"Balke nf U=4",                 Kind::FlowEffective, "Balke et al. (2000)", 1e-4f, 4.0f, 0.3f, 0, 2, 0, 0.25, nullptr},
+    {"Balke nf U=144 is 0",          Kind::FlowEffective, "Balke et al. (2000)", 1e-4f, 144.0f, 0.3f, 0, 2, 0, 0.0, nullptr},
+    {"Balke nf U=400 not negative",  Kind::FlowEffective, "Balke et al. (2000)", 1e-4f, 400.0f, 0.3f, 0, 2, 0, 0.0, nullptr},
     {"Balke nf U<0",                 Kind::FlowEffective, "Balke et al. (2000)", 1e-4f, -4.0f, 0.3f, 0, 2, 0, 0.0, nullptr},
     {"Balke nf n=NaN",               Kind::FlowEffective, "Balke et al. (2000)", 1e-4f, 4.0f, nan, 0, 2, 0, 0.0, nullptr},
 };
