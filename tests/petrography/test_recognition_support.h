@@ -13,14 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <ostream>
 #include <vector>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace petrography::recognition_test {
 
