@@ -14,23 +14,29 @@ bool RecordFile::open(const QString& path, Mode mode)
 {
     close();
     file_.setFileName(path);
-    const QIODevice::OpenMode flags = mode == Mode::ReadWrite
-                                          ? QIODevice::ReadWrite
-                                          : QIODevice::ReadOnly;
-    return file_.open(flags);
+    // Unbuffered: every record goes straight to the operating system, so another reader of
+    // the same file (a copy, a second handle) always sees what was written.
+    const QIODevice::OpenMode flags = (mode == Mode::ReadWrite ? QIODevice::ReadWrite
+                                                               : QIODevice::ReadOnly)
+                                      | QIODevice::Unbuffered;
+    if (!file_.open(flags))
+        return false;
+    size_ = file_.size();
+    return true;
 }
 
 void RecordFile::close()
 {
     if (file_.isOpen())
         file_.close();
+    size_ = 0;
 }
 
 int32_t RecordFile::count() const
 {
     if (!file_.isOpen())
         return 0;
-    return static_cast<int32_t>(file_.size() / kRecordSize);
+    return static_cast<int32_t>(size_ / kRecordSize);
 }
 
 bool RecordFile::read(int32_t n, ProbenDatensatz& record)
@@ -40,7 +46,7 @@ bool RecordFile::read(int32_t n, ProbenDatensatz& record)
         return file_.isOpen();
     }
     const qint64 offset = static_cast<qint64>(n - 1) * kRecordSize;
-    if (offset + kRecordSize > file_.size()) {
+    if (offset + kRecordSize > size_) {
         record = ProbenDatensatz{};
         return true;
     }
@@ -60,18 +66,25 @@ bool RecordFile::write(int32_t n, const ProbenDatensatz& record)
     const qint64 offset = static_cast<qint64>(n - 1) * kRecordSize;
     // A trailing part shorter than a record is cut back first, so that the file stays a
     // whole number of records; a gap before n is filled with empty records.
-    const qint64 whole = (file_.size() / kRecordSize) * kRecordSize;
-    if (whole != file_.size() && offset >= whole && !file_.resize(whole))
-        return false;
-    if (offset > file_.size()) {
+    const qint64 whole = (size_ / kRecordSize) * kRecordSize;
+    if (whole != size_ && offset >= whole) {
+        if (!file_.resize(whole))
+            return false;
+        size_ = whole;
+    }
+    if (offset > size_) {
         if (!file_.resize(offset))
             return false;
+        size_ = offset;
     }
     char buffer[kRecordSize];
     toBytes(record, buffer);
-    if (!file_.seek(offset) || file_.write(buffer, kRecordSize) != kRecordSize)
+    if (!file_.seek(offset) || file_.write(buffer, kRecordSize) != kRecordSize) {
+        size_ = file_.size();
         return false;
-    return file_.flush();
+    }
+    size_ = std::max(size_, offset + kRecordSize);
+    return true;
 }
 
 namespace {

@@ -32,6 +32,7 @@ public:
 
 private:
     QFile file_;
+    qint64 size_ = 0; // bytes in the file, kept here so that reads and writes need no stat call
 };
 
 // "~Siltavo.TMP" / "~Siltavo.RSM" in the program folder.
