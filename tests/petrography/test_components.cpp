@@ -28,8 +28,9 @@ TEST(Components, EachIndexHasItsSlotsAndClass)
         EXPECT_EQ(SchluesselSymbol(SchluesselSymbolGeologie, k.hauptSlot), QString::fromUtf8(f.haupt));
         EXPECT_EQ(SchluesselSymbol(SchluesselSymbolGeologie, k.nebenSlot), QString::fromUtf8(f.neben));
         EXPECT_EQ(k.klasse, f.klasse);
-        if (f.klasse >= 0)
+        if (f.klasse >= 0) {
             EXPECT_EQ(komponenteDerKlasse(f.klasse), f.index);
+        }
     }
 }
 

@@ -104,6 +104,9 @@ TEST_F(FromFractions, ComponentsSharesAndDescription)
         ASSERT_TRUE(beschreibungAusFraktionen(d));
 
         EXPECT_EQ(d.ErkanntePetrographie.clean(), QString::fromUtf8(f.beschreibung));
+        // Two mains from class fractions stand as "A,B," (one comma between them), so the
+        // extended main list reads like the description.
+        EXPECT_EQ(zustand().HauptkomponentenListe, QString::fromUtf8(f.beschreibung));
         EXPECT_EQ(d.Reduktionsregel, 1);
         EXPECT_EQ(d.Programmhinweis.clean(), QStringLiteral("aus der Vorbehandlung"));
         float summe = 0;
@@ -156,6 +159,20 @@ TEST_F(FromFractions, OtherRulesOfTheSettings)
         EXPECT_FLOAT_EQ(d.Anteil(7, 2), f.U);
         EXPECT_EQ(d.Reduktionsregel, f.regel);
     }
+}
+
+TEST_F(FromFractions, Rule2NeverMakesTheMainComponentNegative)
+{
+    // gG 40 beside secondaries of 39 + 39 + 39 (157 %): reducing the main component alone
+    // would give it -17 %; it goes to 0 and the secondaries share the 100 %.
+    settings::einstellungen().UeberschreitungRegel = 2;
+    records::ProbenDatensatz d = messwerte({0, 40, 0, 0, 0, 39, 39, 39, 0});
+    ASSERT_TRUE(beschreibungAusFraktionen(d));
+    EXPECT_EQ(d.ErkanntePetrographie.clean(), QStringLiteral("gG,ms5,fs5,u5"));
+    EXPECT_EQ(d.Anteil(1, 2), 0.0f);
+    for (int klasse : {5, 6, 7})
+        EXPECT_EQ(d.Anteil(klasse, 2), 33.33f) << klasse;
+    EXPECT_EQ(d.Reduktionsregel, 2);
 }
 
 TEST_F(FromFractions, FailuresReplaceTheRemarksAndKeepTheImportedFractions)

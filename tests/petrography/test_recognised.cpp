@@ -21,6 +21,8 @@ struct Fall {
 const Fall kFaelle[] = {
     {"key 1 keeps the digits", "mS,", "4fs  3gs  ", 1, "mS,fs4,gs3", "mS,fs4,gs3"},
     {"key 3 marks: 4 is *, 3 removed", "mS,", "4fs  3gs  ", 3, "mS,fs*,gs", "mS,fs4,gs3"},
+    {"key 3 keeps 1 and 5, mark ' for 2", "mS,", "5fs  2gs  1u   ", 3, "mS,fs5,gs',u1",
+     "mS,fs5,gs2,u1"},
     {"key 4 marks ! and (", "SM,", "4SF  3SG  ", 4, "SM,SF!,SG(", "SM,SF4,SG3"},
     {"key 4 keeps 1 and 5, mark ) for 2", "SM,", "5SF  2SG  1U   ", 4, "SM,SF5,SG),U1",
      "SM,SF5,SG2,U1"},

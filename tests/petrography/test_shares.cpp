@@ -66,8 +66,9 @@ TEST(Shares, DescriptionGivesMainComponentsTheRestWithAFloorOf40)
         for (int v = 1; v <= 3; ++v) {
             SCOPED_TRACE(v);
             EXPECT_FLOAT_EQ(hk[f.erste][v], f.hauptErwartet);
-            if (f.zweite > 0)
+            if (f.zweite > 0) {
                 EXPECT_FLOAT_EQ(hk[f.zweite][v], f.hauptErwartet);
+            }
             for (const Wert& w : f.nebenErwartet)
                 EXPECT_NEAR(nk[w.index][v], w.prozent, 1e-4);
             EXPECT_NEAR(summeVariante(hk, nk, v), 100.0f, 1e-4);
@@ -169,8 +170,9 @@ TEST(Shares, MeasuredFractionsAreBroughtToExactly100ByTheRule)
             EXPECT_GE(nk[k][2], 0.0f);
             EXPECT_TRUE(std::isfinite(hk[k][2]) && std::isfinite(nk[k][2]));
         }
-        if (f.regel >= 1 && f.regel <= 3)
+        if (f.regel >= 1 && f.regel <= 3) {
             EXPECT_NEAR(summeVariante(hk, nk, 2), 100.0f, 1e-4);
+        }
     }
 }
 
