@@ -55,6 +55,21 @@ SecondaryComponent readSecondary(const QString& text, qsizetype p, const QString
     return {QString(mark), 2 + symbol.size()};
 }
 
+// Position of the first comma that is followed by the whole symbol sym, that is by sym and
+// then no further letter; -1 when there is none. In keys 4 and 5 longer symbols begin with
+// the sandy symbol ("SF" fine sand, "SM" medium sand; "st" stony, "su" silty); they are
+// other components and must not be taken for it.
+qsizetype findWholeSecondary(const QString& text, const QString& sym)
+{
+    const QString needle = kComma + sym;
+    for (qsizetype p = text.indexOf(needle, 0, Qt::CaseSensitive); p >= 0;
+         p = text.indexOf(needle, p + 1, Qt::CaseSensitive)) {
+        if (!charAt(text, p + needle.size()).isLetter())
+            return p;
+    }
+    return -1;
+}
+
 // Grade 0 to 5 of a neighbouring secondary symbol, by substring tests in a fixed order:
 // 3 for "symbol,", then 1 to 5 for symbol followed by the mark of that grade, else 0.
 int neighbourGrade(const QString& text, const QString& symbol)
@@ -115,7 +130,7 @@ void SandigUntergliedern(QString& text, QString& remarks, std::int16_t& key)
     const QString s = symbol(SlotSandSec);
     if (s.isEmpty())
         return;
-    const qsizetype p = text.indexOf(kComma + s, 0, Qt::CaseSensitive);
+    const qsizetype p = findWholeSecondary(text, s);
     if (p < 0)
         return;
 

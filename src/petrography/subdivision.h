@@ -21,7 +21,8 @@ void KiesigUntergliedern(QString& text, QString& remarks, std::int16_t& key);
 // A main G becomes the main mG with the secondaries fg and gg; remark "Kies differenziert".
 void KiesUntergliedern(QString& text, QString& remarks, std::int16_t& key);
 
-// A secondary s ("sandig") becomes fs, ms, gs entries; remark "sandig differenziert".
+// The first secondary s ("sandig") that stands as a whole symbol (no letter after it)
+// becomes fs, ms, gs entries; remark "sandig differenziert".
 void SandigUntergliedern(QString& text, QString& remarks, std::int16_t& key);
 
 // A main S becomes the main mS with the secondaries fs and gs; remark "Sand differenziert".

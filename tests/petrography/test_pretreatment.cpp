@@ -137,6 +137,9 @@ const Case kCases[] = {
     {"key 4 leading K removed", 4, kNoSubdivision, "KS,SF)", "S,SF)", ""},
     {"key 4 gravel fraction kept", 4, kNoSubdivision, "KM,KF)", "KM,KF)", ""},
     {"key 4 gravel kept", 4, kNoSubdivision, "K,SF)", "K,SF)", ""},
+    // With the subdivisions on, the fine sand "SF" is not taken for the sandy "S";
+    // the main sand alone is subdivided.
+    {"key 4 main sand subdivided", 4, kDefaults, "KS,SF)", "SM,SF(,SG(,SF)", "Sand differenziert"},
 
     // Key 7: cleaned only.
     {"key 7 copied", 7, kDefaults, "mS73,fs19,gs8", "mS73,fs19,gs8", ""},

@@ -141,6 +141,8 @@ TEST_F(Subdivision, EdgeCasesOfKeyOne)
         {Proc::Sandig, 1, "mS,s", "mS,gs3,fs3", true},
         {Proc::Sandig, 1, ",s", ",s", true},
         {Proc::Kiesig, 1, "S,g", "S,g", false},
+        // A run of commas at the end of the rest leaves exactly one.
+        {Proc::Kies, 1, "G,s2,,,", "mG,fg4,gg2,s2,", true},
     };
     for (const auto& c : cases)
         check(c, loadKey(c.key));
@@ -178,6 +180,12 @@ TEST_F(Subdivision, OtherKeys)
         {Proc::Kies, 2, ",FGr,sa,", ",FGr,sa,", false},
         // Key 2, secondary sand: the mark after the two-letter symbol is the grade.
         {Proc::Sandig, 2, ",Sa,sa',", ",Sa,csa',msa',fsa',", true},
+        // Longer symbols that begin with the sandy symbol are other components: key 4 fine
+        // and medium sand, key 5 stony and silty. Only a whole sandy symbol is subdivided.
+        {Proc::Sandig, 4, "S,SF),", "S,SF),", false},
+        {Proc::Sandig, 4, "KM,SM,", "KM,SM,", false},
+        {Proc::Sandig, 5, "S,st',", "S,st',", false},
+        {Proc::Sandig, 5, "S,su',s',", "S,su',gs',ms',fs',", true},
         // Key 4: only a gravel in the first component; an empty mark of grade 1 matches any E.
         {Proc::Kies, 4, "K,E!,", "KM,KG!,KF),E!,", true},
         {Proc::Kies, 4, "SM,K,", "SM,K,", false},
