@@ -133,6 +133,47 @@ TEST_F(PretreatmentFile, WorkedExamplesAndEdgeCasesThroughTheWorkFile)
     }
 }
 
+// Edge cases that need another key or other switches: each run reads them from the settings.
+TEST_F(PretreatmentFile, EdgeCasesOfOtherKeysAndSwitchesThroughTheWorkFile)
+{
+    struct Row {
+        int key;
+        std::int16_t semikolon;
+        std::int16_t subdivisions;  // all four subdivision switches
+        std::int16_t grobSchluff;
+        const char* description;
+        const char* text;
+        const char* remarks;
+    } rows[] = {
+        {1, 0, -1, 0, "mS;G2", "mS,G2", ""},
+        {1, -1, -1, 0, "mS;G2", "mS,fg2,mg1", "kiesig differenziert"},
+        {1, -1, -1, 0, "mS;T2", "mS,T2", ""},
+        {1, -1, -1, 0, "mS--gS", "mS,gS", ""},
+        {1, -1, -1, 0, "(mS),fs2", "mS,fs2", ""},
+        {1, -1, -1, -1, "mS,gu2,gu3", "mS,u2,gu3", "grobschluffig zu schluffig"},
+        {2, -1, -1, 0, "sifsamsaCsa", ",sifsamsa,Csa", ""},
+        {4, -1, 0, 0, "KS,SF)", "S,SF)", ""},
+        {4, -1, 0, 0, "KM,KF)", "KM,KF)", ""},
+        {7, -1, -1, 0, "mS73,fs19,gs8", "mS73,fs19,gs8", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "key " << row.key << " " << row.description);
+        settings::resetEinstellungen();
+        auto& e = settings::einstellungen();
+        chooseKey(row.key);
+        e.SemikolonEndeHauptkomponenten = row.semikolon;
+        e.UmwandelnKies = e.UmwandelnKiesHK = e.UmwandelnSand = e.UmwandelnSandHK = row.subdivisions;
+        e.UmwandelnGrobSchluff = row.grobSchluff;
+        write({computedRecord(1, row.description)});
+
+        VorbehandlungPetrographie(1, 1);
+
+        const ProbenDatensatz r = read(1);
+        EXPECT_EQ(r.Vorbehandlung.clean(), QString::fromUtf8(row.text));
+        EXPECT_EQ(r.Programmhinweis.clean(), QString::fromUtf8(row.remarks));
+    }
+}
+
 TEST_F(PretreatmentFile, KeySevenCopiesTheDescriptionAndLeavesNoRemarks)
 {
     chooseKey(7);
