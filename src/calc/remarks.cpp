@@ -30,6 +30,9 @@ QString prependRemark(const QString& remark, const QString& earlier)
 
     if (end == 0)
         return cutTo(remark, kRemarksLength);
+    // Nothing to add: no separator in front of the earlier remarks.
+    if (remark.isEmpty())
+        return cutTo(earlier.left(end), kRemarksLength);
     return cutTo(remark + QStringLiteral(", ") + earlier.left(end), kRemarksLength);
 }
 

@@ -12,6 +12,7 @@ inline constexpr int kRemarksLength = 255;
 // The newest remark thus stands first and the end of a long text is lost.
 // Trailing blanks and NUL characters of `earlier` (the padding of a fixed-length
 // text field) are not remarks and are dropped; a text of nothing but padding is empty.
+// An empty remark adds nothing, not even the separator.
 QString prependRemark(const QString& remark, const QString& earlier);
 
 }  // namespace calc

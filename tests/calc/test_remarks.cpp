@@ -22,6 +22,24 @@ TEST(Remarks, NewestRemarkStandsFirst)
     EXPECT_EQ(remarks, QStringLiteral("zweite, erste, kiesig differenziert"));
 }
 
+TEST(Remarks, NeverADanglingSeparator)
+{
+    // Whichever side is empty, the joined text neither starts nor ends with ", ".
+    struct Case {
+        QString remark, earlier, joined;
+    };
+    const QString padded = QStringLiteral("kiesig differenziert").leftJustified(255, QLatin1Char(' '));
+    const Case cases[] = {
+        {QStringLiteral("neu"), QString(), QStringLiteral("neu")},
+        {QStringLiteral("neu"), QString(255, QLatin1Char(' ')), QStringLiteral("neu")},
+        {QString(), padded, QStringLiteral("kiesig differenziert")},
+        {QString(), QString(255, QChar(0)), QString()},
+        {QString(), QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(calc::prependRemark(c.remark, c.earlier), c.joined) << c.remark.toStdString();
+}
+
 TEST(Remarks, LeadingAndInnerBlanksOfEarlierRemarksAreKept)
 {
     EXPECT_EQ(calc::prependRemark(QStringLiteral("neu"), QStringLiteral(" a  b   ")),
