@@ -215,7 +215,7 @@ void SandanteileCasatiAufKurve(const SiebdurchgangFunktion& siebdurchgang, float
     if (!std::isfinite(d))
         return;
     for (;;) {
-        d = static_cast<float>(static_cast<double>(d) + 0.001);
+        d = naechsterGitterpunkt(d, 0.001);
         // Above the last window (2.001 mm) no share can change any more.
         if (!(d < 2.001f))
             break;

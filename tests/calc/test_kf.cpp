@@ -194,6 +194,39 @@ TEST(KfWert, PoiseuilleCorrectionOnlyForTheMethodsChosenByName)
     EXPECT_FLOAT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), static_cast<float>(0.00961 * 0.2f * 0.2f * 1.3));
 }
 
+TEST(KfWert, TemperatureEffectOfEveryMethod)
+{
+    // From 10 to 20 degrees: the five methods with a temperature factor of their own grow by
+    // 0.7 + 0.03 T = 1.3; the other five, chosen by name, shrink by 1.359 / 1.762.
+    KfProbendaten p = sand();
+    p.siebdurchgang = [](double lnD) { return std::min(100.0, 500.0 * std::exp(lnD)); };
+    p.kurvenAnfang = 0.001f;
+    const double eigenerFaktor = 1.3;
+    const double poiseuille = 1.359 / 1.762;
+    struct Fall {
+        const QString* verfahren;
+        double verhaeltnis;
+    };
+    const Fall faelle[] = {
+        {&calc::kKfVerfahrenBeyer, eigenerFaktor},     {&calc::kKfVerfahrenHazen, eigenerFaktor},
+        {&calc::kKfVerfahrenSeelheim, eigenerFaktor},  {&calc::kKfVerfahrenBialas, eigenerFaktor},
+        {&calc::kKfVerfahrenZieschang, eigenerFaktor}, {&calc::kKfVerfahrenKaubisch, poiseuille},
+        {&calc::kKfVerfahrenWittmann, poiseuille},     {&calc::kKfVerfahrenCasati, poiseuille},
+        {&calc::kKfVerfahrenSeiler, poiseuille},       {&calc::kKfVerfahrenSlichter, poiseuille},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.verfahren->toStdString());
+        KfEinstellungen e;
+        e.kfVerfahren = *f.verfahren;
+        Lauf l;
+        const float bei10 = l.rechnen(e, p, 2, dWerte(0.2f, 0.6f));
+        ASSERT_GT(bei10, 0.0f);
+        e.gwTemperatur = 20.0f;
+        const float bei20 = l.rechnen(e, p, 2, dWerte(0.2f, 0.6f));
+        EXPECT_NEAR(bei20 / bei10, f.verhaeltnis, 1e-6);
+    }
+}
+
 TEST(KfWert, CurveMethodsReadTheCurveBuiltLast)
 {
     // A curve with 10 % passing at 0.02 mm for Kaubisch; Casati marches along the same curve.
