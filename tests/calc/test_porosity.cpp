@@ -148,6 +148,48 @@ TEST(Porosity, MethodsLimitsAndWarnings)
     }
 }
 
+// The first and last bound of every row of the two kf tables: a kf on a bound takes that
+// bound's value, the next float above it the value of the next bound. With n = 1 the porosity
+// is the table value itself (r, or v / 100). Forced and for the lower estimate, so that the
+// bounds outside the limits are read too without touching the remarks.
+TEST(Porosity, RowEndsOfTheKfTables)
+{
+    struct Bound {
+        float kf;     // m/s
+        double here;  // value on the bound
+        double above; // value just above it
+    };
+    // clang-format off
+    const Bound beimsLuckner[] = {
+        {1e-7f, 0.10, 0.11},    {8.7e-7f, 0.19, 0.20},  {1e-6f, 0.20, 0.21},    {2.05e-6f, 0.29, 0.30},
+        {2.2e-6f, 0.30, 0.31},  {4.2e-6f, 0.39, 0.40},  {4.4e-6f, 0.40, 0.41},  {9e-6f, 0.49, 0.50},
+        {1e-5f, 0.50, 0.51},    {3.4e-5f, 0.59, 0.60},  {4e-5f, 0.60, 0.61},    {1.7e-4f, 0.69, 0.70},
+        {2e-4f, 0.70, 0.71},    {1.6e-3f, 0.79, 0.80},  {2.1e-3f, 0.80, 0.81},  {3e-2f, 0.89, 0.0},
+        {1.45e-6f, 0.24, 0.25}, {1.55e-6f, 0.25, 0.26}, {1.7e-6f, 0.26, 0.27},
+    };
+    const Bound beyerSchweiger[] = {
+        {1e-8f, 0.06, 0.062},   {9e-8f, 0.087, 0.09},   {1e-7f, 0.09, 0.13},    {3e-7f, 0.16, 0.19},
+        {9e-7f, 0.275, 0.29},   {1e-6f, 0.29, 0.40},    {9e-6f, 0.61, 0.62},    {1e-5f, 0.62, 0.69},
+        {9e-5f, 0.82, 0.83},    {1e-4f, 0.83, 0.865},   {9e-4f, 0.90, 0.90},    {1e-3f, 0.90, 0.0},
+    };
+    // clang-format on
+    const auto above = [](float kf) { return std::nextafter(kf, std::numeric_limits<float>::infinity()); };
+    QString remarks = kEarlier;
+    for (const Bound& b : beimsLuckner) {
+        SCOPED_TRACE(b.kf);
+        const QString m = QStringLiteral("Beims & Luckner (1999)");
+        EXPECT_NEAR(calc::flowEffectivePorosity(m, b.kf, 3.0f, 1.0f, 1, -1, remarks), b.here, 1e-7);
+        EXPECT_NEAR(calc::flowEffectivePorosity(m, above(b.kf), 3.0f, 1.0f, 1, -1, remarks), b.above, 1e-7);
+    }
+    for (const Bound& b : beyerSchweiger) {
+        SCOPED_TRACE(b.kf);
+        const QString m = QStringLiteral("Beyer & Schweiger (1969)");
+        EXPECT_NEAR(calc::drainablePorosity(m, b.kf, 1.0f, 0.5f, 1, -1, remarks), b.here, 1e-7);
+        EXPECT_NEAR(calc::drainablePorosity(m, above(b.kf), 1.0f, 0.5f, 1, -1, remarks), b.above, 1e-7);
+    }
+    EXPECT_EQ(remarks, kEarlier);
+}
+
 // Results are rounded once to 32 bits: the same float as the formula in double.
 TEST(Porosity, ResultsAreTheFormulaRoundedToFloat)
 {
