@@ -168,6 +168,11 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
     Petrographiezustand& z = zustand();
     const auto& e = settings::einstellungen();
 
+    // Every record read starts with empty component lists, also one that is then skipped;
+    // the tables are emptied only for a record that is worked on.
+    z.HauptkomponentenListe.clear();
+    z.NebenkomponentenListe.clear();
+
     const QString vorbehandlung = datensatz.Vorbehandlung.clean();
     QString text = vorbehandlung;
     if (key == SchluesselDin14688)

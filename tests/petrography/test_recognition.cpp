@@ -87,6 +87,9 @@ const Fall kFaelle[] = {
      0, 0, 0, "", "Keine gültige Hauptkomponente", "", "", ",gr,Sa,", {}},
     {"key 2: main symbol moved to the front", 2, "saFGr", "", standard, 1, true, false, 1, 4, 0,
      "FGr,", "", nullptr, nullptr, "FGr,sa,", {{fG, {100, 100, 100}}}},
+    {"key 2: two main symbols moved, the last moved first", 2, "FSaMSa", "", standard, 1, true,
+     false, 2, 6, 7, "MSa,,FSa", "", nullptr, nullptr, "MSaFSa,",
+     {{mS, {40, 50, 60}}, {fS, {60, 50, 40}}}},
     {"key 2: whatever followed a main symbol follows the component before", 2, "fsaCl2", "",
      standard, 1, true, false, 1, 10, 0, "Cl,", "", "fsaCl", "fsaCl", "Cl,fsa2,",
      {{T, {85, 92.5f, 100}}, {fS, {15, 7.5f, 0}}}},
@@ -214,6 +217,14 @@ TEST_F(RecognitionFile, RangeOfRecords)
     EXPECT_EQ(read(5).ErkanntePetrographie.clean(), QStringLiteral("gS,u4"));
     // The tables hold the last recognised record.
     EXPECT_FLOAT_EQ(zustand().AnteileNK[KomponenteSchluff][VarianteMittel], 30.0f);
+    EXPECT_EQ(zustand().HauptkomponentenListe, QStringLiteral("gS,u4"));
+
+    // A range whose records are all skipped keeps the tables of the last recognised record,
+    // while the lists start empty for every record read.
+    KomponentenerkennungPetrographie(3, 4);
+    EXPECT_FLOAT_EQ(zustand().AnteileNK[KomponenteSchluff][VarianteMittel], 30.0f);
+    EXPECT_EQ(zustand().HauptkomponentenListe, QString());
+    EXPECT_EQ(zustand().NebenkomponentenListe, QString());
 }
 
 // Without an open work file nothing happens and nothing fails.
