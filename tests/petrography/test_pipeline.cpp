@@ -187,6 +187,48 @@ const Beispiel kBeispiele[] = {
      {0, 0, 0, 0, 0, 0, 0, 0, 0},
      {0, 0, 0, 0, 8, 73, 19, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The highest mark of silt wins.
+    {1, "mS,u2,u4", "mS,u2,u4", "", "mS,u4", "siMSa",
+     {0, 0, 0, 0, 0, 75, 0, 25, 0},
+     {0, 0, 0, 0, 0, 70, 0, 30, 0},
+     {0, 0, 0, 0, 0, 65, 0, 35, 0}},
+    // A secondary coarser than the main component takes its upper limit in the lower estimate.
+    {1, "fS,gs1", "fS,gs1", "", "fS,gs1", "csaFSa",
+     {0, 0, 0, 0, 5, 0, 95, 0, 0},
+     {0, 0, 0, 0, 2.5f, 0, 97.5f, 0, 0},
+     {0, 0, 0, 0, 0, 0, 100, 0, 0}},
+    // A secondary written like the main component counts in its class but is not listed.
+    {1, "fS,fs2", "fS,fs2", "", "fS", "FSa",
+     {0, 0, 0, 0, 0, 0, 100, 0, 0},
+     {0, 0, 0, 0, 0, 0, 100, 0, 0},
+     {0, 0, 0, 0, 0, 0, 100, 0, 0}},
+    {3, "gS,fs*", "gS,fs*", "", "gS,fs*", "fsaCSa",
+     {0, 0, 0, 0, 70, 0, 30, 0, 0},
+     {0, 0, 0, 0, 65, 0, 35, 0, 0},
+     {0, 0, 0, 0, 60, 0, 40, 0, 0}},
+    {3, "gS,fs", "gS,fs", "", "gS,fs", "fsaCSa",
+     {0, 0, 0, 0, 85, 0, 15, 0, 0},
+     {0, 0, 0, 0, 77.5f, 0, 22.5f, 0, 0},
+     {0, 0, 0, 0, 70, 0, 30, 0, 0}},
+    {7, "mS80,fs19,gs8", "mS80,fs19,gs8", "Komponentensumme > 100 %", "mS80,fs19,gs8", "MSa",
+     {0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 8, 80, 19, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Undifferentiated gravel and sand are not read; there is no main component.
+    {7, "G60,S30,u10", "G60,S30,u10", "Komponentensumme < 100 %", "G60,S30,u10", "",
+     {0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 10, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The first "fs" stands inside "ffs".
+    {7, "ffs20,fS50", "ffs20,fS50", "Komponentensumme < 100 %", "ffs20,fS50", "FSa",
+     {0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 0, 20, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // The first "u" stands inside "gu".
+    {7, "mS60,gu20,fs20", "mS60,gu20,fs20", "", "mS60,gu20,fs20", "MSa",
+     {0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 60, 20, 20, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 TEST_F(PipelineFile, WorkedExamplesFromDescriptionToComputedRecord)
@@ -220,13 +262,57 @@ TEST_F(PipelineFile, WorkedExamplesFromDescriptionToComputedRecord)
         // the earlier results are gone.
         EXPECT_EQ(out.Berechnet, -1);
         EXPECT_EQ(out, expected[0]);
-        EXPECT_TRUE(std::isfinite(out.kf) && out.kf > 0.0f) << out.kf;
-        EXPECT_GT(out.D60, out.D10);
-        EXPECT_GT(out.D10, 0.0f);
         EXPECT_NE(out.Bodengruppe.clean(), QStringLiteral("alt"));
+        float summe = 0.0f;
+        for (float f : b.mittel)
+            summe += f;
+        if (summe >= 99.0f) {  // key-7 percentages far below 100 % give no full curve
+            EXPECT_TRUE(std::isfinite(out.kf) && out.kf > 0.0f) << out.kf;
+            EXPECT_GT(out.D60, out.D10);
+            EXPECT_GT(out.D10, 0.0f);
+        }
 
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Berechnung abgeschlossen!")));
+    }
+}
+
+// Rejected descriptions end to end: the rejection remark stands in front of the remarks of
+// the pre-treatment (or alone, for a text without description letters), and the record keeps
+// no fractions, no recognised description and no notation.
+TEST_F(PipelineFile, RejectedDescriptionsEndToEnd)
+{
+    struct Fall {
+        const char* petrographie;
+        std::int16_t sandHK, schluff;
+        const char* hinweis;  // Programmhinweis afterwards
+    };
+    const Fall faelle[] = {
+        {"S,u", 0, -1, "Ungültige Hauptkomponente (Sand - S)"},
+        {"mS,S;G:fl", 0, -1, "Ungültige Hauptkomponente (Sand - S), Information zur Genese entfernt"},
+        {"U,fs", -1, 0, "Ungültige Hauptkomponente (Schluff - U)"},
+        {"T,u2", -1, -1, "Ungültige Hauptkomponente (Ton - T)"},
+        {"gS,mS,fS", -1, -1, "Keine gültige Hauptkomponente"},
+        {"L,H;G:fl", -1, -1, "Keine gültige Hauptkomponente"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.petrographie);
+        settings::resetEinstellungen();
+        settings::einstellungen().UmwandelnSandHK = f.sandHK;
+        settings::einstellungen().BerechnungSchluff = f.schluff;
+        chooseKey(1);
+        write({beschreibung(QString::fromUtf8(f.petrographie))});
+        const std::vector<ProbenDatensatz> expected = reference(1, 1);
+        DatensaetzeVollstaendigBerechnen(1, 1);
+        const ProbenDatensatz out = read(1);
+
+        EXPECT_EQ(out, expected[0]);
+        EXPECT_EQ(out.Programmhinweis.clean(), QString::fromUtf8(f.hinweis));
+        EXPECT_EQ(out.ErkanntePetrographie.clean(), QString());
+        EXPECT_EQ(out.DIN14688.clean(), QString());
+        for (int v = records::VarianteUG; v <= records::VarianteOG; ++v)
+            expectKlassen(out, v, {});
+        EXPECT_EQ(out.kf, 0.0f);
     }
 }
 
