@@ -36,7 +36,7 @@ QString entry(const QString& symbol, const QString& grade)
 }
 
 // The grade written after a secondary symbol, and the length of the component
-// (comma, symbol and, when present, the one mark character).
+// (comma, symbol and, when present, the mark).
 struct SecondaryComponent {
     QString grade;
     qsizetype length = 0;
@@ -44,7 +44,8 @@ struct SecondaryComponent {
 
 // Reads the component that starts with the comma at p: the mark is the character right
 // after the symbol; a comma there (or the end of the text) means no mark, and then the
-// grade is gradeWithoutMark.
+// grade is gradeWithoutMark. A mark of the key that is longer than one character (key 5
+// writes "sehr schwach" as "''") is read whole, so that the entries keep its grade.
 SecondaryComponent readSecondary(const QString& text, qsizetype p, const QString& symbol,
                                  const QString& gradeWithoutMark)
 {
@@ -52,7 +53,13 @@ SecondaryComponent readSecondary(const QString& text, qsizetype p, const QString
     const QChar mark = charAt(text, markPos);
     if (mark.isNull() || mark == QLatin1Char(','))
         return {gradeWithoutMark, 1 + symbol.size()};
-    return {QString(mark), 2 + symbol.size()};
+    QString grade(mark);
+    for (int g = 1; g <= 5; ++g) {
+        const QString keyMark = Zusatzzeichen(g);
+        if (keyMark.size() > grade.size() && QStringView(text).mid(markPos).startsWith(keyMark))
+            grade = keyMark;
+    }
+    return {grade, 1 + symbol.size() + grade.size()};
 }
 
 // Position of the first comma that is followed by the whole symbol sym, that is by sym and

@@ -194,6 +194,10 @@ TEST_F(Subdivision, OtherKeys)
         {Proc::Kies, 5, "Ki,s',", "Mki,fki-,gki',s',", true},
         {Proc::Kiesig, 5, "S,ki',", "S,ki',", false},  // "'" is no number
         {Proc::Kiesig, 5, "Ki,ki=,", "Ki,gki=,mki=,fki=,", true},
+        // Key 5 writes grade 1 with two characters: the entries keep the whole mark.
+        {Proc::Kiesig, 5, "Ki,ki'',", "Ki,gki'',mki'',fki'',", true},
+        {Proc::Sandig, 5, "S,s'',u,", "S,gs'',ms'',fs'',u,", true},
+        {Proc::Sandig, 5, "S,s',", "S,gs',ms',fs',", true},
     };
     for (const auto& c : cases)
         check(c, loadKey(c.key));
