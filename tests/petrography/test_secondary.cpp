@@ -162,6 +162,20 @@ TEST_F(RecognitionFile, SecondaryComponentsAndGrades)
     }
 }
 
+// Keys 2, 4 and 5 have no finest-sand symbol: the key load leaves the slot as an earlier load
+// of key 1 filled it, and the search must not use that stale symbol.
+TEST_F(RecognitionFile, FinestSandIsNotSearchedWhereTheKeyHasNoSymbol)
+{
+    chooseKey(1);
+    chooseKey(5);
+    ASSERT_EQ(symbol(SlotFinestSandSec), QStringLiteral("ffs"));
+    Erkennungsergebnis erg;
+    const ProbenDatensatz out = recognise(vorbehandelt(QStringLiteral("Ms,ffs2")), &erg);
+    EXPECT_EQ(erg.nebenkomponenten, QString());
+    EXPECT_EQ(nk(erg.nebenanteile, KomponenteFeinstsand), (Drei{0, 0, 0}));
+    EXPECT_EQ(klasse(out, mS), (Drei{100, 100, 100}));
+}
+
 // What the grades make of the record: the key-4 example completed to 100 % in every estimate,
 // and the recognised description in the marks of the key.
 TEST_F(RecognitionFile, SecondaryGradesEndInTheClassFractions)
