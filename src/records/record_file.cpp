@@ -206,13 +206,17 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
         if (appending) {
             // Appending keeps the target's records in front: the new file starts as a copy of it,
             // cut or padded to exactly `running` records when it holds another number.
+            // A target that exists but cannot be read whole fails the copy: its records
+            // must not be replaced by empty ones.
             QFile old(target);
             qint64 kept = 0;
             const qint64 wanted = static_cast<qint64>(running) * kRecordSize;
-            if (old.open(QIODevice::ReadOnly)) {
-                QByteArray chunk;
-                while (ok && kept < old.size() && (chunk = old.read(1 << 20)).size() > 0) {
-                    ok = out.write(chunk) == chunk.size();
+            if (old.exists()) {
+                ok = old.open(QIODevice::ReadOnly);
+                const qint64 oldSize = ok ? old.size() : 0;
+                while (ok && kept < oldSize) {
+                    const QByteArray chunk = old.read(std::min<qint64>(1 << 20, oldSize - kept));
+                    ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
                     kept += chunk.size();
                 }
             }

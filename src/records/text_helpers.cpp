@@ -36,8 +36,8 @@ double leadingNumber(const QString& text)
 {
     std::string s;
     for (QChar ch : text) {
-        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r')
-            continue;
+        if (ch == ' ' || ch == '\t' || ch == '\n')
+            continue; // a carriage return is no blank: it ends the number like any other sign
         s.push_back(ch.unicode() < 128 ? static_cast<char>(ch.unicode()) : '\x01');
     }
     size_t i = 0;

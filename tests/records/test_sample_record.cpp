@@ -1,5 +1,9 @@
 #include "records/sample_record.h"
+#include "records/record_file.h"
 #include "records/text_helpers.h"
+#include "support/temp_program_folder.h"
+
+#include <QFile>
 
 #include <cstring>
 #include <functional>
@@ -38,10 +42,11 @@ ProbenDatensatz distinctRecord()
 
 TEST(SampleRecord, EveryFieldLiesAtItsOffset)
 {
+    TempProgramFolder folder;
     ProbenDatensatz r = distinctRecord();
     // Floats: value = offset, so a field at the wrong place shows at once.
     struct FloatField { int offset; std::function<float&(ProbenDatensatz&)> field; };
-    const std::vector<FloatField> floats = {
+    std::vector<FloatField> floats = {
         {2305, [](auto& x) -> float& { return x.kf; }},
         {2309, [](auto& x) -> float& { return x.kfMax; }},
         {2313, [](auto& x) -> float& { return x.kfMin; }},
@@ -63,39 +68,76 @@ TEST(SampleRecord, EveryFieldLiesAtItsOffset)
         {6712, [](auto& x) -> float& { return x.MedianTRASKMax; }},
         {6716, [](auto& x) -> float& { return x.MedianTRASKMin; }},
         {6720, [](auto& x) -> float& { return x.MeanTRASKMax; }},
+        {6724, [](auto& x) -> float& { return x.MeanTRASKMin; }},
+        {6728, [](auto& x) -> float& { return x.SortTRASKMax; }},
+        {6732, [](auto& x) -> float& { return x.SortTRASKMin; }},
+        {6736, [](auto& x) -> float& { return x.SchiTRASKMax; }},
+        {6740, [](auto& x) -> float& { return x.SchiTRASKMin; }},
+        {6744, [](auto& x) -> float& { return x.KurtTRASKMax; }},
         {6748, [](auto& x) -> float& { return x.KurtTRASKMin; }},
         {6752, [](auto& x) -> float& { return x.MdTRASK; }},
+        {6756, [](auto& x) -> float& { return x.MTRASK; }},
+        {6760, [](auto& x) -> float& { return x.SoTRASK; }},
+        {6764, [](auto& x) -> float& { return x.SkTRASK; }},
         {6768, [](auto& x) -> float& { return x.KTRASK; }},
-        {6772, [](auto& x) -> float& { return x.TraskReserve[0]; }},
-        {6824, [](auto& x) -> float& { return x.TraskReserve[13]; }},
         {6828, [](auto& x) -> float& { return x.U; }},
         {6832, [](auto& x) -> float& { return x.UMax; }},
         {6836, [](auto& x) -> float& { return x.UMin; }},
         {6840, [](auto& x) -> float& { return x.DGMin; }},
+        {6844, [](auto& x) -> float& { return x.DGMax; }},
+        {6848, [](auto& x) -> float& { return x.KennkornDkMin; }},
         {6852, [](auto& x) -> float& { return x.KennkornDkMax; }},
         {6856, [](auto& x) -> float& { return x.DG; }},
         {6860, [](auto& x) -> float& { return x.DX; }},
         {6864, [](auto& x) -> float& { return x.KennkornDk; }},
         {6868, [](auto& x) -> float& { return x.D99; }},
+        {6872, [](auto& x) -> float& { return x.D95; }},
+        {6876, [](auto& x) -> float& { return x.D90; }},
+        {6880, [](auto& x) -> float& { return x.D84; }},
+        {6884, [](auto& x) -> float& { return x.D80; }},
+        {6888, [](auto& x) -> float& { return x.D75; }},
         {6892, [](auto& x) -> float& { return x.D60; }},
         {6896, [](auto& x) -> float& { return x.D50; }},
+        {6900, [](auto& x) -> float& { return x.D30; }},
+        {6904, [](auto& x) -> float& { return x.D25; }},
+        {6908, [](auto& x) -> float& { return x.D20; }},
+        {6912, [](auto& x) -> float& { return x.D17; }},
+        {6916, [](auto& x) -> float& { return x.D16; }},
         {6920, [](auto& x) -> float& { return x.D10; }},
+        {6924, [](auto& x) -> float& { return x.D5; }},
+        {6928, [](auto& x) -> float& { return x.D4; }},
+        {6932, [](auto& x) -> float& { return x.D3; }},
         {6936, [](auto& x) -> float& { return x.D2; }},
-        {7452, [](auto& x) -> float& { return x.WerteReserve[0]; }},
-        {7484, [](auto& x) -> float& { return x.WerteReserve[8]; }},
-        {9018, [](auto& x) -> float& { return x.Fraktionen[0]; }},
-        {9050, [](auto& x) -> float& { return x.Fraktionen[8]; }},
-        {9054, [](auto& x) -> float& { return x.Anteil(0, VarianteOG); }},
-        {9058, [](auto& x) -> float& { return x.Anteil(0, VarianteMittel); }},
-        {9062, [](auto& x) -> float& { return x.Anteil(0, VarianteUG); }},
-        {9066, [](auto& x) -> float& { return x.Anteil(1, VarianteOG); }},
-        {9158, [](auto& x) -> float& { return x.Anteil(8, VarianteUG); }},
     };
+    for (int i = 0; i < 14; ++i)
+        floats.push_back({6772 + 4 * i, [i](auto& x) -> float& { return x.TraskReserve[i]; }});
+    for (int i = 0; i < 9; ++i)
+        floats.push_back({7452 + 4 * i, [i](auto& x) -> float& { return x.WerteReserve[i]; }});
+    for (int k = 0; k < kClassCount; ++k) {
+        floats.push_back({9018 + 4 * k, [k](auto& x) -> float& { return x.Fraktionen[k]; }});
+        // Each class holds its triple upper, mean, lower.
+        floats.push_back({9054 + 12 * k, [k](auto& x) -> float& { return x.Anteil(k, VarianteOG); }});
+        floats.push_back({9058 + 12 * k, [k](auto& x) -> float& { return x.Anteil(k, VarianteMittel); }});
+        floats.push_back({9062 + 12 * k, [k](auto& x) -> float& { return x.Anteil(k, VarianteUG); }});
+    }
+    ASSERT_EQ(floats.size(), 120u); // every float of the record
     for (const auto& f : floats)
         f.field(r) = static_cast<float>(f.offset);
 
-    char bytes[kRecordSize];
-    toBytes(r, bytes);
+    // Written as record 2 of a file, so the record's place in the file is checked as well.
+    const QString path = folder.file("layout.SLV");
+    {
+        RecordFile file;
+        ASSERT_TRUE(file.open(path));
+        ASSERT_TRUE(file.write(2, r));
+    }
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray all = raw.readAll();
+    ASSERT_EQ(all.size(), 2 * kRecordSize);
+    EXPECT_EQ(all.left(kRecordSize), QByteArray(kRecordSize, '\0')); // record 1: never written
+    const char* bytes = all.constData() + kRecordSize;
+
     EXPECT_EQ(int32At(bytes, 0), 123456);
     EXPECT_EQ(int16At(bytes, 4), -1);
     EXPECT_EQ(int16At(bytes, 6), 7);
@@ -105,18 +147,26 @@ TEST(SampleRecord, EveryFieldLiesAtItsOffset)
         EXPECT_EQ(floatAt(bytes, f.offset), static_cast<float>(f.offset)) << f.offset;
 
     struct TextField { int offset; const Text255* field; };
-    const TextField texts[] = {
+    std::vector<TextField> texts = {
         {10, &r.Name1}, {265, &r.Name2}, {520, &r.Petrographie}, {775, &r.Vorbehandlung},
         {1030, &r.ErkanntePetrographie}, {1285, &r.DIN14688}, {1540, &r.Bodengruppe},
         {1795, &r.Kornkennzahl}, {2050, &r.Wasserdurchlaessigkeit}, {2377, &r.Frostsicherheit},
-        {2632, &r.PhiKlassen[0]}, {2632 + 255 * 15, &r.PhiKlassen[15]}, {6940, &r.Verfahren},
-        {7195, &r.Programmhinweis}, {7488, &r.TexteReserve[0]}, {7488 + 255 * 5, &r.TexteReserve[5]},
+        {6940, &r.Verfahren}, {7195, &r.Programmhinweis},
     };
+    for (int i = 0; i < 16; ++i)
+        texts.push_back({2632 + 255 * i, &r.PhiKlassen[i]});
+    for (int i = 0; i < 6; ++i)
+        texts.push_back({7488 + 255 * i, &r.TexteReserve[i]});
     for (const TextField& t : texts)
         EXPECT_EQ(std::memcmp(bytes + t.offset, t.field->bytes.data(), kTextSize), 0) << t.offset;
+    // The Windows-1252 bytes of the first text: "Text 1 " then ä ö ü € and blanks.
+    EXPECT_EQ(QByteArray(bytes + 10, 12), QByteArray("Text 1 \xE4\xF6\xFC\x80 ", 12));
 
     // And back, byte for byte.
-    const ProbenDatensatz back = fromBytes(bytes);
+    RecordFile file;
+    ASSERT_TRUE(file.open(path, RecordFile::Mode::ReadOnly));
+    ProbenDatensatz back;
+    ASSERT_TRUE(file.read(2, back));
     EXPECT_TRUE(back == r);
     char again[kRecordSize];
     toBytes(back, again);
