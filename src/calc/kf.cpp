@@ -5,6 +5,7 @@
 
 #include "calc/curve.h"
 #include "records/sample_record.h"
+#include "records/text_helpers.h"
 #include "settings/settings.h"
 
 namespace calc {
@@ -198,7 +199,10 @@ float BerechneKfWert(const KfEinstellungen& e, const KfProbendaten& probe, QStri
     float kf = 0.0f;
     QString text;
     if (methode == KfMethode::Keine) {
+        // The current method text without the padding of its fixed-length field, so that the
+        // three estimates agree on it instead of joining blanks.
         text = verfahren;
+        records::TextBereinigen(text);
     } else {
         const KfMethodenErgebnis ergebnis = methodeRechnen(methode, e, probe, d, U, n, feinanteil);
         kf = ergebnis.kf;

@@ -88,7 +88,7 @@ struct KfProbendaten {
 // by `variante` (1 lower, 2 mean, 3 upper) and `verfahren` (in: the record's current
 // Verfahren text, out: the new one) is joined from the three. n is the total porosity
 // (fraction of 1) of Wittmann and Slichter. An unknown method text gives kf = 0 and
-// takes the current Verfahren as its method text.
+// takes the current Verfahren, without blank or NUL padding, as its method text.
 float BerechneKfWert(const KfEinstellungen& einstellungen, const KfProbendaten& probe, QString& text1,
                      QString& text2, QString& text3, int16_t variante, float n, const KfDWerte& d, float& U,
                      QString& verfahren);

@@ -259,6 +259,23 @@ TEST(KfWert, UnknownMethodTextKeepsTheCurrentVerfahren)
     EXPECT_FLOAT_EQ(l.U, 3.0f);
 }
 
+TEST(KfWert, UnknownMethodOnAPaddedFieldLeavesVerfahrenEmpty)
+{
+    // The record's field holds 255 blanks after the reset; its padding is no method text,
+    // so the three estimates agree on the empty text instead of joining blanks and slashes.
+    KfEinstellungen e;
+    e.kfVerfahren = QStringLiteral("Beyer");
+    Lauf l{QString(), QString(), QString(), QString(255, QLatin1Char(' '))};
+    for (int16_t variante : {2, 3, 1})
+        EXPECT_EQ(l.rechnen(e, sand(), variante, dWerte(0.2f, 0.6f)), 0.0f);
+    EXPECT_EQ(l.verfahren, QString());
+    // A never-written field (NUL characters) the same.
+    Lauf n{QString(), QString(), QString(), QString(255, QChar(0))};
+    for (int16_t variante : {2, 3, 1})
+        n.rechnen(e, sand(), variante, dWerte(0.2f, 0.6f));
+    EXPECT_EQ(n.verfahren, QString());
+}
+
 TEST(KfVerfahren, JoiningOfTheThreeTexts)
 {
     struct Fall {
