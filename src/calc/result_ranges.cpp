@@ -71,10 +71,9 @@ struct Combination {
 // One combination: kf from the paired D10 and D60 (D20 with D10), U, Cc, n, ne, nf and e.
 // The D-values other than the paired ones are those of the upper estimate.
 void combination(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work,
-                 int16_t variante, const Estimate& upper, float d10kf, float d20kf, float d60kf, float d10cc,
-                 float d60cc, const Combination& out)
+                 int16_t variante, const DWerte& d, const Kornsummenkurve& upperCurve, float d10kf, float d20kf,
+                 float d60kf, float d10cc, float d60cc, const Combination& out)
 {
-    const DWerte& d = upper.d;
     float U = 0.0f;
     runStep([&] {
         if (!belowClayStoneLimit(r, variante))
@@ -89,7 +88,7 @@ void combination(records::ProbenDatensatz& r, const CalculationSettings& s, Reco
             kd.D25 = d.D25;
             kd.D50 = d.D50;
             kd.D60 = d60kf;
-            *out.kf = kfOfEstimate(r, s, work, upper.curve, variante, kd, U);
+            *out.kf = kfOfEstimate(r, s, work, upperCurve, variante, kd, U);
         } else {
             *out.kf = 0.0f;
         }
@@ -240,6 +239,12 @@ void estimateRanges(records::ProbenDatensatz& r, const CalculationSettings& s, R
         r.KennkornDkMin = dk;
     });
 
+    rangeCombinations(r, s, work, lower.d, upper.d, upper.curve);
+}
+
+void rangeCombinations(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work,
+                       const DWerte& lower, const DWerte& upperD, const Kornsummenkurve& upperCurve)
+{
     // Pairing: the smaller and the larger of the two estimates' values.
     auto pair = [](float a1, float a3, float& lo, float& hi) {
         if (a1 < a3) {
@@ -251,15 +256,15 @@ void estimateRanges(records::ProbenDatensatz& r, const CalculationSettings& s, R
         }
     };
     float d60lo, d60hi, d20lo, d20hi, d10lo, d10hi;
-    pair(lower.d.D60, upper.d.D60, d60lo, d60hi);
-    pair(lower.d.D20, upper.d.D20, d20lo, d20hi);
-    pair(lower.d.D10, upper.d.D10, d10lo, d10hi);
+    pair(lower.D60, upperD.D60, d60lo, d60hi);
+    pair(lower.D20, upperD.D20, d20lo, d20hi);
+    pair(lower.D10, upperD.D10, d10lo, d10hi);
 
     // Upper combination (estimate 3): large D10, small D60 -> the larger kf, the smaller U.
-    combination(r, s, work, records::VarianteOG, upper, d10hi, d20hi, d60lo, d10lo, d60lo,
+    combination(r, s, work, records::VarianteOG, upperD, upperCurve, d10hi, d20hi, d60lo, d10lo, d60lo,
                 {&r.kfMax, &r.UMin, &r.cMax, &r.pMax, &r.NPMax, &r.DPMax, &r.eMin});
     // Lower combination (estimate 1): small D10, large D60.
-    combination(r, s, work, records::VarianteUG, upper, d10lo, d20lo, d60hi, d10hi, d60hi,
+    combination(r, s, work, records::VarianteUG, upperD, upperCurve, d10lo, d20lo, d60hi, d10hi, d60hi,
                 {&r.kfMin, &r.UMax, &r.cMin, &r.pMin, &r.NPMin, &r.DPMin, &r.eMax});
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -229,6 +230,94 @@ TEST_F(ResultRanges, TheCombinationsPairTheLargerD10WithTheSmallerD60)
     EXPECT_EQ(r.DGMin, dg3);
     EXPECT_EQ(r.MedianTRASKMax, calc::MedianTrask(e1.d.D50));
     EXPECT_EQ(r.MedianTRASKMin, calc::MedianTrask(e3.d.D50));
+}
+
+// D-values (mm) of one estimate for the combinations: D10, D20 and D60 as given, the others those
+// of a medium sand.
+calc::DWerte rangeDValues(float d10, float d20, float d60)
+{
+    calc::DWerte d;
+    d.D2 = 0.004f;
+    d.D3 = 0.006f;
+    d.D4 = 0.008f;
+    d.D10 = d10;
+    d.D20 = d20;
+    d.D25 = 0.16f;
+    d.D30 = 0.2f;
+    d.D50 = 0.3f;
+    d.D60 = d60;
+    return d;
+}
+
+TEST_F(ResultRanges, CombinationsOfD10TwentyHundredthsAndEightHundredths)
+{
+    // D10 0.20 and 0.08 mm, D60 1.1 and 0.4 mm: the upper kf takes D10 0.20 with D60 0.4, the
+    // lower kf D10 0.08 with D60 1.1, whichever estimate each value comes from.
+    struct Case {
+        const char* label;
+        calc::DWerte lower, upper;
+    };
+    const Case cases[] = {
+        {"lower estimate coarser", rangeDValues(0.20f, 0.30f, 1.1f), rangeDValues(0.08f, 0.12f, 0.4f)},
+        {"upper estimate coarser at D10, finer at D60", rangeDValues(0.08f, 0.12f, 1.1f),
+         rangeDValues(0.20f, 0.30f, 0.4f)},
+    };
+    const CalculationSettings s = CalculationSettings::fromSettings();
+    const Estimate e3 = estimateOf(calctest::sandRecord(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProbenDatensatz r = calctest::sandRecord();
+        calc::RecordWorkingValues work;
+        calc::rangeCombinations(r, s, work, c.lower, c.upper, e3.curve);
+
+        EXPECT_EQ(r.UMin, 2.0f);
+        EXPECT_FLOAT_EQ(r.UMax, 13.75f);
+        EXPECT_EQ(r.cMax, calc::Kruemmungszahl(0.4f, c.upper.D30, 0.08f));
+        EXPECT_EQ(r.cMin, calc::Kruemmungszahl(1.1f, c.upper.D30, 0.20f));
+
+        calc::KfProbendaten probe;
+        probe.fraktionenMittel = calctest::kSandMean;
+        probe.siebdurchgang = [&e3](double lnD) { return calc::SiebdurchgangBei(e3.curve, lnD); };
+        probe.kurvenAnfang = static_cast<float>(calc::KurvenAnfang(e3.curve));
+        QString t1, t2, t3, verfahren;
+        float U = 0;
+        const calc::KfDWerte upperKf{0.004f, 0.006f, 0.008f, 0.20f, 0.30f, 0.16f, 0.3f, 0.4f};
+        const float kfMax = calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 3, s.nForKf, upperKf, U, verfahren);
+        const calc::KfDWerte lowerKf{0.004f, 0.006f, 0.008f, 0.08f, 0.12f, 0.16f, 0.3f, 1.1f};
+        const float kfMin = calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 1, s.nForKf, lowerKf, U, verfahren);
+        EXPECT_GT(kfMax, kfMin);
+        EXPECT_EQ(r.kfMax, kfMax);
+        EXPECT_EQ(r.kfMin, kfMin);
+        EXPECT_EQ(r.Verfahren.clean(), verfahren.trimmed());
+    }
+}
+
+TEST_F(ResultRanges, UpperCombinationHandsTheSmallerD10ToTheTotalPorosityOnlyWithCurvature)
+{
+    // Istomina needs D10 above 0.05 mm. The upper combination's kf and U come from D10 0.2 and
+    // D60 0.4 (U = 2); its total porosity gets the smaller D10 (0.04 mm, outside the limits) while
+    // the curvature is computed, and the upper estimate's D10 (0.2 mm) when it is not.
+    settings::einstellungen().GesamtporositaetVerfahren = QStringLiteral("Istomina (1957)");
+    const calc::DWerte lower = rangeDValues(0.04f, 0.06f, 1.1f);
+    const calc::DWerte upper = rangeDValues(0.20f, 0.30f, 0.4f);
+    const Estimate e3 = estimateOf(calctest::sandRecord(), 3);
+    const QString warning = QStringLiteral("Gesamtporosität (Istomina, 1957): Anwendungsgrenzen verletzt");
+    for (int16_t curvature : {-1, 0}) {
+        SCOPED_TRACE(curvature);
+        settings::einstellungen().SysCalcC = curvature;
+        ProbenDatensatz r = calctest::sandRecord();
+        calc::RecordWorkingValues work;
+        calc::rangeCombinations(r, CalculationSettings::fromSettings(), work, lower, upper, e3.curve);
+        ASSERT_EQ(r.UMin, 2.0f);
+        ASSERT_GT(r.kfMax, 0.0f);
+        if (curvature == -1) {
+            EXPECT_EQ(r.pMax, 0.0f);
+            EXPECT_TRUE(r.Programmhinweis.clean().startsWith(warning));
+        } else {
+            EXPECT_EQ(r.pMax, static_cast<float>(0.255 * (1.0 + std::pow(0.83, 2.0))));
+            EXPECT_FALSE(r.Programmhinweis.clean().contains(warning));
+        }
+    }
 }
 
 TEST_F(ResultRanges, EstimatesFarApartGiveAnUpperUBelowOneAndNoKfMax)
