@@ -353,6 +353,12 @@ TEST_F(Driver, EveryRecordGetsWhatItGivesAloneWhateverCameBefore)
     fill(list);
     calc::BerechneDatensaetze(1, static_cast<int32_t>(list.size()));
 
+    // The record without grain-size data (3) is only marked computed and still counted.
+    EXPECT_EQ(stored(3).Berechnet, -1);
+    EXPECT_EQ(stored(3).D50, 0.0f);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(isFinalMessage(messages.messages[0], 5));
+
     const calc::CalculationSettings s = calc::CalculationSettings::fromSettings();
     for (std::size_t i = 0; i < list.size(); ++i) {
         ProbenDatensatz alone = list[i];

@@ -7,12 +7,14 @@
 #include "calc/porosity.h"
 #include "calc/soil_group.h"
 #include "platform/message_service.h"
+#include "records/program_state.h"
 #include "settings/settings.h"
 #include "test_record_calculation_samples.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -346,6 +348,20 @@ TEST_F(RecordCalculation, ResultsDoNotDependOnTheRecordComputedBefore)
         calc::computeRecord(afterOther, s);
         EXPECT_EQ(afterOther, alone);
     }
+}
+
+TEST_F(RecordCalculation, AFailingStepShowsItsErrorAndTheNextStepRuns)
+{
+    bool nextRan = false;
+    calc::runStep([] { throw std::runtime_error("Division durch Null"); });
+    calc::runStep([&nextRan] { nextRan = true; });
+    EXPECT_TRUE(nextRan);
+    ASSERT_EQ(messages.messages.size(), 1);
+    const auto& m = messages.messages[0];
+    EXPECT_EQ(m.text, QStringLiteral("Division durch Null"));
+    EXPECT_EQ(m.title, records::ProgrammTitel());
+    EXPECT_EQ(m.icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(m.buttons, platform::MessageButtons::Ok);
 }
 
 TEST_F(RecordCalculation, EventsAreLetThroughDuringTheRecord)
