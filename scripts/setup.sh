@@ -5,10 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
-  libgl1-mesa-dev
-  mdbtools libmdb3 libmdbsql3 mdbtools-dev
-  libgtest-dev libgmock-dev
+  # Qt 6 (Core, Gui, Widgets, Sql, PrintSupport, moc/uic) and the SQLite driver of QtSql;
+  # qt6-base-dev brings the OpenGL development files its CMake package looks for.
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+  # libmdb and libmdbsql with their headers and pkg-config files, for reading Access files.
+  mdbtools-dev
+  libgtest-dev
+  # A virtual display for starting the program on a machine without one (xvfb-run needs xauth).
   xvfb xauth
   fonts-dejavu-core fonts-liberation2
 )

@@ -12,6 +12,6 @@ cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Leaks inside Qt's and the system libraries' own start-up are not ours.
+# Leaks of the system libraries that Qt starts up (session bus, fonts) are not ours.
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
