@@ -139,12 +139,17 @@ void BerechneDatensaetze(int32_t first, int32_t last)
         }
 
         // A record the work file does not hold is left alone; one that cannot be read is never
-        // written back, so that a failed read cannot overwrite it.
+        // written back, so that a failed read cannot overwrite it. The record is computed in a
+        // copy taken at once: a redraw while events are let through may read another record
+        // into the record buffer.
         bool read = false;
+        records::ProbenDatensatz record;
         runStep([&] {
             if (i < 1 || i > inFile)
                 return;
             read = records::DatensatzLesen(i);
+            if (read)
+                record = records::ProbenPuffer();
             if (!read && !readFailureShown) {
                 readFailureShown = true;
                 showError(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.")
@@ -175,9 +180,6 @@ void BerechneDatensaetze(int32_t first, int32_t last)
         if (!read)
             continue;
 
-        // The record is computed in a copy: a redraw during the events below may read another
-        // record into the record buffer.
-        records::ProbenDatensatz record = records::ProbenPuffer();
         computeRecord(record, settings, pump);
 
         runStep([&] { progress.processEvents(); });

@@ -368,6 +368,28 @@ TEST_F(Driver, EveryRecordGetsWhatItGivesAloneWhateverCameBefore)
     }
 }
 
+TEST_F(Driver, ARedrawThatReadsAnotherRecordDoesNotChangeTheRecordComputed)
+{
+    // While events are let through, a redraw of the main window reads the current record into
+    // the record buffer: every record is stored with its own results all the same.
+    const std::vector<ProbenDatensatz> list = {calctest::sandRecord(), calctest::wideRecord(),
+                                               calctest::sandRecord()};
+    fill(list);
+    ProbenDatensatz current = calctest::wideRecord();
+    current.Nr = 99;
+    current.Name1.set(QStringLiteral("aktueller Datensatz"));
+    progress.onEvents = [&current] { records::ProbenPuffer() = current; };
+    calc::BerechneDatensaetze(1, 3);
+
+    const calc::CalculationSettings s = calc::CalculationSettings::fromSettings();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ProbenDatensatz alone = list[i];
+        alone.Nr = static_cast<int32_t>(i + 1);
+        calc::computeRecord(alone, s);
+        EXPECT_EQ(stored(alone.Nr), alone) << i;
+    }
+}
+
 TEST_F(Driver, BusyWhileItLetsEventsThrough)
 {
     fillSands(3);
