@@ -10,7 +10,8 @@ namespace records {
 
 void Text255::set(const QString& text)
 {
-    const QByteArray encoded = platform::toCp1252(text.left(kTextSize));
+    // Encoded first: one byte per character, so the cut counts characters, not UTF-16 units.
+    const QByteArray encoded = platform::toCp1252(text);
     const qsizetype n = std::min<qsizetype>(encoded.size(), kTextSize);
     std::memcpy(bytes.data(), encoded.constData(), static_cast<size_t>(n));
     std::memset(bytes.data() + n, ' ', static_cast<size_t>(kTextSize - n));

@@ -187,6 +187,9 @@ TEST(SampleRecord, TextFieldsAreCutPaddedAndWindows1252)
     EXPECT_EQ(t.raw(), QString(255, QChar('x')));
     t.set(QString::fromUtf8("α"));
     EXPECT_EQ(t.clean(), QString("?"));
+    // A character outside the 16-bit range counts as one character when the text is cut.
+    t.set(QString::fromUtf8("😀") + QString(254, QChar('a')) + "b");
+    EXPECT_EQ(t.raw(), "?" + QString(254, QChar('a')));
 }
 
 TEST(SampleRecord, ClearingKeepsIdentityAndMakesTheMeanEstimateTheGivenFractions)
