@@ -194,38 +194,42 @@ TEST(SampleRecord, TextFieldsAreCutPaddedAndWindows1252)
 
 TEST(SampleRecord, ClearingKeepsIdentityAndMakesTheMeanEstimateTheGivenFractions)
 {
-    ProbenDatensatz r = distinctRecord();
-    r.kf = 1; r.eMax = 2; r.MedianTRASKMax = 3; r.D2 = 4; r.TraskReserve[3] = 5;
-    r.WerteReserve[8] = 6; r.U = 7; r.DX = 8;
-    for (int k = 0; k < kClassCount; ++k) {
+    // Every byte of the record set, so every float, flag and text holds something.
+    const QByteArray filled(kRecordSize, 'A');
+    ProbenDatensatz r = fromBytes(filled.constData());
+    for (int k = 0; k < kClassCount; ++k)
         r.Fraktionen[k] = 10.0f + k;
-        for (int v = 1; v <= 3; ++v) r.Anteil(k, v) = 99.0f;
-    }
     const ProbenDatensatz before = r;
     DatensatzLeeren(r);
 
-    EXPECT_EQ(r.Nr, before.Nr);
-    EXPECT_EQ(r.Berechnet, before.Berechnet);
-    EXPECT_EQ(r.Geloescht, before.Geloescht);
-    EXPECT_EQ(r.Datenart, before.Datenart);
-    EXPECT_TRUE(r.Name1 == before.Name1 && r.Name2 == before.Name2
-                && r.Petrographie == before.Petrographie);
-    EXPECT_EQ(r.Fraktionen, before.Fraktionen);
+    // What is left: identity, the given texts and fractions; every result is 0 or blank,
+    // the mean estimate is the given fractions, lower and upper estimates are 0.
+    ProbenDatensatz expected;
+    expected.Nr = before.Nr;
+    expected.Berechnet = before.Berechnet;
+    expected.Geloescht = before.Geloescht;
+    expected.Datenart = before.Datenart;
+    expected.Name1 = before.Name1;
+    expected.Name2 = before.Name2;
+    expected.Petrographie = before.Petrographie;
+    expected.Fraktionen = before.Fraktionen;
+    for (Text255* t : {&expected.Vorbehandlung, &expected.ErkanntePetrographie,
+                       &expected.DIN14688, &expected.Bodengruppe, &expected.Kornkennzahl,
+                       &expected.Wasserdurchlaessigkeit, &expected.Frostsicherheit,
+                       &expected.Verfahren, &expected.Programmhinweis})
+        t->setEmpty();
+    for (auto& t : expected.PhiKlassen) t.setEmpty();
+    for (auto& t : expected.TexteReserve) t.setEmpty();
+    for (int k = 0; k < kClassCount; ++k)
+        expected.Anteil(k, VarianteMittel) = 10.0f + k;
+    EXPECT_TRUE(r == expected);
 
-    Text255 blanks;
-    blanks.setEmpty();
-    for (const Text255* t : {&r.Vorbehandlung, &r.ErkanntePetrographie, &r.DIN14688,
-                             &r.Bodengruppe, &r.Kornkennzahl, &r.Wasserdurchlaessigkeit,
-                             &r.Frostsicherheit, &r.Verfahren, &r.Programmhinweis,
-                             &r.PhiKlassen[0], &r.PhiKlassen[15], &r.TexteReserve[5]})
-        EXPECT_TRUE(*t == blanks);
-    for (float f : {r.kf, r.eMax, r.MedianTRASKMax, r.D2, r.TraskReserve[3], r.WerteReserve[8],
-                    r.U, r.DX})
-        EXPECT_EQ(f, 0.0f);
+    // Field by field for a readable failure.
     EXPECT_EQ(r.Reduktionsregel, 0);
-    for (int k = 0; k < kClassCount; ++k) {
-        EXPECT_EQ(r.Anteil(k, VarianteMittel), 10.0f + k);
-        EXPECT_EQ(r.Anteil(k, VarianteUG), 0.0f);
-        EXPECT_EQ(r.Anteil(k, VarianteOG), 0.0f);
-    }
+    EXPECT_EQ(r.kf, 0.0f);
+    EXPECT_EQ(r.D2, 0.0f);
+    EXPECT_EQ(r.TraskReserve, expected.TraskReserve);
+    EXPECT_EQ(r.WerteReserve, expected.WerteReserve);
+    EXPECT_EQ(r.FraktionenVarianten, expected.FraktionenVarianten);
+    EXPECT_TRUE(r.Programmhinweis == expected.Programmhinweis);
 }
