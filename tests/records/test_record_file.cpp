@@ -194,6 +194,15 @@ TEST_F(RecordFiles, CopyIntoTheOpenWorkFileReopensIt)
     EXPECT_EQ(ProbenPuffer().Name1.clean(), QString("neu2"));
     ProbenPuffer().Name1.set("geaendert");
     ASSERT_TRUE(DatensatzSchreiben(2));
+
+    // Saving the open work file into an own file sees the record just written and leaves
+    // the work file open for the next write.
+    ASSERT_TRUE(DatensaetzeKopieren(ArbeitsdateiPfad(), folder.file("save.SLV"), 0));
+    const auto saved = readFile(folder.file("save.SLV"));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].Name1.clean(), QString("geaendert"));
+    ASSERT_TRUE(ArbeitsdateiOffen());
+    ASSERT_TRUE(DatensatzSchreiben(2));
     ArbeitsdateiSchliessen();
     ArbeitsdateiSchliessen(); // twice is harmless
     const auto all = readFile(ArbeitsdateiPfad());
