@@ -121,6 +121,18 @@ protected:
         fill(list);
     }
 
+    // Every record of `list` (written by fill) is stored as computing it alone in memory gives.
+    void expectEachStoredAsComputedAlone(const std::vector<ProbenDatensatz>& list)
+    {
+        const calc::CalculationSettings s = calc::CalculationSettings::fromSettings();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ProbenDatensatz alone = list[i];
+            alone.Nr = static_cast<int32_t>(i + 1);
+            calc::computeRecord(alone, s);
+            EXPECT_EQ(stored(alone.Nr), alone) << i;
+        }
+    }
+
     ProbenDatensatz stored(int32_t n)
     {
         ProbenDatensatz r;
@@ -359,13 +371,7 @@ TEST_F(Driver, EveryRecordGetsWhatItGivesAloneWhateverCameBefore)
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(isFinalMessage(messages.messages[0], 5));
 
-    const calc::CalculationSettings s = calc::CalculationSettings::fromSettings();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        ProbenDatensatz alone = list[i];
-        alone.Nr = static_cast<int32_t>(i + 1);
-        calc::computeRecord(alone, s);
-        EXPECT_EQ(stored(alone.Nr), alone) << i;
-    }
+    expectEachStoredAsComputedAlone(list);
 }
 
 TEST_F(Driver, ARedrawThatReadsAnotherRecordDoesNotChangeTheRecordComputed)
@@ -381,13 +387,7 @@ TEST_F(Driver, ARedrawThatReadsAnotherRecordDoesNotChangeTheRecordComputed)
     progress.onEvents = [&current] { records::ProbenPuffer() = current; };
     calc::BerechneDatensaetze(1, 3);
 
-    const calc::CalculationSettings s = calc::CalculationSettings::fromSettings();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        ProbenDatensatz alone = list[i];
-        alone.Nr = static_cast<int32_t>(i + 1);
-        calc::computeRecord(alone, s);
-        EXPECT_EQ(stored(alone.Nr), alone) << i;
-    }
+    expectEachStoredAsComputedAlone(list);
 }
 
 TEST_F(Driver, BusyWhileItLetsEventsThrough)
