@@ -185,6 +185,20 @@ TEST(CurveTangents, ThreeKnotExampleScalesTheSecondTangentWithTheCorrectedRadius
     EXPECT_EQ(m[2], 9.0);
 }
 
+TEST(CurveTangents, LimiterWorksInAscendingOrderOnTheTangentsAlreadyCorrected)
+{
+    // A fourth knot: interval 1 now needs limiting too, and it starts from the tangent that
+    // interval 0 has just pulled back (2.979444, not the start tangent 5).
+    const std::vector<double> x = {0, 1, 2, 3};
+    const std::vector<double> y = {0, 1, 10, 100};
+    std::vector<double> m(4, 0.0);
+    calc::KurvenSteigungen(x, y, m, 4);
+    EXPECT_NEAR(m[0], 0.5883484054, 1e-9);
+    EXPECT_NEAR(m[1], 1.6222153375, 1e-9);
+    EXPECT_NEAR(m[2], 26.9855125909, 1e-9);
+    EXPECT_EQ(m[3], 90.0); // interval 2 stays (alpha^2 + beta^2 = 1.0899)
+}
+
 TEST(CurveTangents, FlatterLimitForTheDiagram)
 {
     const std::vector<double> x = {0, 1, 2};

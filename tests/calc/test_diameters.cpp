@@ -63,12 +63,18 @@ INSTANTIATE_TEST_SUITE_P(BothMarches, Diameters, ::testing::ValuesIn(kMaersche),
 TEST(DiameterGrid, SumsOf32BitPointsNotMultiplesOfTheStep)
 {
     const calc::MarchGrid& g = calc::sharedMarchGrid(0.001f, calc::GridKind::DValues);
-    // The 999th and 1000th points of the fine step, then the first coarse step.
-    EXPECT_NEAR(g[998], 0.9999907, 5e-8);
-    EXPECT_NEAR(g[999], 1.0009907, 5e-8);
-    EXPECT_NEAR(g[1000], 1.0109907, 5e-8);
-    EXPECT_LE(g[998], 1.0f);
+    // The 999th and 1000th points of the fine step, then the first coarse step: float sums that
+    // drift away from the multiples of 0.001 mm.
+    EXPECT_EQ(g[998], 0.9999907f);
+    EXPECT_EQ(g[999], 1.0009907f);
+    EXPECT_EQ(g[1000], 1.0109907f);
     EXPECT_EQ(g[0], 0.002f);
+    // Every point is the previous one plus the 64-bit step, rounded to 32 bits.
+    float d = 0.001f;
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        d = static_cast<float>(static_cast<double>(d) + (d > 1.0f ? 0.01 : 0.001));
+        ASSERT_EQ(g[i], d) << i;
+    }
     // The grid ends at its first point above 100 mm.
     EXPECT_GT(g[g.size() - 1], 100.0f);
     EXPECT_LE(g[g.size() - 2], 100.0f);
@@ -81,6 +87,12 @@ TEST(DiameterGrid, SumsOf32BitPointsNotMultiplesOfTheStep)
     const calc::MarchGrid dg(0.001f, calc::GridKind::Dg);
     EXPECT_EQ(dg[0], calc::naechsterGitterpunkt(0.001f, 0.02));
     EXPECT_EQ(calc::MarchGrid(std::nanf(""), calc::GridKind::Fine).size(), 0u);
+
+    // A point of exactly 1 mm still takes the fine step: the coarse one begins above 1 mm.
+    const calc::MarchGrid eins(0.999f, calc::GridKind::DValues);
+    ASSERT_EQ(eins[0], 1.0f);
+    EXPECT_EQ(eins[1], static_cast<float>(1.0 + 0.001));
+    EXPECT_EQ(eins[2], static_cast<float>(static_cast<double>(eins[1]) + 0.01));
     EXPECT_EQ(calc::MarchGrid(100.0f, calc::GridKind::DValues).size(), 1u);
 }
 
@@ -260,6 +272,26 @@ TEST_P(Diameters, BieskeGrainIsTheFirstGridPointOnOrAboveTheLine)
         // The line is negative beyond about 4.2431 mm: no march goes further.
         EXPECT_LE(dk, std::max(anfang + 0.0002f, 4.2432f));
     }
+}
+
+TEST(DiameterBieske, LineFallsBelowZeroAtAbout4Point2431mm)
+{
+    EXPECT_EQ(calc::bieskeLinie(1.0f), static_cast<float>(90.674 - 2.0589 - 4.5511));
+    EXPECT_EQ(calc::bieskeLinie(0.0f), 90.674f);
+    EXPECT_GT(calc::bieskeLinie(4.2431f), 0.0f);
+    EXPECT_LT(calc::bieskeLinie(4.2432f), 0.0f);
+}
+
+TEST_P(Diameters, BieskeGrainOfACurveNearZeroIsWhereTheLineReachesZero)
+{
+    // A trace of fine gravel: the curve stays close to 0 % from 2 mm up, so the march runs until
+    // the line itself comes down to 0 %.
+    const Kornsummenkurve k = kurveAus({{fG, 0.0001f}, {mG, 99.9999f}});
+    ASSERT_EQ(calc::KurvenAnfang(k), static_cast<double>(2.0f));
+    float dk = -1.0f;
+    GetParam().dk(k, dk);
+    EXPECT_GT(dk, 4.2430f);
+    EXPECT_LT(dk, 4.2432f);
 }
 
 TEST(DiameterSettings, ThresholdFromTheSettings)
