@@ -235,38 +235,14 @@ float BerechneKfWert(const KfEinstellungen& e, const KfProbendaten& probe, QStri
     return kf;
 }
 
-KfProbendaten KfProbendatenAusPuffer(const Kornsummenkurve& kurve)
+KfProbendaten KfProbendatenAus(const records::ProbenDatensatz& record, const Kornsummenkurve& kurve)
 {
     KfProbendaten p;
-    const records::ProbenDatensatz& r = records::ProbenPuffer();
     for (int k = 0; k < records::kClassCount; ++k)
-        p.fraktionenMittel[static_cast<std::size_t>(k)] = r.Anteil(k, records::VarianteMittel);
+        p.fraktionenMittel[static_cast<std::size_t>(k)] = record.Anteil(k, records::VarianteMittel);
     p.siebdurchgang = [&kurve](double lnD) { return SiebdurchgangBei(kurve, lnD); };
     p.kurvenAnfang = static_cast<float>(KurvenAnfang(kurve));
     return p;
-}
-
-float BerechneKfWert(const Kornsummenkurve& kurve, QString& text1, QString& text2, QString& text3, int16_t variante,
-                     float n, float D2, float D3, float D4, float D10, float D20, float D25, float D50, float D60,
-                     float& U)
-{
-    KfDWerte d;
-    d.D2 = D2;
-    d.D3 = D3;
-    d.D4 = D4;
-    d.D10 = D10;
-    d.D20 = D20;
-    d.D25 = D25;
-    d.D50 = D50;
-    d.D60 = D60;
-    records::ProbenDatensatz& r = records::ProbenPuffer();
-    QString verfahren = r.Verfahren.clean();
-    const float kf = BerechneKfWert(KfEinstellungen::ausEinstellungen(), KfProbendatenAusPuffer(kurve), text1, text2,
-                                    text3, variante, n, d, U, verfahren);
-    // Below U = 1 nothing was chosen and the field stays as it is.
-    if (U >= 1.0f)
-        r.Verfahren.set(verfahren);
-    return kf;
 }
 
 }  // namespace calc

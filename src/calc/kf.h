@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "calc/kf_methods.h"
+#include "records/sample_record.h"
 
 namespace calc {
 
@@ -93,14 +94,8 @@ float BerechneKfWert(const KfEinstellungen& einstellungen, const KfProbendaten& 
                      QString& text2, QString& text3, int16_t variante, float n, const KfDWerte& d, float& U,
                      QString& verfahren);
 
-// The data of the methods for the record buffer's mean estimate and the curve built last.
-// The result refers to `kurve`, which must outlive it.
-KfProbendaten KfProbendatenAusPuffer(const Kornsummenkurve& kurve);
-
-// The same on the program state: the settings, the mean estimate and Verfahren of the
-// record buffer (Verfahren is rewritten, padded to 255 characters) and the curve built last
-// (`kurve`, read by Kaubisch and Casati).
-float BerechneKfWert(const Kornsummenkurve& kurve, QString& text1, QString& text2, QString& text3, int16_t variante, float n, float D2, float D3,
-                     float D4, float D10, float D20, float D25, float D50, float D60, float& U);
+// The data of the methods for a record's mean estimate and the curve of the estimate being
+// computed (read by Kaubisch and Casati). The result refers to `kurve`, which must outlive it.
+KfProbendaten KfProbendatenAus(const records::ProbenDatensatz& record, const Kornsummenkurve& kurve);
 
 }  // namespace calc

@@ -125,10 +125,7 @@ float kfOfEstimate(records::ProbenDatensatz& record, const CalculationSettings& 
                    RecordWorkingValues& work, const Kornsummenkurve& curve, int16_t variante,
                    const KfDWerte& d, float& U)
 {
-    KfProbendaten probe;
-    probe.fraktionenMittel = estimateFractions(record, records::VarianteMittel);
-    probe.siebdurchgang = [&curve](double lnD) { return SiebdurchgangBei(curve, lnD); };
-    probe.kurvenAnfang = static_cast<float>(KurvenAnfang(curve));
+    const KfProbendaten probe = KfProbendatenAus(record, curve);
 
     // The record's method text as it stands; a never-written field counts as blanks.
     QString verfahren = record.Verfahren.raw();

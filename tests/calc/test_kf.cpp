@@ -337,7 +337,7 @@ TEST(KfWert, ExtremeSettingsNeverGiveANonFiniteValue)
 
 namespace {
 
-class KfAufPuffer : public ::testing::Test {
+class KfAusDatensatz : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -359,46 +359,63 @@ protected:
         calc::KurvenSteigungen(kurve);
     }
 
+    // kf of one estimate with the settings of the program and the record buffer's mean
+    // estimate, as the calculation of a record asks for it.
+    float kfWert(int16_t variante, float D10, float D60, float D2 = 0, float D3 = 0, float D4 = 0,
+                 float D20 = 0, float D25 = 0, float D50 = 0)
+    {
+        calc::KfDWerte d;
+        d.D2 = D2;
+        d.D3 = D3;
+        d.D4 = D4;
+        d.D10 = D10;
+        d.D20 = D20;
+        d.D25 = D25;
+        d.D50 = D50;
+        d.D60 = D60;
+        return calc::BerechneKfWert(calc::KfEinstellungen::ausEinstellungen(),
+                                    calc::KfProbendatenAus(records::ProbenPuffer(), kurve), text1, text2, text3,
+                                    variante, 0.54f, d, U, verfahren);
+    }
+
     calc::Kornsummenkurve kurve;
     QString text1, text2, text3;
+    QString verfahren;
     float U = 0.0f;
 };
 
-TEST_F(KfAufPuffer, WritesVerfahrenPaddedAndReadsTheSettings)
+TEST_F(KfAusDatensatz, ReadsTheSettings)
 {
     mittel({0, 0, 0, 0, 10, 50, 40, 0, 0});
     settings::einstellungen().KfEinheit = QStringLiteral("cm/s");
-    const float kf = calc::BerechneKfWert(kurve, text1, text2, text3, 2, 0.54f, 0.02f, 0.03f, 0.04f, 0.2f, 0.3f,
-                                          0.4f, 0.5f, 0.6f, U);
+    const float kf = kfWert(2, 0.2f, 0.6f, 0.02f, 0.03f, 0.04f, 0.3f, 0.4f, 0.5f);
     EXPECT_FLOAT_EQ(kf, static_cast<float>(100.0 * static_cast<float>(0.00961 * 0.2f * 0.2f)));
     EXPECT_FLOAT_EQ(U, 3.0f);
     EXPECT_EQ(text2, QStringLiteral("Beyer"));
-    const QString feld = records::ProbenPuffer().Verfahren.raw();
-    EXPECT_EQ(feld.size(), 255);
-    EXPECT_EQ(feld, QStringLiteral("Beyer").leftJustified(255, QLatin1Char(' ')));
+    EXPECT_EQ(verfahren, QStringLiteral("Beyer"));
 }
 
-TEST_F(KfAufPuffer, UniformityBelowOneLeavesTheFieldUntouched)
+TEST_F(KfAusDatensatz, UniformityBelowOneLeavesTheFieldUntouched)
 {
     mittel({0, 0, 0, 0, 10, 50, 40, 0, 0});
-    records::ProbenPuffer().Verfahren.set(QStringLiteral("Hazen"));
-    EXPECT_EQ(calc::BerechneKfWert(kurve, text1, text2, text3, 3, 0.54f, 0, 0, 0, 0.1f, 0, 0, 0, 0.05f, U), 0.0f);
-    EXPECT_EQ(records::ProbenPuffer().Verfahren.clean(), QStringLiteral("Hazen"));
+    verfahren = QStringLiteral("Hazen");
+    EXPECT_EQ(kfWert(3, 0.1f, 0.05f), 0.0f);
+    EXPECT_EQ(verfahren, QStringLiteral("Hazen"));
     EXPECT_TRUE(text3.isEmpty());
 }
 
-TEST_F(KfAufPuffer, WittmannUsesTheMeanEstimateForEveryEstimate)
+TEST_F(KfAusDatensatz, WittmannUsesTheMeanEstimateForEveryEstimate)
 {
     mittel({0, 0, 0, 0, 0, 100, 0, 0, 0});
     // The lower estimate holds other fractions; Wittmann still takes the mean's.
     records::ProbenPuffer().Anteil(7, records::VarianteUG) = 100.0f;
     settings::einstellungen().KfVerfahren = calc::kKfVerfahrenWittmann;
-    const float kf = calc::BerechneKfWert(kurve, text1, text2, text3, 1, 0.54f, 0, 0, 0, 0.3f, 0, 0, 0, 0.5f, U);
+    const float kf = kfWert(1, 0.3f, 0.5f);
     EXPECT_NEAR(kf, 5.33e-3, 0.01e-3);
     EXPECT_EQ(text1, QStringLiteral("Wittmann"));
 }
 
-TEST_F(KfAufPuffer, CasatiOnAFineSandEndsBeforeTheCoarserWindows)
+TEST_F(KfAusDatensatz, CasatiOnAFineSandEndsBeforeTheCoarserWindows)
 {
     // 100 % fine sand: the curve starts at 0.063 mm and reaches 99 % below 0.2 mm, so only
     // the passing at 0.125 mm counts.
@@ -413,17 +430,17 @@ TEST_F(KfAufPuffer, CasatiOnAFineSandEndsBeforeTheCoarserWindows)
     EXPECT_EQ(s.s5, 0.0f);
 
     settings::einstellungen().KfVerfahren = calc::kKfVerfahrenCasati;
-    const float kf = calc::BerechneKfWert(kurve, text1, text2, text3, 2, 0.54f, 0, 0, 0, 0.08f, 0, 0, 0, 0.15f, U);
+    const float kf = kfWert(2, 0.08f, 0.15f);
     EXPECT_FLOAT_EQ(kf, static_cast<float>(0.245 / (16.0 * s.s1)));  // at 10 degrees no correction
     EXPECT_EQ(text2, QStringLiteral("Casati"));
 }
 
-TEST_F(KfAufPuffer, KaubischReadsThePassingAtTwentyMicrons)
+TEST_F(KfAusDatensatz, KaubischReadsThePassingAtTwentyMicrons)
 {
     // 10 % clay, 20 % silt: the curve passes 0.02 mm between 10 and 30 %.
     mittel({0, 0, 0, 0, 0, 40, 30, 20, 10});
     settings::einstellungen().KfVerfahren = calc::kKfVerfahrenKaubisch;
-    const float kf = calc::BerechneKfWert(kurve, text1, text2, text3, 2, 0.54f, 0, 0, 0, 0.002f, 0, 0, 0, 0.3f, U);
+    const float kf = kfWert(2, 0.002f, 0.3f);
     const float p = calc::siebdurchgangAmGitterpunkt(kurve, 0.02f);
     ASSERT_GT(p, 10.0f);
     ASSERT_LT(p, 30.0f);
