@@ -4,6 +4,7 @@
 #include "calc/grid.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -175,10 +176,24 @@ TEST_P(Diameters, GravelFrom20mmStartsEveryMarchThere)
     // Bieske's line is negative at 20 mm: the first grid point.
     EXPECT_EQ(dk, calc::naechsterGitterpunkt(20.0f, 0.0001));
     EXPECT_LT(calc::bieskeLinie(20.0001f), 0.0f);
+    float dx = 0.0f;
+    GetParam().dx(k, 0.0f, dx);
+    EXPECT_EQ(dx, dk);
+    // The D-values lie on the 0.01 mm grid counted from 20 mm, not on one counted from 0.001 mm.
     DWerte w;
     GetParam().dWerte(k, w);
-    EXPECT_GT(w.D2, 20.0f);
-    EXPECT_LT(w.D80, 63.0f);
+    GetParam().dWerteStatistik(k, w);
+    const calc::MarchGrid& ab20 = calc::sharedMarchGrid(20.0f, calc::GridKind::DValues);
+    EXPECT_EQ(ab20[0], calc::naechsterGitterpunkt(20.0f, 0.01));
+    for (float wert : {w.D2, w.D50, w.D80, w.D5, w.D99}) {
+        EXPECT_GT(wert, 20.0f);
+        EXPECT_LT(wert, 63.0f);
+        EXPECT_TRUE(std::find(ab20.points().begin(), ab20.points().end(), wert) != ab20.points().end()) << wert;
+    }
+    float dg = -1.0f;
+    GetParam().dg(k, dg);
+    const calc::MarchGrid& dgAb20 = calc::sharedMarchGrid(20.0f, calc::GridKind::Dg);
+    EXPECT_TRUE(std::find(dgAb20.points().begin(), dgAb20.points().end(), dg) != dgAb20.points().end()) << dg;
 }
 
 TEST_P(Diameters, ThresholdDiameterAtZeroAnd150Percent)
