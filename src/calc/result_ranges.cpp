@@ -190,54 +190,44 @@ void singleClassRanges(records::ProbenDatensatz& r, const CalculationSettings& s
 
 void estimateRanges(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work)
 {
+    // TRASK and Kelley statistics, dg and dk of one estimate into the given fields, each
+    // step on its own so that a failing one leaves the others.
+    auto statistics = [&](const Estimate& e, float& median, float& mean, float& sort, float& schiefe,
+                          float& kurtosis, float& dgField, float& dkField) {
+        runStep([&] {
+            const Trask t = traskOf(e.d, s.stat);
+            median = t.median;
+            mean = t.mean;
+            sort = t.sort;
+            schiefe = t.schiefe;
+            kurtosis = t.kurtosis;
+        });
+        runStep([&] {
+            float dg = 0.0f;
+            if (s.dg)
+                BestimmeDg(e.curve, dg);
+            dgField = dg;
+        });
+        runStep([&] {
+            float dk = 0.0f;
+            if (s.dk)
+                BestimmeKennkornBieske(e.curve, dk);
+            dkField = dk;
+        });
+    };
+
     // Lower estimate: its values go into the Max fields.
     Estimate lower;
     determine(r, records::VarianteUG, lower);
-    runStep([&] {
-        const Trask t = traskOf(lower.d, s.stat);
-        r.MedianTRASKMax = t.median;
-        r.MeanTRASKMax = t.mean;
-        r.SortTRASKMax = t.sort;
-        r.SchiTRASKMax = t.schiefe;
-        r.KurtTRASKMax = t.kurtosis;
-    });
-    runStep([&] {
-        float dg = 0.0f;
-        if (s.dg)
-            BestimmeDg(lower.curve, dg);
-        r.DGMax = dg;
-    });
-    runStep([&] {
-        float dk = 0.0f;
-        if (s.dk)
-            BestimmeKennkornBieske(lower.curve, dk);
-        r.KennkornDkMax = dk;
-    });
+    statistics(lower, r.MedianTRASKMax, r.MeanTRASKMax, r.SortTRASKMax, r.SchiTRASKMax, r.KurtTRASKMax,
+               r.DGMax, r.KennkornDkMax);
 
     // Upper estimate: its values go into the Min fields; from here on its curve and D-values
     // are the working ones.
     Estimate upper;
     determine(r, records::VarianteOG, upper);
-    runStep([&] {
-        const Trask t = traskOf(upper.d, s.stat);
-        r.MedianTRASKMin = t.median;
-        r.MeanTRASKMin = t.mean;
-        r.SortTRASKMin = t.sort;
-        r.SchiTRASKMin = t.schiefe;
-        r.KurtTRASKMin = t.kurtosis;
-    });
-    runStep([&] {
-        float dg = 0.0f;
-        if (s.dg)
-            BestimmeDg(upper.curve, dg);
-        r.DGMin = dg;
-    });
-    runStep([&] {
-        float dk = 0.0f;
-        if (s.dk)
-            BestimmeKennkornBieske(upper.curve, dk);
-        r.KennkornDkMin = dk;
-    });
+    statistics(upper, r.MedianTRASKMin, r.MeanTRASKMin, r.SortTRASKMin, r.SchiTRASKMin, r.KurtTRASKMin,
+               r.DGMin, r.KennkornDkMin);
 
     rangeCombinations(r, s, work, lower.d, upper.d, upper.curve);
 }
