@@ -63,44 +63,8 @@ void expectKlassen(const ProbenDatensatz& r, int v, const Klassen& expected)
         EXPECT_NEAR(ist[c], expected[c], 1e-4) << "class " << c;
 }
 
-class PipelineFile : public ::testing::Test {
+class PipelineFile : public testing_support::WorkFileTest {
 protected:
-    void SetUp() override
-    {
-        records::resetZustand();
-        settings::resetEinstellungen();
-        zustandZuruecksetzen();
-        ASSERT_TRUE(records::ArbeitsdateiOeffnen());
-    }
-    void TearDown() override
-    {
-        records::resetZustand();
-        settings::resetEinstellungen();
-        zustandZuruecksetzen();
-    }
-
-    void chooseKey(int key)
-    {
-        auto& flags = settings::einstellungen().BeschreibungsSchluessel;
-        flags.fill(0);
-        flags[std::size_t(key == 7 ? 5 : key - 1)] = 1;
-    }
-
-    void write(const std::vector<ProbenDatensatz>& rs)
-    {
-        for (std::size_t i = 0; i < rs.size(); ++i) {
-            ProbenDatensatz r = rs[i];
-            r.Nr = std::int32_t(i + 1);
-            ASSERT_TRUE(records::Arbeitsdatei().write(r.Nr, r));
-        }
-        records::zustand().AnzahlDatensaetze = std::int32_t(rs.size());
-    }
-    ProbenDatensatz read(std::int32_t n)
-    {
-        ProbenDatensatz r;
-        EXPECT_TRUE(records::Arbeitsdatei().read(n, r));
-        return r;
-    }
     std::vector<ProbenDatensatz> readAll()
     {
         std::vector<ProbenDatensatz> rs;
@@ -123,7 +87,6 @@ protected:
         return rs;
     }
 
-    TempProgramFolder folder;
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scopedMessages{messages};
 };

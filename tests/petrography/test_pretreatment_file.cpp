@@ -6,7 +6,7 @@
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "settings/settings.h"
-#include "support/temp_program_folder.h"
+#include "work_file_test.h"
 
 #include <gtest/gtest.h>
 
@@ -42,42 +42,7 @@ ProbenDatensatz computedRecord(std::int32_t nr, const char* description)
     return r;
 }
 
-class PretreatmentFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        records::resetZustand();
-        settings::resetEinstellungen();
-        zustandZuruecksetzen();
-        ASSERT_TRUE(records::ArbeitsdateiOeffnen());
-    }
-    void TearDown() override
-    {
-        records::resetZustand();
-        settings::resetEinstellungen();
-        zustandZuruecksetzen();
-    }
-
-    void write(const std::vector<ProbenDatensatz>& rs)
-    {
-        for (std::size_t i = 0; i < rs.size(); ++i)
-            ASSERT_TRUE(records::Arbeitsdatei().write(std::int32_t(i + 1), rs[i]));
-    }
-    ProbenDatensatz read(std::int32_t n)
-    {
-        ProbenDatensatz r;
-        EXPECT_TRUE(records::Arbeitsdatei().read(n, r));
-        return r;
-    }
-    void chooseKey(int key)
-    {
-        auto& flags = settings::einstellungen().BeschreibungsSchluessel;
-        flags.fill(0);
-        flags[std::size_t(key == 7 ? 5 : key - 1)] = 1;
-    }
-
-    TempProgramFolder folder;
-};
+class PretreatmentFile : public testing_support::WorkFileTest {};
 
 TEST_F(PretreatmentFile, WorkedExamplesAndEdgeCasesThroughTheWorkFile)
 {

@@ -9,6 +9,7 @@
 #include "records/sample_record.h"
 #include "settings/settings.h"
 #include "support/temp_program_folder.h"
+#include "work_file_test.h"
 
 #include <gtest/gtest.h>
 
@@ -50,47 +51,15 @@ inline ProbenDatensatz vorbehandelt(const QString& vorbehandlung, const QString&
     return r;
 }
 
-class RecognitionFile : public ::testing::Test {
+class RecognitionFile : public testing_support::WorkFileTest {
 protected:
-    void SetUp() override
-    {
-        records::resetZustand();
-        settings::resetEinstellungen();
-        zustandZuruecksetzen();
-        ASSERT_TRUE(records::ArbeitsdateiOeffnen());
-    }
-    void TearDown() override
-    {
-        records::resetZustand();
-        settings::resetEinstellungen();
-        zustandZuruecksetzen();
-    }
-
     // Chooses a key as the settings dialog stores it and loads its symbols, as the
     // pre-treatment of the same command does.
     void chooseKey(int key)
     {
-        auto& flags = settings::einstellungen().BeschreibungsSchluessel;
-        flags.fill(0);
-        flags[std::size_t(key == 7 ? 5 : key - 1)] = 1;
+        WorkFileTest::chooseKey(key);
         std::int16_t active = 0;
         BeschreibungsSchluesselLaden(active);
-    }
-
-    void write(const std::vector<ProbenDatensatz>& rs)
-    {
-        for (std::size_t i = 0; i < rs.size(); ++i) {
-            ProbenDatensatz r = rs[i];
-            r.Nr = std::int32_t(i + 1);
-            ASSERT_TRUE(records::Arbeitsdatei().write(r.Nr, r));
-        }
-        records::zustand().AnzahlDatensaetze = std::int32_t(rs.size());
-    }
-    ProbenDatensatz read(std::int32_t n)
-    {
-        ProbenDatensatz r;
-        EXPECT_TRUE(records::Arbeitsdatei().read(n, r));
-        return r;
     }
 
     // Recognises one record through the work file and returns it as it was written back.
@@ -107,8 +76,6 @@ protected:
         }
         return out;
     }
-
-    TempProgramFolder folder;
 };
 
 }  // namespace petrography::recognition_test
