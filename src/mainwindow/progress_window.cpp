@@ -34,7 +34,13 @@ constexpr int32_t kFuellungFill = 0x00FF8080;
 
 QRect twipsRect(float left, float top, float width, float height)
 {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    return twipsRectToPixels(TwipsRect{left, top, width, height});
+}
+
+QList<QPointer<QWidget>>& heldBackCloses()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
 }
 
 // While the program is busy, user input reaches only the progress window, and no other window
@@ -50,6 +56,8 @@ protected:
         case QEvent::Close: {
             auto* widget = qobject_cast<QWidget*>(receiver);
             if (widget && widget->isWindow() && !isOwn(widget)) {
+                // Held back, not forgotten: the window closes once the run has ended.
+                heldBackCloses().append(widget);
                 event->ignore();
                 return true;
             }
@@ -90,9 +98,17 @@ private:
 
 } // namespace
 
-int twipsToPixels(double twips)
+bool takeHeldBackClose(QWidget* window)
 {
-    return static_cast<int>(std::lround(twips / 15.0));
+    QList<QPointer<QWidget>>& list = heldBackCloses();
+    bool found = false;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        if (list[i].isNull() || list[i] == window) {
+            found = found || list[i] == window;
+            list.removeAt(i);
+        }
+    }
+    return found && window;
 }
 
 RectangleShape::RectangleShape(Style style, QWidget* parent)

@@ -5,6 +5,7 @@
 // ProgressWindowService implements calc::ProgressService on it: it loads and unloads the window
 // and, while the program is busy, lets only the window's own input through.
 #include "calc/progress_service.h"
+#include "mainwindow/twips.h"
 
 #include <QColor>
 #include <QPointer>
@@ -67,8 +68,9 @@ private:
 inline constexpr int kVerlaufBreite = 4860;
 inline constexpr int kVerlaufHoehe = 1464;
 
-// Pixels of a length in twips at 96 dpi.
-int twipsToPixels(double twips);
+// True once for a window whose close was held back while the program was busy; the caller
+// closes it now that the run has ended.
+bool takeHeldBackClose(QWidget* window);
 
 class ProgressWindowService : public calc::ProgressService {
 public:
