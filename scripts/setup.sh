@@ -8,6 +8,8 @@ packages=(
   # Qt 6 (Core, Gui, Widgets, Sql, PrintSupport, moc/uic) and the SQLite driver of QtSql;
   # qt6-base-dev brings the OpenGL development files its CMake package looks for.
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+  # The SVG picture and icon plugins: the toolbar and window pictures are SVG files.
+  libqt6svg6
   # libmdb and libmdbsql with their headers and pkg-config files, for reading Access files.
   mdbtools-dev
   libgtest-dev

@@ -1,0 +1,91 @@
+#include "mainwindow/controls.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace mainwindow {
+
+QColor colourFromBgr(int32_t bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int32_t bgrFromColour(const QColor& colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QFont windowFont(const QString& family, double points, bool bold, bool underline)
+{
+    QString fallback = QStringLiteral("Liberation Sans");
+    if (family == QLatin1String("Times New Roman"))
+        fallback = QStringLiteral("Liberation Serif");
+    QFont font;
+    font.setFamilies({family, fallback});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
+                   const QFont& font, int32_t colour, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    setForeColour(label, colour);
+    setTwipsGeometry(label, at);
+    return label;
+}
+
+QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at)
+{
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(name);
+    setTwipsGeometry(picture, at);
+    const QIcon icon(QStringLiteral(":/pictures/") + file);
+    picture->setPixmap(icon.pixmap(picture->size()));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setAttribute(Qt::WA_TranslucentBackground);
+    return picture;
+}
+
+void setForeColour(QWidget* control, int32_t bgr)
+{
+    QPalette palette = control->palette();
+    const QColor colour = colourFromBgr(bgr);
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    control->setPalette(palette);
+}
+
+int32_t foreColour(const QWidget* control)
+{
+    return bgrFromColour(control->palette().color(QPalette::WindowText));
+}
+
+void setBackColour(QWidget* control, int32_t bgr)
+{
+    QPalette palette = control->palette();
+    const QColor colour = colourFromBgr(bgr);
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+int32_t backColour(const QWidget* control)
+{
+    return bgrFromColour(control->palette().color(QPalette::Window));
+}
+
+} // namespace mainwindow
