@@ -1,14 +1,13 @@
-// Program start. The main window is not there yet: for now the program initialises its state,
-// loads the settings and says that the window comes later.
+// Program start: the welcome window, the notice, then the main window; the program lives in the
+// event loop until the main window's end sequence has run.
 #include <QApplication>
 #include <QLocale>
-#include <QMessageBox>
 
+#include "mainwindow/program_services.h"
+#include "mainwindow/progress_window.h"
+#include "mainwindow/start.h"
 #include "platform/gui/qt_message_service.h"
 #include "platform/numbers.h"
-#include "records/program_state.h"
-#include "settings/initialisation.h"
-#include "settings/settings_file.h"
 
 int main(int argc, char** argv)
 {
@@ -17,12 +16,11 @@ int main(int argc, char** argv)
     platform::QtMessageService messages;
     platform::setMessageService(&messages);
 
-    settings::ProgrammInitialisieren();
-    settings::EinstellungenLaden();
-
-    QMessageBox::information(nullptr, records::zustand().ProgrammTitel,
-                             QStringLiteral("Die Berechnungsbibliotheken sind gebaut. "
-                                            "Das Hauptfenster folgt in einer späteren Version."));
-    settings::EinstellungenSpeichern();
-    return 0;
+    std::unique_ptr<mainwindow::HMaske> window = mainwindow::ProgrammStart(mainwindow::programmDienste());
+    // Long operations show their progress over the main window.
+    mainwindow::ProgressWindowService progress(window.get());
+    calc::setProgressService(&progress);
+    const int result = app.exec();
+    calc::setProgressService(nullptr);
+    return result;
 }

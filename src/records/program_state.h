@@ -27,6 +27,12 @@ struct Programmzustand {
     int16_t ArbeitsdateiNr = 0;  // nonzero once the work file was opened
     int32_t AktuellerDatensatz = 0;
     int32_t AnzahlDatensaetze = 0;
+
+    // Files and records of the main window.
+    int16_t HinzufuegenModus = 0;  // -1 while "Hinzufügen" reads a file, 0 otherwise
+    QString DateiAnzeige;          // file name shown in the main window's caption
+    QString AktuelleDatei;         // record file a plain "Speichern" writes to; empty: ask
+    int16_t DatenGeaendert = 0;    // -1 = records changed since the last open or save
 };
 
 Programmzustand& zustand();
