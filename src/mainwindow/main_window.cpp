@@ -357,27 +357,33 @@ QWidget* HMaske::replaceControl(const QString& name, QWidget* replacement)
 
 // ---- Window size ---------------------------------------------------------------------------
 
+int HMaske::menuBarHeight(int windowWidth) const
+{
+    const QMenuBar* bar = menuBar();
+    const int h = bar->heightForWidth(windowWidth);
+    return h > 0 ? h : bar->sizeHint().height();
+}
+
 void HMaske::setFenstergroesse(double breite, double hoehe)
 {
     breite_ = breite;
     hoehe_ = hoehe;
-    const QSize clientSize(std::max(0, twipsToPixels(breite - kRahmenBreite)),
-                           std::max(0, twipsToPixels(hoehe - kRahmenHoehe)));
-    QSize chrome(0, menuBar()->sizeHint().height());
-    if (isVisible() && client->isVisible())
-        chrome = size() - client->size();
-    resize(clientSize + chrome);
+    const int w = std::max(0, twipsToPixels(breite - kRahmenBreite));
+    const int h = std::max(0, twipsToPixels(hoehe - kRahmenHoehe));
+    resize(w, h + menuBarHeight(w));
 }
 
 void HMaske::clientResized()
 {
-    // The size in twips stays as set while the pixels agree with it; a size the user or the
-    // window system gave is read from the pixels.
-    const QSize px = client->size();
+    // The size in twips stays as set while the window's pixels agree with it; a size that the
+    // user or the window system gave is read from the pixels. The window's own size is read,
+    // not the client area's, which may still report a size from before the last change.
+    const QSize px = size();
+    const int clientHeight = px.height() - menuBarHeight(px.width());
     if (twipsToPixels(breite_ - kRahmenBreite) != px.width())
         breite_ = pixelsToTwips(px.width()) + kRahmenBreite;
-    if (twipsToPixels(hoehe_ - kRahmenHoehe) != px.height())
-        hoehe_ = pixelsToTwips(px.height()) + kRahmenHoehe;
+    if (twipsToPixels(hoehe_ - kRahmenHoehe) != clientHeight)
+        hoehe_ = pixelsToTwips(clientHeight) + kRahmenHoehe;
     HauptfensterAnordnen();
 }
 

@@ -148,6 +148,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void clientResized();
+    int menuBarHeight(int windowWidth) const;
     void layoutSplit1();
     void layoutSplit2();
     void layoutStatusRow();

@@ -1,0 +1,382 @@
+// Layout of the main window in both splits, the size clamp, and the splitter drag.
+#include "main_window_fixture.h"
+
+#include "settings/settings_file.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+using mainwindow::HMaske;
+using mainwindow::TwipsRect;
+using mainwindow::twipsGeometry;
+using maintest::MainWindowTest;
+
+struct Placed {
+    const char* control;
+    TwipsRect at;
+};
+
+void expectPlaced(HMaske& w, const std::vector<Placed>& table)
+{
+    for (const Placed& p : table) {
+        const QWidget* c = w.client->findChild<QWidget*>(QString::fromLatin1(p.control));
+        ASSERT_NE(c, nullptr) << p.control;
+        EXPECT_EQ(twipsGeometry(c), p.at)
+            << p.control << " at " << twipsGeometry(c).left << ", " << twipsGeometry(c).top << "; "
+            << twipsGeometry(c).width << " x " << twipsGeometry(c).height;
+    }
+}
+
+// The status row is the same in both splits: labels at H - 1180, fields at H - 1200.
+std::vector<Placed> statusRow(double H)
+{
+    return {
+        {"status_label_1", {120, H - 1180, 800, 200}},   {"status_info_1", {880, H - 1200, 2000, 240}},
+        {"status_label_2", {3010, H - 1180, 1000, 195}}, {"status_info_2", {4060, H - 1200, 900, 240}},
+        {"status_label_3", {5020, H - 1180, 1100, 255}}, {"status_info_3a", {6120, H - 1200, 250, 240}},
+        {"status_info_3b", {6490, H - 1200, 250, 240}},  {"status_info_3c", {6860, H - 1200, 250, 240}},
+        {"status_info_3d", {7230, H - 1200, 250, 240}},  {"status_info_3e", {7600, H - 1200, 250, 240}},
+        {"status_info_4", {7970, H - 1200, 1700, 288}},  {"status_label_5", {9750, H - 1180, 1400, 255}},
+        {"status_info_5", {11150, H - 1200, 2000, 285}}, {"status_info_6", {13230, H - 1200, 500, 285}},
+    };
+}
+
+TEST_F(MainWindowTest, FirstLayoutOfTheHorizontalSplitAtTheDesignSize)
+{
+    HMaske& w = open();  // factory split 2
+    ASSERT_EQ(w.fensterBreite(), 14100);
+    ASSERT_EQ(w.fensterHoehe(), 10080);
+    w.HauptfensterAnordnen();
+
+    EXPECT_EQ(w.TeilerPosition[1], 3840);
+    std::vector<Placed> table = {
+        {"FensterTeilerH", {0, 3840, 14100, 132}},
+        {"dbgTabelle", {120, 600, 13730, 2732}},
+        {"Adodc1", {120, 3332, 13730, 312}},
+        {"Grafik", {120, 4172, 13730, 4508}},
+        {"ZoomPlus", {120, 3906, 315, 315}},
+        {"ZoomMinus", {600, 3906, 315, 315}},
+        {"ZoomMinusTotal", {1080, 3906, 315, 315}},
+        {"AnzeigeDatensatzNamePetro", {1495, 3906, 12355, 255}},
+        // Never moved by this split.
+        {"EditBox", {10360, 105, 2000, 350}},
+        {"FensterTeilerV", {4080, 720, 132, 8892}},
+    };
+    const std::vector<Placed> row = statusRow(10080);
+    table.insert(table.end(), row.begin(), row.end());
+    expectPlaced(w, table);
+    EXPECT_EQ(w.Statuslinie->y1, 8780);
+    EXPECT_EQ(w.Statuslinie->x1, 0);
+    EXPECT_EQ(w.Statuslinie->x2, 14100);
+    EXPECT_EQ(w.Statuslinie->colour, 0x00808080);
+    // Every layout ends with clearing the pan points and drawing the screen picture.
+    EXPECT_EQ(log, (QStringList{"MauspunkteLoeschen", "BlattZeichnen 2"}));
+}
+
+TEST_F(MainWindowTest, FirstLayoutOfTheVerticalSplitAtTheDesignSize)
+{
+    HMaske& w = open();
+    settings::einstellungen().FensterTeilung = 1;
+    w.HauptfensterAnordnen();
+
+    EXPECT_EQ(w.TeilerPosition[0], 4080);
+    std::vector<Placed> table = {
+        {"FensterTeilerV", {4080, 0, 132, 10080}},
+        {"Adodc1", {120, 8330, 3894, 312}},
+        {"dbgTabelle", {120, 600, 3894, 7730}},
+        // The table's right edge (4014) lies left of the edit box: the box keeps its width.
+        {"EditBox", {10360, 105, 2000, 350}},
+        {"Grafik", {4278, 600, 9572, 8080}},
+        {"ZoomPlus", {4278, 105, 315, 315}},
+        {"ZoomMinus", {4758, 105, 315, 315}},
+        {"ZoomMinusTotal", {5238, 105, 315, 315}},
+        // The record label starts at 10400 whatever the window's width: W - 5903 wide.
+        {"AnzeigeDatensatzNamePetro", {10400, 165, 8197, 255}},
+        // Where the first layout (split 2, at the window's show) left it.
+        {"FensterTeilerH", {0, 3840, 14100, 132}},
+    };
+    const std::vector<Placed> row = statusRow(10080);
+    table.insert(table.end(), row.begin(), row.end());
+    expectPlaced(w, table);
+}
+
+TEST_F(MainWindowTest, LayingOutTwiceGivesTheSameLayoutAndSplitsComeBackToTheirPlaces)
+{
+    HMaske& w = open();
+    std::vector<TwipsRect> before;
+    const QStringList names = {"dbgTabelle", "Adodc1", "Grafik", "EditBox", "AnzeigeDatensatzNamePetro"};
+    for (const QString& n : names)
+        before.push_back(twipsGeometry(w.client->findChild<QWidget*>(n)));
+    w.HauptfensterAnordnen();
+    settings::einstellungen().FensterTeilung = 1;
+    w.HauptfensterAnordnen();
+    settings::einstellungen().FensterTeilung = 2;
+    w.HauptfensterAnordnen();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(twipsGeometry(w.client->findChild<QWidget*>(names[i])), before[size_t(i)]) << names[i].toStdString();
+}
+
+TEST_F(MainWindowTest, SizeClampGrowsASmallWindowToTheMinimumOfTheSplit)
+{
+    struct Case {
+        int16_t teilung;
+        double width, height;
+        double expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {1, 7000, 5000, 7500, 5500},
+        {1, 7500, 5500, 7500, 5500},   // exactly at the minimum: left alone
+        {1, 9000, 8000, 9000, 8000},
+        {2, 10000, 8000, 11000, 8000},
+        {2, 12000, 5800, 12000, 6000},
+        {2, 10000, 5000, 11000, 6000},
+    };
+    HMaske& w = open();
+    for (const Case& c : cases) {
+        settings::einstellungen().FensterTeilung = c.teilung;
+        w.setFenstergroesse(c.width, c.height);
+        w.HauptfensterAnordnen();
+        EXPECT_EQ(w.fensterBreite(), c.expectedWidth) << c.teilung << " " << c.width << " x " << c.height;
+        EXPECT_EQ(w.fensterHoehe(), c.expectedHeight) << c.teilung << " " << c.width << " x " << c.height;
+        // The layout after the clamp works with the clamped size.
+        const double H = w.fensterHoehe();
+        EXPECT_EQ(twipsGeometry(w.Grafik).top + twipsGeometry(w.Grafik).height, H - 1400);
+    }
+}
+
+TEST_F(MainWindowTest, OtherSplitValuesMoveNothingButStillRedraw)
+{
+    HMaske& w = open();
+    for (int16_t teilung : {int16_t(0), int16_t(3)}) {
+        settings::einstellungen().FensterTeilung = teilung;
+        w.setFenstergroesse(9000, 5000);
+        const TwipsRect table = twipsGeometry(w.dbgTabelle);
+        const TwipsRect picture = twipsGeometry(w.Grafik);
+        log.clear();
+        w.HauptfensterAnordnen();
+        EXPECT_EQ(w.fensterBreite(), 9000);  // no clamp
+        EXPECT_EQ(w.fensterHoehe(), 5000);
+        EXPECT_EQ(twipsGeometry(w.dbgTabelle), table);
+        EXPECT_EQ(twipsGeometry(w.Grafik), picture);
+        EXPECT_EQ(log, (QStringList{"MauspunkteLoeschen", "BlattZeichnen 2"}));
+    }
+}
+
+TEST_F(MainWindowTest, EditBoxAndRecordLabelKeepTheirPlaceWhereTheirWidthWouldBeNegative)
+{
+    HMaske& w = open();
+    settings::einstellungen().FensterTeilung = 1;
+    // Splitter right of 10426: the box reaches to the table's right edge.
+    w.TeilerPosition[0] = 11000;
+    w.HauptfensterAnordnen();
+    EXPECT_EQ(twipsGeometry(w.EditBox), (TwipsRect{10360, 105, 11000 - 66 - 10360, 350}));
+    // Left of it again: the last width stays.
+    w.TeilerPosition[0] = 10000;
+    w.HauptfensterAnordnen();
+    EXPECT_EQ(twipsGeometry(w.EditBox).width, 574);
+
+    // A picture narrower than 1375 twips leaves the record label where it was.
+    w.setFenstergroesse(7500, 7000);
+    w.TeilerPosition[0] = 4080;
+    w.HauptfensterAnordnen();
+    const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
+    EXPECT_EQ(label, (TwipsRect{10400, 165, 7500 - 4528 - 1375, 255}));
+    w.TeilerPosition[0] = 6000;
+    w.HauptfensterAnordnen();
+    EXPECT_EQ(twipsGeometry(w.Grafik).width, 7500 - 6198 - 250);
+    EXPECT_EQ(twipsGeometry(w.AnzeigeDatensatzNamePetro), label);
+}
+
+TEST_F(MainWindowTest, HidingTheStatusBarChangesNoPlace)
+{
+    HMaske& w = open();
+    const TwipsRect picture = twipsGeometry(w.Grafik);
+    const TwipsRect field = twipsGeometry(w.statusControls[1]);
+    w.action(QStringLiteral("MenueInfoleisteAn"))->trigger();
+    for (QWidget* c : w.statusControls)
+        EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
+    EXPECT_FALSE(w.Statuslinie->isHidden());
+    EXPECT_EQ(twipsGeometry(w.Grafik), picture);
+    EXPECT_EQ(twipsGeometry(w.statusControls[1]), field);
+}
+
+TEST_F(MainWindowTest, ControlsStandAtTheirTwipRectanglesInPixels)
+{
+    HMaske& w = open();
+    // 15 twips are one pixel at the offscreen screen's 96 dpi.
+    ASSERT_EQ(mainwindow::twipsPerPixel(), 15.0);
+    EXPECT_EQ(w.client->size(), QSize((14100 - 120) / 15, (10080 - 690) / 15));
+    EXPECT_EQ(w.dbgTabelle->geometry(), QRect(8, 40, 915, 182));   // 120, 600; 13730 x 2732
+    EXPECT_EQ(w.Grafik->geometry(), QRect(8, 278, 915, 301));      // 120, 4172; 13730 x 4508
+    EXPECT_EQ(w.button(QStringLiteral("icon_all"))->geometry(), QRect(340, 2, 33, 33));
+}
+
+// ---- Splitter -------------------------------------------------------------------------------
+
+QPoint pixels(double x, double y)
+{
+    return QPoint(mainwindow::twipsToPixels(x), mainwindow::twipsToPixels(y));
+}
+
+TEST_F(MainWindowTest, PointerShowsTheSizingArrowExactlyOverTheBand)
+{
+    struct Case {
+        int16_t teilung;
+        int px;        // pixel column (split 1) or row (split 2) of the move
+        int pointer;
+    };
+    // Split 1: the band is the frame's own columns 4080 ... 4212 (px 272 ... 280.8).
+    // Split 2: the band is the 132 twips directly above the frame's top 3840 (px 247.2 ... 256).
+    const Case cases[] = {
+        {1, 271, 0}, {1, 272, 9}, {1, 276, 9}, {1, 280, 9}, {1, 281, 0},
+        {2, 247, 0}, {2, 248, 7}, {2, 256, 7}, {2, 257, 0}, {2, 259, 0},
+    };
+    HMaske& w = open();
+    for (const Case& c : cases) {
+        settings::einstellungen().FensterTeilung = c.teilung;
+        w.HauptfensterAnordnen();
+        const QPoint at = c.teilung == 1 ? QPoint(c.px, 300) : QPoint(500, c.px);
+        ASSERT_EQ(w.client->childAt(at), nullptr) << c.teilung << " " << c.px;
+        QTest::mouseMove(w.client, at);
+        EXPECT_EQ(w.mauszeiger(), c.pointer) << c.teilung << " " << c.px;
+        EXPECT_EQ(w.client->cursor().shape(), c.pointer == 0 ? Qt::ArrowCursor
+                                              : c.pointer == 9 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    }
+}
+
+TEST_F(MainWindowTest, PressAndReleaseWithoutMovingShowsTheGreyFrameAndLaysOutOnce)
+{
+    HMaske& w = open();
+    settings::einstellungen().FensterTeilung = 1;
+    w.HauptfensterAnordnen();
+    log.clear();
+    QTest::mousePress(w.client, Qt::LeftButton, {}, pixels(4150, 5000));
+    EXPECT_TRUE(w.FensterTeilerV->isVisible());
+    EXPECT_EQ(mainwindow::backColour(w.FensterTeilerV), 0x00808080);
+    EXPECT_EQ(w.TeilerPosition[0], -9999);
+    QTest::mouseRelease(w.client, Qt::LeftButton, {}, pixels(4150, 5000));
+    EXPECT_FALSE(w.FensterTeilerV->isVisible());
+    EXPECT_NE(mainwindow::backColour(w.FensterTeilerV), 0x00808080);
+    EXPECT_EQ(w.TeilerPosition[0], 4080);
+    EXPECT_EQ(log, (QStringList{"MauspunkteLoeschen", "BlattZeichnen 2"}));
+}
+
+TEST_F(MainWindowTest, DraggingStopsAtOneFifthAndFourFifthsOfTheWindow)
+{
+    struct Case {
+        int16_t teilung;
+        double pressAt;  // twips, in the band
+        double moveTo;
+        double position; // splitter position after the release
+    };
+    const Case cases[] = {
+        {1, 4100, 14000, 14100.0f / 5 * 4 - 66},  // 11214
+        {1, 4100, 100, 14100.0f / 5 - 66},        // 2754
+        {1, 4100, 6000, 6000 - 66},
+        {2, 3800, 9999, 10080.0f / 5 * 4 - 66},   // 7998
+        {2, 3800, 30, 10080.0f / 5 - 66},         // 1950
+        {2, 3800, 5000, 5000 - 66},
+    };
+    for (const Case& c : cases) {
+        HMaske& w = open();
+        settings::einstellungen().FensterTeilung = c.teilung;
+        w.HauptfensterAnordnen();
+        const bool split1 = c.teilung == 1;
+        const QPoint press = split1 ? pixels(c.pressAt, 5000) : pixels(5000, c.pressAt);
+        const QPoint to = split1 ? pixels(c.moveTo, 5000) : pixels(5000, c.moveTo);
+        QTest::mousePress(w.client, Qt::LeftButton, {}, press);
+        QTest::mouseMove(w.client, to);
+        QTest::mouseRelease(w.client, Qt::LeftButton, {}, to);
+        // The mouse runs in whole pixels: the position is within one pixel of the expected one.
+        const double got = w.TeilerPosition[split1 ? 0 : 1];
+        EXPECT_NEAR(got, c.position, 15) << c.teilung << " to " << c.moveTo;
+        if (split1)
+            EXPECT_EQ(twipsGeometry(w.dbgTabelle).width, got - 66 - 120);
+        else
+            EXPECT_EQ(twipsGeometry(w.Grafik).top, got + 132 + 200);
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, OnlyTheLeftButtonAloneMovesTheSplitter)
+{
+    HMaske& w = open();
+    settings::einstellungen().FensterTeilung = 1;
+    w.HauptfensterAnordnen();
+    // Right button: the grey frame shows, moves do not move it, the release keeps the position.
+    w.FormMouseDown(2, 4100, 5000);
+    EXPECT_TRUE(w.FensterTeilerV->isVisible());
+    w.FormMouseMove(2, 8000, 5000);
+    EXPECT_EQ(twipsGeometry(w.FensterTeilerV).left, 4080);
+    // Left and right together: no move either.
+    w.FormMouseMove(3, 8000, 5000);
+    EXPECT_EQ(twipsGeometry(w.FensterTeilerV).left, 4080);
+    w.FormMouseUp(2, 8000, 5000);
+    EXPECT_EQ(w.TeilerPosition[0], 4080);
+    EXPECT_FALSE(w.FensterTeilerV->isVisible());
+    // The left button alone moves it: the frame's centre follows the mouse.
+    w.FormMouseDown(1, 4100, 5000);
+    w.FormMouseMove(1, 8000, 5000);
+    EXPECT_EQ(twipsGeometry(w.FensterTeilerV).left, 8000 - 66);
+    w.FormMouseUp(1, 8000, 5000);
+    EXPECT_EQ(w.TeilerPosition[0], 7934);
+}
+
+TEST_F(MainWindowTest, EachSplitKeepsItsOwnPositionUntilTheProgramEnds)
+{
+    HMaske& w = open();
+    w.HauptfensterAnordnen();
+    w.FormMouseDown(1, 0, 3800);
+    w.FormMouseMove(1, 0, 6000);
+    w.FormMouseUp(1, 0, 6000);
+    ASSERT_EQ(w.TeilerPosition[1], 5934);
+    QTest::keyClick(&w, Qt::Key_F11);
+    EXPECT_EQ(w.TeilerPosition[0], 4080);
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(w.TeilerPosition[1], 5934);
+    EXPECT_EQ(twipsGeometry(w.FensterTeilerH).top, 5934);
+    // A new window (the next start) begins at the design positions; the split comes back.
+    window.reset();
+    HMaske& again = open();
+    again.HauptfensterAnordnen();
+    EXPECT_EQ(again.TeilerPosition[1], 3840);
+}
+
+TEST_F(MainWindowTest, SplitCommandsCheckTheirItemWriteTheSettingsAndLayOut)
+{
+    HMaske& w = open();
+    QAction* vertikal = w.action(QStringLiteral("MenueFensterVertikal"));
+    QAction* horizontal = w.action(QStringLiteral("MenueFensterHorizontal"));
+    ASSERT_TRUE(horizontal->isChecked());
+    ASSERT_FALSE(vertikal->isChecked());
+
+    QTest::keyClick(&w, Qt::Key_F11);
+    EXPECT_TRUE(vertikal->isChecked());
+    EXPECT_FALSE(horizontal->isChecked());
+    EXPECT_EQ(twipsGeometry(w.Grafik).left, 4278);
+    EXPECT_EQ(log, (QStringList{"MauspunkteLoeschen", "BlattZeichnen 2"}));
+    settings::einstellungen().FensterTeilung = 0;
+    settings::EinstellungenLaden();
+    EXPECT_EQ(settings::einstellungen().FensterTeilung, 1);
+
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_FALSE(vertikal->isChecked());
+    EXPECT_TRUE(horizontal->isChecked());
+    settings::einstellungen().FensterTeilung = 0;
+    settings::EinstellungenLaden();
+    EXPECT_EQ(settings::einstellungen().FensterTeilung, 2);
+
+    // Any other split leaves both unchecked.
+    settings::einstellungen().FensterTeilung = 3;
+    w.FensterTeilungAnwenden();
+    EXPECT_FALSE(vertikal->isChecked());
+    EXPECT_FALSE(horizontal->isChecked());
+}
+
+} // namespace
