@@ -20,6 +20,12 @@
 
 #include <memory>
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace mainwindow {
 inline void PrintTo(const TwipsRect& r, std::ostream* os)
 {
