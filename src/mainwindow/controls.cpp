@@ -57,14 +57,19 @@ QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, 
     return picture;
 }
 
-void setForeColour(QWidget* control, int32_t bgr)
+namespace {
+void setColour(QWidget* control, std::initializer_list<QPalette::ColorRole> roles, int32_t bgr)
 {
     QPalette palette = control->palette();
-    const QColor colour = colourFromBgr(bgr);
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    for (QPalette::ColorRole role : roles)
+        palette.setColor(role, colourFromBgr(bgr));
     control->setPalette(palette);
+}
+} // namespace
+
+void setForeColour(QWidget* control, int32_t bgr)
+{
+    setColour(control, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, bgr);
 }
 
 int32_t foreColour(const QWidget* control)
@@ -74,12 +79,7 @@ int32_t foreColour(const QWidget* control)
 
 void setBackColour(QWidget* control, int32_t bgr)
 {
-    QPalette palette = control->palette();
-    const QColor colour = colourFromBgr(bgr);
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Button, colour);
-    control->setPalette(palette);
+    setColour(control, {QPalette::Window, QPalette::Base, QPalette::Button}, bgr);
     control->setAutoFillBackground(true);
 }
 

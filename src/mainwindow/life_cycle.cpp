@@ -51,7 +51,11 @@ bool writeFileBeside(const QString& path, const std::function<bool(QIODevice& ou
     beside.setAutoRemove(true);
     if (!beside.open())
         return false;
-    bool ok = fill(beside);
+    // The new file gets the old one's permissions, or those of a plain new file.
+    const QFileDevice::Permissions plain = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    bool ok = beside.setPermissions(info.exists() ? QFile::permissions(path) : plain);
+    ok = ok && fill(beside);
     ok = ok && beside.flush();
     ok = ok && ::fsync(beside.handle()) == 0;
     if (!ok)
@@ -104,7 +108,7 @@ LeftoverWorkFile ArbeitsdateiRestSichern()
     if (records::ArbeitsdateiOffen() || !QFileInfo::exists(work))
         return LeftoverWorkFile::None;
 
-    // The live records go to a scratch copy first, so that an empty leftover never replaces a
+    // The live records are counted first, so that a leftover without any never replaces a
     // resume file that holds records.
     int32_t live = 0;
     const QString resume = records::WiederaufnahmeDateiPfad();

@@ -168,6 +168,20 @@ bool inBandH(const QWidget* frame, double y)
     return y >= twTop(frame) - twHeight(frame) && y <= twTop(frame);
 }
 
+// A drag position limited to a fifth ... four fifths of the window's outer size, first the
+// lower limit, then the upper; 32-bit floats.
+float betweenFifths(double size, double value)
+{
+    const float fifth = static_cast<float>(size) / 5.0f;
+    const float fourFifths = fifth * 4.0f;
+    float v = static_cast<float>(value);
+    if (v < fifth)
+        v = fifth;
+    if (v > fourFifths)
+        v = fourFifths;
+    return v;
+}
+
 } // namespace
 
 void HMaske::FormMouseDown(int button, double x, double y)
@@ -191,7 +205,6 @@ void HMaske::FormMouseDown(int button, double x, double y)
 void HMaske::FormMouseMove(int buttons, double x, double y)
 {
     const int16_t teilung = settings::einstellungen().FensterTeilung;
-    // The limits are a fifth and four fifths of the window's outer size (32-bit floats).
     if (teilung == 1) {
         if (TeilerPosition[0] != kMarkiert) {
             setMauszeiger(inBandV(FensterTeilerV, x) ? 9 : 0);
@@ -202,13 +215,7 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
             return;
         setMauszeiger(9);
         FensterTeilerV->show();
-        const float fifth = static_cast<float>(fensterBreite()) / 5.0f;
-        const float fourFifths = fifth * 4.0f;
-        float fx = static_cast<float>(x);
-        if (fx < fifth)
-            fx = fifth;
-        if (fx > fourFifths)
-            fx = fourFifths;
+        const float fx = betweenFifths(fensterBreite(), x);
         moveTwips(FensterTeilerV, fx - twWidth(FensterTeilerV) / 2, twTop(FensterTeilerV));
     } else if (teilung == 2) {
         if (TeilerPosition[1] != kMarkiert) {
@@ -220,13 +227,7 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
             return;
         setMauszeiger(7);
         FensterTeilerH->show();
-        const float fifth = static_cast<float>(fensterHoehe()) / 5.0f;
-        const float fourFifths = fifth * 4.0f;
-        float fy = static_cast<float>(y);
-        if (fy < fifth)
-            fy = fifth;
-        if (fy > fourFifths)
-            fy = fourFifths;
+        const float fy = betweenFifths(fensterHoehe(), y);
         moveTwips(FensterTeilerH, twLeft(FensterTeilerH), fy - twHeight(FensterTeilerH) / 2);
     }
 }

@@ -446,6 +446,8 @@ TEST_F(MainWindowTest, AFailedWriteBesideLeavesTheOldFileAsItWas)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("alt"));
+    // Readable by others like any file the program writes, not only by its owner.
+    EXPECT_TRUE(file.permissions() & QFileDevice::ReadOther);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ziel.dat"});
 }
 
