@@ -16,10 +16,10 @@ int main(int argc, char** argv)
     platform::QtMessageService messages;
     platform::setMessageService(&messages);
 
-    std::unique_ptr<mainwindow::HMaske> window = mainwindow::ProgrammStart(mainwindow::programmDienste());
-    // Long operations show their progress over the main window.
-    mainwindow::ProgressWindowService progress(window.get());
+    // Long operations, from the load of the main window on, show their progress window.
+    mainwindow::ProgressWindowService progress;
     calc::setProgressService(&progress);
+    std::unique_ptr<mainwindow::HMaske> window = mainwindow::ProgrammStart(mainwindow::programmDienste());
     const int result = app.exec();
     calc::setProgressService(nullptr);
     return result;
