@@ -1,13 +1,12 @@
 #include "platform/safe_file.h"
+#include "support/named_pipe.h"
 #include "support/small_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <fcntl.h>
-#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,19 +170,13 @@ TEST(RegularFileReader, OnlyRegularFilesAreOpened)
 
     // A named pipe without a writer is refused at once instead of waiting for one.
     const QString fifo = dir.filePath("pipe.SLV");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    auto opened = std::async(std::launch::async, [&] {
+    ASSERT_TRUE(makeNamedPipe(fifo));
+    const auto opened = resultWithoutWaitingOnPipe(fifo, [&] {
         RegularFileReader r;
         return r.open(fifo);
     });
-    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        // Release the waiting open before failing, so that the test ends.
-        const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
-        if (w >= 0)
-            ::close(w);
-        FAIL() << "opening a named pipe waited for a writer";
-    }
-    EXPECT_FALSE(opened.get());
+    ASSERT_TRUE(opened.has_value()) << "opening a named pipe waited for a writer";
+    EXPECT_FALSE(*opened);
 
     const QString path = dir.filePath("daten");
     putFile(path, "0123456789");

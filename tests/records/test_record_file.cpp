@@ -4,16 +4,14 @@
 
 #include "platform/message_service.h"
 #include "platform/safe_file.h"
+#include "support/named_pipe.h"
 #include "support/small_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
-#include <future>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace records;
@@ -30,6 +28,15 @@ ProbenDatensatz recordNamed(int32_t nr, const QString& name, int16_t deleted = 0
     r.kf = 0.5f;
     r.Anteil(3, VarianteMittel) = 42.0f;
     return r;
+}
+
+// Live records 1 ... count named prefix1, prefix2, ...
+std::vector<ProbenDatensatz> numberedRecords(int count, const QString& prefix)
+{
+    std::vector<ProbenDatensatz> records;
+    for (int i = 1; i <= count; ++i)
+        records.push_back(recordNamed(i, prefix + QString::number(i)));
+    return records;
 }
 
 void writeFile(const QString& path, const std::vector<ProbenDatensatz>& records)
@@ -136,9 +143,7 @@ TEST_F(RecordFiles, AppendNumbersAfterTheRecordsAlreadyThere)
     const QString source = folder.file("src.SLV");
     const QString target = folder.file("dst.SLV");
     writeFile(source, {recordNamed(1, "x"), recordNamed(2, "y"), recordNamed(3, "z")});
-    std::vector<ProbenDatensatz> five;
-    for (int i = 1; i <= 5; ++i) five.push_back(recordNamed(i, QString("t%1").arg(i)));
-    writeFile(target, five);
+    writeFile(target, numberedRecords(5, "t"));
     zustand().AnzahlDatensaetze = 5;
 
     ASSERT_TRUE(DatensaetzeKopieren(source, target, -1));
@@ -200,10 +205,7 @@ TEST_F(RecordFiles, FailedWriteKeepsTheOldTargetAndSaysSoOnce)
 {
     const QString source = folder.file("src.SLV");
     const QString target = folder.file("dst.SLV");
-    std::vector<ProbenDatensatz> twenty;
-    for (int i = 1; i <= 20; ++i)
-        twenty.push_back(recordNamed(i, QString("neu%1").arg(i)));
-    writeFile(source, twenty);
+    writeFile(source, numberedRecords(20, "neu"));
     writeFile(target, {recordNamed(1, "alt1"), recordNamed(2, "alt2"), recordNamed(3, "alt3")});
     const QByteArray before = fileBytes(target);
 
@@ -246,12 +248,8 @@ TEST_F(RecordFiles, RealFullDiskKeepsTheOldTarget)
     SILTAVO_SMALL_TMPFS(disk, 25 * kRecordSize);
     const QString source = folder.file("src.SLV");
     const QString target = disk.file("dst.SLV");
-    std::vector<ProbenDatensatz> records;
-    for (int i = 1; i <= 20; ++i)
-        records.push_back(recordNamed(i, QString("r%1").arg(i)));
-    writeFile(source, records);
-    records.resize(10);
-    writeFile(target, records);
+    writeFile(source, numberedRecords(20, "r"));
+    writeFile(target, numberedRecords(10, "r"));
     const QByteArray before = fileBytes(target);
     zustand().AnzahlDatensaetze = 10;
 
@@ -305,7 +303,7 @@ TEST_F(RecordFiles, HugeSparseSourceIsStreamed)
 TEST_F(RecordFiles, NamedPipeAsSourceIsRefusedAtOnce)
 {
     const QString fifo = folder.file("pipe.SLV");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(fifo));
     const QString target = folder.file("dst.SLV");
     writeFile(target, {recordNamed(1, "bleibt")});
     const QByteArray before = fileBytes(target);
@@ -313,15 +311,9 @@ TEST_F(RecordFiles, NamedPipeAsSourceIsRefusedAtOnce)
 
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scope(messages);
-    auto copied = std::async(std::launch::async, [&] { return DatensaetzeKopieren(fifo, target, 0); });
-    if (copied.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        // Give the waiting open its writer, so that the test ends.
-        const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
-        if (w >= 0)
-            ::close(w);
-        FAIL() << "the copy waited for a writer of the named pipe";
-    }
-    EXPECT_FALSE(copied.get());
+    const auto copied = resultWithoutWaitingOnPipe(fifo, [&] { return DatensaetzeKopieren(fifo, target, 0); });
+    ASSERT_TRUE(copied.has_value()) << "the copy waited for a writer of the named pipe";
+    EXPECT_FALSE(*copied);
     EXPECT_EQ(fileBytes(target), before);
     EXPECT_EQ(zustand().AnzahlDatensaetze, 1);
     ASSERT_EQ(messages.messages.size(), 1);
