@@ -107,15 +107,10 @@ void HMaske::Wiederaufnahme()
     records::ArbeitsdateiSchliessen();
     const bool copied = records::DatensaetzeKopieren(resume, records::ArbeitsdateiPfad(), 0);
     records::ArbeitsdateiOeffnen();
-    if (!copied) {
-        // Nothing was replaced: the work file and the counters are as they were.
-        platform::messageService().show(QStringLiteral("Die Wiederaufnahme-Datei kann nicht gelesen werden. "
-                                                       "Die Datensätze bleiben unverändert.")
-                                            + QChar('\r') + resume,
-                                        records::ProgrammTitel(), platform::MessageIcon::Exclamation,
-                                        platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+    // A resume file that cannot be read replaces nothing: the work file and the counters are
+    // as they were, and the copy has said why.
+    if (!copied)
         return;
-    }
     z.DateiAnzeige = QStringLiteral("Wiederaufnahme-Datei");
     z.AktuelleDatei.clear();
 

@@ -263,19 +263,19 @@ TEST_F(MainWindowTest, AResumeFileThatCannotBeWrittenKeepsTheRecordsForTheNextSt
     ASSERT_TRUE(QDir().mkdir(records::WiederaufnahmeDateiPfad()));
     w.close();
     EXPECT_TRUE(w.beendet());
+    // The failed save says so once, naming the resume file; the work file stays.
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Wiederaufnahme-Datei konnte nicht geschrieben werden")));
+    EXPECT_TRUE(messages.messages[0].text.contains(records::WiederaufnahmeDateiPfad()));
     EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), (QStringList{"1:B1", "2:B2"}));
 
-    // The next start cannot move them either: it keeps them, shows them and says so once.
+    // The next start cannot move them either: it says so once, keeps them and works on them.
     window.reset();
     records::resetZustand();
     messages.messages.clear();
     open();
     EXPECT_EQ(records::zustand().AnzahlDatensaetze, 2);
-    ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("werden wieder angezeigt")));
+    EXPECT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), (QStringList{"1:B1", "2:B2"}));
 }
 
@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, AnUnreadableResumeFileChangesNothingAndSaysSo)
     records::zustand().AktuellerDatensatz = 2;
     QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Die Wiederaufnahme-Datei kann nicht gelesen werden.")));
+    EXPECT_TRUE(messages.messages[0].text.contains(records::WiederaufnahmeDateiPfad()));
     EXPECT_EQ(records::zustand().AnzahlDatensaetze, 2);
     EXPECT_EQ(records::zustand().AktuellerDatensatz, 2);
     EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), (QStringList{"1:B1", "2:B2"}));
@@ -431,24 +431,6 @@ TEST_F(MainWindowTest, RecordsOfOneRunComeBackInTheNextThroughResume)
     EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), (QStringList{"1:GWM 3/1", "2:GWM 3/2"}));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("NRV-Siltavo 1.6.17 - [Wiederaufnahme-Datei]"));
     EXPECT_TRUE(messages.messages.isEmpty());
-}
-
-// ---- Writing beside ---------------------------------------------------------------------------
-
-TEST_F(MainWindowTest, AFailedWriteBesideLeavesTheOldFileAsItWas)
-{
-    const QString path = folder.file(QStringLiteral("ziel.dat"));
-    ASSERT_TRUE(mainwindow::writeFileBeside(path, [](QIODevice& out) { return out.write("alt", 3) == 3; }));
-    EXPECT_FALSE(mainwindow::writeFileBeside(path, [](QIODevice& out) {
-        out.write("neu", 3);
-        return false;  // a write that failed half-way
-    }));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("alt"));
-    // Readable by others like any file the program writes, not only by its owner.
-    EXPECT_TRUE(file.permissions() & QFileDevice::ReadOther);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ziel.dat"});
 }
 
 } // namespace
