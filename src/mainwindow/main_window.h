@@ -149,6 +149,7 @@ private:
     void buildToolbar();
     void clientResized();
     int menuBarHeight(int windowWidth) const;
+    void clampSize(double minBreite, double minHoehe);
     void layoutSplit1();
     void layoutSplit2();
     void layoutStatusRow();

@@ -52,14 +52,20 @@ void HMaske::redraw()
         services_.BlattZeichnen(2);
 }
 
+void HMaske::clampSize(double minBreite, double minHoehe)
+{
+    // Only the outermost pass clamps: the nested pass that the new size raises lays out with it.
+    if (layoutDepth_ != 1)
+        return;
+    if (fensterBreite() < minBreite)
+        setFenstergroesse(minBreite, fensterHoehe());
+    if (fensterHoehe() < minHoehe)
+        setFenstergroesse(fensterBreite(), minHoehe);
+}
+
 void HMaske::layoutSplit1()
 {
-    if (layoutDepth_ == 1) {
-        if (fensterBreite() < kMinBreite1)
-            setFenstergroesse(kMinBreite1, fensterHoehe());
-        if (fensterHoehe() < kMinHoehe1)
-            setFenstergroesse(fensterBreite(), kMinHoehe1);
-    }
+    clampSize(kMinBreite1, kMinHoehe1);
     if (TeilerPosition[0] == 0.0)
         TeilerPosition[0] = twLeft(FensterTeilerV);
     const double W = fensterBreite();
@@ -80,12 +86,7 @@ void HMaske::layoutSplit1()
 
 void HMaske::layoutSplit2()
 {
-    if (layoutDepth_ == 1) {
-        if (fensterBreite() < kMinBreite2)
-            setFenstergroesse(kMinBreite2, fensterHoehe());
-        if (fensterHoehe() < kMinHoehe2)
-            setFenstergroesse(fensterBreite(), kMinHoehe2);
-    }
+    clampSize(kMinBreite2, kMinHoehe2);
     if (TeilerPosition[1] == 0.0)
         TeilerPosition[1] = twTop(FensterTeilerH);
     const double W = fensterBreite();
