@@ -1,6 +1,7 @@
 #include "mainwindow/main_window.h"
 
 #include "mainwindow/controls.h"
+#include "mainwindow/picture_widget.h"
 #include "mainwindow/progress_window.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
@@ -203,9 +204,8 @@ void HMaske::buildControls()
     Adodc1->setAlignment(Qt::AlignCenter);
     setTwipsGeometry(Adodc1, kAdodc1);
 
-    Grafik = new QWidget(client);
+    Grafik = new PictureWidget(client);
     Grafik->setObjectName(QStringLiteral("Grafik"));
-    setBackColour(Grafik, kWeiss);
     Grafik->setFont(windowFont(QStringLiteral("Arial"), 7.8));
     setTwipsGeometry(Grafik, kGrafik);
 

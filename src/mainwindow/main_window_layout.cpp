@@ -4,6 +4,7 @@
 // the bands measured from the bottom and the right keep their distance from the client edge.
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/picture_widget.h"
 #include "settings/settings.h"
 
 #include <QFrame>
@@ -46,6 +47,8 @@ void HMaske::HauptfensterAnordnen()
 
 void HMaske::redraw()
 {
+    if (auto* bild = qobject_cast<PictureWidget*>(Grafik))
+        bild->bildGroesseAbgleichen();
     if (services_.MauspunkteLoeschen)
         services_.MauspunkteLoeschen();
     if (services_.BlattZeichnen)

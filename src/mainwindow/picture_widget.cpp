@@ -72,8 +72,13 @@ void PictureWidget::paintEvent(QPaintEvent*)
 void PictureWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    sheet::Grafik().setPixelGroesse(size(), logicalDpiX());
+    bildGroesseAbgleichen();
     emit resized();
+}
+
+void PictureWidget::bildGroesseAbgleichen()
+{
+    sheet::Grafik().setPixelGroesse(size(), logicalDpiX());
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* event)

@@ -23,6 +23,10 @@ public:
     // Twips per pixel of the widget's screen (15 at 96 dpi).
     double twipsProPixel() const;
 
+    // Gives the screen picture the widget's present size. The layout calls it before a redraw,
+    // because a hidden widget learns its new size before its resize event arrives.
+    void bildGroesseAbgleichen();
+
 signals:
     // A button went down or up (knopf: the one button, as a bit of mausKnoepfe), or the mouse
     // moved (knoepfe: every button held); x and y in twips from the picture's top-left corner.
