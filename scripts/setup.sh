@@ -8,6 +8,8 @@ packages=(
   # Qt 6 (Core, Gui, Widgets, Sql, PrintSupport, moc/uic) and the SQLite driver of QtSql;
   # qt6-base-dev brings the OpenGL development files its CMake package looks for.
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+  # The SQLite header: the work table adds its rows through the handle of the QtSql connection.
+  libsqlite3-dev
   # libmdb and libmdbsql with their headers and pkg-config files, for reading Access files.
   mdbtools-dev
   libgtest-dev

@@ -1,6 +1,9 @@
 #include "worktable/columns.h"
 
+#include "platform/cp1252.h"
 #include "worktable/value_rules.h"
+
+#include <algorithm>
 
 namespace worktable {
 
@@ -155,8 +158,22 @@ QVariant columnValue(const records::ProbenDatensatz& record, int column)
 
 QVariant textCellValue(const records::Text255& text)
 {
-    const QString clean = text.clean();
-    return QVariant(clean.isNull() ? QStringLiteral("") : clean);
+    // TextBereinigen on the bytes, before they are converted: NUL bytes count as blanks, and
+    // when the text holds a blank or a NUL, the blanks at both ends are dropped. Only the bytes
+    // that remain are converted, which saves converting the padding of every text.
+    const auto& bytes = text.bytes;
+    const auto isBlank = [](char b) { return b == ' ' || b == '\0'; };
+    int first = 0;
+    int last = records::kTextSize;
+    if (std::any_of(bytes.begin(), bytes.end(), isBlank)) {
+        while (first < last && isBlank(bytes[static_cast<size_t>(first)]))
+            ++first;
+        while (last > first && isBlank(bytes[static_cast<size_t>(last - 1)]))
+            --last;
+    }
+    QByteArray kept(bytes.data() + first, last - first);
+    kept.replace('\0', ' ');
+    return QVariant(kept.isEmpty() ? QStringLiteral("") : platform::fromCp1252(kept));
 }
 
 QString sqlType(ColumnType type)

@@ -110,13 +110,15 @@ void TabelleNeuLaden()
     if (first <= count && !appending)
         note(table.lastError());
 
+    records::ProbenDatensatz record;
+    bool lastRead = false;
     // 64-bit counter: a count of 2^31 - 1 ends the loop instead of overflowing.
     for (int64_t k = first; k <= count; ++k) {
         const int32_t i = static_cast<int32_t>(k);
-        // Copied at once: a redraw while events are let through reads other records into the
-        // buffer.
-        const bool read = records::DatensatzLesen(i);
-        const records::ProbenDatensatz record = records::ProbenPuffer();
+        // Read into a record of its own: a redraw while events are let through reads other
+        // records into the buffer. The buffer holds the last record read afterwards.
+        const bool read = records::Arbeitsdatei().read(i, record);
+        lastRead = read;
         if (!read)
             note(unreadable(i));
 
@@ -136,12 +138,14 @@ void TabelleNeuLaden()
                 values = rowValues(record, i);
             else
                 values[0] = QVariant(static_cast<int>(i));
-            if (!table.appendRow(values))
+            if (!table.appendRow(std::move(values)))
                 note(table.lastError());
         }
     }
     if (appending && !table.finishAppend())
         note(table.lastError());
+    if (lastRead)
+        records::ProbenPuffer() = record;
 
     tableControls().setCaption(count > 0 ? recordCaption(1, count) : recordCaption(0, 0));
     table.bind();

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace worktable {
 
@@ -47,6 +50,71 @@ QVariant normalised(const QVariant& stored, ColumnType type)
 }
 
 } // namespace
+
+// The prepared statement that adds whole rows. It runs on the SQLite handle of the Qt
+// connection: Qt's positional binding builds a text key for every value it binds, which made
+// binding 73 values cost more than storing the row.
+struct WorkTable::RowInserter {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+
+    ~RowInserter()
+    {
+        if (statement)
+            sqlite3_finalize(statement);
+    }
+
+    QString error() const
+    {
+        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Die Datenbank ist nicht erreichbar.");
+    }
+
+    bool prepare(const QSqlDatabase& connection, const QString& sql)
+    {
+        const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return false;
+        db = *static_cast<sqlite3* const*>(handle.constData());
+        const QByteArray text = sql.toUtf8();
+        return db && sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr) == SQLITE_OK;
+    }
+
+    // Stores one row; the values must live until the call returns.
+    bool insert(const RowValues& values, qint64& rowid)
+    {
+        int rc = SQLITE_OK;
+        for (int c = 0; c < kColumnCount && rc == SQLITE_OK; ++c) {
+            const QVariant& v = values[static_cast<size_t>(c)];
+            if (!v.isValid()) {
+                rc = sqlite3_bind_null(statement, c + 1);
+                continue;
+            }
+            switch (columns()[static_cast<size_t>(c)].type) {
+            case ColumnType::Integer:
+                rc = sqlite3_bind_int(statement, c + 1, v.toInt());
+                break;
+            case ColumnType::Real:
+                rc = sqlite3_bind_double(statement, c + 1, v.toDouble());
+                break;
+            case ColumnType::Text: {
+                const QString* text = static_cast<const QString*>(v.constData());
+                rc = v.typeId() == QMetaType::QString
+                         ? sqlite3_bind_text16(statement, c + 1, text->utf16(), static_cast<int>(text->size() * 2), SQLITE_STATIC)
+                         : sqlite3_bind_null(statement, c + 1);
+                break;
+            }
+            }
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (rc != SQLITE_OK)
+            return false;
+        rowid = sqlite3_last_insert_rowid(db);
+        return true;
+    }
+};
 
 RowValues rowValues(const records::ProbenDatensatz& record, int32_t n)
 {
@@ -112,10 +180,11 @@ bool WorkTable::open(const QString& path)
         if (!db.open())
             return failText(db.lastError().text());
         // The table is a display copy of the work file, emptied and refilled from it: a write
-        // need not wait for the disk. A file damaged by a crash is found and replaced at the
-        // next start.
+        // need not wait for the disk, and the undo journal of a transaction stays in memory. A
+        // file damaged by a crash is found and replaced at the next start.
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     }
     open_ = true;
     return true;
@@ -267,10 +336,10 @@ bool WorkTable::beginAppend()
     QString marks = QStringLiteral("?");
     for (int c = 1; c < kColumnCount; ++c)
         marks += QStringLiteral(",?");
-    insert_ = std::make_unique<QSqlQuery>(db);
-    if (!insert_->prepare(QStringLiteral("INSERT INTO kfTabTemp (") + columnList() + QStringLiteral(") VALUES (")
-                          + marks + QLatin1Char(')'))) {
-        fail(*insert_);
+    insert_ = std::make_unique<RowInserter>();
+    if (!insert_->prepare(db, QStringLiteral("INSERT INTO kfTabTemp (") + columnList() + QStringLiteral(") VALUES (")
+                                  + marks + QLatin1Char(')'))) {
+        failText(insert_->error());
         insert_.reset();
         db.rollback();
         return false;
@@ -279,15 +348,14 @@ bool WorkTable::beginAppend()
     return true;
 }
 
-bool WorkTable::appendRow(const RowValues& values)
+bool WorkTable::appendRow(RowValues values)
 {
     if (!appending_ || !insert_)
         return failText(QStringLiteral("Die Tabelle kfTabTemp nimmt keine Zeilen an."));
-    for (int c = 0; c < kColumnCount; ++c)
-        insert_->bindValue(c, values[static_cast<size_t>(c)]);
-    if (!insert_->exec())
-        return fail(*insert_);
-    appendStored(StoredRow{insert_->lastInsertId().toLongLong(), values});
+    qint64 rowid = 0;
+    if (!insert_->insert(values, rowid))
+        return failText(insert_->error());
+    appendStored(StoredRow{rowid, std::move(values)});
     return true;
 }
 

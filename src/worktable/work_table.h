@@ -76,7 +76,7 @@ public:
     // Adds rows inside one transaction with one prepared statement: begin, append each row,
     // then finish (commit; false when it failed, and the rows are then read anew).
     bool beginAppend();
-    bool appendRow(const RowValues& values);
+    bool appendRow(RowValues values);
     bool finishAppend();
     // Adds a row with only "#" set; returns its index, or -1.
     int appendNumberRow(int32_t number);
@@ -108,7 +108,8 @@ private:
     QString lastError_;
     std::vector<StoredRow> rows_;
     QHash<int32_t, int> firstRowOf_;
-    std::unique_ptr<QSqlQuery> insert_;
+    struct RowInserter;
+    std::unique_ptr<RowInserter> insert_;
     std::unique_ptr<QSqlQuery> rewrite_;
     struct Pending {
         int row;

@@ -191,8 +191,9 @@ TEST_F(RowWriting, ComputedRecordRewritesItsRowAndNoOther)
     EXPECT_EQ(after[4][columnIndex(QStringLiteral("D2"))].toDouble(), 0.013);
     EXPECT_EQ(after[4][columnIndex(QStringLiteral("> 2 mm (%)"))].toDouble(), 13.5);
     for (size_t i = 0; i < 12; ++i) {
-        if (i != 4)
+        if (i != 4) {
             EXPECT_EQ(after[i], before[i]) << "row " << i + 1;
+        }
     }
     // The view's copy shows the same.
     EXPECT_EQ(workTable().cellText(4, columnIndex(QStringLiteral("U"))), QStringLiteral("5,063"));

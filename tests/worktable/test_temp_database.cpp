@@ -237,8 +237,9 @@ TEST_F(TempDatabase, EveryColumnTakesNullAndTextColumnsTakeTheEmptyText)
     ASSERT_EQ(row, 0);
     for (int c = 1; c < kColumnCount; ++c) {
         EXPECT_TRUE(table.setCell(row, c, QVariant())) << c;
-        if (columns()[static_cast<size_t>(c)].type == ColumnType::Text)
-            EXPECT_TRUE(table.setCell(row, c, QVariant(QString(QLatin1String(""))))) << c;
+        if (columns()[static_cast<size_t>(c)].type == ColumnType::Text) {
+            EXPECT_TRUE(table.setCell(row, c, QVariant(QStringLiteral("")))) << c;
+        }
     }
     const auto rows = tableRows();
     ASSERT_EQ(rows.size(), 1u);

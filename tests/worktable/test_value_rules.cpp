@@ -113,6 +113,33 @@ TEST(Columns, NamesAreFoundWithoutRegardToLetterCase)
         EXPECT_EQ(worktable::columnIndex(QString::fromUtf16(c.name)), c.index) << QString::fromUtf16(c.name).toStdString();
 }
 
+TEST(Columns, TextCellIsTheCleanedText)
+{
+    // Byte patterns of a text field: the cell holds what TextBereinigen makes of the field.
+    auto field = [](const QByteArray& bytes, char fill) {
+        records::Text255 t;
+        t.bytes.fill(fill);
+        std::memcpy(t.bytes.data(), bytes.constData(), static_cast<size_t>(std::min<qsizetype>(bytes.size(), 255)));
+        return t;
+    };
+    const records::Text255 cases[] = {
+        field(QByteArray(), '\0'),                          // never written
+        field(QByteArray(), ' '),                           // written empty
+        field("  mS, fs  ", ' '),                           // blanks at both ends
+        field(QByteArray("a\0b", 3), ' '),                   // a NUL inside becomes a blank
+        field(QByteArray("\0\0x", 3), '\0'),               // NULs in front
+        field(QByteArray(255, 'x'), ' '),                   // full, no blank: kept whole
+        field(QByteArray(254, 'y') + '\0', ' '),            // full but the last byte NUL
+        field("\x80 \xe4\xfc\xdf \x93Probe\x94", ' '),       // euro, umlauts, quotes
+        field("\tTab\t", ' '),                              // tabs are no blanks here
+    };
+    for (const records::Text255& t : cases) {
+        const QVariant cell = worktable::textCellValue(t);
+        EXPECT_EQ(cell.toString(), t.clean()) << t.raw().toStdString();
+        EXPECT_FALSE(cell.toString().isNull());
+    }
+}
+
 TEST(Columns, RecordValuesFollowTheRuleOfEachColumn)
 {
     records::ProbenDatensatz r;
