@@ -14,4 +14,18 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks of the system libraries that Qt starts up (session bus, fonts) are not ours.
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The program's main audience runs a German system locale, and the program start hands it to
+# the C library: the whole suite runs under C.UTF-8 and again under de_DE.UTF-8.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
+status=0
+for loc in C.UTF-8 de_DE.UTF-8; do
+  echo "== all tests under LANG=$loc"
+  if ! env -u LANGUAGE LANG="$loc" LC_ALL="$loc" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"; then
+    echo "== tests failed under LANG=$loc"
+    status=1
+  fi
+done
+exit "$status"

@@ -53,7 +53,7 @@ float KfInMeterProSekunde(float kf)
 double PoiseuilleFaktor(float gwTemperatur)
 {
     const double t = gwTemperatur;
-    return 1.359 / (1.0 + 0.0337 * t + 0.00022 * t * t);
+    return (1.0 + 0.0337 * t + 0.00022 * t * t) / 1.359;
 }
 
 KfMethode KfMethodeAusText(const QString& kfVerfahren)
@@ -212,10 +212,8 @@ float BerechneKfWert(const KfEinstellungen& e, const KfProbendaten& probe, QStri
     // Display unit; an overflow leaves kf as it was.
     alsFloat(static_cast<double>(kf) * KfEinheitFaktor(e.kfEinheit), kf);
 
-    if (mitPoiseuilleKorrektur(e.kfVerfahren)) {
-        const double t = e.gwTemperatur;
-        alsFloat(static_cast<double>(kf) * 1.359 / (1.0 + 0.0337 * t + 0.00022 * t * t), kf);
-    }
+    if (mitPoiseuilleKorrektur(e.kfVerfahren))
+        alsFloat(static_cast<double>(kf) * PoiseuilleFaktor(e.gwTemperatur), kf);
 
     switch (variante) {
     case 1:

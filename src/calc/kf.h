@@ -30,7 +30,9 @@ float KfInMeterProSekunde(float kf, const QString& kfEinheit);
 float KfInMeterProSekunde(float kf);
 
 // Viscosity correction to the groundwater temperature T (degrees Celsius) of the methods
-// without a temperature factor: 1.359 / (1 + 0.0337 T + 0.00022 T^2); 1 at 10 degrees.
+// without a temperature factor: (1 + 0.0337 T + 0.00022 T^2) / 1.359, the viscosity of water
+// at 10 degrees over that at T. 1 at 10 degrees, 1.2965 at 20: warmer water flows more easily,
+// as the factor 0.7 + 0.03 T of the other methods says too.
 double PoiseuilleFaktor(float gwTemperatur);
 
 // The methods BerechneKfWert can run.

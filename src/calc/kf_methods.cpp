@@ -275,7 +275,9 @@ KfMethodenErgebnis KfSeiler(float D10, float D25, float U)
         cs = 0.0001 * u * u * u - 0.0052 * u * u + 0.3132 * u + 3.983;
         d = D25;
     }
-    e.kf = alsKf(0.01 * cs * quadrat(d));
+    // Seiler's coefficients belong to kf [cm/s] = Cs * d [cm]^2; with d in mm and kf in m/s
+    // that is 1e-4 * Cs * d^2 (a factor of 0.01 would give a gravel's kf for a fine sand).
+    e.kf = alsKf(1e-4 * cs * quadrat(d));
     const bool gueltig = U > 5.0f && U < 100.0f;
     e.text = methodenText(QStringLiteral("Seiler"), gueltig);
     return e;
@@ -290,7 +292,10 @@ double slichterPolynom(float n)
 KfMethodenErgebnis KfSlichter(float D10, float U, float n)
 {
     KfMethodenErgebnis e;
-    e.kf = alsKf(0.0771 * quadrat(D10) * slichterPolynom(n));
+    // The polynomial is Slichter's resistance constant, which falls as the porosity grows:
+    // kf is D10^2 divided by it. It has no real root (its least value is about 11.3 near
+    // n = 0.49), so the division fails only for a porosity that is no number.
+    e.kf = alsKf(0.0771 * quadrat(D10) / slichterPolynom(n));
     const bool gueltig = D10 >= 0.01f && U <= 5.0f;
     e.text = methodenText(QStringLiteral("Slichter"), gueltig);
     return e;

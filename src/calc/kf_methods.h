@@ -106,14 +106,16 @@ void SandanteileCasati(const Kornsummenkurve& kurve, CasatiSandanteile& anteile)
 // Casati: kf = 0.245 / (16 s1 + 4 s2 + 2 s3 + s4 + s5). Text valid for 1 < U < 35.3.
 KfMethodenErgebnis KfCasati(const CasatiSandanteile& anteile, float U);
 
-// Seiler: kf = 0.01 * Cs * d^2, with Cs and d (D10 or D25) chosen by U <= 17 or U > 17.
+// Seiler: kf = 1e-4 * Cs * d^2 (d in mm, kf in m/s), with Cs and d (D10 or D25) chosen by
+// U <= 17 or U > 17.
 // Text valid for 5 < U < 100.
 KfMethodenErgebnis KfSeiler(float D10, float D25, float U);
 
-// Slichter's porosity polynomial 40821 n^4 - 68520 n^3 + 43810 n^2 - 12780 n + 1462.8.
+// Slichter's resistance constant as a polynomial of the porosity:
+// 40821 n^4 - 68520 n^3 + 43810 n^2 - 12780 n + 1462.8.
 double slichterPolynom(float n);
 
-// Slichter: kf = 0.0771 * D10^2 * polynomial(n). Text valid for D10 >= 0.01 and U <= 5.
+// Slichter: kf = 0.0771 * D10^2 / polynomial(n). Text valid for D10 >= 0.01 and U <= 5.
 KfMethodenErgebnis KfSlichter(float D10, float U, float n);
 
 }  // namespace calc

@@ -1,9 +1,8 @@
 #include "platform/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -18,19 +17,39 @@ struct DecimalDigits {
     int exponent = 0;
 };
 
+// Digits come from std::to_chars, which never looks at the C library's locale (printf would
+// write "1,25e+01" under a German locale).
 DecimalDigits decimalDigits(double absValue, int significant)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, absValue);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, absValue,
+                                       std::chars_format::scientific, significant - 1);
     DecimalDigits result;
     const char* p = buffer;
-    for (; *p && *p != 'e'; ++p) {
+    for (; p != written.ptr && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9')
             result.digits.push_back(*p);
     }
-    if (*p == 'e')
-        result.exponent = std::atoi(p + 1);
+    if (p != written.ptr && *p == 'e') {
+        ++p;
+        if (p != written.ptr && *p == '+')
+            ++p;
+        std::from_chars(p, written.ptr, result.exponent);
+    }
     return result;
+}
+
+// "E+05", "E-12", "E+123": the exponent with its sign and at least two digits.
+std::string exponentText(int exponent)
+{
+    std::string text = exponent < 0 ? "E-" : "E+";
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10)
+        text.push_back('0');
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, magnitude);
+    text.append(digits, written.ptr);
+    return text;
 }
 
 // Rounds the digit string to its first `keep` digits, half away from zero. Returns the kept
@@ -119,8 +138,9 @@ QString withLocaleSeparator(std::string text)
     return result;
 }
 
-// General number text with `significant` digits and plain notation below `plainLimit`.
-QString formatGeneralDigits(double value, int significant, double plainLimit)
+// General number text with `significant` digits; plain notation from 0.0001 up to below
+// 10^plainDigits, else mantissa and exponent.
+QString formatGeneralDigits(double value, int significant, int plainDigits)
 {
     if (!std::isfinite(value) || value == 0.0)
         return QStringLiteral("0");
@@ -129,10 +149,10 @@ QString formatGeneralDigits(double value, int significant, double plainLimit)
     std::string digits = d.digits;
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    const double rounded = std::strtod((std::string("0.") + d.digits).c_str(), nullptr)
-                           * std::pow(10.0, d.exponent + 1);
+    // The rounded value has its first digit at 10^exponent, so its size is read off the
+    // exponent alone: 0.0001 <= rounded < 10^plainDigits.
     std::string text;
-    if (rounded >= 0.0001 && rounded < plainLimit) {
+    if (d.exponent >= -4 && d.exponent < plainDigits) {
         const int intDigits = d.exponent + 1;
         if (intDigits <= 0) {
             text = "0." + std::string(-intDigits, '0') + digits;
@@ -145,9 +165,7 @@ QString formatGeneralDigits(double value, int significant, double plainLimit)
         text = digits.substr(0, 1);
         if (digits.size() > 1)
             text += "." + digits.substr(1);
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-        text += exp;
+        text += exponentText(d.exponent);
     }
     if (negative)
         text.insert(text.begin(), '-');
@@ -200,7 +218,9 @@ int32_t toInt32(double value)
 
 double roundDecimals(double value, int decimals)
 {
-    return std::strtod(roundedPlainText(value, decimals).c_str(), nullptr);
+    double rounded = 0.0;
+    parsePlainNumber(roundedPlainText(value, decimals), rounded);
+    return rounded;
 }
 
 QString formatPattern(double value, int decimals)
@@ -210,12 +230,12 @@ QString formatPattern(double value, int decimals)
 
 QString formatGeneral(float value)
 {
-    return formatGeneralDigits(static_cast<double>(value), 7, 1e7);
+    return formatGeneralDigits(static_cast<double>(value), 7, 7);
 }
 
 QString formatGeneralDouble(double value)
 {
-    return formatGeneralDigits(value, 15, 1e15);
+    return formatGeneralDigits(value, 15, 15);
 }
 
 QString formatScientific(double value, int decimals)
@@ -239,12 +259,30 @@ QString formatScientific(double value, int decimals)
     std::string text = mantissa.substr(0, 1);
     if (decimals > 0)
         text += "." + mantissa.substr(1);
-    char exp[16];
-    std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    text += exp;
+    text += exponentText(exponent);
     if (negative)
         text.insert(text.begin(), '-');
     return withLocaleSeparator(text);
+}
+
+bool parsePlainNumber(std::string_view text, double& value)
+{
+    value = 0.0;
+    // std::from_chars takes no '+' in front of the number (one in the exponent it does take).
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+            return false;
+    }
+    if (text.empty())
+        return false;
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed,
+                                              std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
 }
 
 double parseNumber(const QString& text, bool* ok)

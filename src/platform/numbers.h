@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -40,6 +41,12 @@ QString formatGeneralDouble(double value);
 // Scientific text with `decimals` mantissa places and a signed two-digit exponent, rounded half
 // away from zero on the decimal value: formatScientific(0.000123, 2) -> "1,23E-04".
 QString formatScientific(double value, int decimals);
+
+// Reads a number written with '.' as decimal point and an optional exponent ("-2.5e-3", "+.5"),
+// as the program writes numbers for itself; independent of every locale, also of the C
+// library's. The whole text must be the number. False, with value 0, when it is not or when it
+// lies beyond the range of a double (an underflow counts as beyond it too).
+bool parsePlainNumber(std::string_view text, double& value);
 
 // Reads a number typed by the user in the user's locale. "0,063" is 0.063 with German settings;
 // "0.063" is rejected there (not silently read as 63). Blanks around the number are ignored.

@@ -2,10 +2,14 @@
 
 #include "platform/message_service.h"
 #include "platform/program_folder.h"
+#include "platform/safe_file.h"
 #include "records/program_state.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace records {
@@ -159,22 +163,49 @@ bool samePath(const QString& a, const QString& b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-// Reads every live record of the source. False when the source cannot be opened or read.
-bool readLiveRecords(const QString& source, std::vector<ProbenDatensatz>& live)
+// Records read from the source at a time (about 0.6 MB).
+constexpr qint64 kChunkRecords = 64;
+
+int32_t rawNr(const char* record)
 {
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 count = file.size() / kRecordSize;
-    live.reserve(static_cast<size_t>(count));
-    char buffer[kRecordSize];
-    for (qint64 i = 0; i < count; ++i) {
-        if (file.read(buffer, kRecordSize) != kRecordSize)
+    return qFromLittleEndian<qint32>(record);
+}
+
+int16_t rawGeloescht(const char* record)
+{
+    return qFromLittleEndian<qint16>(record + 6);
+}
+
+void showCopyFailure(const QString& text)
+{
+    platform::messageService().show(text, zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+}
+
+QString readFailureMessage(const QString& path, const QString& reason)
+{
+    const QChar cr('\r');
+    return QStringLiteral("Die Datei kann nicht gelesen werden:") + cr + path + cr + reason;
+}
+
+// Writes bytes [from, to) of `old` to `out`; where `old` ends before `to`, zero bytes (empty
+// records) take their place. False with *readError set when `old` cannot be read, false alone
+// when writing fails.
+bool copyRange(platform::RegularFileReader& old, qint64 from, qint64 to, platform::SafeFileWriter& out,
+               QString* readError)
+{
+    std::vector<char> buffer(1 << 20);
+    while (from < to) {
+        const qint64 n = std::min<qint64>(static_cast<qint64>(buffer.size()), to - from);
+        const qint64 fromOld = std::clamp<qint64>(old.size() - from, 0, n);
+        if (fromOld > 0 && !old.readAt(from, buffer.data(), fromOld)) {
+            *readError = old.errorString();
             return false;
-        ProbenDatensatz record = fromBytes(buffer, kRecordSize);
-        if (record.Geloescht != 0 || record.Nr < 1)
-            continue;
-        live.push_back(std::move(record));
+        }
+        std::fill(buffer.begin() + fromOld, buffer.begin() + n, '\0');
+        if (!out.write(buffer.data(), n))
+            return false;
+        from += n;
     }
     return true;
 }
@@ -183,12 +214,14 @@ bool readLiveRecords(const QString& source, std::vector<ProbenDatensatz>& live)
 
 bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append)
 {
-    std::vector<ProbenDatensatz> live;
-    if (!readLiveRecords(source, live))
+    platform::RegularFileReader in;
+    if (!in.open(source)) {
+        showCopyFailure(readFailureMessage(source, in.errorString()));
         return false;
+    }
 
     const bool appending = append == kTrue;
-    int32_t running = appending ? zustand().AnzahlDatensaetze : 0;
+    int32_t running = appending ? std::max<int32_t>(zustand().AnzahlDatensaetze, 0) : 0;
 
     // The work file is closed while it is replaced and opened again afterwards.
     const bool workFileInvolved = workFile().isOpen()
@@ -198,60 +231,90 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
     if (workFileInvolved)
         workFile().close();
 
-    bool ok = true;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        ok = false;
-    } else {
-        if (appending) {
-            // Appending keeps the target's records in front: the new file starts as a copy of it,
-            // cut or padded to exactly `running` records when it holds another number.
-            // A target that exists but cannot be read whole fails the copy: its records
-            // must not be replaced by empty ones.
-            QFile old(target);
-            qint64 kept = 0;
-            const qint64 wanted = static_cast<qint64>(running) * kRecordSize;
-            if (old.exists()) {
-                ok = old.open(QIODevice::ReadOnly);
-                const qint64 oldSize = ok ? old.size() : 0;
-                while (ok && kept < oldSize) {
-                    const QByteArray chunk = old.read(std::min<qint64>(1 << 20, oldSize - kept));
-                    ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-                    kept += chunk.size();
-                }
-            }
-            // Records beyond `running` in the old target are overwritten in place below,
-            // as writing by number does; a shorter target gets empty records up to `running`.
-            if (ok && kept < wanted) {
-                const QByteArray zeros(static_cast<qsizetype>(wanted - kept), '\0');
-                ok = out.write(zeros) == zeros.size();
-                kept = wanted;
-            }
-            if (ok && kept > wanted) {
-                // Position after the first `running` records; later records get overwritten.
-                ok = out.seek(wanted);
-            }
+    // The records go into a new file beside the target, which replaces the target only when
+    // it is complete and on the disk. The source is streamed: memory does not grow with it.
+    platform::SafeFileWriter out(target);
+    QString readFailure; // set when a file to be read fails; else a failure is the writer's
+    bool ok = out.open();
+
+    // Appending keeps the target's first `running` records in front (a shorter target gets
+    // empty records up to there); records of the old target beyond them are overwritten by
+    // the new ones, as writing by number does, and any rest of it stays behind them.
+    platform::RegularFileReader old;
+    const qint64 kept = static_cast<qint64>(running) * kRecordSize;
+    if (ok && appending) {
+        if (QFileInfo::exists(target) && !old.open(target)) {
+            readFailure = readFailureMessage(target, old.errorString());
+            ok = false;
         }
-        char buffer[kRecordSize];
-        for (ProbenDatensatz& record : live) {
-            if (!ok)
-                break;
-            ++running;
-            record.Nr = running;
-            toBytes(record, buffer);
-            ok = out.write(buffer, kRecordSize) == kRecordSize;
+        QString error;
+        if (ok && !copyRange(old, 0, kept, out, &error)) {
+            if (!error.isEmpty())
+                readFailure = readFailureMessage(target, error);
+            ok = false;
         }
-        if (ok)
-            ok = out.commit();
-        else
-            out.cancelWriting();
     }
+
+    const qint64 count = in.size() / kRecordSize; // a trailing part is not a record
+    qint64 copied = 0;
+    std::vector<char> chunk(static_cast<size_t>(kChunkRecords * kRecordSize));
+    for (qint64 i = 0; ok && i < count;) {
+        // The holes of a sparse file hold only empty records: go on where data begins.
+        i = std::max(i, in.nextData(i * kRecordSize) / kRecordSize);
+        if (i >= count)
+            break;
+        const qint64 n = std::min(kChunkRecords, count - i);
+        if (!in.readAt(i * kRecordSize, chunk.data(), n * kRecordSize)) {
+            readFailure = readFailureMessage(source, in.errorString());
+            ok = false;
+            break;
+        }
+        // The live records of the chunk move to its front, renumbered; the rest is dropped.
+        qint64 live = 0;
+        for (qint64 k = 0; k < n; ++k) {
+            const char* record = chunk.data() + k * kRecordSize;
+            if (rawGeloescht(record) != 0 || rawNr(record) < 1)
+                continue;
+            if (running == std::numeric_limits<int32_t>::max()) {
+                readFailure = readFailureMessage(source, QStringLiteral("Zu viele Datensätze."));
+                ok = false;
+                break;
+            }
+            char* place = chunk.data() + live * kRecordSize;
+            if (place != record)
+                std::memcpy(place, record, kRecordSize);
+            qToLittleEndian<qint32>(++running, place);
+            ++live;
+        }
+        if (ok && live > 0)
+            ok = out.write(chunk.data(), live * kRecordSize);
+        copied += live;
+        i += n;
+    }
+
+    if (ok && appending && old.size() > kept + copied * kRecordSize) {
+        QString error;
+        if (!copyRange(old, kept + copied * kRecordSize, old.size(), out, &error)) {
+            if (!error.isEmpty())
+                readFailure = readFailureMessage(target, error);
+            ok = false;
+        }
+    }
+    if (ok)
+        ok = out.commit();
+    else
+        out.cancel();
+    old.close();
 
     if (workFileInvolved)
         workFile().open(workPath);
-    if (ok)
+    if (ok) {
         zustand().AnzahlDatensaetze = running;
-    return ok;
+        return true;
+    }
+    // One message: what could not be read or written; the target is as it was.
+    showCopyFailure(!readFailure.isEmpty() ? readFailure : platform::writeFailureMessage(out));
+    return false;
 }
 
 } // namespace records

@@ -56,10 +56,15 @@ bool DatensatzSchreiben(int32_t n);
 
 // Copies every live record (not deleted, Nr >= 1) of the source file into the target file,
 // renumbered from 1, or from AnzahlDatensaetze + 1 when `append` is -1; sets AnzahlDatensaetze.
-// The source is read first: when it cannot be read the target stays exactly as it was, no file
-// is created, AnzahlDatensaetze is unchanged and the result is false. The target is written
-// beside the old one and renamed into place. When the target (or the source) is the open work
-// file, it is closed around the copy and opened again afterwards. ProbenPuffer is not touched.
+// The target is written beside the old one (read while appending) and renamed into place only
+// when every write and the sync to the disk succeeded. Only regular files are read: a named
+// pipe or a device is refused at once. The source is streamed, so even a huge (sparse) file
+// takes no more memory than a small one. When the source cannot be read or the new target
+// cannot be written (a full disk), the target stays byte for byte as it was, no file is
+// created, AnzahlDatensaetze is unchanged, the failure is shown once in a message box and the
+// result is false; callers add no message of their own. When the target (or the source) is
+// the open work file, it is closed around the copy and opened again afterwards. ProbenPuffer
+// is not touched.
 bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append);
 
 } // namespace records

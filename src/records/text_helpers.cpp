@@ -1,5 +1,7 @@
 #include "records/text_helpers.h"
 
+#include "platform/numbers.h"
+
 #include <cmath>
 #include <string>
 
@@ -72,8 +74,11 @@ double leadingNumber(const QString& text)
         if (expDigits)
             number += exponent;
     }
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+    // Read without the C library, whose locale may want a decimal comma; beyond the range of
+    // a double the number counts as none.
+    double value = 0.0;
+    platform::parsePlainNumber(number, value);
+    return value;
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "settings/settings_file.h"
 
 #include "platform/cp1252.h"
+#include "platform/message_service.h"
 #include "platform/program_folder.h"
+#include "platform/safe_file.h"
+#include "records/program_state.h"
 #include "records/text_helpers.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -455,14 +457,15 @@ void EinstellungenLaden()
 bool EinstellungenSpeichern()
 {
     const QByteArray record = encodeSettingsRecord(einstellungen());
-    QSaveFile file(settingsFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(record) != record.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    platform::SafeFileWriter file(settingsFilePath());
+    if (file.open() && file.write(record) && file.commit())
+        return true;
+    // The old file is untouched; the user learns once that the settings were not stored.
+    platform::messageService().show(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")
+                                        + QChar('\r') + platform::writeFailureMessage(file),
+                                    records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+    return false;
 }
 
 }  // namespace settings

@@ -16,8 +16,9 @@ namespace settings {
 void EinstellungenLaden();
 
 // Writes every persisted setting as the whole settings file. The record goes to a new
-// file that then replaces the old one, so a failed save leaves the previous file
-// intact. Shows no message; returns false when the file could not be written.
+// file that then replaces the old one, so a failed save (a full disk, a folder that
+// cannot take the file) leaves the previous file intact; the failure is shown once in
+// a message box and the result is false. Callers add no message of their own.
 bool EinstellungenSpeichern();
 
 // ---- Helpers around the record (also used by the tests) ------------------------

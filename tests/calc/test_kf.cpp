@@ -159,7 +159,7 @@ TEST(KfWert, DisplayUnitMultipliesTheValueInMetresPerSecond)
     }
 }
 
-TEST(KfWert, PoiseuilleCorrectionOnlyForTheMethodsChosenByName)
+TEST(KfWert, ViscosityCorrectionOnlyForTheMethodsChosenByName)
 {
     KfEinstellungen e;
     e.kfVerfahren = QStringLiteral("Wittmann (1980)");
@@ -168,12 +168,14 @@ TEST(KfWert, PoiseuilleCorrectionOnlyForTheMethodsChosenByName)
     const float bei10 = l.rechnen(e, sand(), 2, dWerte(0.005f, 0.05f, 0.001f));
     EXPECT_FLOAT_EQ(bei10, calc::KfWittmann(sand().fraktionenMittel, 0.54f).kf);
 
+    // Warmer water flows more easily: at 20 degrees kf grows by 1.762 / 1.359.
     e.gwTemperatur = 20.0f;
     const float bei20 = l.rechnen(e, sand(), 2, dWerte(0.005f, 0.05f, 0.001f));
-    EXPECT_FLOAT_EQ(bei20, static_cast<float>(bei10 * 1.359 / 1.762));
-    EXPECT_NEAR(bei20 / bei10, 0.7713, 0.0001);
-    EXPECT_NEAR(calc::PoiseuilleFaktor(20.0f), 0.7713, 0.0001);
+    EXPECT_FLOAT_EQ(bei20, static_cast<float>(bei10 * 1.762 / 1.359));
+    EXPECT_NEAR(bei20 / bei10, 1.2965, 0.0001);
+    EXPECT_NEAR(calc::PoiseuilleFaktor(20.0f), 1.2965, 0.0001);
     EXPECT_NEAR(calc::PoiseuilleFaktor(10.0f), 1.0, 1e-12);
+    EXPECT_LT(calc::PoiseuilleFaktor(5.0f), 1.0);
 
     // The automatic choice reaching Wittmann applies no correction.
     e.kfVerfahren = calc::kKfAutomatisch;
@@ -186,7 +188,7 @@ TEST(KfWert, PoiseuilleCorrectionOnlyForTheMethodsChosenByName)
         e.gwTemperatur = 10.0f;
         const float kalt = l.rechnen(e, sand(), 2, dWerte(0.1f, 0.8f));
         e.gwTemperatur = 20.0f;
-        EXPECT_FLOAT_EQ(l.rechnen(e, sand(), 2, dWerte(0.1f, 0.8f)), static_cast<float>(kalt * 1.359 / 1.762))
+        EXPECT_FLOAT_EQ(l.rechnen(e, sand(), 2, dWerte(0.1f, 0.8f)), static_cast<float>(kalt * 1.762 / 1.359))
             << verfahren.toStdString();
     }
     // ... while Beyer carries its own temperature factor 0.7 + 0.03 T (1.3 at 20 degrees).
@@ -194,15 +196,58 @@ TEST(KfWert, PoiseuilleCorrectionOnlyForTheMethodsChosenByName)
     EXPECT_FLOAT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), static_cast<float>(0.00961 * 0.2f * 0.2f * 1.3));
 }
 
+// Worked cases of Slichter and Seiler in m/s (Slichter's also in m/day), and Wittmann's
+// correction to 20 degrees: the values published for these methods.
+TEST(KfWert, SlichterSeilerAndTheCorrectionOnWorkedCases)
+{
+    struct Fall {
+        const char* name;
+        const QString* verfahren;
+        const char* einheit;
+        float temperatur;
+        float D10, D60, n;
+        double kf;
+        double toleranz;
+    };
+    const Fall faelle[] = {
+        {"Slichter, 10 degrees", &calc::kKfVerfahrenSlichter, "m/s", 10.0f, 0.15f, 0.45f, 0.3838f, 7.50e-5, 0.005e-5},
+        {"Slichter, 10 degrees, per day", &calc::kKfVerfahrenSlichter, "m/Tag", 10.0f, 0.15f, 0.45f, 0.3838f, 6.48,
+         0.005},
+        {"Slichter, 20 degrees", &calc::kKfVerfahrenSlichter, "m/s", 20.0f, 0.15f, 0.45f, 0.3838f, 9.72e-5, 0.005e-5},
+        {"Seiler, U 10", &calc::kKfVerfahrenSeiler, "m/s", 10.0f, 0.2f, 2.0f, 0.54f, 4.78e-4, 0.005e-4},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        KfEinstellungen e;
+        e.kfVerfahren = *f.verfahren;
+        e.kfEinheit = QString::fromLatin1(f.einheit);
+        e.gwTemperatur = f.temperatur;
+        Lauf l;
+        EXPECT_NEAR(l.rechnen(e, sand(), 2, dWerte(f.D10, f.D60), f.n), f.kf, f.toleranz);
+    }
+    // Slichter's kf grows with the porosity (the polynomial is a resistance).
+    EXPECT_GT(calc::KfSlichter(0.15f, 3.0f, 0.45f).kf, calc::KfSlichter(0.15f, 3.0f, 0.35f).kf);
+    // A sand by Seiler is no gravel: of Beyer's order for the same D10 and U.
+    EXPECT_LT(calc::KfSeiler(0.2f, 0.4f, 10.0f).kf, 2.0f * calc::KfBeyer(0.2f, 10.0f, 10.0f, 1).kf);
+
+    // Wittmann chosen by name at 20 degrees: its value at 10 degrees times 1.2965.
+    KfEinstellungen e;
+    e.kfVerfahren = calc::kKfVerfahrenWittmann;
+    Lauf l;
+    const float bei10 = l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f));
+    e.gwTemperatur = 20.0f;
+    EXPECT_NEAR(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), bei10 * 1.2965, bei10 * 1e-4);
+}
+
 TEST(KfWert, TemperatureEffectOfEveryMethod)
 {
-    // From 10 to 20 degrees: the five methods with a temperature factor of their own grow by
-    // 0.7 + 0.03 T = 1.3; the other five, chosen by name, shrink by 1.359 / 1.762.
+    // From 10 to 20 degrees every method grows: the five with a temperature factor of their own
+    // by 0.7 + 0.03 T = 1.3, the other five, chosen by name, by the viscosity ratio 1.762 / 1.359.
     KfProbendaten p = sand();
     p.siebdurchgang = [](double lnD) { return std::min(100.0, 500.0 * std::exp(lnD)); };
     p.kurvenAnfang = 0.001f;
     const double eigenerFaktor = 1.3;
-    const double poiseuille = 1.359 / 1.762;
+    const double viskositaet = 1.762 / 1.359;
     struct Fall {
         const QString* verfahren;
         double verhaeltnis;
@@ -210,9 +255,9 @@ TEST(KfWert, TemperatureEffectOfEveryMethod)
     const Fall faelle[] = {
         {&calc::kKfVerfahrenBeyer, eigenerFaktor},     {&calc::kKfVerfahrenHazen, eigenerFaktor},
         {&calc::kKfVerfahrenSeelheim, eigenerFaktor},  {&calc::kKfVerfahrenBialas, eigenerFaktor},
-        {&calc::kKfVerfahrenZieschang, eigenerFaktor}, {&calc::kKfVerfahrenKaubisch, poiseuille},
-        {&calc::kKfVerfahrenWittmann, poiseuille},     {&calc::kKfVerfahrenCasati, poiseuille},
-        {&calc::kKfVerfahrenSeiler, poiseuille},       {&calc::kKfVerfahrenSlichter, poiseuille},
+        {&calc::kKfVerfahrenZieschang, eigenerFaktor}, {&calc::kKfVerfahrenKaubisch, viskositaet},
+        {&calc::kKfVerfahrenWittmann, viskositaet},    {&calc::kKfVerfahrenCasati, viskositaet},
+        {&calc::kKfVerfahrenSeiler, viskositaet},      {&calc::kKfVerfahrenSlichter, viskositaet},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.verfahren->toStdString());

@@ -252,7 +252,7 @@ TEST(KfSeiler, CoefficientAndDiameterByUniformity)
     const float D10 = 0.1f, D25 = 0.3f;
     for (const Fall& f : faelle) {
         const KfMethodenErgebnis e = calc::KfSeiler(D10, D25, f.U);
-        EXPECT_NEAR(e.kf, 0.01 * f.Cs * d2(f.mitD25 ? D25 : D10), 1e-6 * e.kf) << "U = " << f.U;
+        EXPECT_NEAR(e.kf, 1e-4 * f.Cs * d2(f.mitD25 ? D25 : D10), 1e-6 * e.kf) << "U = " << f.U;
         EXPECT_EQ(e.text, f.gueltig ? QStringLiteral("Seiler") : QStringLiteral("Seiler") + kUngueltig);
     }
 }
@@ -261,7 +261,8 @@ TEST(KfSlichter, PorosityPolynomialAndText)
 {
     EXPECT_NEAR(calc::slichterPolynom(0.54f), 18.195, 0.001);
     const KfMethodenErgebnis e = calc::KfSlichter(0.1f, 3.0f, 0.54f);
-    EXPECT_FLOAT_EQ(e.kf, kf(0.0771 * d2(0.1f) * calc::slichterPolynom(0.54f)));
+    EXPECT_FLOAT_EQ(e.kf, kf(0.0771 * d2(0.1f) / calc::slichterPolynom(0.54f)));
+    EXPECT_NEAR(e.kf, 4.237e-5, 0.001e-5);
     EXPECT_EQ(e.text, QStringLiteral("Slichter"));
     EXPECT_EQ(calc::KfSlichter(0.01f, 5.0f, 0.54f).text, QStringLiteral("Slichter"));
     EXPECT_EQ(calc::KfSlichter(0.009f, 3.0f, 0.54f).text, QStringLiteral("Slichter") + kUngueltig);
@@ -270,8 +271,10 @@ TEST(KfSlichter, PorosityPolynomialAndText)
 
 TEST(KfMethods, OverflowingFormulasGiveZeroNotInfinity)
 {
-    // A porosity far out of range overflows the float range: kf is 0, never infinite.
+    // A diameter or porosity far out of range leaves the float range: kf is 0, never infinite.
+    EXPECT_EQ(calc::KfSlichter(1e30f, 3.0f, 0.54f).kf, 0.0f);
     EXPECT_EQ(calc::KfSlichter(0.1f, 3.0f, 1e30f).kf, 0.0f);
+    EXPECT_EQ(calc::KfSlichter(0.1f, 3.0f, std::numeric_limits<float>::quiet_NaN()).kf, 0.0f);
     EXPECT_EQ(calc::KfSeiler(0.1f, 1e20f, 1e30f).kf, 0.0f);
     EXPECT_EQ(calc::KfBeyer(1e20f, 3.0f, 1e30f, 1).kf, 0.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -9,6 +9,7 @@
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "settings/settings.h"
+#include "support/c_locale.h"
 #include "test_record_calculation_samples.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,33 @@ TEST_F(RecordCalculation, SingleValuesComeFromTheMeanEstimate)
     EXPECT_EQ(r.SkTRASK, calc::SchiefeTrask(m.d.D25, m.d.D50, m.d.D75));
     EXPECT_EQ(r.KTRASK, calc::KurtosisKelley(m.d.D10, m.d.D25, m.d.D75, m.d.D90));
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Under a German system locale the C library reads and writes decimal commas. The record of a
+// sand comes out the same as under the plain C locale: kf by Beyer (whose coefficient is
+// rounded through a number text), the TRASK statistics rounded to three places, the texts.
+TEST_F(RecordCalculation, SandRecordIsTheSameUnderTheGermanCLocale)
+{
+    const CalculationSettings s = CalculationSettings::fromSettings();
+    ProbenDatensatz plain = calctest::sandRecord();
+    {
+        ScopedCLocale c({"C"});
+        ASSERT_TRUE(c.active());
+        calc::computeRecord(plain, s);
+    }
+    ASSERT_GT(plain.kf, 0.0f);
+    ASSERT_GT(plain.kfMin, 0.0f);
+    ASSERT_NE(plain.SoTRASK, 0.0f);
+
+    SILTAVO_GERMAN_C_LOCALE(german);
+    ProbenDatensatz underGerman = calctest::sandRecord();
+    calc::computeRecord(underGerman, s);
+    EXPECT_EQ(underGerman.kf, plain.kf);
+    EXPECT_EQ(underGerman.kfMax, plain.kfMax);
+    EXPECT_EQ(underGerman.p, plain.p);
+    EXPECT_EQ(underGerman.SoTRASK, plain.SoTRASK);
+    EXPECT_EQ(underGerman.Kornkennzahl.clean(), QStringLiteral("( 4 / 6 / 80 / 10 )"));
+    EXPECT_EQ(underGerman, plain);
 }
 
 TEST_F(RecordCalculation, KfIsStoredInTheDisplayUnitAndClassifiedInMetresPerSecond)

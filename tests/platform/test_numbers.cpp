@@ -1,4 +1,5 @@
 #include "platform/numbers.h"
+#include "support/c_locale.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ TEST(Numbers, IntegerConversionRoundsHalfToEven)
     EXPECT_EQ(toInt32(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
-TEST(Numbers, PatternRoundsHalfAwayFromZeroOnTheDecimalValue)
+namespace {
+
+void checkPatterns()
 {
     struct Case { double in; int decimals; const char* text; };
     const Case cases[] = {
@@ -39,7 +42,7 @@ TEST(Numbers, PatternRoundsHalfAwayFromZeroOnTheDecimalValue)
     EXPECT_EQ(formatPattern(std::numeric_limits<double>::infinity(), 2), QString("0"));
 }
 
-TEST(Numbers, GeneralTextOfSingles)
+void checkGeneralTexts()
 {
     struct Case { float in; const char* text; };
     const Case cases[] = {
@@ -52,9 +55,15 @@ TEST(Numbers, GeneralTextOfSingles)
     EXPECT_EQ(formatGeneralDouble(0.1), QString("0,1"));
     EXPECT_EQ(formatGeneralDouble(1e15), QString("1E+15"));
     EXPECT_EQ(formatGeneralDouble(123456789012345.0), QString("123456789012345"));
+    // The edges of the plain notation (0.0001f lies just below 0.0001 and rounds up to it).
+    EXPECT_EQ(formatGeneral(9999999.0f), QString("9999999"));
+    EXPECT_EQ(formatGeneral(1e7f), QString("1E+07"));
+    EXPECT_EQ(formatGeneral(0.00009f), QString("9E-05"));
+    EXPECT_EQ(formatGeneral(1e-30f), QString("1E-30"));
+    EXPECT_EQ(formatGeneralDouble(1e-300), QString("1E-300"));
 }
 
-TEST(Numbers, ScientificText)
+void checkScientificTexts()
 {
     EXPECT_EQ(formatScientific(0.000123, 2), QString("1,23E-04"));
     EXPECT_EQ(formatScientific(0.0001235, 2), QString("1,24E-04"));
@@ -62,6 +71,67 @@ TEST(Numbers, ScientificText)
     EXPECT_EQ(formatScientific(1500.0, 1), QString("1,5E+03"));
     EXPECT_EQ(formatScientific(-2.0e-7, 2), QString("-2,00E-07"));
     EXPECT_EQ(formatScientific(0.0, 2), QString("0,00E+00"));
+    EXPECT_EQ(formatScientific(1.5e123, 1), QString("1,5E+123"));
+}
+
+void checkPlainNumbers()
+{
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {"1.5", true, 1.5}, {"0.063", true, 0.063}, {"-2.5e-3", true, -0.0025}, {"+.5", true, 0.5},
+        {"5.", true, 5.0}, {"1e+3", true, 1000.0},
+        // Not a number, or not whole: no value.
+        {"", false, 0.0}, {"1,5", false, 0.0}, {"+-1", false, 0.0}, {"++1", false, 0.0},
+        {"1.5 ", false, 0.0}, {"e5", false, 0.0},
+        // Beyond the range of a double.
+        {"1e999", false, 0.0}, {"-1e999", false, 0.0}, {"1e-999", false, 0.0}, {"inf", false, 0.0},
+        {"nan", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        double value = -1.0;
+        EXPECT_EQ(parsePlainNumber(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+} // namespace
+
+TEST(Numbers, PatternRoundsHalfAwayFromZeroOnTheDecimalValue)
+{
+    checkPatterns();
+}
+
+TEST(Numbers, GeneralTextOfSingles)
+{
+    checkGeneralTexts();
+}
+
+TEST(Numbers, ScientificText)
+{
+    checkScientificTexts();
+}
+
+TEST(Numbers, PlainNumberTextsAreReadWhole)
+{
+    checkPlainNumbers();
+}
+
+// Under a German system locale the C library wants decimal commas (strtod("1.5") is 1, printf
+// writes "1,25e+01"); the program's number texts and roundings stay exactly the same.
+TEST(Numbers, SameUnderTheGermanCLocale)
+{
+    SILTAVO_GERMAN_C_LOCALE(german);
+    checkPatterns();
+    checkGeneralTexts();
+    checkScientificTexts();
+    checkPlainNumbers();
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(parseNumber("0,063", &ok), 0.063);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(parseNumber("2,5E-3", &ok), 0.0025);
+    EXPECT_TRUE(ok);
+    // The value behind Beyer's coefficient: 0.0096133... shown with five places.
+    EXPECT_DOUBLE_EQ(roundDecimals(0.00961329, 5), 0.00961);
 }
 
 TEST(Numbers, ParsingFollowsTheGermanLocale)

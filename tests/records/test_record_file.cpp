@@ -3,10 +3,16 @@
 #include "support/temp_program_folder.h"
 
 #include "platform/message_service.h"
+#include "platform/safe_file.h"
+#include "support/named_pipe.h"
+#include "support/small_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace records;
 
@@ -22,6 +28,15 @@ ProbenDatensatz recordNamed(int32_t nr, const QString& name, int16_t deleted = 0
     r.kf = 0.5f;
     r.Anteil(3, VarianteMittel) = 42.0f;
     return r;
+}
+
+// Live records 1 ... count named prefix1, prefix2, ...
+std::vector<ProbenDatensatz> numberedRecords(int count, const QString& prefix)
+{
+    std::vector<ProbenDatensatz> records;
+    for (int i = 1; i <= count; ++i)
+        records.push_back(recordNamed(i, prefix + QString::number(i)));
+    return records;
 }
 
 void writeFile(const QString& path, const std::vector<ProbenDatensatz>& records)
@@ -128,9 +143,7 @@ TEST_F(RecordFiles, AppendNumbersAfterTheRecordsAlreadyThere)
     const QString source = folder.file("src.SLV");
     const QString target = folder.file("dst.SLV");
     writeFile(source, {recordNamed(1, "x"), recordNamed(2, "y"), recordNamed(3, "z")});
-    std::vector<ProbenDatensatz> five;
-    for (int i = 1; i <= 5; ++i) five.push_back(recordNamed(i, QString("t%1").arg(i)));
-    writeFile(target, five);
+    writeFile(target, numberedRecords(5, "t"));
     zustand().AnzahlDatensaetze = 5;
 
     ASSERT_TRUE(DatensaetzeKopieren(source, target, -1));
@@ -164,6 +177,8 @@ TEST_F(RecordFiles, UnreadableSourceLeavesTheTargetExactlyAsItWas)
     writeFile(target, {recordNamed(1, "kostbar"), recordNamed(2, "auch")});
     const QByteArray before = fileBytes(target);
     zustand().AnzahlDatensaetze = 2;
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope(messages);
 
     // Missing source: nothing is lost and no file appears.
     EXPECT_FALSE(DatensaetzeKopieren(folder.file("missing.SLV"), target, 0));
@@ -175,6 +190,134 @@ TEST_F(RecordFiles, UnreadableSourceLeavesTheTargetExactlyAsItWas)
     // A folder is no readable record file either.
     EXPECT_FALSE(DatensaetzeKopieren(folder.path(), target, 0));
     EXPECT_EQ(fileBytes(target), before);
+
+    // Each failed copy said so once, naming the file it could not read.
+    ASSERT_EQ(messages.messages.size(), 3);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("Die Datei kann nicht gelesen werden:\r" + folder.file("missing.SLV")));
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(messages.messages[0].title, zustand().ProgrammTitel);
+}
+
+// The copy of 20 records that replaces (or extends) a target of 3 on a disk that runs full,
+// or whose sync or rename fails: the old target stays byte for byte, the record count too,
+// no scratch file is left, and the user is told once.
+TEST_F(RecordFiles, FailedWriteKeepsTheOldTargetAndSaysSoOnce)
+{
+    const QString source = folder.file("src.SLV");
+    const QString target = folder.file("dst.SLV");
+    writeFile(source, numberedRecords(20, "neu"));
+    writeFile(target, {recordNamed(1, "alt1"), recordNamed(2, "alt2"), recordNamed(3, "alt3")});
+    const QByteArray before = fileBytes(target);
+
+    struct Case {
+        const char* name;
+        platform::SimulatedWriteFaults faults;
+    };
+    const Case cases[] = {
+        {"no room at all", {0, false, false}},
+        {"room for 19 records and part of the 20th", {19 * kRecordSize + 100, false, false}},
+        {"room for all but the last byte", {20 * kRecordSize - 1, false, false}},
+        {"the sync fails", {-1, true, false}},
+        {"the rename fails", {-1, false, true}},
+    };
+    for (const Case& c : cases) {
+        for (const int16_t append : {int16_t(0), int16_t(-1)}) {
+            SCOPED_TRACE(std::string(c.name) + (append ? ", appending" : ", replacing"));
+            zustand().AnzahlDatensaetze = 3;
+            platform::RecordingMessageService messages;
+            platform::ScopedMessageService scope(messages);
+            platform::ScopedWriteFaults faults(c.faults);
+            EXPECT_FALSE(DatensaetzeKopieren(source, target, append));
+            EXPECT_EQ(fileBytes(target), before);
+            EXPECT_EQ(zustand().AnzahlDatensaetze, 3);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                      (QStringList{"dst.SLV", "src.SLV"}));
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages[0].text.startsWith("Die Datei kann nicht geschrieben werden:\r" + target));
+            EXPECT_TRUE(messages.messages[0].text.endsWith("Die bisherige Datei ist unverändert."));
+        }
+    }
+    // Without a fault the same copy goes through.
+    ASSERT_TRUE(DatensaetzeKopieren(source, target, 0));
+    EXPECT_EQ(readFile(target).size(), 20u);
+}
+
+TEST_F(RecordFiles, RealFullDiskKeepsTheOldTarget)
+{
+    // Room for 25 records: the old target holds 10, the new one would need 20 more.
+    SILTAVO_SMALL_TMPFS(disk, 25 * kRecordSize);
+    const QString source = folder.file("src.SLV");
+    const QString target = disk.file("dst.SLV");
+    writeFile(source, numberedRecords(20, "r"));
+    writeFile(target, numberedRecords(10, "r"));
+    const QByteArray before = fileBytes(target);
+    zustand().AnzahlDatensaetze = 10;
+
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    EXPECT_FALSE(DatensaetzeKopieren(source, target, 0));
+    EXPECT_EQ(fileBytes(target), before);
+    EXPECT_EQ(zustand().AnzahlDatensaetze, 10);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dst.SLV"});
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(qt_error_string(ENOSPC)));
+}
+
+// A source of absurd size (100 GB, nearly all of it a hole) is copied with the memory of a small
+// one: the two live records in it come through, the empty ones of the hole are skipped.
+TEST_F(RecordFiles, HugeSparseSourceIsStreamed)
+{
+    const QString source = folder.file("riesig.SLV");
+    const qint64 size = 100LL * 1024 * 1024 * 1024;
+    const qint64 lastRecord = size / kRecordSize; // the file ends with a partial record
+    {
+        const int fd = ::open(QFile::encodeName(source).constData(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        if (::ftruncate(fd, size) != 0) {
+            ::close(fd);
+            GTEST_SKIP() << "the file system takes no sparse file of 100 GB";
+        }
+        ::close(fd);
+    }
+    {
+        RecordFile f;
+        ASSERT_TRUE(f.open(source));
+        ASSERT_TRUE(f.write(1, recordNamed(1, "vorn")));
+        ASSERT_TRUE(f.write(static_cast<int32_t>(lastRecord), recordNamed(7, "hinten")));
+    }
+    platform::RegularFileReader probe;
+    ASSERT_TRUE(probe.open(source));
+    if (probe.nextData(1 << 20) == 1 << 20)
+        GTEST_SKIP() << "the file system does not report the holes of a sparse file";
+
+    ASSERT_TRUE(DatensaetzeKopieren(source, folder.file("dst.SLV"), 0));
+    const auto copied = readFile(folder.file("dst.SLV"));
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[0].Name1.clean(), QString("vorn"));
+    EXPECT_EQ(copied[1].Name1.clean(), QString("hinten"));
+    EXPECT_EQ(copied[1].Nr, 2);
+    EXPECT_EQ(zustand().AnzahlDatensaetze, 2);
+}
+
+// A named pipe chosen as source is refused at once, not waited on.
+TEST_F(RecordFiles, NamedPipeAsSourceIsRefusedAtOnce)
+{
+    const QString fifo = folder.file("pipe.SLV");
+    ASSERT_TRUE(makeNamedPipe(fifo));
+    const QString target = folder.file("dst.SLV");
+    writeFile(target, {recordNamed(1, "bleibt")});
+    const QByteArray before = fileBytes(target);
+    zustand().AnzahlDatensaetze = 1;
+
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    const auto copied = resultWithoutWaitingOnPipe(fifo, [&] { return DatensaetzeKopieren(fifo, target, 0); });
+    ASSERT_TRUE(copied.has_value()) << "the copy waited for a writer of the named pipe";
+    EXPECT_FALSE(*copied);
+    EXPECT_EQ(fileBytes(target), before);
+    EXPECT_EQ(zustand().AnzahlDatensaetze, 1);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("Die Datei kann nicht gelesen werden:\r" + fifo));
 }
 
 TEST_F(RecordFiles, CopyIntoTheOpenWorkFileReopensIt)

@@ -1,8 +1,11 @@
 // The settings file: byte layout, round trip, the awkward files a user's folder may hold.
+#include "platform/message_service.h"
 #include "platform/program_folder.h"
+#include "platform/safe_file.h"
 #include "records/program_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "support/small_tmpfs.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -639,20 +642,101 @@ TEST_F(SettingsFile, SaveReplacesTheWholeFileAndLeavesNoScratchFile)
               QStringList{"SILTAVO.GSP"});
 }
 
-TEST_F(SettingsFile, FailedSaveKeepsTheOldFile)
+TEST_F(SettingsFile, FailedSaveKeepsTheOldFileAndSaysSoOnce)
 {
     einstellungen().KfEinheit = "cm/s";
     ASSERT_TRUE(settings::EinstellungenSpeichern());
     const QByteArray before = readFile(path());
 
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope(messages);
     // A folder that does not exist cannot take the file.
     platform::setProgramFolder(folder_.file("fehlt"));
     einstellungen().KfEinheit = "m/Jahr";
     EXPECT_FALSE(settings::EinstellungenSpeichern());
     EXPECT_FALSE(QFile::exists(folder_.file("fehlt/SILTAVO.GSP")));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(messages.messages[0].title, records::zustand().ProgrammTitel);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("Die Einstellungen konnten nicht gespeichert werden."));
+    EXPECT_TRUE(messages.messages[0].text.contains(folder_.file("fehlt/SILTAVO.GSP")));
 
     platform::setProgramFolder(folder_.path());
     EXPECT_EQ(readFile(path()), before);
+}
+
+TEST_F(SettingsFile, FullDiskKeepsTheOldSettingsAndSaysSoOnce)
+{
+    einstellungen().KfEinheit = "cm/s";
+    ASSERT_TRUE(settings::EinstellungenSpeichern());
+    const QByteArray before = readFile(path());
+    const Einstellungen saved = einstellungen();
+
+    struct Case {
+        const char* name;
+        platform::SimulatedWriteFaults faults;
+    };
+    const Case cases[] = {
+        {"no room at all", {0, false, false}},
+        {"room for one page", {4096, false, false}},
+        {"room for all but the last byte", {kSettingsRecordSize - 1, false, false}},
+        {"the sync fails", {-1, true, false}},
+        {"the rename fails", {-1, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingMessageService messages;
+        platform::ScopedMessageService scope(messages);
+        platform::ScopedWriteFaults faults(c.faults);
+        einstellungen().KfEinheit = "m/Jahr";
+        EXPECT_FALSE(settings::EinstellungenSpeichern());
+        EXPECT_EQ(readFile(path()), before);
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SILTAVO.GSP"});
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.contains("Die bisherige Datei ist unverändert."));
+    }
+    // The next start reads the settings saved before, not the defaults.
+    settings::resetEinstellungen();
+    settings::EinstellungenLaden();
+    EXPECT_EQ(einstellungen(), saved);
+}
+
+TEST_F(SettingsFile, RealFullDiskKeepsTheOldSettings)
+{
+    // Eight pages: the settings file takes two, a filler takes all but one of the rest.
+    SILTAVO_SMALL_TMPFS(disk, 8 * 4096);
+    platform::setProgramFolder(disk.path());
+    struct Back {
+        QString folder;
+        ~Back() { platform::setProgramFolder(folder); }
+    } back{folder_.path()};
+
+    einstellungen().KfEinheit = "cm/s";
+    ASSERT_TRUE(settings::EinstellungenSpeichern());
+    const QByteArray before = readFile(path());
+    const Einstellungen saved = einstellungen();
+    {
+        QFile filler(disk.file("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+        ASSERT_TRUE(filler.resize(filler.size() - 4096));
+    }
+
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    einstellungen().KfEinheit = "m/Jahr";
+    EXPECT_FALSE(settings::EinstellungenSpeichern());
+    EXPECT_EQ(readFile(path()), before);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"SILTAVO.GSP", "filler"}));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(qt_error_string(ENOSPC)));
+
+    settings::resetEinstellungen();
+    settings::EinstellungenLaden();
+    EXPECT_EQ(einstellungen(), saved);
 }
 
 TEST_F(SettingsFile, FolderInPlaceOfTheFileIsLeftAlone)
@@ -660,6 +744,9 @@ TEST_F(SettingsFile, FolderInPlaceOfTheFileIsLeftAlone)
     ASSERT_TRUE(QDir(folder_.path()).mkdir("SILTAVO.GSP"));
     settings::EinstellungenLaden();
     EXPECT_EQ(einstellungen(), defaults_);
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope(messages);
     EXPECT_FALSE(settings::EinstellungenSpeichern());
     EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_EQ(messages.messages.size(), 1);
 }

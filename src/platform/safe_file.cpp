@@ -1,0 +1,263 @@
+#include "platform/safe_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+SimulatedWriteFaults& simulatedFaults()
+{
+    static SimulatedWriteFaults faults;
+    return faults;
+}
+
+QString systemError(int code)
+{
+    return qt_error_string(code);
+}
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Syncs the folder that holds `path`, so that a rename in it survives a power cut. Done on a
+// best-effort basis: by then the new file is complete and in place.
+void syncFolderOf(const QString& path)
+{
+    const QByteArray folder = nativePath(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+SafeFileWriter::SafeFileWriter(const QString& target) : target_(target) {}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    cancel();
+}
+
+bool SafeFileWriter::fail(const QString& reason)
+{
+    if (!failed_) {
+        failed_ = true;
+        error_ = reason;
+    }
+    cancel();
+    return false;
+}
+
+bool SafeFileWriter::open()
+{
+    cancel();
+    failed_ = false;
+    error_.clear();
+    written_ = 0;
+
+    struct stat old {};
+    const QByteArray targetPath = nativePath(target_);
+    replaces_ = ::lstat(targetPath.constData(), &old) == 0;
+
+    // A scratch name beside the target, so that the rename stays within one file system.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = target_ + QStringLiteral(".")
+                             + QString::number(QRandomGenerator::global()->generate() % 0x1000000, 36)
+                             + QStringLiteral(".tmp");
+        fd_ = ::open(nativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            scratch_ = name;
+            break;
+        }
+        if (errno != EEXIST)
+            return fail(systemError(errno));
+    }
+    if (fd_ < 0)
+        return fail(systemError(EEXIST));
+    // The new file gets the permissions of the old one (a failure here costs no data).
+    if (replaces_ && S_ISREG(old.st_mode))
+        ::fchmod(fd_, old.st_mode & 07777);
+    return true;
+}
+
+bool SafeFileWriter::write(const char* data, qint64 size)
+{
+    if (fd_ < 0)
+        return fail(error_.isEmpty() ? systemError(EBADF) : error_);
+    const SimulatedWriteFaults& faults = simulatedFaults();
+    while (size > 0) {
+        qint64 chunk = size;
+        if (faults.diskFullAfterBytes >= 0) {
+            const qint64 room = faults.diskFullAfterBytes - written_;
+            if (room <= 0)
+                return fail(systemError(ENOSPC));
+            chunk = std::min(chunk, room);
+        }
+        const ssize_t n = ::write(fd_, data, static_cast<size_t>(chunk));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(systemError(errno));
+        }
+        if (n == 0)
+            return fail(systemError(EIO));
+        data += n;
+        size -= n;
+        written_ += n;
+    }
+    return true;
+}
+
+bool SafeFileWriter::commit()
+{
+    if (fd_ < 0)
+        return fail(error_.isEmpty() ? systemError(EBADF) : error_);
+    // Nothing is buffered on our side: every byte went to the system in write(). The sync
+    // asks the file system to put it on the disk and reports what it could not store.
+    if (simulatedFaults().syncFails)
+        return fail(systemError(EIO));
+    if (::fsync(fd_) != 0)
+        return fail(systemError(errno));
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        return fail(systemError(errno));
+    if (simulatedFaults().renameFails)
+        return fail(systemError(EACCES));
+    if (::rename(nativePath(scratch_).constData(), nativePath(target_).constData()) != 0)
+        return fail(systemError(errno));
+    scratch_.clear();
+    syncFolderOf(target_);
+    return true;
+}
+
+void SafeFileWriter::cancel()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!scratch_.isEmpty()) {
+        ::unlink(nativePath(scratch_).constData());
+        scratch_.clear();
+    }
+}
+
+bool writeWholeFile(const QString& target, const QByteArray& bytes, QString* error)
+{
+    SafeFileWriter writer(target);
+    const bool ok = writer.open() && writer.write(bytes) && writer.commit();
+    if (!ok && error)
+        *error = writer.errorString();
+    return ok;
+}
+
+QString writeFailureMessage(const SafeFileWriter& writer)
+{
+    const QChar cr('\r');
+    return QStringLiteral("Die Datei kann nicht geschrieben werden:") + cr + writer.target() + cr
+           + writer.errorString() + cr
+           + (writer.replacesAFile() ? QStringLiteral("Die bisherige Datei ist unverändert.")
+                                     : QStringLiteral("Es wurde keine Datei angelegt."));
+}
+
+ScopedWriteFaults::ScopedWriteFaults(const SimulatedWriteFaults& faults) : previous_(simulatedFaults())
+{
+    simulatedFaults() = faults;
+}
+
+ScopedWriteFaults::~ScopedWriteFaults()
+{
+    simulatedFaults() = previous_;
+}
+
+bool RegularFileReader::open(const QString& path)
+{
+    close();
+    error_.clear();
+    // Non-blocking, so that a named pipe without a writer does not hold us up; the type is
+    // then checked on the open file itself.
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = systemError(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error_ = systemError(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error_ = S_ISDIR(info.st_mode) ? systemError(EISDIR)
+                                       : QStringLiteral("Das ist keine gewöhnliche Datei.");
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    fd_ = fd;
+    size_ = static_cast<qint64>(info.st_size);
+    return true;
+}
+
+void RegularFileReader::close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    size_ = 0;
+}
+
+bool RegularFileReader::readAt(qint64 offset, char* data, qint64 size)
+{
+    if (fd_ < 0) {
+        error_ = systemError(EBADF);
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::pread(fd_, data, static_cast<size_t>(size), static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = systemError(errno);
+            return false;
+        }
+        if (n == 0) {
+            error_ = QStringLiteral("Die Datei ist kürzer geworden.");
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+qint64 RegularFileReader::nextData(qint64 offset) const
+{
+    if (fd_ < 0 || offset >= size_)
+        return size_;
+    const off_t next = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+    if (next >= 0)
+        return std::min<qint64>(static_cast<qint64>(next), size_);
+    // No data after `offset` (ENXIO): the rest is a hole. Other errors: no knowledge.
+    return errno == ENXIO ? size_ : offset;
+}
+
+} // namespace platform

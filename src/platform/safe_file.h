@@ -1,0 +1,113 @@
+#pragma once
+// Files that are replaced without risk, and files that are read without surprises.
+//
+// SafeFileWriter writes a new file beside its target and renames it into place only when every
+// write, the flush to the disk (fsync) and the close succeeded: a full disk or any other failure
+// leaves the old file byte for byte as it was, and the scratch file is removed. Every save of
+// the program goes through it (record files, the settings file, exports, the end sequence).
+//
+// RegularFileReader opens only regular files: a named pipe, a device or a folder is refused at
+// once instead of waiting for a writer, and a sparse file can be walked by its data regions.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const QString& target);
+    ~SafeFileWriter(); // a file neither committed nor cancelled is cancelled
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // Creates the scratch file in the target's folder (with the old file's permissions when
+    // there is one). False when the folder cannot take it.
+    bool open();
+    // Appends bytes; a partial write is continued, a failing one fails the whole file.
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Syncs and closes the scratch file and renames it over the target. After a failure of any
+    // step before, or of this one, the target is untouched and the scratch file is gone.
+    bool commit();
+    // Drops the scratch file; the target is untouched.
+    void cancel();
+
+    QString target() const { return target_; }
+    // Whether a file of the target's name existed when open() was called.
+    bool replacesAFile() const { return replaces_; }
+    // The reason of the first failure, in the system's words ("No space left on device").
+    QString errorString() const { return error_; }
+
+private:
+    bool fail(const QString& reason);
+
+    QString target_;
+    QString scratch_;
+    int fd_ = -1;
+    qint64 written_ = 0;
+    bool replaces_ = false;
+    bool failed_ = false;
+    QString error_;
+};
+
+// Writes `bytes` as the whole file `target` through a SafeFileWriter. On failure *error gets
+// the reason and the old file stays.
+bool writeWholeFile(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
+// The one message for a save that failed: path, reason and what became of the old file.
+QString writeFailureMessage(const SafeFileWriter& writer);
+
+// Faults the writer simulates for tests, as a real file system shows them: the disk runs full
+// after `diskFullAfterBytes` bytes of a file (the write that crosses the limit writes up to it,
+// the next one fails with "No space left on device"), the sync to the disk fails, or the rename.
+struct SimulatedWriteFaults {
+    qint64 diskFullAfterBytes = -1; // -1: no limit
+    bool syncFails = false;
+    bool renameFails = false;
+};
+
+// Makes every SafeFileWriter simulate the faults while the object lives.
+class ScopedWriteFaults {
+public:
+    explicit ScopedWriteFaults(const SimulatedWriteFaults& faults);
+    ~ScopedWriteFaults();
+    ScopedWriteFaults(const ScopedWriteFaults&) = delete;
+    ScopedWriteFaults& operator=(const ScopedWriteFaults&) = delete;
+
+private:
+    SimulatedWriteFaults previous_;
+};
+
+class RegularFileReader {
+public:
+    RegularFileReader() = default;
+    ~RegularFileReader() { close(); }
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+    // Opens `path` for reading when it is a regular file; anything else is refused without
+    // blocking. False with errorString() set otherwise.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Bytes in the file when it was opened.
+    qint64 size() const { return size_; }
+    // Reads exactly `size` bytes from `offset`. False on a read error or when the file ends
+    // before (it shrank meanwhile).
+    bool readAt(qint64 offset, char* data, qint64 size);
+    // The first offset >= `offset` from which the file may hold other bytes than zeros: the
+    // start of the next data region of a sparse file, size() when only a hole follows, and
+    // `offset` itself when the file system cannot tell.
+    qint64 nextData(qint64 offset) const;
+
+    QString errorString() const { return error_; }
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+    QString error_;
+};
+
+} // namespace platform

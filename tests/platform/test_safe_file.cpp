@@ -1,0 +1,214 @@
+#include "platform/safe_file.h"
+#include "support/named_pipe.h"
+#include "support/small_tmpfs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Names in the folder, hidden ones too: a scratch file left behind would show here.
+QStringList folderEntries(const QString& path)
+{
+    return QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    return bytes;
+}
+
+} // namespace
+
+TEST(SafeFileWriter, TheOldFileStaysUntilTheNewOneIsComplete)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("daten.SLV");
+    putFile(target, "alt");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+
+    SafeFileWriter writer(target);
+    ASSERT_TRUE(writer.open());
+    EXPECT_TRUE(writer.replacesAFile());
+    ASSERT_TRUE(writer.write(pattern(70000)));
+    ASSERT_TRUE(writer.write("!", 1));
+    EXPECT_EQ(fileBytes(target), QByteArray("alt")); // not replaced before the commit
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(fileBytes(target), pattern(70000) + "!");
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{"daten.SLV"});
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u); // the new file keeps the old one's permissions
+
+    // A new file; a writer given up (cancelled or just dropped) leaves nothing behind.
+    EXPECT_TRUE(writeWholeFile(dir.filePath("neu.txt"), "neu"));
+    EXPECT_EQ(fileBytes(dir.filePath("neu.txt")), QByteArray("neu"));
+    {
+        SafeFileWriter dropped(dir.filePath("verworfen.txt"));
+        ASSERT_TRUE(dropped.open());
+        EXPECT_FALSE(dropped.replacesAFile());
+        ASSERT_TRUE(dropped.write("x", 1));
+        SafeFileWriter cancelled(target);
+        ASSERT_TRUE(cancelled.open());
+        ASSERT_TRUE(cancelled.write("x", 1));
+        cancelled.cancel();
+    }
+    EXPECT_EQ(fileBytes(target), pattern(70000) + "!");
+    EXPECT_EQ(folderEntries(dir.path()), (QStringList{"daten.SLV", "neu.txt"}));
+}
+
+TEST(SafeFileWriter, EveryFailureKeepsTheOldFileAndLeavesNoScratchFile)
+{
+    const QByteArray newBytes = pattern(20000);
+    struct Case {
+        const char* name;
+        SimulatedWriteFaults faults;
+        int errorCode;
+    };
+    const Case cases[] = {
+        {"disk full at once", {0, false, false}, ENOSPC},
+        {"disk full in the middle of a write", {12345, false, false}, ENOSPC},
+        {"disk full one byte short", {19999, false, false}, ENOSPC},
+        {"sync fails", {-1, true, false}, EIO},
+        {"rename fails", {-1, false, true}, EACCES},
+    };
+    for (const Case& c : cases) {
+        for (const bool oldFile : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (oldFile ? ", replacing" : ", new file"));
+            QTemporaryDir dir;
+            const QString target = dir.filePath("SILTAVO.GSP");
+            if (oldFile)
+                putFile(target, "die alten Einstellungen");
+            ScopedWriteFaults faults(c.faults);
+            SafeFileWriter writer(target);
+            ASSERT_TRUE(writer.open());
+            // The data goes in two writes, as a record file does.
+            const bool written = writer.write(newBytes.left(9162)) && writer.write(newBytes.mid(9162));
+            EXPECT_FALSE(written && writer.commit());
+            EXPECT_EQ(writer.errorString(), qt_error_string(c.errorCode));
+            if (oldFile) {
+                EXPECT_EQ(fileBytes(target), QByteArray("die alten Einstellungen"));
+            }
+            EXPECT_EQ(folderEntries(dir.path()), oldFile ? QStringList{"SILTAVO.GSP"} : QStringList{});
+            const QString message = writeFailureMessage(writer);
+            EXPECT_TRUE(message.contains(target));
+            EXPECT_TRUE(message.contains(qt_error_string(c.errorCode)));
+            EXPECT_TRUE(message.endsWith(oldFile ? QStringLiteral("Die bisherige Datei ist unverändert.")
+                                                 : QStringLiteral("Es wurde keine Datei angelegt.")));
+        }
+    }
+    // A disk that fills up exactly with the file is not full.
+    QTemporaryDir dir;
+    ScopedWriteFaults exact({20000, false, false});
+    EXPECT_TRUE(writeWholeFile(dir.filePath("genau"), newBytes));
+    EXPECT_EQ(fileBytes(dir.filePath("genau")), newBytes);
+}
+
+TEST(SafeFileWriter, TargetsThatCannotBeWritten)
+{
+    QTemporaryDir dir;
+    QString error;
+    // A folder that does not exist takes no scratch file.
+    EXPECT_FALSE(writeWholeFile(dir.filePath("fehlt/datei"), "x", &error));
+    EXPECT_EQ(error, qt_error_string(ENOENT));
+    // A folder in place of the file is not replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ordner"));
+    EXPECT_FALSE(writeWholeFile(dir.filePath("ordner"), "x", &error));
+    EXPECT_TRUE(QFileInfo(dir.filePath("ordner")).isDir());
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{});
+}
+
+TEST(SafeFileWriter, ARealFullDiskKeepsTheOldFile)
+{
+    SILTAVO_SMALL_TMPFS(disk, 64 * 1024);
+    const QString target = disk.file("daten.SLV");
+    const QByteArray old = pattern(30000);
+    putFile(target, old);
+    QString error;
+    EXPECT_FALSE(writeWholeFile(target, pattern(50000), &error));
+    EXPECT_EQ(error, qt_error_string(ENOSPC));
+    EXPECT_EQ(fileBytes(target), old);
+    EXPECT_EQ(folderEntries(disk.path()), QStringList{"daten.SLV"});
+    // With room enough the same file is replaced.
+    EXPECT_TRUE(writeWholeFile(target, pattern(20000), &error));
+    EXPECT_EQ(fileBytes(target), pattern(20000));
+}
+
+TEST(RegularFileReader, OnlyRegularFilesAreOpened)
+{
+    QTemporaryDir dir;
+    RegularFileReader reader;
+    EXPECT_FALSE(reader.open(dir.filePath("fehlt")));
+    EXPECT_EQ(reader.errorString(), qt_error_string(ENOENT));
+    EXPECT_FALSE(reader.open(dir.path()));
+    EXPECT_FALSE(reader.isOpen());
+
+    // A named pipe without a writer is refused at once instead of waiting for one.
+    const QString fifo = dir.filePath("pipe.SLV");
+    ASSERT_TRUE(makeNamedPipe(fifo));
+    const auto opened = resultWithoutWaitingOnPipe(fifo, [&] {
+        RegularFileReader r;
+        return r.open(fifo);
+    });
+    ASSERT_TRUE(opened.has_value()) << "opening a named pipe waited for a writer";
+    EXPECT_FALSE(*opened);
+
+    const QString path = dir.filePath("daten");
+    putFile(path, "0123456789");
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.size(), 10);
+    char buffer[4];
+    ASSERT_TRUE(reader.readAt(6, buffer, 4));
+    EXPECT_EQ(QByteArray(buffer, 4), QByteArray("6789"));
+    EXPECT_FALSE(reader.readAt(8, buffer, 4)); // beyond the end
+}
+
+TEST(RegularFileReader, HolesOfASparseFileAreSkipped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sparse");
+    const qint64 size = 64LL << 20;
+    const qint64 dataAt = 40LL << 20;
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ASSERT_EQ(::pwrite(fd, "data", 4, dataAt), 4);
+        ::close(fd);
+    }
+    RegularFileReader reader;
+    ASSERT_TRUE(reader.open(path));
+    // Whatever the file system knows about holes: nextData never jumps over data, and the
+    // bytes it jumps over are zeros.
+    for (const qint64 from : {0LL, 1000LL, dataAt, dataAt + 4, size - 1, size}) {
+        const qint64 next = reader.nextData(from);
+        EXPECT_GE(next, std::min(from, size)) << from;
+        EXPECT_LE(next, std::max(from, from <= dataAt ? dataAt : size)) << from;
+    }
+    EXPECT_EQ(reader.nextData(size + 5), size);
+}
