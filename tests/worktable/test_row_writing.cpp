@@ -5,6 +5,7 @@
 #include "work_table_test.h"
 
 #include "calc/progress_service.h"
+#include "support/c_locale.h"
 #include "worktable/row_writing.h"
 
 #include <QFile>
@@ -204,6 +205,7 @@ TEST_F(RowWriting, ComputedRecordRewritesItsRowAndNoOther)
 
 TEST_F(RowWriting, KfAndRoundedValuesAreStoredAsTheirPatternsShowThem)
 {
+    SILTAVO_GERMAN_C_LOCALE(german);
     records::ProbenDatensatz r = sampleRecord(QStringLiteral("P"), QString(), QString());
     r.kf = 0.000123f;
     r.U = 0.0625f;
@@ -215,6 +217,9 @@ TEST_F(RowWriting, KfAndRoundedValuesAreStoredAsTheirPatternsShowThem)
     EXPECT_EQ(row[0][1].toDouble(), 0.063);
     EXPECT_EQ(row[0][2].toString(), QStringLiteral("real"));
     EXPECT_EQ(row[0][3].toString(), QStringLiteral("real"));
+    // The view shows them in the general number text of the user's locale.
+    EXPECT_EQ(workTable().cellText(0, columnIndex(QStringLiteral("kf"))), QStringLiteral("0,000123"));
+    EXPECT_EQ(workTable().cellText(0, columnIndex(QStringLiteral("U"))), QStringLiteral("0,063"));
 }
 
 TEST_F(RowWriting, NeverComputedRecordShowsZerosAndEmptyTexts)

@@ -3,6 +3,7 @@
 // cleaned; the same under a German and a C default locale.
 #include "platform/numbers.h"
 #include "records/sample_record.h"
+#include "support/c_locale.h"
 #include "worktable/columns.h"
 #include "worktable/value_rules.h"
 
@@ -78,6 +79,15 @@ TEST_P(Locales, RoundedValueIsThePatternValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndC, Locales, ::testing::Values(QLocale::German, QLocale::C));
+
+TEST(ValueRules, DoNotFollowTheCLibrarysLocale)
+{
+    SILTAVO_GERMAN_C_LOCALE(german);
+    EXPECT_EQ(kfPatternText(0.0025f), QStringLiteral("25e-4"));
+    EXPECT_EQ(kfColumnValue(0.000123f), 0.000123);
+    EXPECT_EQ(roundedColumnValue(0.0625f), 0.063);
+    EXPECT_EQ(roundedColumnValue(12345.6789f), 12345.679);
+}
 
 TEST(RoundedValue, AgreesWithThePatternRoundingOverEveryMagnitude)
 {
