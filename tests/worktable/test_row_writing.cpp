@@ -93,7 +93,7 @@ TEST_F(RowWriting, ReloadWithoutRecordsLeavesAnEmptyTable)
     EXPECT_TRUE(numbersInTable().empty());
     EXPECT_EQ(workTable().rowCount(), 0);
     EXPECT_EQ(controls.caption, QStringLiteral("Datensatz 0 von 0"));
-    EXPECT_EQ(progress.unloads, 1);
+    EXPECT_EQ(progress.log.count(QStringLiteral("unload")), 1);
 }
 
 TEST_F(RowWriting, ReloadWhileAddingKeepsTheRowsAndAppendsTheRest)

@@ -110,75 +110,69 @@ TEST_F(TempDatabase, VersionTableCountsWhereverItStandsAndWhateverItHolds)
     EXPECT_EQ(query(QStringLiteral("SELECT * FROM SLVversion16A15b")).size(), 2u);
 }
 
-// How a file at the database's path may be foreign, outdated or damaged.
+// How a file at the database's path may be foreign, outdated or damaged: raw bytes, or a
+// database (of the current layout or an empty one) changed by statements.
 struct BadFile {
     const char* what;
-    std::function<void(const QString& path, TempDatabase& test)> make;
+    enum class Start { Bytes, EmptyDatabase, CurrentLayout } start;
+    QByteArray bytes;
+    QStringList statements;
+    bool damagePages = false;
 };
-
-class ReplacedDatabase : public TempDatabase, public ::testing::WithParamInterface<int> {};
 
 std::vector<BadFile> badFiles()
 {
-    auto write = [](const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    };
+    using S = BadFile::Start;
+    QStringList manyRows;
+    for (int i = 0; i < 200; ++i)
+        manyRows << QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (%1, '%2')").arg(i).arg(QString(200, QLatin1Char('x')));
     return {
-        {"a text file", [write](const QString& p, TempDatabase&) { write(p, "Dies ist keine Datenbank.\r\n"); }},
-        {"an empty file", [write](const QString& p, TempDatabase&) { write(p, QByteArray()); }},
-        {"another database",
-         [](const QString&, TempDatabase& t) {
-             t.execute(QStringLiteral("CREATE TABLE Proben (Name TEXT)"));
-             t.execute(QStringLiteral("INSERT INTO Proben VALUES ('fremd')"));
-         }},
-        {"the version table under another letter case",
-         [](const QString& p, TempDatabase& t) {
-             ASSERT_TRUE(createTempDatabase(p));
-             t.execute(QStringLiteral("ALTER TABLE SLVversion16A15b RENAME TO slvversion16a15b_x"));
-             t.execute(QStringLiteral("ALTER TABLE slvversion16a15b_x RENAME TO slvversion16a15b"));
-         }},
-        {"a kfTabTemp without the column D2",
-         [](const QString& p, TempDatabase& t) {
-             ASSERT_TRUE(createTempDatabase(p));
-             t.execute(QStringLiteral("ALTER TABLE kfTabTemp DROP COLUMN D2"));
-         }},
-        {"a kfTabTemp whose U is text",
-         [](const QString& p, TempDatabase& t) {
-             ASSERT_TRUE(createTempDatabase(p));
-             t.execute(QStringLiteral("ALTER TABLE kfTabTemp RENAME COLUMN U TO Ualt"));
-             t.execute(QStringLiteral("ALTER TABLE kfTabTemp DROP COLUMN Ualt"));
-             t.execute(QStringLiteral("ALTER TABLE kfTabTemp ADD COLUMN U TEXT"));
-         }},
-        {"no kfTabTemp at all",
-         [](const QString& p, TempDatabase& t) {
-             ASSERT_TRUE(createTempDatabase(p));
-             t.execute(QStringLiteral("DROP TABLE kfTabTemp"));
-         }},
-        {"damaged pages",
-         [](const QString& p, TempDatabase& t) {
-             ASSERT_TRUE(createTempDatabase(p));
-             for (int i = 0; i < 200; ++i)
-                 t.execute(QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (%1, '%2')")
-                               .arg(i)
-                               .arg(QString(200, QLatin1Char('x'))));
-             QFile f(p);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             const qint64 size = f.size();
-             ASSERT_GT(size, 3 * 4096);
-             // Garbage over the second and third page (the table's tree).
-             ASSERT_TRUE(f.seek(4096));
-             ASSERT_EQ(f.write(QByteArray(8192, '\x5A')), 8192);
-         }},
+        {"a text file", S::Bytes, "Dies ist keine Datenbank.\r\n", {}},
+        {"an empty file", S::Bytes, QByteArray(), {}},
+        {"another database", S::EmptyDatabase, {},
+         {"CREATE TABLE Proben (Name TEXT)", "INSERT INTO Proben VALUES ('fremd')"}},
+        {"the version table under another letter case", S::CurrentLayout, {},
+         {"ALTER TABLE SLVversion16A15b RENAME TO slvversion16a15b_x",
+          "ALTER TABLE slvversion16a15b_x RENAME TO slvversion16a15b"}},
+        {"a kfTabTemp without the column D2", S::CurrentLayout, {}, {"ALTER TABLE kfTabTemp DROP COLUMN D2"}},
+        {"a kfTabTemp whose U is text, moved to the end", S::CurrentLayout, {},
+         {"ALTER TABLE kfTabTemp DROP COLUMN U", "ALTER TABLE kfTabTemp ADD COLUMN U TEXT"}},
+        {"no kfTabTemp at all", S::CurrentLayout, {}, {"DROP TABLE kfTabTemp"}},
+        {"damaged pages", S::CurrentLayout, {}, manyRows, true},
     };
 }
+
+class ReplacedDatabase : public TempDatabase, public ::testing::WithParamInterface<int> {
+protected:
+    void make(const BadFile& bad)
+    {
+        if (bad.start == BadFile::Start::Bytes) {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(bad.bytes), bad.bytes.size());
+            return;
+        }
+        if (bad.start == BadFile::Start::CurrentLayout) {
+            ASSERT_TRUE(createTempDatabase(path()));
+        }
+        for (const QString& sql : bad.statements)
+            execute(sql);
+        if (bad.damagePages) {
+            // Garbage over the second and third page (the tables' trees).
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_GT(f.size(), 3 * 4096);
+            ASSERT_TRUE(f.seek(4096));
+            ASSERT_EQ(f.write(QByteArray(8192, '\x5A')), 8192);
+        }
+    }
+};
 
 TEST_P(ReplacedDatabase, IsDeletedAndCreatedAnew)
 {
     const BadFile bad = badFiles()[static_cast<size_t>(GetParam())];
     SCOPED_TRACE(bad.what);
-    bad.make(path(), *this);
+    make(bad);
     // A journal left beside the file goes with it.
     {
         QFile journal(path() + QStringLiteral("-journal"));

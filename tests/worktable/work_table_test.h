@@ -8,6 +8,7 @@
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "settings/settings.h"
+#include "support/fake_progress.h"
 #include "support/temp_program_folder.h"
 #include "worktable/columns.h"
 #include "worktable/grid_sync.h"
@@ -86,63 +87,6 @@ public:
     void MauspunkteLoeschen() override { calls << QStringLiteral("MauspunkteLoeschen"); }
     void BlattZeichnen(int16_t ziel) override { calls << QStringLiteral("BlattZeichnen %1").arg(ziel); }
     QStringList calls;
-};
-
-// The progress window: its state and what was done to it.
-class FakeProgress : public calc::ProgressService {
-public:
-    void load() override
-    {
-        if (!loaded) {
-            loaded = true;
-            caption = QStringLiteral(" ");
-            label = QStringLiteral("Verlauf");
-            barVisible = frameVisible = cancelVisible = false;
-        }
-    }
-    void show() override
-    {
-        load();
-        shown = true;
-    }
-    void unload() override
-    {
-        loaded = shown = false;
-        ++unloads;
-    }
-    void setCaption(const QString& c) override { caption = c; }
-    void setLabel(const QString& text) override
-    {
-        label = text;
-        labels << text;
-    }
-    float frameLeft() const override { return 480.0f; }
-    float frameWidth() const override { return 3930.0f; }
-    void setFrameVisible(bool v) override { frameVisible = v; }
-    void setBarLeft(float t) override { barLeft = t; }
-    void setBarWidth(float t) override
-    {
-        barWidth = t;
-        barWidths.push_back(t);
-    }
-    void setBarVisible(bool v) override { barVisible = v; }
-    void setCancelVisible(bool v) override { cancelVisible = v; }
-    void processEvents() override
-    {
-        busyDuringEvents.push_back(calc::isBusy());
-        if (onEvents)
-            onEvents();
-    }
-
-    bool loaded = false, shown = false;
-    QString caption, label;
-    bool barVisible = false, frameVisible = false, cancelVisible = false;
-    float barLeft = -1.0f, barWidth = -1.0f;
-    int unloads = 0;
-    QStringList labels;
-    std::vector<float> barWidths;
-    std::vector<bool> busyDuringEvents;
-    std::function<void()> onEvents;
 };
 
 // A record with its three input texts and some results.
@@ -255,7 +199,7 @@ public:
     ScopedTableControls scopedControls{controls};
     FakeRedraw redraw;
     ScopedSheetRedraw scopedRedraw{redraw};
-    FakeProgress progress;
+    testsupport::FakeProgress progress;
     calc::ScopedProgressService scopedProgress{progress};
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scopedMessages{messages};
