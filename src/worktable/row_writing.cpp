@@ -106,7 +106,7 @@ void TabelleNeuLaden()
 
     const int32_t first = table.highestNumber() + 1;
     const double start = clockSeconds();
-    const bool appending = first <= count && table.beginAppend();
+    const bool appending = first <= count && table.beginAppend(count - first + 1);
     if (first <= count && !appending)
         note(table.lastError());
 

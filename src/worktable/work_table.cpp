@@ -326,7 +326,7 @@ bool WorkTable::deleteAll()
     return true;
 }
 
-bool WorkTable::beginAppend()
+bool WorkTable::beginAppend(int expectedRows)
 {
     if (!open_)
         return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
@@ -344,6 +344,8 @@ bool WorkTable::beginAppend()
         db.rollback();
         return false;
     }
+    if (expectedRows > 0)
+        rows_.reserve(rows_.size() + static_cast<size_t>(expectedRows));
     appending_ = true;
     return true;
 }

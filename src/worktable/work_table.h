@@ -73,9 +73,10 @@ public:
 
     // Empties the table with one statement.
     bool deleteAll();
-    // Adds rows inside one transaction with one prepared statement: begin, append each row,
-    // then finish (commit; false when it failed, and the rows are then read anew).
-    bool beginAppend();
+    // Adds rows inside one transaction with one prepared statement: begin (with room for the
+    // rows to come), append each row, then finish (commit; false when it failed, and the rows
+    // are then read anew).
+    bool beginAppend(int expectedRows = 0);
     bool appendRow(RowValues values);
     bool finishAppend();
     // Adds a row with only "#" set; returns its index, or -1.
