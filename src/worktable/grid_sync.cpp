@@ -1,11 +1,11 @@
 #include "worktable/grid_sync.h"
 
 #include "calc/progress_service.h"
-#include "platform/message_service.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "worktable/columns.h"
+#include "worktable/row_writing.h"
 #include "worktable/table_state.h"
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
@@ -16,12 +16,6 @@ namespace {
 
 constexpr int32_t kRot = 0x000000FF;
 constexpr int32_t kGruen = 0x00008000;
-
-void showError(const QString& text)
-{
-    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
-                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
-}
 
 // The text without control characters (tabs, line breaks, ...): they must never reach a record
 // or the table.
@@ -61,8 +55,7 @@ void TabellenPositionGeaendert()
     controls.setRecordLabel(QStringLiteral("Datensatz ") + QString::number(z.AktuellerDatensatz) + QStringLiteral(": ")
                             + buffer.Name1.clean() + QStringLiteral(" / ") + buffer.Name2.clean()
                             + QStringLiteral(" / ") + buffer.Petrographie.clean());
-    controls.setCaption(QStringLiteral("Datensatz ") + QString::number(z.AktuellerDatensatz) + QStringLiteral(" von ")
-                        + QString::number(z.AnzahlDatensaetze));
+    controls.setCaption(recordCaption(z.AktuellerDatensatz, z.AnzahlDatensaetze));
     controls.setFieldHint(QStringLiteral("Feld nicht editierbar"), kRot);
     if (row >= 0 && isInputColumn(column)) {
         controls.setFieldHint(QStringLiteral("Eingabefeld editierbar"), kGruen);

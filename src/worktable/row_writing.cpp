@@ -2,7 +2,6 @@
 
 #include "calc/driver.h"
 #include "calc/progress_service.h"
-#include "platform/message_service.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
@@ -15,12 +14,6 @@ namespace worktable {
 namespace {
 
 constexpr QChar kCR = QChar(u'\r');
-
-void showError(const QString& text)
-{
-    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
-                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
-}
 
 QString unreadable(int32_t n)
 {
@@ -49,11 +42,12 @@ void ErgebnisseInTabelle()
         return;
     WorkTable& table = workTable();
     QString error;
-    if (!records::DatensatzLesen(n)) {
-        // The buffer does not hold record n: its row keeps what it shows.
+    records::ProbenDatensatz record;
+    if (!records::Arbeitsdatei().read(n, record)) {
+        // The buffer keeps what it held, and the row what it shows.
         error = unreadable(n);
     } else {
-        const records::ProbenDatensatz record = records::ProbenPuffer();
+        records::ProbenPuffer() = record;
         const int row = table.rowOfRecord(n);
         if (row < 0)
             error = QStringLiteral("Die Zeile des Datensatzes %1 fehlt in der Tabelle der Datensätze.").arg(n);

@@ -1,7 +1,6 @@
 #include "worktable/temp_database.h"
 
 #include "calc/progress_service.h"
-#include "platform/message_service.h"
 #include "platform/program_folder.h"
 #include "records/program_state.h"
 #include "worktable/columns.h"
@@ -77,12 +76,6 @@ bool removeDatabaseFiles(const QString& path)
             QFile::remove(side);
     }
     return QFile::remove(path) || !QFileInfo::exists(path);
-}
-
-void showError(const QString& text)
-{
-    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
-                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "worktable/window_services.h"
 
+#include "platform/message_service.h"
+#include "records/program_state.h"
+
 #include <chrono>
 
 namespace worktable {
@@ -41,6 +44,12 @@ void setTableControls(TableControls* controls)
 void setSheetRedraw(SheetRedraw* redraw)
 {
     detail::installed<SheetRedraw>() = redraw;
+}
+
+void showError(const QString& text)
+{
+    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
 }
 
 double clockSeconds()

@@ -111,6 +111,10 @@ void setSheetRedraw(SheetRedraw* redraw);
 using ScopedTableControls = ScopedService<TableControls>;
 using ScopedSheetRedraw = ScopedService<SheetRedraw>;
 
+// A failure shown once: message box with the exclamation icon, an OK button and the program
+// title.
+void showError(const QString& text);
+
 // Seconds on a steady clock, for the elapsed time of the progress text.
 double clockSeconds();
 // Replaces the clock for the lifetime of this object (tests).
