@@ -32,7 +32,8 @@ bool hasSqliteHeader(const QString& path)
     return head == QByteArray(kSqliteHeader, 16);
 }
 
-bool layoutOf(QSqlDatabase& db)
+// The checks of a database that opened: undamaged, the version table, kfTabTemp of our columns.
+bool holdsCurrentTables(QSqlDatabase& db)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -98,7 +99,7 @@ bool hasCurrentLayout(const QString& path)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open())
-            current = layoutOf(db);
+            current = holdsCurrentTables(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(kCheckConnection);
