@@ -93,7 +93,7 @@ void TabelleNeuLaden()
     progress.show();
 
     table.unbind();
-    if (tabellenzustand().HinzufuegenModus == 0 && !table.deleteAll())
+    if (records::zustand().HinzufuegenModus == 0 && !table.deleteAll())
         note(table.lastError());
     if (!table.refresh())
         note(table.lastError());

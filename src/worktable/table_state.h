@@ -7,9 +7,8 @@
 
 namespace worktable {
 
+// The add flow's switch (keep the rows and append) is records::zustand().HinzufuegenModus.
 struct Tabellenzustand {
-    // -1 while the add flow runs: the reload keeps the rows already in the table and appends.
-    int16_t HinzufuegenModus = 0;
     // -1 while a new or deleted record reshapes the table: a row change then does not redraw.
     int16_t TabelleWirdGeaendert = 0;
     // Column widths of the table view in twips, index = column; absent before the first
