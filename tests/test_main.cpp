@@ -5,6 +5,9 @@
 #ifdef SILTAVO_TEST_WIDGETS
 #include <QApplication>
 #endif
+#ifdef SILTAVO_TEST_GUIAPP
+#include <QGuiApplication>
+#endif
 #include <QLocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -17,6 +20,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef SILTAVO_TEST_WIDGETS
     QApplication app(argc, argv);
+#elif defined(SILTAVO_TEST_GUIAPP)
+    QGuiApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
 #endif

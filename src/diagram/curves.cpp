@@ -1,0 +1,222 @@
+#include "diagram/curves.h"
+
+#include "calc/curve.h"
+#include "calc/record_calculation.h"
+#include "settings/settings.h"
+
+#include <array>
+
+namespace diagram {
+
+namespace {
+
+constexpr platform::Farbe kGrau = 0x808080;
+
+struct Fenster {
+    float von;
+    float bis;
+};
+
+constexpr std::array<Fenster, 8> kMarkenfenster{{{0.0018f, 0.0021f},
+                                                 {0.06f, 0.064f},
+                                                 {0.19f, 0.2f},
+                                                 {0.62f, 0.64f},
+                                                 {1.93f, 2.08f},
+                                                 {6.1f, 6.5f},
+                                                 {19.99f, 20.02f},
+                                                 {62.95f, 63.05f}}};
+
+// Classes of the record in its order: stones, gG, mG, fG, gS, mS, fS, U, T.
+constexpr int kSteine = 0;
+constexpr int kTon = 8;
+
+class Kurven {
+public:
+    Kurven(Zeichenkontext& k, const DiagrammGeometrie& g)
+        : k_(k), g_(g), e_(settings::einstellungen()), z_(k.ziel()), basis_(double(g.Oben) + g.Hoehe)
+    {
+    }
+
+    void zeichnen(const records::ProbenDatensatz& r, int16_t nurEinzelwerte)
+    {
+        // Clay to coarse gravel of the mean estimate, added in single precision; stones do not
+        // count. Without any of them there are no envelopes and no residue curves.
+        float summe = 0.0f;
+        for (int c = kTon; c > kSteine; --c)
+            summe += r.Anteil(c, records::VarianteMittel);
+        keineKlassensumme_ = summe == 0.0f;
+
+        const bool schluessel7 = e_.BeschreibungsSchluessel[5] == 1;
+        const bool nurMittel = nurEinzelwerte == -1 || schluessel7;
+        for (int v = nurMittel ? 2 : 1; v <= (nurMittel ? 2 : 3); ++v) {
+            const platform::Farbe farbe = v == records::VarianteMittel ? e_.FarbeKornsumme : e_.FarbeHuellkurven;
+            vordergrund(farbe);
+            if (!gezeigt(v, nurEinzelwerte))
+                continue;
+            calc::Kornsummenkurve kurve;
+            int status = 0;
+            k_.Fehler.schritt([&] { status = calc::buildEstimateCurve(r, v, kurve); });
+            if (status == calc::kKeineKornverteilung)
+                continue;
+            float d = 0.0f;
+            k_.Fehler.schritt([&] { d = alsSingle(calc::KurvenAnfang(kurve)); });
+            if (e_.AbszSkala == 2) {
+                linear(kurve, d, farbe);
+            } else {
+                logarithmisch(kurve, d, farbe);
+                if (e_.ZeigeStuetzstellen == -1)
+                    stuetzstellen(kurve);
+            }
+        }
+    }
+
+private:
+    bool gezeigt(int v, int16_t nurEinzelwerte) const
+    {
+        if (v == records::VarianteMittel)
+            return true;
+        const int16_t schalter = v == records::VarianteUG ? e_.ZeigeHuellkurveUnten : e_.ZeigeHuellkurveOben;
+        return schalter == -1 && !keineKlassensumme_ && nurEinzelwerte == 0;
+    }
+
+    bool rueckstand() const
+    {
+        return e_.ZeigeRueckstandskurve == -1 && !keineKlassensumme_ && e_.DarstellungsVariante == 1;
+    }
+
+    void vordergrund(platform::Farbe f)
+    {
+        k_.Fehler.schritt([&] { z_.setForeColor(f); });
+    }
+
+    // A segment of a curve, cut to the plot; parts outside the axis limits are not drawn.
+    void strecke(Strecke s, platform::Farbe farbe, int breite)
+    {
+        if (!aufPlotBeschneiden(g_, s))
+            return;
+        k_.Fehler.schritt([&] {
+            z_.setDrawWidth(breite);
+            z_.line(s.x1, s.y1, s.x2, s.y2, farbe);
+        });
+        k_.Fehler.schritt([&] { z_.setDrawWidth(1); });
+    }
+
+    // One step of a march: the passing at d and its offsets. A failed evaluation keeps the
+    // offsets of the point before.
+    void punkt(const calc::Kornsummenkurve& kurve, float d, bool logAbszisse, float& p, float& x, float& y)
+    {
+        k_.Fehler.schritt([&] { p = calc::siebdurchgangAmGitterpunkt(kurve, d); });
+        k_.Fehler.schritt([&] { x = logAbszisse ? xoffLog(g_, d) : xoffLinear(g_, d); });
+        k_.Fehler.schritt([&] { y = yoff(g_, e_.OrdinateSkala, p); });
+    }
+
+    void logarithmisch(const calc::Kornsummenkurve& kurve, float d, platform::Farbe farbe)
+    {
+        const double x0 = g_.Links;
+        const double y0 = g_.Oben;
+        float p = 0, x = 0, y = 0;
+        float pVor = 0, xVor = 0, yVor = 0;
+        bool vorher = false;
+        while (d <= 100.0f && pVor < e_.AbbruchProzent) {
+            punkt(kurve, d, true, p, x, y);
+            vordergrund(farbe);
+            if (vorher) {
+                strecke({x0 + x, basis_ - y, x0 + xVor, basis_ - yVor}, farbe, e_.StrichstaerkeKurven);
+                if (rueckstand()) {
+                    vordergrund(e_.FarbeRueckstand);
+                    strecke({x0 + x, y0 + y, x0 + xVor, y0 + yVor}, e_.FarbeRueckstand, e_.StrichstaerkeKurven);
+                }
+            }
+            vordergrund(farbe);
+            if (e_.ZeigeEinzelpunkte == -1) {
+                k_.Fehler.schritt([&] { z_.setFillStyle(platform::kFuellungVoll); });
+                vordergrund(platform::kSchwarz);
+                // A filled black disc; only where its centre lies on the plot.
+                if (imMarkenfenster(d) && imPlot(g_, x0 + x, basis_ - y))
+                    k_.Fehler.schritt([&] { z_.circle(x0 + x, basis_ - y, k_.SymbolRadius); });
+            }
+            xVor = x;
+            yVor = y;
+            pVor = p;
+            vorher = true;
+            d = naechsterKurvenpunkt(d);
+        }
+    }
+
+    void linear(const calc::Kornsummenkurve& kurve, float d, platform::Farbe farbe)
+    {
+        const double x0 = g_.Links;
+        const double y0 = g_.Oben;
+        float p = 0, x = 0, y = 0;
+        float pVor = 0, xVor = 0, yVor = 0;
+        bool vorher = false;
+        vordergrund(farbe);
+        while (d <= 10.0f && pVor < e_.AbbruchProzent) {
+            punkt(kurve, d, false, p, x, y);
+            if (vorher) {
+                strecke({x0 + x, basis_ - y, x0 + xVor, basis_ - yVor}, farbe, e_.StrichstaerkeKurven);
+                if (rueckstand()) {
+                    strecke({x0 + x, y0 + y, x0 + xVor, y0 + yVor}, e_.FarbeRueckstand, 1);
+                    vordergrund(platform::kSchwarz);
+                }
+            }
+            xVor = x;
+            yVor = y;
+            pVor = p;
+            vorher = true;
+            d = naechsterKurvenpunkt(d);
+        }
+    }
+
+    // The grey polyline through the passing at the class boundaries 0.001 ... 63 mm.
+    void stuetzstellen(const calc::Kornsummenkurve& kurve)
+    {
+        const double x0 = g_.Links;
+        float x = 0, y = 0, xVor = 0, yVor = 0;
+        for (int i = 0; i <= 8; ++i) {
+            const std::size_t n = std::size_t(i);
+            k_.Fehler.schritt([&] { x = xoffLogAusLn(g_, calc::KlassengrenzenLn()[n]); });
+            k_.Fehler.schritt([&] { y = yoff(g_, e_.OrdinateSkala, kurve.Siebdurchgang[n]); });
+            if (i > 0) {
+                Strecke s{x0 + x, basis_ - y, x0 + xVor, basis_ - yVor};
+                if (aufPlotBeschneiden(g_, s))
+                    k_.Fehler.schritt([&] { z_.line(s.x1, s.y1, s.x2, s.y2, kGrau); });
+            }
+            xVor = x;
+            yVor = y;
+        }
+    }
+
+    Zeichenkontext& k_;
+    const DiagrammGeometrie& g_;
+    const settings::Einstellungen& e_;
+    platform::DrawingSurface& z_;
+    double basis_; // y of the base line, Oben + Hoehe
+    bool keineKlassensumme_ = false;
+};
+
+} // namespace
+
+float naechsterKurvenpunkt(float d)
+{
+    return float(double(d) + double(d) / 10.0);
+}
+
+bool imMarkenfenster(float d)
+{
+    for (const Fenster& f : kMarkenfenster)
+        if (f.von <= d && d <= f.bis)
+            return true;
+    return false;
+}
+
+void KornsummenkurvenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r,
+                              int16_t nurEinzelwerte)
+{
+    if (settings::einstellungen().ZeigeKornsummenkurve != -1)
+        return;
+    k.Fehler.stillSchalten();
+    Kurven(k, g).zeichnen(r, nurEinzelwerte);
+}
+
+} // namespace diagram

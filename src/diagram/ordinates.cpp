@@ -1,0 +1,209 @@
+// The steps of the axes layer beside the abscissa: the boundary lines of the fractionation band
+// and both ordinates.
+#include "diagram/axes.h"
+#include "diagram/fractionation_table.h"
+#include "diagram/labels.h"
+#include "platform/numbers.h"
+#include "settings/settings.h"
+
+namespace diagram {
+
+void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
+{
+    const settings::Einstellungen& e = settings::einstellungen();
+    const Bandgrenzen* norm = bandgrenzen(e.FraktionierungNorm);
+    if (norm == nullptr)
+        return;
+    auto& z = k.ziel();
+    // The boundaries inside the plotted range: with the offered scale ends these are the indices
+    // 1 (0.001 mm) or 4 (from 0.01 mm) up to the last one (100 mm) or the last at or below 10 mm.
+    const std::span<const double> grenzen = norm->Kopfgrenzen;
+    for (std::size_t i = 0; i < grenzen.size(); ++i) {
+        const double d = grenzen[i];
+        // Compared in single precision, as the scale ends are held.
+        if (float(d) < g.SkalaMin || float(d) > g.SkalaMax)
+            continue;
+        const int index = int(i) + 1;
+        double oben = 400;
+        if (index == norm->siebgrenze)
+            oben = 800;
+        else if (index == norm->gruppengrenzen[0] || index == norm->gruppengrenzen[1] ||
+                 index == norm->gruppengrenzen[2])
+            oben = 600;
+        k.Fehler.schritt([&] {
+            const double x = double(g.Links) + xoffLog(g, d);
+            z.line(x, double(g.Oben) - k.s(400), x, g.Oben);
+            if (oben > 400)
+                z.line(x, double(g.Oben) - k.s(oben), x, g.Oben);
+        });
+    }
+}
+
+namespace {
+
+constexpr platform::Farbe kSchwarz = platform::kSchwarz;
+
+class Ordinaten {
+public:
+    Ordinaten(Zeichenkontext& k, const DiagrammGeometrie& g)
+        : k_(k), g_(g), e_(settings::einstellungen()), z_(k.ziel()), basis_(double(g.Oben) + g.Hoehe),
+          rechts_(double(g.Links) + g.Breite), ticks_(e_.ZeigeTickmarken == -1)
+    {
+    }
+
+    void links()
+    {
+        if (e_.OrdinateSkala == 2)
+            linksLogarithmisch();
+        else
+            linksLinear();
+        farbe(e_.OrdinateLinksFarbig == -1 ? e_.FarbeKornsumme : kSchwarz);
+        // 100 twips whatever the scale.
+        k_.Fehler.schritt([&] {
+            druckeRechtsbuendig(z_, QStringLiteral("Massenanteile der"), double(g_.Links) - 100.0,
+                                double(g_.Oben) - k_.s(800));
+        });
+        k_.Fehler.schritt([&] {
+            druckeRechtsbuendig(z_, QStringLiteral("Körner < d in %"), double(g_.Links) - 100.0,
+                                double(g_.Oben) - k_.s(600));
+        });
+        farbe(kSchwarz);
+    }
+
+    void rechts()
+    {
+        if (e_.OrdinateSkala == 2)
+            rechtsLogarithmisch();
+        else
+            rechtsLinear();
+        farbe(e_.OrdinateRechtsFarbig == -1 ? e_.FarbeRueckstand : kSchwarz);
+        const double x = rechts_ + k_.s(150) + k_.s(100);
+        k_.Fehler.schritt([&] { druckeBei(z_, QStringLiteral("Siebrückstand"), x, double(g_.Oben) - k_.s(800)); });
+        k_.Fehler.schritt([&] { druckeBei(z_, QStringLiteral("1-Q3 in %"), x, double(g_.Oben) - k_.s(600)); });
+        farbe(kSchwarz);
+    }
+
+private:
+    void farbe(platform::Farbe f)
+    {
+        k_.Fehler.schritt([&] { z_.setForeColor(f); });
+    }
+
+    double yLinear(int p) const { return basis_ - yoff(g_, 1, p); }
+
+    void linksLinear()
+    {
+        for (int p = 0; p <= 100; p += 10) {
+            farbe(kSchwarz);
+            k_.Fehler.schritt([&] {
+                const double y = yLinear(p);
+                if (e_.ZeigeGitter == -1)
+                    z_.line(g_.Links, y, rechts_, y, kSchwarz);
+            });
+            if (ticks_)
+                k_.Fehler.schritt([&] {
+                    const double y = yLinear(p);
+                    z_.line(g_.Links, y, double(g_.Links) - k_.s(420), y, kSchwarz);
+                });
+            if (e_.OrdinateLinksFarbig == -1)
+                farbe(e_.FarbeKornsumme);
+            k_.Fehler.schritt([&] {
+                const QString text = QString::number(p);
+                double oben = yLinear(p) - z_.textHeight(text) / 2.0;
+                if (ticks_)
+                    oben -= k_.s(100);
+                druckeRechtsbuendig(z_, text, double(g_.Links) - k_.s(150), oben);
+            });
+        }
+    }
+
+    void linksLogarithmisch()
+    {
+        k_.Fehler.schritt([&] {
+            dekadenGitter(1.0, 100.0, 1.0f, [&](int j, float, float p) {
+                if (p < 1.0f || p > 100.0f)
+                    return;
+                const double y = basis_ - yoff(g_, 2, p);
+                if (e_.ZeigeGitter == -1)
+                    k_.Fehler.schritt([&] { z_.line(g_.Links, y, rechts_, y); });
+                if (j != 1 && j != 10)
+                    return;
+                if (e_.OrdinateLinksFarbig == -1)
+                    farbe(e_.FarbeKornsumme);
+                if (ticks_)
+                    k_.Fehler.schritt([&] { z_.line(double(g_.Links) - k_.s(100), y, g_.Links, y); });
+                k_.Fehler.schritt([&] {
+                    druckeRechtsbuendig(z_, platform::formatGeneral(p), double(g_.Links) - k_.s(ticks_ ? 400 : 200),
+                                        y - k_.s(100));
+                });
+                farbe(kSchwarz);
+            });
+        });
+    }
+
+    // The residue scale reads 100 - passing: its labels run mirrored, 0 at the top edge.
+    void rechtsLinear()
+    {
+        for (int r = 100; r >= 0; r -= 10) {
+            if (e_.OrdinateRechtsFarbig == -1)
+                farbe(e_.FarbeRueckstand);
+            if (ticks_)
+                k_.Fehler.schritt([&] {
+                    const double y = yLinear(r);
+                    z_.line(rechts_, y, rechts_ + k_.s(100), y);
+                });
+            k_.Fehler.schritt([&] {
+                const QString text = QString::number(r);
+                const double x = rechts_ + k_.s(150) + (ticks_ ? k_.s(200) : 0.0);
+                druckeBei(z_, text, x, double(g_.Oben) + yoff(g_, 1, r) - z_.textHeight(text) / 2.0);
+            });
+        }
+    }
+
+    void rechtsLogarithmisch()
+    {
+        k_.Fehler.schritt([&] {
+            dekadenGitter(1.0, 100.0, 1.0f, [&](int j, float, float p) {
+                if (p < 1.0f || p > 100.0f || (j != 1 && j != 10))
+                    return;
+                if (e_.OrdinateRechtsFarbig == -1)
+                    farbe(e_.FarbeRueckstand);
+                const QString text = platform::formatGeneral(p);
+                double x = rechts_ + k_.s(200);
+                if (ticks_) {
+                    k_.Fehler.schritt([&] {
+                        const double y = basis_ - yoff(g_, 2, p);
+                        z_.line(rechts_, y, rechts_ + k_.s(150), y);
+                    });
+                    x = rechts_ + k_.s(150) + k_.s(200);
+                }
+                k_.Fehler.schritt([&] {
+                    druckeBei(z_, text, x, double(g_.Oben) + yoff(g_, 2, p) - z_.textHeight(text) / 2.0);
+                });
+                farbe(kSchwarz);
+            });
+        });
+    }
+
+    Zeichenkontext& k_;
+    const DiagrammGeometrie& g_;
+    const settings::Einstellungen& e_;
+    platform::DrawingSurface& z_;
+    double basis_;  // y of the base line, Oben + Hoehe
+    double rechts_; // x of the right edge, Links + Breite
+    bool ticks_;
+};
+
+} // namespace
+
+void OrdinatenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
+{
+    const settings::Einstellungen& e = settings::einstellungen();
+    Ordinaten o(k, g);
+    o.links();
+    // With the statistics table on the right, the table stands in place of the residue scale.
+    if (e.ZeigeOrdinate2 == -1 && e.StatistikRechts == 0)
+        o.rechts();
+}
+
+} // namespace diagram

@@ -1,0 +1,46 @@
+#pragma once
+// The screen picture `Grafik` of the main window: a widget that shows the image the sheet's
+// redraw draws (sheet::Grafik()) and hands its mouse events on in twips.
+//
+// The widget keeps the picture's size equal to its own (in pixels at the screen's logical
+// resolution) and repaints whenever the redraw has drawn into the picture. It does not redraw
+// the sheet itself: after a resize (signal resized) the window layer lays out and calls
+// sheet::BlattZeichnen(sheet::kZielBildschirm), as after every other change.
+#include <QWidget>
+
+namespace mainwindow {
+
+// Mouse buttons as a bit set: 1 left, 2 right, 4 middle. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
+int mausKnoepfe(Qt::MouseButtons knoepfe);
+int umschaltStatus(Qt::KeyboardModifiers tasten);
+
+class PictureWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureWidget(QWidget* parent = nullptr);
+    ~PictureWidget() override;
+
+    // Twips per pixel of the widget's screen (15 at 96 dpi).
+    double twipsProPixel() const;
+
+signals:
+    // A button went down or up (knopf: the one button, as a bit of mausKnoepfe), or the mouse
+    // moved (knoepfe: every button held); x and y in twips from the picture's top-left corner.
+    void mausGedrueckt(int knopf, int umschalt, float x, float y);
+    void mausBewegt(int knoepfe, int umschalt, float x, float y);
+    void mausLosgelassen(int knopf, int umschalt, float x, float y);
+    // The picture has a new size (and a new, white image).
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPointF inTwips(const QPointF& pixel) const;
+};
+
+} // namespace mainwindow

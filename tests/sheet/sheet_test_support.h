@@ -1,0 +1,87 @@
+#pragma once
+// The redraw's tests: the diagram fixture (work file, default settings, recording surface) with
+// the redraw state reset, and a printer service that prints into a PDF file or has no printer.
+#include "diagram/diagram_test_support.h"
+#include "sheet/page_settings.h"
+#include "sheet/redraw.h"
+#include "sheet/zoom_state.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QString>
+
+namespace sheet::testing_support {
+
+class PdfDrucker : public Druckerdienst {
+public:
+    explicit PdfDrucker(const QString& pfad)
+        : drucker_(QPrinter::HighResolution)
+    {
+        drucker_.setOutputFormat(QPrinter::PdfFormat);
+        drucker_.setOutputFileName(pfad);
+        drucker_.setPageSize(QPageSize(QPageSize::A4));
+        drucker_.setPageOrientation(QPageLayout::Landscape);
+        drucker_.setPageMargins(QMarginsF(0, 0, 0, 0));
+    }
+    QPrinter* drucker(const QString&) override { return vorhanden ? &drucker_ : nullptr; }
+    QString aktuellerDruckerName() override { return vorhanden ? QStringLiteral("PDF-Drucker") : QString(); }
+
+    bool vorhanden = true;
+
+private:
+    QPrinter drucker_;
+};
+
+// Installs a printer service for one test.
+class DruckerInstalliert {
+public:
+    explicit DruckerInstalliert(Druckerdienst& d) { setDruckerdienst(&d); }
+    ~DruckerInstalliert() { setDruckerdienst(nullptr); }
+};
+
+class BlattTest : public diagram::testing_support::DiagrammTest {
+protected:
+    void SetUp() override
+    {
+        DiagrammTest::SetUp();
+        resetBlattZustand();
+    }
+    void TearDown() override
+    {
+        resetBlattZustand();
+        DiagrammTest::TearDown();
+    }
+
+    // The zoom buttons and the pan as their handlers drive the redraw.
+    void hineinzoomen(platform::DrawingSurface& f)
+    {
+        ZoomZustand& z = zoomZustand();
+        z.ZoomVerschieben = 0;
+        z.ZoomSchritt = -1;
+        z.ZoomAktiv = -1;
+        BlattZeichnen(kZielBildschirm, f);
+        z.ZoomVerschieben = -1;
+    }
+    void herauszoomen(platform::DrawingSurface& f)
+    {
+        ZoomZustand& z = zoomZustand();
+        z.ZoomSchritt = -1;
+        z.ZoomHeraus = -1;
+        z.ZoomVerschieben = 0;
+        BlattZeichnen(kZielBildschirm, f);
+        z.ZoomVerschieben = -1;
+    }
+
+    static QString ausgabeOrdner()
+    {
+        const QString ordner = QStringLiteral(SILTAVO_TEST_OUTPUT_DIR);
+        QDir().mkpath(ordner);
+        return ordner;
+    }
+
+    Zeichenkontext& kontext() { return zeichenkontext(); }
+};
+
+} // namespace sheet::testing_support
