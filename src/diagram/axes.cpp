@@ -244,22 +244,30 @@ private:
         druckeBei(z_, text, x, oben);
     }
 
-    void primaerePhiSkala()
+    // The Phi values of the table rows for the scale ends: a tick 50 s up from `strichUnten`,
+    // a grid line over the plot when asked for, and the label 10 - i centred with its top at
+    // `textOben`, all in the fore colour.
+    void phiReihe(double strichUnten, double textOben, bool gitter)
     {
         const Zeilen zeilen = phiZeilen(g_.SkalaMin, g_.SkalaMax);
         for (int i = zeilen.erste; i <= zeilen.letzte; ++i) {
             const float d = kPhiDurchmesser[std::size_t(i - 1)];
             k_.Fehler.schritt([&] {
                 const double x = xVon(d);
-                z_.line(x, basis_ - k_.s(50), x, basis_);
+                z_.line(x, strichUnten - k_.s(50), x, strichUnten);
             });
-            if (e_.ZeigeGitter == -1)
+            if (gitter)
                 k_.Fehler.schritt([&] {
                     const double x = xVon(d);
                     z_.line(x, basis_, x, g_.Oben);
                 });
-            k_.Fehler.schritt([&] { druckeZentriert(z_, QString::number(10 - i), xVon(d), basis_ + k_.s(30)); });
+            k_.Fehler.schritt([&] { druckeZentriert(z_, QString::number(10 - i), xVon(d), textOben); });
         }
+    }
+
+    void primaerePhiSkala()
+    {
+        phiReihe(basis_, basis_ + k_.s(30), e_.ZeigeGitter == -1);
     }
 
     void sekundaereAchse()
@@ -271,16 +279,7 @@ private:
         if (e_.Absz2Einheit == 3) {
             k_.Fehler.schritt([&] { z_.line(g_.Links, ys - k_.s(50), g_.Links, ys); });
             k_.Fehler.schritt([&] { z_.line(rechts, ys - k_.s(50), rechts, ys); });
-            const Zeilen zeilen = phiZeilen(g_.SkalaMin, g_.SkalaMax);
-            for (int i = zeilen.erste; i <= zeilen.letzte; ++i) {
-                const float d = kPhiDurchmesser[std::size_t(i - 1)];
-                k_.Fehler.schritt([&] {
-                    const double x = xVon(d);
-                    z_.line(x, ys - k_.s(50), x, ys);
-                });
-                k_.Fehler.schritt(
-                    [&] { druckeZentriert(z_, QString::number(10 - i), xVon(d), basis_ + k_.s(530)); });
-            }
+            phiReihe(ys, basis_ + k_.s(530), false);
         }
         k_.Fehler.schritt([&] { z_.setForeColor(platform::kSchwarz); });
     }

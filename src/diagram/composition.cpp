@@ -8,6 +8,7 @@
 #include "records/record_file.h"
 #include "settings/settings.h"
 
+#include <initializer_list>
 #include <limits>
 
 namespace diagram {
@@ -30,44 +31,40 @@ void datensatzLesen(Zeichenkontext& k)
                           .arg(z.AktuellerDatensatz));
 }
 
+// Lines in the fore colour, each its own step.
+void linien(Zeichenkontext& k, std::initializer_list<Strecke> strecken)
+{
+    for (const Strecke& s : strecken)
+        k.Fehler.schritt([&] { k.ziel().line(s.x1, s.y1, s.x2, s.y2); });
+}
+
+// The plot's frame: left, right, top and bottom edge.
 void rahmen(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
-    auto& z = k.ziel();
     const double x0 = g.Links, y0 = g.Oben;
     const double x1 = x0 + g.Breite, y1 = y0 + g.Hoehe;
-    k.Fehler.schritt([&] { z.line(x0, y0, x0, y1); });
-    k.Fehler.schritt([&] { z.line(x1, y0, x1, y1); });
-    k.Fehler.schritt([&] { z.line(x0, y0, x1, y0); });
-    k.Fehler.schritt([&] { z.line(x0, y1, x1, y1); });
+    linien(k, {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}});
 }
 
 // The box right of the plot that holds the statistics table: from W / 60 right of the plot to
 // 1800 s right of it.
 void statistikkasten(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
-    auto& z = k.ziel();
     const double rechts = double(g.Links) + g.Breite;
     const double xa = rechts + (double(g.Breite) / 30.0) / 2.0;
     const double xb = rechts + k.s(1800);
     const double y0 = g.Oben, y1 = double(g.Oben) + g.Hoehe;
-    k.Fehler.schritt([&] { z.line(xa, y0, xa, y1); });
-    k.Fehler.schritt([&] { z.line(xb, y0, xb, y1); });
-    k.Fehler.schritt([&] { z.line(xa, y0, xb, y0); });
-    k.Fehler.schritt([&] { z.line(xa, y1, xb, y1); });
+    linien(k, {{xa, y0, xa, y1}, {xb, y0, xb, y1}, {xa, y0, xb, y0}, {xa, y1, xb, y1}});
 }
 
 // The outer lines of the fractionation band: its top line 800 s and its second line 600 s above
 // the plot, and the plot's side edges drawn up to the top line.
 void bandlinien(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
-    auto& z = k.ziel();
     const double x0 = g.Links, x1 = double(g.Links) + g.Breite;
     const double y800 = double(g.Oben) - k.s(800), y600 = double(g.Oben) - k.s(600);
     const double unten = double(g.Oben) + g.Hoehe;
-    k.Fehler.schritt([&] { z.line(x0, y800, x1, y800); });
-    k.Fehler.schritt([&] { z.line(x0, y600, x1, y600); });
-    k.Fehler.schritt([&] { z.line(x0, y800, x0, unten); });
-    k.Fehler.schritt([&] { z.line(x1, y800, x1, unten); });
+    linien(k, {{x0, y800, x1, y800}, {x0, y600, x1, y600}, {x0, y800, x0, unten}, {x1, y800, x1, unten}});
 }
 
 // "Keine Berechnung", bold, in twice the heading size, its top on the middle of the plot.

@@ -60,13 +60,13 @@ public:
                 continue;
             float d = 0.0f;
             k_.Fehler.schritt([&] { d = alsSingle(calc::KurvenAnfang(kurve)); });
-            if (e_.AbszSkala == 2) {
-                linear(kurve, d, farbe);
-            } else {
-                logarithmisch(kurve, d, farbe);
-                if (e_.ZeigeStuetzstellen == -1)
-                    stuetzstellen(kurve);
-            }
+            // The march grows d by tenths of itself: it needs a start above 0 mm to end.
+            if (!(d > 0.0f))
+                continue;
+            const bool log = e_.AbszSkala != 2;
+            marsch(kurve, d, farbe, log);
+            if (log && e_.ZeigeStuetzstellen == -1)
+                stuetzstellen(kurve);
         }
     }
 
@@ -110,30 +110,39 @@ private:
         k_.Fehler.schritt([&] { y = yoff(g_, e_.OrdinateSkala, p); });
     }
 
-    void logarithmisch(const calc::Kornsummenkurve& kurve, float d, platform::Farbe farbe)
+    // The march from d in steps of a tenth of d, up to 100 mm on the logarithmic abscissa or 10 mm
+    // on the linear one, until the passing reaches AbbruchProzent: each sample joined to the one
+    // before, its residue point likewise, and on the logarithmic abscissa a marker where the
+    // sample falls into a marker window.
+    void marsch(const calc::Kornsummenkurve& kurve, float d, platform::Farbe farbe, bool log)
     {
         const double x0 = g_.Links;
         const double y0 = g_.Oben;
+        const float ende = log ? 100.0f : 10.0f;
+        // Residue curves are as wide as the curves on the logarithmic abscissa, thin on the linear.
+        const int rueckstandBreite = log ? e_.StrichstaerkeKurven : 1;
         float p = 0, x = 0, y = 0;
         float pVor = 0, xVor = 0, yVor = 0;
         bool vorher = false;
-        while (d <= 100.0f && pVor < e_.AbbruchProzent) {
-            punkt(kurve, d, true, p, x, y);
-            vordergrund(farbe);
+        vordergrund(farbe);
+        while (d <= ende && pVor < e_.AbbruchProzent) {
+            punkt(kurve, d, log, p, x, y);
+            if (log)
+                vordergrund(farbe);
             if (vorher) {
                 strecke({x0 + x, basis_ - y, x0 + xVor, basis_ - yVor}, farbe, e_.StrichstaerkeKurven);
                 if (rueckstand()) {
-                    vordergrund(e_.FarbeRueckstand);
-                    strecke({x0 + x, y0 + y, x0 + xVor, y0 + yVor}, e_.FarbeRueckstand, e_.StrichstaerkeKurven);
+                    if (log)
+                        vordergrund(e_.FarbeRueckstand);
+                    strecke({x0 + x, y0 + y, x0 + xVor, y0 + yVor}, e_.FarbeRueckstand, rueckstandBreite);
+                    if (!log)
+                        vordergrund(platform::kSchwarz);
                 }
             }
-            vordergrund(farbe);
-            if (e_.ZeigeEinzelpunkte == -1) {
-                k_.Fehler.schritt([&] { z_.setFillStyle(platform::kFuellungVoll); });
-                vordergrund(platform::kSchwarz);
-                // A filled black disc; only where its centre lies on the plot.
-                if (imMarkenfenster(d) && imPlot(g_, x0 + x, basis_ - y))
-                    k_.Fehler.schritt([&] { z_.circle(x0 + x, basis_ - y, k_.SymbolRadius); });
+            if (log) {
+                vordergrund(farbe);
+                if (e_.ZeigeEinzelpunkte == -1)
+                    marke(d, x0 + x, basis_ - y);
             }
             xVor = x;
             yVor = y;
@@ -143,29 +152,13 @@ private:
         }
     }
 
-    void linear(const calc::Kornsummenkurve& kurve, float d, platform::Farbe farbe)
+    // A filled black disc at a sample in a marker window; only where its centre lies on the plot.
+    void marke(float d, double x, double y)
     {
-        const double x0 = g_.Links;
-        const double y0 = g_.Oben;
-        float p = 0, x = 0, y = 0;
-        float pVor = 0, xVor = 0, yVor = 0;
-        bool vorher = false;
-        vordergrund(farbe);
-        while (d <= 10.0f && pVor < e_.AbbruchProzent) {
-            punkt(kurve, d, false, p, x, y);
-            if (vorher) {
-                strecke({x0 + x, basis_ - y, x0 + xVor, basis_ - yVor}, farbe, e_.StrichstaerkeKurven);
-                if (rueckstand()) {
-                    strecke({x0 + x, y0 + y, x0 + xVor, y0 + yVor}, e_.FarbeRueckstand, 1);
-                    vordergrund(platform::kSchwarz);
-                }
-            }
-            xVor = x;
-            yVor = y;
-            pVor = p;
-            vorher = true;
-            d = naechsterKurvenpunkt(d);
-        }
+        k_.Fehler.schritt([&] { z_.setFillStyle(platform::kFuellungVoll); });
+        vordergrund(platform::kSchwarz);
+        if (imMarkenfenster(d) && imPlot(g_, x, y))
+            k_.Fehler.schritt([&] { z_.circle(x, y, k_.SymbolRadius); });
     }
 
     // The grey polyline through the passing at the class boundaries 0.001 ... 63 mm.

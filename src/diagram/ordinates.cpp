@@ -6,6 +6,8 @@
 #include "platform/numbers.h"
 #include "settings/settings.h"
 
+#include <utility>
+
 namespace diagram {
 
 void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
@@ -57,17 +59,9 @@ public:
             linksLogarithmisch();
         else
             linksLinear();
-        farbe(e_.OrdinateLinksFarbig == -1 ? e_.FarbeKornsumme : kSchwarz);
-        // 100 twips whatever the scale.
-        k_.Fehler.schritt([&] {
-            druckeRechtsbuendig(z_, QStringLiteral("Massenanteile der"), double(g_.Links) - 100.0,
-                                double(g_.Oben) - k_.s(800));
-        });
-        k_.Fehler.schritt([&] {
-            druckeRechtsbuendig(z_, QStringLiteral("Körner < d in %"), double(g_.Links) - 100.0,
-                                double(g_.Oben) - k_.s(600));
-        });
-        farbe(kSchwarz);
+        // 100 twips left of the axis whatever the scale.
+        titel(e_.OrdinateLinksFarbig == -1 ? e_.FarbeKornsumme : kSchwarz, double(g_.Links) - 100.0, true,
+              QStringLiteral("Massenanteile der"), QStringLiteral("Körner < d in %"));
     }
 
     void rechts()
@@ -76,14 +70,28 @@ public:
             rechtsLogarithmisch();
         else
             rechtsLinear();
-        farbe(e_.OrdinateRechtsFarbig == -1 ? e_.FarbeRueckstand : kSchwarz);
-        const double x = rechts_ + k_.s(150) + k_.s(100);
-        k_.Fehler.schritt([&] { druckeBei(z_, QStringLiteral("Siebrückstand"), x, double(g_.Oben) - k_.s(800)); });
-        k_.Fehler.schritt([&] { druckeBei(z_, QStringLiteral("1-Q3 in %"), x, double(g_.Oben) - k_.s(600)); });
-        farbe(kSchwarz);
+        titel(e_.OrdinateRechtsFarbig == -1 ? e_.FarbeRueckstand : kSchwarz, rechts_ + k_.s(150) + k_.s(100), false,
+              QStringLiteral("Siebrückstand"), QStringLiteral("1-Q3 in %"));
     }
 
 private:
+    // The two title rows of an ordinate, level with the band's two upper rows (800 s and 600 s
+    // above the plot), in the ordinate's colour: right-aligned at x on the left, from x on the
+    // right. Black again afterwards.
+    void titel(platform::Farbe f, double x, bool rechtsbuendig, const QString& zeile1, const QString& zeile2)
+    {
+        farbe(f);
+        for (const auto& [text, abstand] : {std::pair{zeile1, 800.0}, std::pair{zeile2, 600.0}})
+            k_.Fehler.schritt([&] {
+                const double oben = double(g_.Oben) - k_.s(abstand);
+                if (rechtsbuendig)
+                    druckeRechtsbuendig(z_, text, x, oben);
+                else
+                    druckeBei(z_, text, x, oben);
+            });
+        farbe(kSchwarz);
+    }
+
     void farbe(platform::Farbe f)
     {
         k_.Fehler.schritt([&] { z_.setForeColor(f); });

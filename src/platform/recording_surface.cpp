@@ -69,9 +69,9 @@ void RecordingSurface::doClear()
     record(current(Primitive::Art::Clear));
 }
 
-void RecordingSurface::doLine(double x1, double y1, double x2, double y2, Farbe farbe)
+void RecordingSurface::recordTwoPoints(Primitive::Art art, double x1, double y1, double x2, double y2, Farbe farbe)
 {
-    Primitive p = current(Primitive::Art::Line);
+    Primitive p = current(art);
     p.x1 = x1;
     p.y1 = y1;
     p.x2 = x2;
@@ -80,15 +80,14 @@ void RecordingSurface::doLine(double x1, double y1, double x2, double y2, Farbe 
     record(p);
 }
 
+void RecordingSurface::doLine(double x1, double y1, double x2, double y2, Farbe farbe)
+{
+    recordTwoPoints(Primitive::Art::Line, x1, y1, x2, y2, farbe);
+}
+
 void RecordingSurface::doBox(double x1, double y1, double x2, double y2, Farbe farbe, bool gefuellt)
 {
-    Primitive p = current(gefuellt ? Primitive::Art::FilledBox : Primitive::Art::Box);
-    p.x1 = x1;
-    p.y1 = y1;
-    p.x2 = x2;
-    p.y2 = y2;
-    p.farbe = farbe;
-    record(p);
+    recordTwoPoints(gefuellt ? Primitive::Art::FilledBox : Primitive::Art::Box, x1, y1, x2, y2, farbe);
 }
 
 void RecordingSurface::doCircle(double x, double y, double radius)

@@ -65,6 +65,7 @@ protected:
 private:
     Primitive current(Primitive::Art art) const;
     void record(const Primitive& p);
+    void recordTwoPoints(Primitive::Art art, double x1, double y1, double x2, double y2, Farbe farbe);
 
     double breite_;
     double hoehe_;

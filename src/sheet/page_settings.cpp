@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -12,6 +13,19 @@ namespace sheet {
 
 namespace {
 
+// The printer object last handed out; released with the application, before the printing
+// system it belongs to goes away.
+std::unique_ptr<QPrinter>& systemDrucker()
+{
+    static std::unique_ptr<QPrinter> drucker;
+    return drucker;
+}
+
+void systemDruckerFreigeben()
+{
+    systemDrucker().reset();
+}
+
 // The printers of the system, through Qt's printer support (CUPS on Linux).
 class SystemDrucker : public Druckerdienst {
 public:
@@ -20,17 +34,32 @@ public:
         const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return nullptr;
-        if (!drucker_ || drucker_->printerName() != info.printerName())
-            drucker_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        drucker_->setPageOrientation(settings::einstellungen().Ausrichtung == 1 ? QPageLayout::Portrait
-                                                                                 : QPageLayout::Landscape);
-        return drucker_.get();
+        std::unique_ptr<QPrinter>& drucker = systemDrucker();
+        if (!drucker) {
+            drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            qAddPostRoutine(systemDruckerFreigeben);
+        } else if (drucker->printerName() != info.printerName()) {
+            drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        }
+        drucker->setPageOrientation(settings::einstellungen().Ausrichtung == 1 ? QPageLayout::Portrait
+                                                                                : QPageLayout::Landscape);
+        return drucker.get();
     }
 
-    QString aktuellerDruckerName() override { return QPrinterInfo::defaultPrinterName(); }
+    // Asked of the printing system once per run: every redraw asks while no printer is known,
+    // and the live pan redraws on every mouse move.
+    QString aktuellerDruckerName() override
+    {
+        if (!gefragt_) {
+            name_ = QPrinterInfo::defaultPrinterName();
+            gefragt_ = true;
+        }
+        return name_;
+    }
 
 private:
-    std::unique_ptr<QPrinter> drucker_;
+    QString name_;
+    bool gefragt_ = false;
 };
 
 Druckerdienst* installierterDienst = nullptr;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 using namespace diagram;
 using namespace diagram::testing_support;
 using platform::Primitive;
@@ -203,6 +207,36 @@ TEST_F(Komposition, FailuresFromTheCurvesOnAreSilent)
     EXPECT_TRUE(flaeche.of(Primitive::Art::Line, e().FarbeKornsumme).isEmpty());
     EXPECT_FALSE(k.Fehler.hatFehler());
     EXPECT_TRUE(k.Fehler.still());
+}
+
+TEST_F(Komposition, NoNonFiniteCoordinateReachesTheSurface)
+{
+    struct Case {
+        const char* name;
+        std::function<void(settings::Einstellungen&)> einstellen;
+        bool etwasGezeichnet;
+    };
+    const Case cases[] = {
+        // No decades between the scale ends: every diameter's x is a division by zero.
+        {"equal scale ends", [](settings::Einstellungen& s) { s.SkalaMax = s.SkalaMin; }, true},
+        {"scale minimum 0", [](settings::Einstellungen& s) { s.SkalaMin = 0.0f; }, false},
+        {"infinite plot width", [](settings::Einstellungen& s) { s.DiagBreite = std::numeric_limits<float>::infinity(); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::resetEinstellungen();
+        c.einstellen(e());
+        flaeche.reset();
+        k.Fehler.zuruecksetzen();
+        aktuell(mittelsand());
+        KoernungslinieZeichnen(k);
+        EXPECT_EQ(!flaeche.primitives.isEmpty(), c.etwasGezeichnet);
+        for (const Primitive& p : flaeche.primitives)
+            EXPECT_TRUE(std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) && std::isfinite(p.y2));
+        // The failure is noted, and reported once by the redraw.
+        EXPECT_TRUE(k.Fehler.hatFehler());
+    }
 }
 
 TEST_F(Komposition, StatisticsBoxRightOfThePlotInPlaceOfTheResidueScale)

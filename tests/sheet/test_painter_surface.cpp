@@ -188,6 +188,7 @@ TEST_F(Maler, AZoomedScreenPictureIsNotMovedByACopyOrAPrint)
     BlattZeichnen(kZielBildschirm);
     zoomZustand().ZoomVerschieben = -1;
     const QImage vorher = Grafik().bild().copy();
+    ASSERT_TRUE(vorher.save(ausgabeOrdner() + "/diagram_screen_zoomed.png"));
 
     BlattZeichnen(kZielZwischenablage);
     EXPECT_EQ(Grafik().bild(), vorher);
