@@ -1,5 +1,6 @@
 #include "platform/numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +130,7 @@ QString formatGeneralDigits(double value, int significant, double plainLimit)
     std::string digits = d.digits;
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    const double rounded = std::strtod((std::string("0.") + d.digits).c_str(), nullptr)
+    const double rounded = parsePlainNumber(std::string("0.") + d.digits)
                            * std::pow(10.0, d.exponent + 1);
     std::string text;
     if (rounded >= 0.0001 && rounded < plainLimit) {
@@ -198,9 +199,20 @@ int32_t toInt32(double value)
     return static_cast<int32_t>(r);
 }
 
+double parsePlainNumber(const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double value = 0.0;
+    const std::from_chars_result r = std::from_chars(begin, end, value);
+    return r.ec == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
 double roundDecimals(double value, int decimals)
 {
-    return std::strtod(roundedPlainText(value, decimals).c_str(), nullptr);
+    return parsePlainNumber(roundedPlainText(value, decimals));
 }
 
 QString formatPattern(double value, int decimals)

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -40,6 +41,12 @@ QString formatGeneralDouble(double value);
 // Scientific text with `decimals` mantissa places and a signed two-digit exponent, rounded half
 // away from zero on the decimal value: formatScientific(0.000123, 2) -> "1,23E-04".
 QString formatScientific(double value, int decimals);
+
+// Reads a number written by the program itself with '.' as decimal point ("-1.5", "+2e-3",
+// ".5"), whatever the C library's locale: strtod would read "0.5" as 0 under a German locale
+// once Qt has set the locale from the environment. Text after the number is ignored; 0 when no
+// number begins the text or it is out of range.
+double parsePlainNumber(const std::string& text);
 
 // Reads a number typed by the user in the user's locale. "0,063" is 0.063 with German settings;
 // "0.063" is rejected there (not silently read as 63). Blanks around the number are ignored.

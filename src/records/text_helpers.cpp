@@ -1,5 +1,7 @@
 #include "records/text_helpers.h"
 
+#include "platform/numbers.h"
+
 #include <cmath>
 #include <string>
 
@@ -72,8 +74,7 @@ double leadingNumber(const QString& text)
         if (expDigits)
             number += exponent;
     }
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+    return platform::parsePlainNumber(number);
 }
 
 } // namespace
