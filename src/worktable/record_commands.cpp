@@ -124,6 +124,8 @@ void DatensatzLoeschen()
                 z.DateiAnzeige.clear();
                 mainWindowFrame().FensterTitelSetzen();
                 tableControls().setRecordLabel(QString());
+                // No record is left whose cell could be edited.
+                tableControls().closeEditBox();
             }
         }
     }

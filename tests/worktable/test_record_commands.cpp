@@ -149,6 +149,7 @@ TEST_F(RecordCommands, DeletingTheOnlyRecordEmptiesEverything)
     records::zustand().DateiAnzeige = QStringLiteral("/daten/bohrung.slv");
     records::zustand().AktuelleDatei = QStringLiteral("/daten/bohrung.slv");
     controls.recordLabel = QStringLiteral("Datensatz 1: A");
+    controls.openEditBox(QStringLiteral("A"));
     messages.answers = {platform::MessageAnswer::Ok};
     DatensatzLoeschen();
 
@@ -159,6 +160,7 @@ TEST_F(RecordCommands, DeletingTheOnlyRecordEmptiesEverything)
     EXPECT_TRUE(tableNames().isEmpty());
     EXPECT_EQ(controls.caption, QStringLiteral("Datensatz 0 von 0"));
     EXPECT_EQ(controls.recordLabel, QString());
+    EXPECT_FALSE(controls.editOpen);
     EXPECT_EQ(z.DateiAnzeige, QString());
     EXPECT_EQ(frame.caption, QStringLiteral("NRV-Siltavo"));
     // A later plain save still goes to the file.
