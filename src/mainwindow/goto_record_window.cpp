@@ -1,5 +1,6 @@
 #include "mainwindow/goto_record_window.h"
 
+#include "calc/progress_service.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "records/program_state.h"
@@ -45,6 +46,9 @@ FGeheZuDSNr::FGeheZuDSNr(QWidget* owner)
 
 void FGeheZuDSNr::ok()
 {
+    // While a long operation lets events through, no record is made current.
+    if (calc::isBusy())
+        return;
     if (worktable::GeheZuDatensatzNummer(DsNr->text()))
         accept();
 }

@@ -226,9 +226,15 @@ TEST_F(RecordWindow, GoToWindowTakesATypedNumber)
     EXPECT_EQ(gotoWindow(), dialog);
     EXPECT_EQ(dialog->DsNr->text(), QStringLiteral("12"));
 
-    // " 7 " goes to record 7 and closes the window.
+    // " 7 " goes to record 7 and closes the window; not while a long operation runs.
     dialog->DsNr->selectAll();
     QTest::keyClicks(dialog->DsNr, QStringLiteral(" 7 "));
+    {
+        calc::BusyGuard busy;
+        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        EXPECT_EQ(records::zustand().AktuellerDatensatz, 12);
+        EXPECT_TRUE(dialog->isVisible());
+    }
     QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
     EXPECT_EQ(records::zustand().AktuellerDatensatz, 7);
     EXPECT_EQ(viewRow(), 6);
