@@ -13,7 +13,7 @@ namespace diagram {
 void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
     const settings::Einstellungen& e = settings::einstellungen();
-    const Bandgrenzen* norm = bandgrenzen(e.FraktionierungNorm);
+    const Fraktionierungstabelle* norm = fraktionierungstabelle(e.FraktionierungNorm);
     if (norm == nullptr)
         return;
     auto& z = k.ziel();
