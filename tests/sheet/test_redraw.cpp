@@ -53,7 +53,8 @@ TEST_F(Neuzeichnen, PrinterAndClipboardDrawThePaperAtScaleOne)
         SCOPED_TRACE(ziel);
         RecordingSurface papier;
         ASSERT_TRUE(BlattZeichnen(ziel, papier));
-        EXPECT_FLOAT_EQ(kontext().Massstab, 1.0f);
+        // Exactly 1: the heading sizes are whole points of the scaled size.
+        EXPECT_EQ(kontext().Massstab, 1.0f);
         gleich(rechteck(kontext()), {0, 29.7 * kT, 0, 21 * kT});
         // The default plot at paper scale: the frame comes first on the printer.
         const QList<Primitive> linien = papier.of(Primitive::Art::Line);
