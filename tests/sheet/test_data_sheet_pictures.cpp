@@ -1,0 +1,84 @@
+// The data sheet rendered through QPainter: pictures of computed and uncomputed records in
+// test-output/, and the colours that must appear on them.
+#include "sheet/data_sheet_test_support.h"
+#include "sheet/painter_surface.h"
+#include "sheet/pictures.h"
+
+#include <QImage>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace sheet;
+using namespace sheet::testing_support;
+
+namespace {
+
+bool hatFarbe(const QImage& bild, QColor farbe, QRect bereich)
+{
+    bereich = bereich.intersected(bild.rect());
+    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
+        for (int x = bereich.left(); x <= bereich.right(); ++x)
+            if (bild.pixelColor(x, y) == farbe)
+                return true;
+    return false;
+}
+
+class DatenblattBild : public DatenblattTest {};
+
+} // namespace
+
+TEST_F(DatenblattBild, PaperScalePicturesOfTheDataSheet)
+{
+    struct Case {
+        const char* datei;
+        std::function<void(settings::Einstellungen&)> einstellen;
+        std::function<records::ProbenDatensatz()> datensatz;
+        bool hinweis; // "Keine Berechnung" in red
+    };
+    const Case cases[] = {
+        {"data_sheet_computed.png", [](settings::Einstellungen& s) { s.ZeigeBlattUeberschrift = -1; },
+         [] { return beschrifteterDatensatz(); }, false},
+        {"data_sheet_0.01_to_10_din18123.png",
+         [](settings::Einstellungen& s) {
+             s.ZeigeBlattUeberschrift = -1;
+             s.SkalaMin = 0.01f;
+             s.SkalaMax = 10.0f;
+             s.FraktionierungNorm = 3;
+         },
+         [] { return beschrifteterDatensatz(); }, false},
+        {"data_sheet_not_computed.png", [](settings::Einstellungen&) {},
+         [] {
+             records::ProbenDatensatz r = beschrifteterDatensatz();
+             r.Berechnet = records::kFalse;
+             return r;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.datei);
+        settings::resetEinstellungen();
+        e().Ansicht = 2;
+        c.einstellen(e());
+        aktuell(c.datensatz());
+        // The clipboard's paper-scale page on a picture of 150 dpi, so that a person can read
+        // the small texts.
+        Bildflaeche bildflaeche(QSize(1800, 1300), 150.0);
+        {
+            PainterSurface flaeche(bildflaeche.bild());
+            ASSERT_TRUE(BlattZeichnen(kZielZwischenablage, flaeche));
+        }
+        kontext().Zeichenziel = nullptr;
+        EXPECT_TRUE(meldungen.messages.isEmpty());
+        const QImage& bild = bildflaeche.bild();
+        ASSERT_TRUE(bild.save(ausgabeOrdner() + "/" + c.datei));
+        // The mean curve (0xFF8000, blue) and the envelopes (0x00FF80, green) on the chart, the
+        // notice in red only on the uncomputed record.
+        EXPECT_TRUE(hatFarbe(bild, QColor(0x00, 0x80, 0xFF), bild.rect()));
+        EXPECT_TRUE(hatFarbe(bild, QColor(0x80, 0xFF, 0x00), bild.rect()));
+        EXPECT_EQ(hatFarbe(bild, QColor(0xFF, 0x00, 0x00), bild.rect()), c.hinweis);
+        // White paper at the corner: no desk on the clipboard picture.
+        EXPECT_EQ(bild.pixelColor(2, 2), QColor(Qt::white));
+    }
+}
