@@ -5,6 +5,17 @@
 
 namespace sheet::testing_support {
 
+// Centimetres in twips.
+inline double cm(double c)
+{
+    return c * 1440.0 / 2.54;
+}
+
+// Texts on the recording surface are 10 twips per character and point wide, 23 twips per
+// point high.
+inline constexpr double kZeichen = 10;
+inline constexpr double kZeile = 23;
+
 // A silty, gravelly sand with different estimates, computed, with names, descriptions,
 // classification texts, method and a remark.
 inline records::ProbenDatensatz beschrifteterDatensatz()

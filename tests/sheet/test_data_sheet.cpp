@@ -20,11 +20,6 @@ using platform::RecordingSurface;
 
 namespace {
 
-double cm(double c)
-{
-    return c * 1440.0 / 2.54;
-}
-
 // The default sheet on the printer, twips: 2 cm from the page's left and top edges, 26 x 18 cm,
 // the header block 3 cm high.
 const double kX0 = cm(2);
@@ -32,10 +27,6 @@ const double kY0 = cm(2);
 const double kBreite = cm(26);
 const double kHoehe = cm(18);
 const double kKopf = cm(3);
-
-// Recorded texts are 10 twips wide per character and point, 23 twips high per point.
-constexpr double kZeichen = 10;
-constexpr double kZeile = 23;
 
 class Datenblatt : public DatenblattTest {
 protected:

@@ -24,11 +24,6 @@ using platform::RecordingSurface;
 
 namespace {
 
-double cm(double c)
-{
-    return c * 1440.0 / 2.54;
-}
-
 // The default chart on paper (twips): 2.5 cm right of the sheet, 12.5 cm and a hundredth of
 // the sheet's 18 cm below its top (the sheet 2 cm from the page's corner), 10.8 x 4.05 cm.
 const double kXc = cm(2) + cm(2.5);
@@ -37,10 +32,6 @@ const double kWc = cm(10.8);
 const double kHc = cm(4.05);
 const double kUnten = kYc + kHc;
 const double kRechts = kXc + kWc;
-
-// Recorded texts: 10 twips per character and point wide, 23 twips per point high.
-constexpr double kZeichen = 10;
-constexpr double kZeile = 23;
 
 class Diagramm : public DatenblattTest {
 protected:

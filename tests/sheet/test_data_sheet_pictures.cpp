@@ -15,16 +15,6 @@ using namespace sheet::testing_support;
 
 namespace {
 
-bool hatFarbe(const QImage& bild, QColor farbe, QRect bereich)
-{
-    bereich = bereich.intersected(bild.rect());
-    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
-        for (int x = bereich.left(); x <= bereich.right(); ++x)
-            if (bild.pixelColor(x, y) == farbe)
-                return true;
-    return false;
-}
-
 class DatenblattBild : public DatenblattTest {};
 
 } // namespace
