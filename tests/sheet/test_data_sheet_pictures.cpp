@@ -72,3 +72,25 @@ TEST_F(DatenblattBild, PaperScalePicturesOfTheDataSheet)
         EXPECT_EQ(bild.pixelColor(2, 2), QColor(Qt::white));
     }
 }
+
+TEST_F(DatenblattBild, TheDataSheetFittedIntoTheScreenPicture)
+{
+    e().ZeigeBlattUeberschrift = -1;
+    aktuell(beschrifteterDatensatz());
+    // A screen picture of 1200 x 850 pixels at 96 dpi: the page at about 0.7 of its size.
+    Bildflaeche bildflaeche(QSize(1200, 850), 96.0);
+    {
+        PainterSurface flaeche(bildflaeche.bild());
+        ASSERT_TRUE(BlattZeichnen(kZielBildschirm, flaeche));
+    }
+    kontext().Zeichenziel = nullptr;
+    EXPECT_TRUE(meldungen.messages.isEmpty());
+    const QImage& bild = bildflaeche.bild();
+    ASSERT_TRUE(bild.save(ausgabeOrdner() + "/data_sheet_screen.png"));
+    EXPECT_EQ(bild.pixelColor(3, 3), QColor(128, 128, 128));
+    // The chart with its curves lies inside the sheet on the page.
+    const Zeichenkontext& k = kontext();
+    const QRect diagramm(int(k.BlattDiagrammLinks / 15), int(k.BlattOben / 15), int(cm(10.8) * k.Massstab / 15),
+                         int((k.BlattUnten - k.BlattOben) / 15));
+    EXPECT_TRUE(hatFarbe(bild, QColor(0x00, 0x80, 0xFF), diagramm));
+}
