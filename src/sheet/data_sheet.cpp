@@ -2,9 +2,8 @@
 
 #include "diagram/composition.h"
 #include "diagram/curves.h"
+#include "diagram/header_block.h"
 #include "diagram/labels.h"
-#include "platform/date_text.h"
-#include "platform/numbers.h"
 #include "records/program_state.h"
 #include "records/sample_record.h"
 #include "records/text_helpers.h"
@@ -67,37 +66,13 @@ public:
         double v = a;
         k_.Fehler.schritt([&] { v = a + z_.textWidth(QStringLiteral("Art der Entnahme:x")); });
 
-        const auto links = [&](int zeile, const QString& label, const QString& wert) {
-            mittigAufZeile(label, g_.x0 + a, zeile);
-            if (!wert.isEmpty())
-                mittigAufZeile(wert, g_.x0 + v, zeile);
-        };
-        links(1, QStringLiteral("Probenname:"), r.Name1.clean());
-        links(2, QStringLiteral("Bezeichnung:"), r.Name2.clean());
-        if (e_.ZeigeProbenehmer == -1)
-            links(3, QStringLiteral("Probennehmer:"), bereinigt(e_.KopfProbenehmer));
-        if (e_.ZeigeDatumProbe == -1) {
-            // A sampling date on day 0 (30 December 1899) or before leaves the label alone.
-            const bool tag = platform::roundHalfEven(e_.KopfDatumProbe) > 0.0;
-            links(4, QStringLiteral("Entnommen am:"),
-                  tag ? bereinigt(platform::formatDateValue(e_.KopfDatumProbe)) : QString());
+        for (const diagram::Kopfdatum& d : diagram::kopfdatenLinks(r.Name1.clean(), r.Name2.clean())) {
+            mittigAufZeile(d.label, g_.x0 + a, d.zeile);
+            if (!d.wert.isEmpty())
+                mittigAufZeile(d.wert, g_.x0 + v, d.zeile);
         }
-        if (e_.ZeigeArtProbe == -1)
-            links(5, QStringLiteral("Art der Entnahme:"), bereinigt(e_.KopfArtProbe));
-
-        const double xr = g_.x0 + 2.0 * g_.W / 3.0 + a;
-        const auto rechts = [&](int zeile, const QString& text) {
-            if (!text.isEmpty())
-                mittigAufZeile(text, xr, zeile);
-        };
-        if (e_.ZeigeFirmenname == -1)
-            rechts(1, bereinigt(e_.KopfFirmenname));
-        if (e_.ZeigeFirmenadresse == -1) {
-            rechts(2, bereinigt(e_.KopfAdresse1));
-            rechts(3, bereinigt(e_.KopfAdresse2));
-        }
-        if (e_.ZeigeDatumAusf == -1)
-            rechts(4, bereinigt(platform::formatDateValue(e_.KopfDatumAusf)));
+        for (const diagram::Kopfdatum& d : diagram::kopfdatenRechts(4))
+            mittigAufZeile(d.wert, g_.x0 + 2.0 * g_.W / 3.0 + a, d.zeile);
     }
 
     // In the middle column, when the settings show it: "Datenblatt - " with the recognised
