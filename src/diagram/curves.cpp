@@ -46,7 +46,9 @@ public:
             summe += r.Anteil(c, records::VarianteMittel);
         keineKlassensumme_ = summe == 0.0f;
 
-        const bool schluessel7 = e_.BeschreibungsSchluessel[5] == 1;
+        // Key 7 by the one rule of the settings, so that the diagram and the calculation agree
+        // on the key also when several flags are set.
+        const bool schluessel7 = settings::GewaehlterSchluessel(e_) == 7;
         const bool nurMittel = nurEinzelwerte == -1 || schluessel7;
         for (int v = nurMittel ? 2 : 1; v <= (nurMittel ? 2 : 3); ++v) {
             const platform::Farbe farbe = v == records::VarianteMittel ? e_.FarbeKornsumme : e_.FarbeHuellkurven;
