@@ -148,6 +148,14 @@ protected:
         return s;
     }
 
+    // Opens a dialog through its opener and lets `run` work on it while it is shown.
+    template <class Dialog>
+    void openWith(void (*opener)(const settings::dialogs::SettingsDialogServices&), std::function<void(Dialog&)> run)
+    {
+        drive = [run](QDialog& d) { run(static_cast<Dialog&>(d)); };
+        opener(services());
+    }
+
     QString settingsFile() const { return settings::settingsFilePath(); }
 
     // The settings as the settings file holds them now.
