@@ -7,6 +7,7 @@
 #include "mainwindow/progress_window.h"
 #include "mainwindow/start.h"
 #include "platform/gui/qt_message_service.h"
+#include "platform/gui/qt_shell_service.h"
 #include "platform/numbers.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(platform::userLocale());
     platform::QtMessageService messages;
     platform::setMessageService(&messages);
+    platform::QtShellService shell;
+    platform::setShellService(&shell);
 
     // Long operations, from the load of the main window on, show their progress window.
     mainwindow::ProgressWindowService progress;
