@@ -106,6 +106,7 @@ TEST_F(CalculationSwitchesDialog, DisabledBoxesShowAndKeepTheirFlagsTheHiddenFro
 
 TEST_F(CalculationSwitchesDialog, RowsCaptionsRulesAndLinksStandInTheOrderOfTheDialog)
 {
+    folder.putHelpPages({"einstellungen_calc.html", "literatur.html"});
     open([&](FEinstellungenBerechnung& d) {
         double previousTop = -1.0;
         int links = 0;

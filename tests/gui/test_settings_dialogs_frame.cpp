@@ -375,6 +375,7 @@ TEST_F(SettingsFrame, EnterPressesOkOnlyWhereOkIsTheDefaultButton)
 
 TEST_F(SettingsFrame, HelpAndLiteratureLinksOpenTheirPagesThroughTheShellAndNothingElse)
 {
+    folder.putHelpPages({"einstellungen_test.html", "literatur.html"});
     open([&](FTestDialog& d) {
         for (QLabel* link : {d.hilfe, d.literatur}) {
             EXPECT_EQ(mainwindow::foreColour(link), kLinkFarbe);
@@ -389,11 +390,23 @@ TEST_F(SettingsFrame, HelpAndLiteratureLinksOpenTheirPagesThroughTheShellAndNoth
         EXPECT_TRUE(d.isVisible());
         click(d.CancelButton);
     });
-    // The folder "Hilfe/files" does not exist: the pages are handed over all the same, and the
-    // program shows no message.
     EXPECT_EQ(shell.opened, QStringList({folder.path() + "/Hilfe/files/einstellungen_test.html",
                                          folder.path() + "/Hilfe/files/literatur.html"}));
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(SettingsFrame, AMissingHelpPageGivesOneMessageNamingItAndOpensNothing)
+{
+    // The folder "Hilfe/files" does not exist.
+    open([&](FTestDialog& d) {
+        click(d.hilfe);
+        EXPECT_TRUE(d.isVisible());
+        click(d.CancelButton);
+    });
+    EXPECT_TRUE(shell.opened.isEmpty());
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains("\"einstellungen_test.html\""));
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
 }
 
 TEST_F(SettingsFrame, HoverLightsUpTheLinksAndTheBareSurfaceTurnsThemBlueAgain)

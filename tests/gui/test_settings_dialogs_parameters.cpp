@@ -449,6 +449,7 @@ TEST_F(ParameterMethodsDialog, EnterDoesNotPressOk)
 
 TEST_F(ParameterMethodsDialog, HelpLinksAndNotes)
 {
+    folder.putHelpPages({"einstellungen_calc_verfahren.html", "literatur.html"});
     open([&](Dialog& d) {
         EXPECT_EQ(d.windowTitle(), "Einstellungen Parameterberechnungen");
         auto* hilfe = d.findChild<QLabel*>("link_hilfe_kfWertVerfahren");

@@ -2,6 +2,9 @@
 
 #include "platform/program_folder.h"
 
+#include <QDir>
+#include <QFile>
+
 TempProgramFolder::TempProgramFolder()
     : previous_(platform::programFolder())
 {
@@ -11,4 +14,15 @@ TempProgramFolder::TempProgramFolder()
 TempProgramFolder::~TempProgramFolder()
 {
     platform::setProgramFolder(previous_);
+}
+
+void TempProgramFolder::putHelpPages(const QStringList& pages) const
+{
+    const QString folder = dir_.filePath(QStringLiteral("Hilfe/files"));
+    QDir().mkpath(folder);
+    for (const QString& page : pages) {
+        QFile file(folder + QLatin1Char('/') + page);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("<!DOCTYPE html><title>Hilfe</title>\n");
+    }
 }

@@ -2,8 +2,8 @@
 
 #include "calc/progress_service.h"
 #include "mainwindow/controls.h"
+#include "mainwindow/help_links.h"
 #include "platform/numbers.h"
-#include "platform/shell_service.h"
 #include "settings/dialogs/colour_chooser.h"
 #include "settings/settings_file.h"
 
@@ -222,8 +222,8 @@ SettingsDialog::SettingsDialog(const SettingsDialogDesign& design, SettingsDialo
     OKButton = button(QStringLiteral("OKButton"), QStringLiteral("OK"), design.ok);
     OKButton->setDefault(design.okIsDefault);
     connect(OKButton, &QPushButton::clicked, this, [this] {
-        store();
-        accept();
+        if (store())
+            accept();
     });
     if (design.hasApply) {
         UeButton = button(QStringLiteral("ÜButton"), QStringLiteral("Übernehmen"), design.apply);
@@ -247,12 +247,15 @@ bool SettingsDialog::zeigen()
     return result() == QDialog::Accepted;
 }
 
-void SettingsDialog::store()
+bool SettingsDialog::store()
 {
+    if (!entryAccepted())
+        return false;
     storeSettings();
     afterStore();
     // The writer reports its own failure once; the dialog adds nothing.
     settings::EinstellungenSpeichern();
+    return true;
 }
 
 void SettingsDialog::statusSchluesselAnzeigen() const
@@ -384,7 +387,7 @@ std::pair<QLineEdit*, QPushButton*> SettingsDialog::colourSwatch(const QString& 
 QLabel* SettingsDialog::hilfeLink(const QString& name, const QString& page, const TwipsRect& at)
 {
     QLabel* link = hoverLink(name, QStringLiteral("Hilfe öffnen"), at,
-                             [page] { platform::shellService().open(platform::helpPagePath(page)); });
+                             [page] { mainwindow::HilfeseiteOeffnen(page); });
     link->setToolTip(kHilfeTooltip);
     link->setCursor(kLinkZeiger);
     return link;
@@ -392,9 +395,8 @@ QLabel* SettingsDialog::hilfeLink(const QString& name, const QString& page, cons
 
 QLabel* SettingsDialog::literaturLink(const QString& name, const TwipsRect& at)
 {
-    auto* link = new LinkLabel(QStringLiteral("Literaturquellen"), this, [] {
-        platform::shellService().open(platform::helpPagePath(QStringLiteral("literatur.html")));
-    }, {});
+    auto* link = new LinkLabel(QStringLiteral("Literaturquellen"), this,
+                               [] { mainwindow::HilfeseiteOeffnen(QStringLiteral("literatur.html")); }, {});
     link->setObjectName(name);
     mainwindow::styleLabel(link, dialogFont(false, true), kLinkFarbe);
     link->setToolTip(kHilfeTooltip);

@@ -192,6 +192,9 @@ protected:
     virtual void storeSettings() = 0;
     // Follow-ups of OK and apply before the settings file is written (status fields).
     virtual void afterStore() {}
+    // Checks the whole entry before OK or apply stores anything. False: nothing is stored or
+    // written and the dialog stays open (the dialog shows the user why).
+    virtual bool entryAccepted() { return true; }
 
     // The status hooks of the services; each does nothing when it is empty.
     void statusSchluesselAnzeigen() const;
@@ -238,7 +241,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void store();
+    // OK and apply: check, store, follow-ups, write the settings file; false when refused.
+    bool store();
     void lightUp(QLabel* link);
 
     SettingsDialogServices services_;
