@@ -156,9 +156,13 @@ void RectangleShape::paintEvent(QPaintEvent*)
         painter.fillRect(r, fromBgr(backColour));
         painter.fillRect(r, fromBgr(fillColour));
     } else {
-        painter.setPen(QPen(Qt::black, 1));
+        // A wide outline lies inside the shape's rectangle.
+        QPen pen(fromBgr(borderColour), borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        const int inset = borderWidth / 2;
+        painter.drawRect(r.adjusted(inset, inset, -inset - 1, -inset - 1));
     }
 }
 

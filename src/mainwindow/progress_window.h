@@ -34,6 +34,9 @@ public:
     // Colours in 0x00BBGGRR.
     int32_t backColour = 0x00FFFFFF;
     int32_t fillColour = 0x00000000;
+    // The outline of a frame shape: colour and width in pixels.
+    int32_t borderColour = 0x00000000;
+    int borderWidth = 1;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
