@@ -1,11 +1,15 @@
 #include "mainwindow/program_services.h"
 
 #include "mainwindow/file_dialog_window.h"
+#include "mainwindow/file_type_window.h"
 #include "mainwindow/goto_record_window.h"
+#include "mainwindow/help_links.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/support_window.h"
 #include "records/program_state.h"
 #include "settings/dialogs/calculation_switches_dialog.h"
 #include "settings/dialogs/parameter_methods_dialog.h"
+#include "settings/dialogs/petrography_openers.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
 #include "worktable/file_flows.h"
@@ -29,17 +33,21 @@ public:
 };
 
 // The settings dialogs open over the active window; their OK lays out the main window that core
-// code reaches (calc::mainWindowService()). The parameter dialog's kf fields (5 and 6) are
-// refreshed through the main window's refresh of the whole status bar: the other fields show
-// settings that the dialog does not change.
+// code reaches (calc::mainWindowService()). The status fields a dialog changes - the description
+// key (1 to 3), the rule above 100 % (4), the kf method and unit (5 and 6) - are refreshed through
+// the main window's refresh of the whole status bar: the other fields show settings that the
+// dialog does not change.
 settings::dialogs::SettingsDialogServices einstellungsDialogDienste()
 {
-    settings::dialogs::SettingsDialogServices d;
-    d.StatusKfAnzeigen = [] {
+    const auto statusleiste = [] {
         auto* window = dynamic_cast<HMaske*>(&calc::mainWindowService());
         if (window && window->services().StatusleisteAktualisieren)
             window->services().StatusleisteAktualisieren();
     };
+    settings::dialogs::SettingsDialogServices d;
+    d.StatusSchluesselAnzeigen = statusleiste;
+    d.StatusReduktionAnzeigen = statusleiste;
+    d.StatusKfAnzeigen = statusleiste;
     return d;
 }
 
@@ -82,8 +90,21 @@ MainWindowServices programmDienste()
     services.EinstellungenParameterberechnungenZeigen = [] {
         settings::dialogs::EinstellungenParameterberechnungenZeigen(einstellungsDialogDienste());
     };
-    // The compute commands, the other settings dialogs, the help pages and the other small windows
-    // are wired in here as they are built.
+    services.EinstellungenDateiZeigen = [] { EinstellungenDateiZeigen(einstellungsDialogDienste()); };
+    services.EinstellungenVorbehandlungZeigen = [] {
+        settings::dialogs::EinstellungenVorbehandlungZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenKomponentenerkennungZeigen = [] {
+        settings::dialogs::EinstellungenKomponentenerkennungZeigen(einstellungsDialogDienste());
+    };
+    services.HilfeseiteOeffnen = [](const QString& seite) { HilfeseiteOeffnen(seite); };
+    services.SupportZeigen = [] { SupportZeigen(QApplication::activeWindow(), {}); };
+    services.WebseiteOeffnen = [] { WebseiteOeffnen(); };
+    services.UpdateSeiteOeffnen = [] { UpdateSeiteOeffnen(); };
+    services.FeedbackSeiteOeffnen = [] { FeedbackSeiteOeffnen(); };
+    // The compute commands, the page setup, printing, zoom and the clipboard copies, and the
+    // dialogs of the diagram, the data sheet and the header data are wired in here as they are
+    // built.
     return services;
 }
 

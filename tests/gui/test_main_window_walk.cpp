@@ -1,0 +1,219 @@
+// A walk over every menu item and every toolbar button of the main window as the program wires
+// it: each one is used once, offscreen, with its dialogs answered (every help link of a dialog is
+// clicked, then the dialog is cancelled), file dialogs cancelled, message boxes and the shell
+// recorded. No command may answer that it comes in a later version, except the commands whose
+// operations are not part of this build yet (named below), and every help page that a command
+// or a dialog's link opens must be one of the pages the build installs.
+#include "main_window_fixture.h"
+
+#include "mainwindow/help_links.h"
+#include "mainwindow/program_services.h"
+#include "platform/shell_service.h"
+#include "worktable/file_dialog.h"
+#include "worktable/table_state.h"
+#include "worktable/work_table.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+using mainwindow::HMaske;
+
+// Commands whose operations come with work that is not in this build yet; until it arrives they
+// say that they come later. Each entry is the command's control name.
+const QSet<QString> kNochNichtEingebaut = {
+    // Compute commands (current record, all records).
+    "Dsrechnen", "DSalleberechnen", "icon_single", "icon_all",
+    // Page setup and printing, the clipboard copies, zoom of the picture.
+    "MenueSeiteneinrichtung", "MenueDrucken", "icon_print", "Ausschnitt_kopieren", "Kopieren",
+    "iconzp", "iconzm", "iconz",
+    // Confirming and discarding an entry of the edit box.
+    "icon_yes", "icon_no",
+    // The dialogs of the header data, the data sheet and the diagram.
+    "Menue_Kopfdaten_einstellen", "Menue_Datenblatt_einstellen", "Menue_Grafik_Einstellen",
+};
+
+class CancelledFileDialogs : public worktable::FileDialogService {
+public:
+    QString zeigen(int16_t, const worktable::DateiDialogParameter&) override { return {}; }
+};
+
+// Answers every modal dialog the program shows by itself (QDialog::exec): clicks each of its help
+// links, then cancels it.
+class DialogAnswerer : public QObject {
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isModal() && !answering_.contains(dialog)) {
+            answering_ << dialog;
+            shown << dialog->objectName();
+            QPointer<QDialog> d(dialog);
+            QTimer::singleShot(0, this, [this, d] {
+                if (!d)
+                    return;
+                for (QLabel* link : d->findChildren<QLabel*>()) {
+                    if (link->text() != QStringLiteral("Hilfe öffnen") && link->text() != QStringLiteral("Literaturquellen"))
+                        continue;
+                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(link, &press);
+                    QCoreApplication::sendEvent(link, &release);
+                }
+                if (d)
+                    d->reject();
+                answering_.removeAll(d.data());
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QDialog*> answering_;
+};
+
+class MainWindowWalk : public maintest::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        worktable::resetTabellenzustand();
+        // The program folder holds the help pages of the build, as an installed program does.
+        const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/Hilfe/files"));
+        QDir().mkpath(folder.path() + QStringLiteral("/Hilfe/files"));
+        for (const QString& page : build.entryList(QDir::Files)) {
+            buildPages << page;
+            QFile::copy(build.filePath(page), folder.path() + QStringLiteral("/Hilfe/files/") + page);
+        }
+        qApp->installEventFilter(&answerer);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&answerer);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FGeheZuDSNr"))
+                delete w;
+        window.reset();
+        scopedDialogs.reset();
+        worktable::workTable().close();
+        worktable::resetTabellenzustand();
+        MainWindowTest::TearDown();
+    }
+
+    HMaske& openProgram()
+    {
+        mainwindow::MainWindowServices services = mainwindow::programmDienste();
+        scopedDialogs.emplace(fileDialogs);
+        window = std::make_unique<HMaske>(std::move(services), answerModal());
+        window->setProgramEnd([this] { ++programEnds; });
+        window->Laden();
+        show();
+        return *window;
+    }
+
+    // Uses one command and returns whether it said that it comes later.
+    bool use(const std::function<void()>& command)
+    {
+        messages.messages.clear();
+        command();
+        QCoreApplication::processEvents();
+        // Modeless windows (the go-to window) are closed again.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FGeheZuDSNr") && w->isVisible())
+                w->close();
+        bool later = false;
+        for (const auto& m : messages.messages) {
+            later = later || m.text.contains(QStringLiteral("folgt in einer späteren Version"));
+            missingPages = missingPages || m.text.contains(QStringLiteral("wurde nicht gefunden"));
+        }
+        return later;
+    }
+
+    CancelledFileDialogs fileDialogs;
+    std::optional<worktable::ScopedFileDialogService> scopedDialogs;
+    platform::RecordingShellService shell;
+    platform::ScopedShellService scopedShell{shell};
+    DialogAnswerer answerer;
+    QStringList buildPages;
+    bool missingPages = false;
+};
+
+TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
+{
+    HMaske& w = openProgram();
+    QStringList used;
+    QStringList later;
+
+    for (QAction* top : w.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        ASSERT_NE(menu, nullptr);
+        for (QAction* item : menu->actions()) {
+            // Separators, the hidden items, and the end of the program (used last).
+            if (item->isSeparator() || !item->isVisible() || item->objectName() == QLatin1String("MenueBeenden"))
+                continue;
+            used << item->objectName();
+            if (use([item] { item->trigger(); }))
+                later << item->objectName();
+        }
+    }
+    const QList<QToolButton*> buttons = w.client->findChildren<QToolButton*>();
+    for (QToolButton* button : buttons) {
+        if (!button->objectName().startsWith(QLatin1String("icon")))
+            continue;
+        used << button->objectName();
+        if (use([button] { button->click(); }))
+            later << button->objectName();
+    }
+
+    // Every item of the menus and every button of the toolbar was used.
+    for (const char* name : {"MenueOeffnen", "MenueSpeichern", "DSneu", "GeheZuDSnr", "Menue_Datei_Einstellen",
+                             "MenueVorbehandlung", "KompErkennung", "AuswUndBerech", "ParamBerech", "MenueHilfe",
+                             "Support", "Update", "Homepage", "Feedback", "MenuHaftung", "icon_help", "icon_cent",
+                             "icon_open", "icon_save", "icon_dia", "icon_db"})
+        EXPECT_TRUE(used.contains(QString::fromLatin1(name))) << name;
+
+    for (const QString& name : later)
+        EXPECT_TRUE(kNochNichtEingebaut.contains(name)) << name.toStdString() << " is not wired";
+
+    // The dialogs of the settings menu and of support were opened (and their links clicked).
+    for (const char* name : {"FEinstellungenDatei", "FEinstellungenVorbehandlung", "FEinstellungenKomponentenerkennung",
+                             "FEinstellungenBerechnung", "FEinstellungenParameterberechnungen", "FSupport"})
+        EXPECT_TRUE(answerer.shown.contains(QString::fromLatin1(name))) << name;
+
+    // Every page opened is one the build installs; none was missing.
+    EXPECT_FALSE(missingPages);
+    const QString pages = folder.path() + QStringLiteral("/Hilfe/files/");
+    QStringList opened;
+    for (const QString& document : shell.opened)
+        if (document.startsWith(pages))
+            opened << document.mid(pages.size());
+    for (const QString& page : opened)
+        EXPECT_TRUE(buildPages.contains(page)) << page.toStdString();
+    for (const char* page : {"startseite.html", "help.html", "haftung.html", "einstellungen_formate.html",
+                             "einstellungen_schluessel.html", "einstellungen_vorbehandlung.html", "literatur.html",
+                             "einstellungen_calc.html", "einstellungen_calc_verfahren.html"})
+        EXPECT_TRUE(opened.contains(QString::fromLatin1(page))) << page;
+
+    // "Beenden" ends the program through its end sequence (changes are not saved).
+    messages.answers << platform::MessageAnswer::No;
+    EXPECT_FALSE(use([&] { w.action("MenueBeenden")->trigger(); }));
+    EXPECT_EQ(programEnds, 1);
+}
+
+} // namespace
