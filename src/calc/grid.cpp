@@ -2,6 +2,7 @@
 
 #include "calc/curve.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -45,6 +46,31 @@ MarchGrid::MarchGrid(float start, GridKind kind)
         d = naechsterGitterpunkt(d, gridStep(kind, d));
         points_.push_back(d);
     } while (!(d > 100.0f));
+
+    // Interval bounds. ln is increasing and neighbouring floats lie far apart compared with its
+    // rounding, so a point lies in interval k exactly when boundary k <= d < boundary k + 1.
+    const KnotenArray& grenzen = Klassengrenzen();
+    for (int k = 0; k < kKurvenKnoten - 1; ++k) {
+        const float grenze = static_cast<float>(grenzen[static_cast<std::size_t>(k)]);
+        intervalStart_[static_cast<std::size_t>(k)] = static_cast<std::size_t>(
+            std::lower_bound(points_.begin(), points_.end(), grenze) - points_.begin());
+    }
+    intervalStart_[kKurvenKnoten - 1] = static_cast<std::size_t>(
+        std::upper_bound(points_.begin(), points_.end(), 100.0f) - points_.begin());
+
+    if (kind != GridKind::Fine) {
+        positions_.assign(points_.size(), 0.0);
+        for (int k = 0; k < kKurvenKnoten - 1; ++k)
+            for (std::size_t i = intervalStart(k); i < intervalStart(k + 1); ++i)
+                positions_[i] = kurvenPosition(std::log(static_cast<double>(points_[i])), k);
+    }
+}
+
+double MarchGrid::position(std::size_t i, int k) const
+{
+    if (!positions_.empty())
+        return positions_[i];
+    return kurvenPosition(std::log(static_cast<double>(points_[i])), k);
 }
 
 const MarchGrid& sharedMarchGrid(float start, GridKind kind)

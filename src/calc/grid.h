@@ -4,6 +4,7 @@
 // 32 bits, see naechsterGitterpunkt), so it depends only on its start and its step rule. Each
 // grid runs up to and including its first point above 100 mm, the largest class boundary; no
 // march goes further. Grids are built once per start and shared.
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -33,10 +34,23 @@ public:
     std::size_t size() const { return points_.size(); }
     float operator[](std::size_t i) const { return points_[i]; }
 
+    // The points in interval k (0 ... 8) of the class boundaries are those from intervalStart(k)
+    // to intervalStart(k + 1) - 1: from boundary k up to below boundary k + 1, the last interval
+    // up to and including 100 mm. intervalStart(9) is the first point above 100 mm; points before
+    // intervalStart(0) (below 0.001 mm) lie in no interval.
+    std::size_t intervalStart(int k) const { return intervalStart_[static_cast<std::size_t>(k)]; }
+
+    // The position t of point i in its interval k, as the curve evaluation computes it from
+    // ln(d). Kept for every point of the two coarser grids (a few thousand points), computed on
+    // demand for the fine one.
+    double position(std::size_t i, int k) const;
+
 private:
     float start_;
     GridKind kind_;
     std::vector<float> points_;
+    std::array<std::size_t, 10> intervalStart_{};
+    std::vector<double> positions_;
 };
 
 // The grid of this start and kind, built on first use and kept for the rest of the run (the
