@@ -73,7 +73,7 @@ std::size_t ersterAbProzent(const GridSearch& suche, std::size_t von, std::size_
 {
     return suche.first(
         von, bis, [prozent](std::size_t, float p) { return p >= prozent; },
-        [prozent](float, float hi, std::size_t, std::size_t) { return hi >= prozent; });
+        [prozent](float, float hi, std::size_t, std::size_t) { return hi >= prozent; }, prozent);
 }
 
 void dListeSchnell(const GridSearch& suche, const DListe& liste, DWerte& werte)
@@ -165,7 +165,7 @@ void BestimmeDg(const Kornsummenkurve& kurve, float& dg)
     // End of the march: the first point with P > 80, or the last grid point.
     const std::size_t ende = suche.first(
         0, letzter, [](std::size_t, float p) { return p > 80.0f; },
-        [](float, float hi, std::size_t, std::size_t) { return hi > 80.0f; });
+        [](float, float hi, std::size_t, std::size_t) { return hi > 80.0f; }, 80.0);
 
     // The march keeps the last window point whose slope did not fall below the slope at the
     // window point before it. Seen from the end, that is the first window point that passes this
@@ -192,7 +192,26 @@ void BestimmeDg(const Kornsummenkurve& kurve, float& dg)
     if (j == GridSearch::npos)
         return;
     float steigungJ = steigung(j);
-    for (;;) {
+    // Where the curve bends down, every window point fails against the one before it: such
+    // stretches (all inside the window, bent down beyond what the rounding could hide) are
+    // passed over whole, growing while they hold. Between tries a few points go one by one.
+    auto faellt = [&](std::size_t von) {
+        float lo = 0.0f, hi = 0.0f;
+        return suche.passingBounds(von, j, lo, hi) && lo > 20.0f && hi < 80.0f &&
+               suche.slopesFall(von, j, gridStep(GridKind::Dg, 0.0f));
+    };
+    constexpr std::size_t kKleinsterSprung = 16;
+    constexpr int kEinzelschritte = 8;
+    for (int schritt = 0;; ++schritt) {
+        if (schritt % kEinzelschritte == 0) {
+            for (std::size_t sprung = kKleinsterSprung; j > sprung && faellt(j - sprung);) {
+                std::size_t weiter = sprung;
+                while (j > 2 * weiter && faellt(j - 2 * weiter))
+                    weiter *= 2;
+                j -= weiter;
+                steigungJ = steigung(j);
+            }
+        }
         const std::size_t k = fensterVor(j);
         const float steigungVorher = k != GridSearch::npos ? steigung(k) : 0.0f;
         if (steigungJ >= steigungVorher) {

@@ -3,6 +3,7 @@
 #include "calc/curve.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -60,17 +61,45 @@ MarchGrid::MarchGrid(float start, GridKind kind)
 
     if (kind != GridKind::Fine) {
         positions_.assign(points_.size(), 0.0);
+        intervals_.assign(points_.size(), 0);
         for (int k = 0; k < kKurvenKnoten - 1; ++k)
-            for (std::size_t i = intervalStart(k); i < intervalStart(k + 1); ++i)
+            for (std::size_t i = intervalStart(k); i < intervalStart(k + 1); ++i) {
                 positions_[i] = kurvenPosition(std::log(static_cast<double>(points_[i])), k);
+                intervals_[i] = static_cast<std::uint8_t>(k + 1);
+            }
     }
 }
 
-double MarchGrid::position(std::size_t i, int k) const
+int MarchGrid::intervalOfBySearch(std::size_t i) const
+{
+    if (i < intervalStart(0) || i >= intervalStart(kKurvenKnoten - 1))
+        return -1;
+    // The last interval whose first point is at or before i (empty intervals are passed over).
+    const auto anfang = intervalStart_.begin();
+    const auto ende = anfang + (kKurvenKnoten - 1);
+    return static_cast<int>(std::upper_bound(anfang, ende, i) - anfang) - 1;
+}
+
+double MarchGrid::positionAusLog(std::size_t i, int k) const
+{
+    return kurvenPosition(std::log(static_cast<double>(points_[i])), k);
+}
+
+std::size_t MarchGrid::indexAtPosition(int k, double t, std::size_t lo, std::size_t hi) const
 {
     if (!positions_.empty())
-        return positions_[i];
-    return kurvenPosition(std::log(static_cast<double>(points_[i])), k);
+        return static_cast<std::size_t>(
+            std::lower_bound(positions_.begin() + static_cast<std::ptrdiff_t>(lo),
+                             positions_.begin() + static_cast<std::ptrdiff_t>(hi) + 1, t) -
+            positions_.begin());
+    const KnotenArray& x = KlassengrenzenLn();
+    const auto i = static_cast<std::size_t>(k);
+    const double d = std::exp(x[i] + t * (x[i + 1] - x[i]));
+    return static_cast<std::size_t>(
+        std::lower_bound(points_.begin() + static_cast<std::ptrdiff_t>(lo),
+                         points_.begin() + static_cast<std::ptrdiff_t>(hi) + 1, d,
+                         [](float p, double wert) { return static_cast<double>(p) < wert; }) -
+        points_.begin());
 }
 
 const MarchGrid& sharedMarchGrid(float start, GridKind kind)
@@ -78,10 +107,22 @@ const MarchGrid& sharedMarchGrid(float start, GridKind kind)
     static std::mutex lock;
     static std::map<std::pair<std::uint32_t, int>, std::unique_ptr<MarchGrid>> grids;
     const auto key = std::make_pair(std::bit_cast<std::uint32_t>(start), static_cast<int>(kind));
+    // Grids are never dropped, so each thread remembers the last few it asked for without the lock.
+    struct Gemerkt {
+        std::pair<std::uint32_t, int> key;
+        const MarchGrid* grid = nullptr;
+    };
+    thread_local std::array<Gemerkt, 8> gemerkt{};
+    thread_local std::size_t naechster = 0;
+    for (const Gemerkt& g : gemerkt)
+        if (g.grid && g.key == key)
+            return *g.grid;
     std::lock_guard<std::mutex> guard(lock);
     auto& grid = grids[key];
     if (!grid)
         grid = std::make_unique<MarchGrid>(start, kind);
+    gemerkt[naechster] = {key, grid.get()};
+    naechster = (naechster + 1) % gemerkt.size();
     return *grid;
 }
 
