@@ -27,6 +27,30 @@ double gridStep(GridKind kind, float d)
     return 0.0001;
 }
 
+namespace {
+
+// The increment (mm) that a move by `schritt` adds to every point p of p's binade
+// [2^e, 2^(e+1)) as long as p + schritt stays below 2^(e+1), or 0 when a tie in one of the two
+// roundings would make it depend on p. There the 64-bit sum is p plus schritt rounded to the
+// spacing of doubles of the binade, and its 32-bit rounding adds that rounded to the spacing
+// of floats: both spacings are the same for every p of the binade, and p lies on both.
+double gleicherZuwachs(float p, double schritt)
+{
+    const int e = std::ilogb(p);
+    const double doubleAbstand = std::ldexp(1.0, e - 52);
+    const double floatAbstand = std::ldexp(1.0, e - 23);
+    const double inDoubles = schritt / doubleAbstand;
+    if (inDoubles - std::floor(inDoubles) == 0.5)
+        return 0.0;
+    const double summand = std::nearbyint(inDoubles) * doubleAbstand;
+    const double inFloats = summand / floatAbstand;
+    if (inFloats - std::floor(inFloats) == 0.5)
+        return 0.0;
+    return std::nearbyint(inFloats) * floatAbstand;
+}
+
+} // namespace
+
 MarchGrid::MarchGrid(float start, GridKind kind)
     : start_(start), kind_(kind)
 {
@@ -43,10 +67,40 @@ MarchGrid::MarchGrid(float start, GridKind kind)
         points_.reserve(static_cast<std::size_t>(anzahl * 1.02) + 16);
     }
     float d = start;
-    do {
-        d = naechsterGitterpunkt(d, gridStep(kind, d));
+    for (;;) {
+        d = naechsterGitterpunkt(d, gridStep(kind, d)); // one move as the march makes it
         points_.push_back(d);
-    } while (!(d > 100.0f));
+        if (d > 100.0f)
+            break;
+        // The moves that follow with the same step inside d's binade all add one increment:
+        // fill them without the chain of roundings.
+        const double schritt = gridStep(kind, d);
+        const double zuwachs = gleicherZuwachs(d, schritt);
+        if (!(zuwachs > 0.0))
+            continue;
+        const double oben = std::ldexp(1.0, std::ilogb(d) + 1);
+        const double p0 = d;
+        // A point q moves on by the increment while q + step stays below the binade's top (in
+        // 64 bits, as the move adds), q is not above 100 mm and its step is the same. These
+        // hold for a first run of the points p0 + m * zuwachs, m = 0, 1, ...
+        auto gleich = [&](double q) {
+            return q + schritt < oben && q <= 100.0 && gridStep(kind, static_cast<float>(q)) == schritt;
+        };
+        auto m = static_cast<long>((std::min(oben - schritt, 100.0) - p0) / zuwachs) - 2;
+        m = std::max(m, -1L);
+        while (gleich(p0 + static_cast<double>(m + 1) * zuwachs))
+            ++m;
+        while (m >= 0 && !gleich(p0 + static_cast<double>(m) * zuwachs))
+            --m;
+        const std::size_t bisher = points_.size();
+        points_.resize(bisher + static_cast<std::size_t>(m + 1));
+        float* neu = points_.data() + bisher;
+        for (long i = 0; i <= m; ++i)
+            neu[i] = static_cast<float>(p0 + static_cast<double>(i + 1) * zuwachs);
+        d = points_.back();
+        if (d > 100.0f)
+            break;
+    }
 
     // Interval bounds. ln is increasing and neighbouring floats lie far apart compared with its
     // rounding, so a point lies in interval k exactly when boundary k <= d < boundary k + 1.

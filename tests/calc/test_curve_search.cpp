@@ -72,6 +72,29 @@ TEST(GridSearch, GridIntervalsFollowTheClassBoundaries)
     }
 }
 
+TEST(GridSearch, GridsAreTheMovesOfTheMarchFromEveryStart)
+{
+    std::vector<float> starts;
+    for (double grenze : calc::Klassengrenzen())
+        starts.push_back(static_cast<float>(grenze));
+    for (float start : {0.0015f, 0.999f, 1.0f, 1.0005f, 3.99999f, 99.99f})
+        starts.push_back(start);
+    for (float start : starts) {
+        for (GridKind art : {GridKind::DValues, GridKind::Dg, GridKind::Fine}) {
+            const calc::MarchGrid g(start, art);
+            std::size_t i = 0;
+            float d = start;
+            do {
+                d = calc::naechsterGitterpunkt(d, calc::gridStep(art, d));
+                ASSERT_LT(i, g.size()) << start;
+                ASSERT_EQ(bits(g[i]), bits(d)) << "start " << start << " point " << i;
+                ++i;
+            } while (!(d > 100.0f));
+            EXPECT_EQ(g.size(), i) << start;
+        }
+    }
+}
+
 TEST(GridSearch, PassingIsTheMarchsOwnAtEveryGridPoint)
 {
     for (const Fall& fall : kFaelle) {
