@@ -154,7 +154,7 @@ std::pair<float, float> GridSearch::schranken(int k, const Stelle& a, const Stel
     return {alsPassing(lo), alsPassing(hi)};
 }
 
-double GridSearch::kreuzung(int k, const Stelle& a, const Stelle& b, double ziel) const
+double GridSearch::kreuzung(int k, const Stelle& a, const Stelle& b, double ziel, double genauigkeit) const
 {
     const Intervall& iv = intervalle_[static_cast<std::size_t>(k)];
     if (!(ziel > a.p))
@@ -162,7 +162,6 @@ double GridSearch::kreuzung(int k, const Stelle& a, const Stelle& b, double ziel
     if (!(ziel <= b.p))
         return b.t + 1.0;
     // Newton's method kept inside the bracket [unten, oben], halving where it would leave it.
-    // Only a guess is wanted: neighbouring grid points lie 1e-6 or more apart in t.
     double unten = a.t;
     double oben = b.t;
     double t = unten + (oben - unten) * ((ziel - a.p) / (b.p - a.p));
@@ -176,7 +175,7 @@ double GridSearch::kreuzung(int k, const Stelle& a, const Stelle& b, double ziel
         double neu = steigung > 0.0 ? t - wert / steigung : 0.5 * (unten + oben);
         if (!(neu > unten && neu < oben))
             neu = 0.5 * (unten + oben);
-        if (std::abs(neu - t) <= 1e-9)
+        if (std::abs(neu - t) <= genauigkeit)
             return neu;
         t = neu;
     }

@@ -125,8 +125,9 @@ private:
     std::pair<float, float> schranken(int k, const Stelle& a, const Stelle& b) const;
 
     // The position at which the rising cubic of interval k reaches `ziel` between a and b
-    // (a's position when it starts above, beyond b's when it never gets there).
-    double kreuzung(int k, const Stelle& a, const Stelle& b, double ziel) const;
+    // (a's position when it starts above, beyond b's when it never gets there), to within
+    // `genauigkeit`.
+    double kreuzung(int k, const Stelle& a, const Stelle& b, double ziel, double genauigkeit) const;
 
     template <class Test, class Possible>
     std::size_t steigendSuchen(int k, std::size_t lo, std::size_t hi, double ziel, Test& test,
@@ -183,7 +184,9 @@ std::size_t GridSearch::steigendSuchen(int k, std::size_t lo, std::size_t hi, do
     const float untenF = alsPassing(a.p - 3.0 * iv.fehler);
     // The cubic rises, so a point whose value (with the rounding allowed for) cannot pass proves
     // every point before it failing. Step back from the guess to such a point.
-    std::size_t j = gitter_.indexAtPosition(k, kreuzung(k, a, b, ziel), lo, hi);
+    // A quarter of the mean spacing of the points in t is close enough for the guess.
+    const double genauigkeit = 0.25 * (b.t - a.t) / static_cast<double>(hi - lo + 1);
+    std::size_t j = gitter_.indexAtPosition(k, kreuzung(k, a, b, ziel, genauigkeit), lo, hi);
     for (int versuch = 0; j > lo; ++versuch, --j) {
         if (versuch == 4)
             return vorwaerts(k, lo, hi, a, b, test, possible);
