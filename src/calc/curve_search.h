@@ -132,12 +132,11 @@ private:
     template <class Test, class Possible>
     std::size_t steigendSuchen(int k, std::size_t lo, std::size_t hi, double ziel, Test& test,
                                Possible& possible) const;
-    template <class Test, class Possible>
-    std::size_t vorwaerts(int k, std::size_t lo, std::size_t hi, const Stelle& a, const Stelle& b, Test& test,
+    // The first (or, rueckwaerts, the last) point of lo ... hi in interval k that passes the
+    // test, by halving: a and b are the points lo and hi.
+    template <bool rueckwaerts, class Test, class Possible>
+    std::size_t halbieren(int k, std::size_t lo, std::size_t hi, const Stelle& a, const Stelle& b, Test& test,
                           Possible& possible) const;
-    template <class Test, class Possible>
-    std::size_t rueckwaerts(int k, std::size_t lo, std::size_t hi, const Stelle& a, const Stelle& b, Test& test,
-                            Possible& possible) const;
 
     const Kornsummenkurve& kurve_;
     const MarchGrid& gitter_;
@@ -164,7 +163,7 @@ std::size_t GridSearch::first(std::size_t von, std::size_t bis, Test test, Possi
                 if (iv.steigend && ziel == ziel)
                     treffer = steigendSuchen(a.k, j, hi, ziel, test, possible);
                 else
-                    treffer = vorwaerts(a.k, j, hi, stelle(j, a.k), stelle(hi, a.k), test, possible);
+                    treffer = halbieren<false>(a.k, j, hi, stelle(j, a.k), stelle(hi, a.k), test, possible);
             }
         }
         if (treffer != npos)
@@ -189,7 +188,7 @@ std::size_t GridSearch::steigendSuchen(int k, std::size_t lo, std::size_t hi, do
     std::size_t j = gitter_.indexAtPosition(k, kreuzung(k, a, b, ziel, genauigkeit), lo, hi);
     for (int versuch = 0; j > lo; ++versuch, --j) {
         if (versuch == 4)
-            return vorwaerts(k, lo, hi, a, b, test, possible);
+            return halbieren<false>(k, lo, hi, a, b, test, possible);
         const Stelle s = stelle(j - 1, k);
         if (!possible(untenF, alsPassing(s.p + 3.0 * iv.fehler), lo, j - 1))
             break;
@@ -201,7 +200,7 @@ std::size_t GridSearch::steigendSuchen(int k, std::size_t lo, std::size_t hi, do
             return i;
     if (j + kGleich > hi)
         return npos;
-    return vorwaerts(k, j + kGleich, hi, stelle(j + kGleich, k), b, test, possible);
+    return halbieren<false>(k, j + kGleich, hi, stelle(j + kGleich, k), b, test, possible);
 }
 
 template <class Test, class Possible>
@@ -220,7 +219,7 @@ std::size_t GridSearch::last(std::size_t von, std::size_t bis, Test test, Possib
         } else {
             const Intervall& iv = intervalle_[static_cast<std::size_t>(a.k)];
             if (possible(iv.fMin, iv.fMax, lo, hi))
-                treffer = rueckwaerts(a.k, lo, hi, stelle(lo, a.k), stelle(hi, a.k), test, possible);
+                treffer = halbieren<true>(a.k, lo, hi, stelle(lo, a.k), stelle(hi, a.k), test, possible);
         }
         if (treffer != npos)
             return treffer;
@@ -229,14 +228,16 @@ std::size_t GridSearch::last(std::size_t von, std::size_t bis, Test test, Possib
     return npos;
 }
 
-template <class Test, class Possible>
-std::size_t GridSearch::vorwaerts(int k, std::size_t lo, std::size_t hi, const Stelle& a, const Stelle& b,
+template <bool rueckwaerts, class Test, class Possible>
+std::size_t GridSearch::halbieren(int k, std::size_t lo, std::size_t hi, const Stelle& a, const Stelle& b,
                                   Test& test, Possible& possible) const
 {
     if (hi - lo < kEinzeln) {
-        for (std::size_t i = lo; i <= hi; ++i)
+        for (std::size_t n = 0; n <= hi - lo; ++n) {
+            const std::size_t i = rueckwaerts ? hi - n : lo + n;
             if (test(i, passingIn(i, k)))
                 return i;
+        }
         return npos;
     }
     const auto [fLo, fHi] = schranken(k, a, b);
@@ -244,31 +245,12 @@ std::size_t GridSearch::vorwaerts(int k, std::size_t lo, std::size_t hi, const S
         return npos;
     const std::size_t mitte = lo + (hi - lo) / 2;
     const Stelle m = stelle(mitte, k);
-    const std::size_t links = vorwaerts(k, lo, mitte, a, m, test, possible);
-    if (links != npos)
-        return links;
-    return vorwaerts(k, mitte, hi, m, b, test, possible);
-}
-
-template <class Test, class Possible>
-std::size_t GridSearch::rueckwaerts(int k, std::size_t lo, std::size_t hi, const Stelle& a, const Stelle& b,
-                                    Test& test, Possible& possible) const
-{
-    if (hi - lo < kEinzeln) {
-        for (std::size_t i = hi + 1; i > lo; --i)
-            if (test(i - 1, passingIn(i - 1, k)))
-                return i - 1;
-        return npos;
-    }
-    const auto [fLo, fHi] = schranken(k, a, b);
-    if (!possible(fLo, fHi, lo, hi))
-        return npos;
-    const std::size_t mitte = lo + (hi - lo) / 2;
-    const Stelle m = stelle(mitte, k);
-    const std::size_t rechts = rueckwaerts(k, mitte, hi, m, b, test, possible);
-    if (rechts != npos)
-        return rechts;
-    return rueckwaerts(k, lo, mitte, a, m, test, possible);
+    const std::size_t zuerst = rueckwaerts ? halbieren<rueckwaerts>(k, mitte, hi, m, b, test, possible)
+                                           : halbieren<rueckwaerts>(k, lo, mitte, a, m, test, possible);
+    if (zuerst != npos)
+        return zuerst;
+    return rueckwaerts ? halbieren<rueckwaerts>(k, lo, mitte, a, m, test, possible)
+                       : halbieren<rueckwaerts>(k, mitte, hi, m, b, test, possible);
 }
 
 } // namespace calc
