@@ -478,4 +478,16 @@ TEST_F(SettingsFrame, TheDialogIsAFixedModalWindowNamedAfterItsDesign)
     EXPECT_EQ(shown, QStringList({"FTestDialog"}));
 }
 
+TEST_F(SettingsFrame, ASizableDesignGetsMinimiseAndMaximiseButtonsAndATaskBarEntry)
+{
+    static constexpr SettingsDialogDesign kSizable{"FTestDialog", "Einstellungen Test", 9000, 4500, true, false,
+                                                   true, {7200, 240, 1260, 375}, {}, {7200, 1200, 1260, 375}};
+    FTestDialog d(services(), kSizable);
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(d.windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_NE(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.UeButton, nullptr);
+}
+
 } // namespace

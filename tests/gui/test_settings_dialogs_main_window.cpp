@@ -6,6 +6,7 @@
 #include "settings/dialogs/calculation_switches_dialog.h"
 #include "settings/dialogs/parameter_methods_dialog.h"
 #include "settings/settings_file.h"
+#include "worktable/file_dialog.h"
 #include "worktable/window_services.h"
 
 #include <QCheckBox>
@@ -27,7 +28,9 @@ protected:
     {
         HMaske& w = open();
         const MainWindowServices program = programmDienste();
-        worktable::setSheetRedraw(nullptr);   // the work table's redraw is not part of this test
+        // The work table's redraw and the file dialogs the program installs are not part of this test.
+        worktable::setSheetRedraw(nullptr);
+        worktable::setFileDialogService(nullptr);
         w.services().EinstellungenBerechnungZeigen = program.EinstellungenBerechnungZeigen;
         w.services().EinstellungenParameterberechnungenZeigen = program.EinstellungenParameterberechnungenZeigen;
         return w;

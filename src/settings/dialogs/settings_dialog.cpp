@@ -236,7 +236,7 @@ SettingsDialog::SettingsDialog(const SettingsDialogDesign& design, SettingsDialo
 
 SettingsDialog::~SettingsDialog() = default;
 
-bool SettingsDialog::zeigen()
+bool SettingsDialog::runModal()
 {
     setResult(QDialog::Rejected);
     showSettings();

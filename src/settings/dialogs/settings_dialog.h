@@ -174,7 +174,7 @@ public:
 
     // Opening steps 2 to 4: fills the controls from the settings and shows the dialog modally.
     // True when it was closed with OK.
-    bool zeigen();
+    bool runModal();
 
     QPushButton* OKButton;
     QPushButton* UeButton = nullptr;  // "ÜButton"; only where the dialog has "Übernehmen"
@@ -267,7 +267,7 @@ void openSettingsDialog(const SettingsDialogServices& services)
         SettingsDialogServices own = services;
         own.owner = dialogOwner(services);
         auto dialog = std::make_unique<Dialog>(own);
-        ok = dialog->zeigen();
+        ok = dialog->runModal();
     }
     if (ok)
         hauptfensterAnordnen(services);
