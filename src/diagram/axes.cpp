@@ -313,11 +313,7 @@ void AchsenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
 
     if (band) {
         k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
-        const float z1 = float(k.s(800));
-        const float z2 = float(k.s(600));
-        const float z3 = float(k.s(400));
-        const float z4 = float(k.s(200));
-        FraktionierungZeichnen(k, g, e.ZeigeBenennung, z1, z2, z3, z4);
+        FraktionierungZeichnen(k, bandUeberPlot(k, g, e.ZeigeBenennung));
         k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
     }
     OrdinatenZeichnen(k, g);

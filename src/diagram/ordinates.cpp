@@ -13,7 +13,7 @@ namespace diagram {
 void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
     const settings::Einstellungen& e = settings::einstellungen();
-    const Bandgrenzen* norm = bandgrenzen(e.FraktionierungNorm);
+    const Fraktionierungstabelle* norm = fraktionierungstabelle(e.FraktionierungNorm);
     if (norm == nullptr)
         return;
     auto& z = k.ziel();
@@ -155,9 +155,10 @@ private:
         for (int r = 100; r >= 0; r -= 10) {
             if (e_.OrdinateRechtsFarbig == -1)
                 farbe(e_.FarbeRueckstand);
+            // The tick stands at its label: r counted down from the top edge.
             if (ticks_)
                 k_.Fehler.schritt([&] {
-                    const double y = yLinear(r);
+                    const double y = double(g_.Oben) + yoff(g_, 1, r);
                     z_.line(rechts_, y, rechts_ + k_.s(100), y);
                 });
             k_.Fehler.schritt([&] {
@@ -179,8 +180,9 @@ private:
                 const QString text = platform::formatGeneral(p);
                 double x = rechts_ + k_.s(200);
                 if (ticks_) {
+                    // The tick stands at its label, mirrored like it: 1 at the top edge.
                     k_.Fehler.schritt([&] {
-                        const double y = basis_ - yoff(g_, 2, p);
+                        const double y = double(g_.Oben) + yoff(g_, 2, p);
                         z_.line(rechts_, y, rechts_ + k_.s(150), y);
                     });
                     x = rechts_ + k_.s(150) + k_.s(200);

@@ -35,14 +35,19 @@ QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, co
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    styleLabel(label, font, colour, alignment);
+    setTwipsGeometry(label, at);
+    return label;
+}
+
+void styleLabel(QLabel* label, const QFont& font, int32_t colour, Qt::Alignment alignment)
+{
     label->setFont(font);
     label->setAlignment(alignment);
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);
     setForeColour(label, colour);
-    setTwipsGeometry(label, at);
-    return label;
 }
 
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at)

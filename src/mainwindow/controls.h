@@ -23,6 +23,9 @@ int32_t bgrFromColour(const QColor& colour);
 QFont windowFont(const QString& family, double points, bool bold = false, bool underline = false);
 
 // A transparent label named `name` at its twip rectangle.
+// Gives a label its font, fore colour and alignment, with a see-through background.
+void styleLabel(QLabel* label, const QFont& font, int32_t colour = 0x00000000,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
                    const QFont& font, int32_t colour = 0x00000000,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);

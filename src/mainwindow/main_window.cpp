@@ -2,6 +2,7 @@
 
 #include "mainwindow/controls.h"
 #include "mainwindow/picture_widget.h"
+#include "mainwindow/work_table_view.h"
 #include "mainwindow/progress_window.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
@@ -194,12 +195,14 @@ void HMaske::buildControls()
                                      kAnzeigeFeldnameCapt, windowFont(QStringLiteral("Arial"), 7.8, true));
     AnzeigeFeldnameCapt->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    dbgTabelle = new QTableView(client);
-    dbgTabelle->setObjectName(QStringLiteral("dbgTabelle"));
+    // The work table's controls: the view over kfTabTemp, its caption, the edit box and the
+    // two labels, placed here and driven by the work table.
+    workTableControls = new WorkTableControls(client);
+    dbgTabelle = workTableControls->dbgTabelle;
     setTwipsGeometry(dbgTabelle, kDbgTabelle);
 
-    Adodc1 = new QLabel(QStringLiteral("Datensatz"), client);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    Adodc1 = workTableControls->Adodc1;
+    Adodc1->setText(QStringLiteral("Datensatz"));
     Adodc1->setFrameShape(QFrame::Panel);
     Adodc1->setFrameShadow(QFrame::Raised);
     Adodc1->setAlignment(Qt::AlignCenter);
@@ -210,16 +213,16 @@ void HMaske::buildControls()
     Grafik->setFont(windowFont(QStringLiteral("Arial"), 7.8));
     setTwipsGeometry(Grafik, kGrafik);
 
-    EditBox = new QLineEdit(client);
-    EditBox->setObjectName(QStringLiteral("EditBox"));
+    EditBox = workTableControls->EditBox;
     setTwipsGeometry(EditBox, kEditBox);
 
-    AnzeigeFeldname = placeLabel(client, QStringLiteral("AnzeigeFeldname"), QString(), kAnzeigeFeldname,
-                                 windowFont(QStringLiteral("Arial"), 7.8));
-    AnzeigeDatensatzNamePetro = placeLabel(client, QStringLiteral("AnzeigeDatensatzNamePetro"), QString(),
-                                           kAnzeigeDatensatzNamePetro,
-                                           windowFont(QStringLiteral("Arial"), 8.4), 0x00000000,
-                                           Qt::AlignHCenter | Qt::AlignTop);
+    AnzeigeFeldname = workTableControls->AnzeigeFeldname;
+    styleLabel(AnzeigeFeldname, windowFont(QStringLiteral("Arial"), 7.8));
+    setTwipsGeometry(AnzeigeFeldname, kAnzeigeFeldname);
+    AnzeigeDatensatzNamePetro = workTableControls->AnzeigeDatensatzNamePetro;
+    styleLabel(AnzeigeDatensatzNamePetro, windowFont(QStringLiteral("Arial"), 8.4), 0x00000000,
+               Qt::AlignHCenter | Qt::AlignTop);
+    setTwipsGeometry(AnzeigeDatensatzNamePetro, kAnzeigeDatensatzNamePetro);
     AnzeigeDatensatzNamePetro->setWordWrap(false);
 
     const auto frame = [this](const QString& name, const TwipsRect& at) {

@@ -26,6 +26,7 @@ class QToolButton;
 namespace mainwindow {
 
 class HMaske;
+class WorkTableControls;
 
 // The client area below the menu bar: the window's bare surface with its mouse events.
 class ClientArea : public QWidget {
@@ -110,6 +111,7 @@ public:
 
     // ---- Controls --------------------------------------------------------------------------
     ClientArea* client;
+    WorkTableControls* workTableControls = nullptr;
     QTableView* dbgTabelle;
     QLabel* Adodc1;
     QWidget* Grafik;

@@ -8,6 +8,7 @@
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "settings/settings.h"
+#include "support/fake_progress.h"
 #include "support/temp_program_folder.h"
 #include "test_record_calculation_samples.h"
 
@@ -23,69 +24,7 @@ namespace {
 
 using platform::MessageAnswer;
 using records::ProbenDatensatz;
-
-// The progress window as the run drives it: its state and what was done to it.
-class FakeProgress : public calc::ProgressService {
-public:
-    void load() override
-    {
-        if (!loaded) {
-            loaded = true;
-            caption = QStringLiteral(" ");
-            label = QStringLiteral("Verlauf");
-            barVisible = frameVisible = cancelVisible = false;
-        }
-        log << QStringLiteral("load");
-    }
-    void show() override
-    {
-        load();
-        shown = true;
-        log << QStringLiteral("show");
-    }
-    void unload() override
-    {
-        loaded = shown = false;
-        log << QStringLiteral("unload");
-    }
-    void setCaption(const QString& c) override
-    {
-        caption = c;
-        captions << c;
-    }
-    void setLabel(const QString& text) override
-    {
-        label = text;
-        labels << text;
-        barWidthAtLabel.push_back(barWidth);
-    }
-    float frameLeft() const override { return 480.0f; }
-    float frameWidth() const override { return 3930.0f; }
-    void setFrameVisible(bool v) override { frameVisible = v; }
-    void setBarLeft(float t) override { barLeft = t; }
-    void setBarWidth(float t) override
-    {
-        barWidth = t;
-        barWidths.push_back(t);
-    }
-    void setBarVisible(bool v) override { barVisible = v; }
-    void setCancelVisible(bool v) override { cancelVisible = v; }
-    void processEvents() override
-    {
-        busyDuringEvents.push_back(calc::isBusy());
-        if (onEvents)
-            onEvents();
-    }
-
-    bool loaded = false, shown = false;
-    QString caption, label;
-    bool barVisible = false, frameVisible = false, cancelVisible = false;
-    float barLeft = -1.0f, barWidth = -1.0f;
-    QStringList log, captions, labels;
-    std::vector<float> barWidths, barWidthAtLabel;
-    std::vector<bool> busyDuringEvents;
-    std::function<void()> onEvents;
-};
+using testsupport::FakeProgress;
 
 class Driver : public ::testing::Test {
 protected:

@@ -1,0 +1,87 @@
+#pragma once
+// The work table in the main window: the table view dbgTabelle over the rows of kfTabTemp (all
+// rows at once, headed by the column names), the caption label of its data control "Adodc1"
+// ("Datensatz 5 von 12"), the edit box EditBox of the input columns, and the labels
+// AnzeigeDatensatzNamePetro (current record) and AnzeigeFeldname (edit hint).
+//
+// WorkTableControls creates these controls as children of the main window, which places them,
+// and serves as the work table's view of the window (worktable::TableControls) while it lives.
+// Every change of the view's current row or column runs worktable::TabellenPositionGeaendert.
+#include "worktable/window_services.h"
+
+#include <QObject>
+#include <QTableView>
+
+class QLabel;
+class QLineEdit;
+
+namespace mainwindow {
+
+class WorkTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit WorkTableView(QWidget* parent = nullptr);
+
+    // Column widths in twips (1440 per inch, at the screen's logical dpi).
+    float columnWidthTwips(int column) const;
+    void setColumnWidthTwips(int column, float twips);
+
+    // Makes `row` current in the current column (column 0 when none) and reports the position
+    // change, also when the row was current already.
+    void moveToRow(int row);
+
+signals:
+    // The current row or column changed (a move of the user or moveToRow).
+    void positionChanged();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Typed characters belong to the edit box: they never move the current row.
+    void keyboardSearch(const QString&) override {}
+
+private:
+    // After the rows were bound anew: the view stands on the first row without a position
+    // change, as the data control does after binding.
+    void standOnFirstRow();
+    bool silent_ = false;
+    int lastColumn_ = 0;
+};
+
+class WorkTableControls : public QObject, public worktable::TableControls {
+    Q_OBJECT
+public:
+    // Creates the controls as children of `window` (the main window) and installs itself as the
+    // work table's table controls until it is destroyed.
+    explicit WorkTableControls(QWidget* window);
+    ~WorkTableControls() override;
+
+    WorkTableView* dbgTabelle;
+    QLabel* Adodc1;
+    QLineEdit* EditBox;
+    QLabel* AnzeigeDatensatzNamePetro;
+    QLabel* AnzeigeFeldname;
+
+    // Text typed for the current cell: the cell shows it until the position changes or the text
+    // is confirmed (worktable::ZellEingabeUebernehmen); it is never stored by itself.
+    void setCurrentCellText(const QString& text);
+    // The text the current cell shows ("" without a current cell).
+    QString currentCellText() const;
+
+    // worktable::TableControls
+    void setCaption(const QString& caption) override;
+    int currentRow() const override;
+    int currentColumn() const override;
+    void setCurrentRow(int row) override;
+    float columnWidthTwips(int column) const override;
+    void setColumnWidthTwips(int column, float twips) override;
+    void setRecordLabel(const QString& text) override;
+    void setFieldHint(const QString& text, int32_t colour) override;
+    void openEditBox(const QString& text) override;
+    void closeEditBox() override;
+    QString editBoxText() const override;
+
+private:
+    void colourEditBox(const QColor& back, const QColor& text);
+};
+
+} // namespace mainwindow

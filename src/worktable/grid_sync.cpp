@@ -1,0 +1,139 @@
+#include "worktable/grid_sync.h"
+
+#include "calc/progress_service.h"
+#include "records/program_state.h"
+#include "records/record_file.h"
+#include "records/sample_record.h"
+#include "worktable/columns.h"
+#include "worktable/row_writing.h"
+#include "worktable/table_state.h"
+#include "worktable/window_services.h"
+#include "worktable/work_table.h"
+
+namespace worktable {
+
+namespace {
+
+constexpr int32_t kRot = 0x000000FF;
+constexpr int32_t kGruen = 0x00008000;
+
+// The text without control characters (tabs, line breaks, ...): they must never reach a record
+// or the table.
+QString withoutControlCharacters(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar ch : text) {
+        if (ch.unicode() >= 0x20 && ch.unicode() != 0x7F)
+            clean.append(ch);
+    }
+    return clean;
+}
+
+} // namespace
+
+void TabellenPositionGeaendert()
+{
+    TableControls& controls = tableControls();
+    WorkTable& table = workTable();
+    records::Programmzustand& z = records::zustand();
+    // A typed but unconfirmed text belongs to the cell that was left.
+    table.clearPendingText();
+
+    const int row = controls.currentRow();
+    const int column = controls.currentColumn();
+    // A row without a number keeps the previous current record.
+    const QVariant number = table.value(row, 0);
+    if (!number.isNull())
+        z.AktuellerDatensatz = number.toInt();
+
+    records::ProbenDatensatz record;
+    if (records::Arbeitsdatei().read(z.AktuellerDatensatz, record))
+        records::ProbenPuffer() = record;
+    const records::ProbenDatensatz& buffer = records::ProbenPuffer();
+
+    controls.setRecordLabel(QStringLiteral("Datensatz ") + QString::number(z.AktuellerDatensatz) + QStringLiteral(": ")
+                            + buffer.Name1.clean() + QStringLiteral(" / ") + buffer.Name2.clean()
+                            + QStringLiteral(" / ") + buffer.Petrographie.clean());
+    controls.setCaption(recordCaption(z.AktuellerDatensatz, z.AnzahlDatensaetze));
+    controls.setFieldHint(QStringLiteral("Feld nicht editierbar"), kRot);
+    if (row >= 0 && isInputColumn(column)) {
+        controls.setFieldHint(QStringLiteral("Eingabefeld editierbar"), kGruen);
+        controls.openEditBox(table.cellText(row, column));
+    } else {
+        controls.closeEditBox();
+    }
+
+    if (tabellenzustand().TabelleWirdGeaendert == 0) {
+        SheetRedraw& redraw = sheetRedraw();
+        redraw.MauspunkteLoeschen();
+        redraw.BlattZeichnen(2);
+    }
+}
+
+void ZellEingabeUebernehmen()
+{
+    if (calc::isBusy())
+        return;
+    TableControls& controls = tableControls();
+    WorkTable& table = workTable();
+    const int row = controls.currentRow();
+    const int column = controls.currentColumn();
+    // Only the three input columns take a text; EditBox is closed everywhere else.
+    if (row < 0 || !isInputColumn(column))
+        return;
+    // The cell takes the text as the record will hold it (cut after 255 characters, blanks at
+    // the ends dropped), so that the row shows what a reload from the work file shows.
+    records::Text255 stored;
+    stored.set(withoutControlCharacters(controls.editBoxText()));
+    if (!table.setCell(row, column, textCellValue(stored))) {
+        showError(QStringLiteral("Die Eingabe kann nicht in die Tabelle übernommen werden:") + QChar(u'\r')
+                  + table.lastError());
+        return;
+    }
+
+    const records::Programmzustand& z = records::zustand();
+    const int32_t n = z.AktuellerDatensatz;
+    const int recordRow = table.rowOfRecord(n);
+    if (n < 1 || n > z.AnzahlDatensaetze || recordRow < 0)
+        return;
+    // The record is read first and written back with only its three input texts changed; a
+    // record that cannot be read is not written.
+    records::ProbenDatensatz record;
+    if (!records::Arbeitsdatei().read(n, record)) {
+        showError(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(n));
+        return;
+    }
+    records::Text255 records::ProbenDatensatz::* const fields[] = {
+        &records::ProbenDatensatz::Name1, &records::ProbenDatensatz::Name2, &records::ProbenDatensatz::Petrographie};
+    for (int c = 1; c <= 3; ++c) {
+        const QVariant& v = table.value(recordRow, c);
+        if (!v.isNull())
+            (record.*fields[c - 1]).set(v.toString());
+    }
+    records::ProbenPuffer() = record;
+    if (!records::DatensatzSchreiben(n))
+        showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n));
+}
+
+void SpaltenbreitenMerken()
+{
+    const TableControls& controls = tableControls();
+    QList<float> widths;
+    widths.reserve(kColumnCount);
+    for (int i = 0; i < kColumnCount; ++i)
+        widths.append(controls.columnWidthTwips(i));
+    tabellenzustand().Spaltenbreiten = widths;
+}
+
+void SpaltenbreitenWiederherstellen()
+{
+    const std::optional<QList<float>>& widths = tabellenzustand().Spaltenbreiten;
+    if (!widths)
+        return;
+    TableControls& controls = tableControls();
+    for (int i = 0; i < widths->size() && i < kColumnCount; ++i)
+        controls.setColumnWidthTwips(i, widths->at(i));
+}
+
+} // namespace worktable

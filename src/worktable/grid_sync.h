@@ -1,0 +1,23 @@
+#pragma once
+// Keeping the main window in step with the table view's current cell, carrying the user's edits
+// of the three input columns back into the work file, and keeping the column widths across
+// operations that refill the table.
+namespace worktable {
+
+// Runs on every change of the view's current row or column: the row's record becomes the current
+// record and is read into the record buffer, the labels and the caption name it, EditBox opens
+// for the input columns and closes for all others, and the screen picture is redrawn unless
+// TabelleWirdGeaendert is -1.
+void TabellenPositionGeaendert();
+
+// Takes the text of EditBox into the current cell, when that is an input column, and writes the
+// row's Name1, Name2 and Petrographie into the current record of the work file. Does nothing
+// while a long operation holds the busy guard.
+void ZellEingabeUebernehmen();
+
+// Remembers the width of every column of the view (twips).
+void SpaltenbreitenMerken();
+// Gives every column its remembered width; nothing before the first SpaltenbreitenMerken.
+void SpaltenbreitenWiederherstellen();
+
+} // namespace worktable

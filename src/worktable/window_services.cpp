@@ -1,0 +1,71 @@
+#include "worktable/window_services.h"
+
+#include "platform/message_service.h"
+#include "records/program_state.h"
+
+#include <chrono>
+
+namespace worktable {
+
+namespace {
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::function<double()>& clock()
+{
+    static std::function<double()> current = steadySeconds;
+    return current;
+}
+
+} // namespace
+
+TableControls& tableControls()
+{
+    static SilentTableControls silent;
+    TableControls* installed = detail::installed<TableControls>();
+    return installed ? *installed : silent;
+}
+
+SheetRedraw& sheetRedraw()
+{
+    static SilentSheetRedraw silent;
+    SheetRedraw* installed = detail::installed<SheetRedraw>();
+    return installed ? *installed : silent;
+}
+
+void setTableControls(TableControls* controls)
+{
+    detail::installed<TableControls>() = controls;
+}
+
+void setSheetRedraw(SheetRedraw* redraw)
+{
+    detail::installed<SheetRedraw>() = redraw;
+}
+
+void showError(const QString& text)
+{
+    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+}
+
+double clockSeconds()
+{
+    return clock()();
+}
+
+ScopedClock::ScopedClock(std::function<double()> replacement)
+    : previous_(std::move(clock()))
+{
+    clock() = std::move(replacement);
+}
+
+ScopedClock::~ScopedClock()
+{
+    clock() = std::move(previous_);
+}
+
+} // namespace worktable

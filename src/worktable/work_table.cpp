@@ -1,0 +1,533 @@
+#include "worktable/work_table.h"
+
+#include "platform/numbers.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace worktable {
+
+namespace {
+
+const QString kConnection = QStringLiteral("siltavo_kfTabTemp");
+
+QSqlDatabase database()
+{
+    return QSqlDatabase::database(kConnection, false);
+}
+
+// Every column name, quoted and separated by commas, in table order.
+QString columnList()
+{
+    QString list;
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (c > 0)
+            list += QLatin1Char(',');
+        list += quotedName(c);
+    }
+    return list;
+}
+
+// A value read from the database in the form the writers give it.
+QVariant normalised(const QVariant& stored, ColumnType type)
+{
+    if (stored.isNull())
+        return QVariant();
+    switch (type) {
+    case ColumnType::Integer:
+        return QVariant(static_cast<int>(stored.toLongLong()));
+    case ColumnType::Real:
+        return QVariant(stored.toDouble());
+    case ColumnType::Text:
+        return QVariant(stored.toString());
+    }
+    return stored;
+}
+
+} // namespace
+
+// The prepared statement that adds whole rows. It runs on the SQLite handle of the Qt
+// connection: Qt's positional binding builds a text key for every value it binds, which made
+// binding 73 values cost more than storing the row.
+struct WorkTable::RowInserter {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+
+    ~RowInserter()
+    {
+        if (statement)
+            sqlite3_finalize(statement);
+    }
+
+    QString error() const
+    {
+        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Die Datenbank ist nicht erreichbar.");
+    }
+
+    bool prepare(const QSqlDatabase& connection, const QString& sql)
+    {
+        const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return false;
+        db = *static_cast<sqlite3* const*>(handle.constData());
+        const QByteArray text = sql.toUtf8();
+        return db && sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr) == SQLITE_OK;
+    }
+
+    // Stores one row; the values must live until the call returns.
+    bool insert(const RowValues& values, qint64& rowid)
+    {
+        int rc = SQLITE_OK;
+        for (int c = 0; c < kColumnCount && rc == SQLITE_OK; ++c) {
+            const QVariant& v = values[static_cast<size_t>(c)];
+            if (!v.isValid()) {
+                rc = sqlite3_bind_null(statement, c + 1);
+                continue;
+            }
+            switch (columns()[static_cast<size_t>(c)].type) {
+            case ColumnType::Integer:
+                rc = sqlite3_bind_int(statement, c + 1, v.toInt());
+                break;
+            case ColumnType::Real:
+                rc = sqlite3_bind_double(statement, c + 1, v.toDouble());
+                break;
+            case ColumnType::Text: {
+                const QString* text = static_cast<const QString*>(v.constData());
+                rc = v.typeId() == QMetaType::QString
+                         ? sqlite3_bind_text16(statement, c + 1, text->utf16(), static_cast<int>(text->size() * 2), SQLITE_STATIC)
+                         : sqlite3_bind_null(statement, c + 1);
+                break;
+            }
+            }
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (rc != SQLITE_OK)
+            return false;
+        rowid = sqlite3_last_insert_rowid(db);
+        return true;
+    }
+};
+
+RowValues rowValues(const records::ProbenDatensatz& record, int32_t n)
+{
+    RowValues values;
+    values[0] = QVariant(static_cast<int>(n));
+    for (int c = 1; c < kColumnCount; ++c)
+        values[static_cast<size_t>(c)] = columnValue(record, c);
+    return values;
+}
+
+WorkTable::WorkTable()
+    : connection_(kConnection)
+{
+}
+
+WorkTable::~WorkTable()
+{
+    insert_.reset();
+    rewrite_.reset();
+}
+
+int WorkTable::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !bound_)
+        return 0;
+    return storedRows();
+}
+
+int WorkTable::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant WorkTable::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !bound_ || index.row() >= storedRows() || index.column() >= kColumnCount)
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) {
+        const bool number = columns()[static_cast<size_t>(index.column())].type != ColumnType::Text;
+        return QVariant(static_cast<int>((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    return QVariant();
+}
+
+QVariant WorkTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+        return columnName(section);
+    return QVariant();
+}
+
+bool WorkTable::open(const QString& path)
+{
+    close();
+    if (!QFileInfo(path).isFile())
+        return failText(QStringLiteral("Die temporäre Datenbank ist nicht vorhanden: ") + path);
+    {
+        QSqlDatabase db = QSqlDatabase::contains(connection_) ? database()
+                                                             : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        db.setDatabaseName(path);
+        if (!db.open())
+            return failText(db.lastError().text());
+        // The table is a display copy of the work file, emptied and refilled from it: a write
+        // need not wait for the disk, and the undo journal of a transaction stays in memory. A
+        // file damaged by a crash is found and replaced at the next start.
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    }
+    open_ = true;
+    return true;
+}
+
+void WorkTable::close()
+{
+    insert_.reset();
+    rewrite_.reset();
+    appending_ = false;
+    if (QSqlDatabase::contains(connection_)) {
+        {
+            QSqlDatabase db = database();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection_);
+    }
+    open_ = false;
+    beginResetModel();
+    rows_.clear();
+    firstRowOf_.clear();
+    pending_.reset();
+    bound_ = false;
+    endResetModel();
+}
+
+bool WorkTable::isOpen() const
+{
+    return open_;
+}
+
+bool WorkTable::refresh()
+{
+    std::vector<StoredRow> fresh;
+    bool ok = open_;
+    if (!ok) {
+        failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+    } else {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        ok = query.exec(QStringLiteral("SELECT rowid,") + columnList() + QStringLiteral(" FROM kfTabTemp ORDER BY rowid"));
+        if (!ok)
+            fail(query);
+        while (ok && query.next()) {
+            StoredRow row;
+            row.rowid = query.value(0).toLongLong();
+            for (int c = 0; c < kColumnCount; ++c)
+                row.values[static_cast<size_t>(c)] =
+                    normalised(query.value(c + 1), columns()[static_cast<size_t>(c)].type);
+            fresh.push_back(std::move(row));
+        }
+        if (ok && query.lastError().isValid())
+            ok = fail(query);
+        if (!ok)
+            fresh.clear();
+    }
+    if (bound_)
+        beginResetModel();
+    rows_ = std::move(fresh);
+    pending_.reset();
+    rebuildIndex();
+    if (bound_)
+        endResetModel();
+    return ok;
+}
+
+void WorkTable::bind()
+{
+    beginResetModel();
+    bound_ = true;
+    pending_.reset();
+    endResetModel();
+}
+
+void WorkTable::unbind()
+{
+    beginResetModel();
+    bound_ = false;
+    pending_.reset();
+    endResetModel();
+}
+
+const QVariant& WorkTable::value(int row, int column) const
+{
+    static const QVariant none;
+    if (row < 0 || row >= storedRows() || column < 0 || column >= kColumnCount)
+        return none;
+    return rows_[static_cast<size_t>(row)].values[static_cast<size_t>(column)];
+}
+
+int WorkTable::rowOfRecord(int32_t number) const
+{
+    return firstRowOf_.value(number, -1);
+}
+
+int32_t WorkTable::highestNumber() const
+{
+    int32_t highest = 0;
+    for (const StoredRow& row : rows_) {
+        const QVariant& number = row.values[0];
+        if (!number.isNull() && number.toInt() > highest)
+            highest = number.toInt();
+    }
+    return highest;
+}
+
+QString WorkTable::cellText(int row, int column) const
+{
+    if (pending_ && pending_->row == row && pending_->column == column)
+        return pending_->text;
+    const QVariant& v = value(row, column);
+    if (v.isNull())
+        return QString();
+    switch (columns()[static_cast<size_t>(column)].type) {
+    case ColumnType::Integer:
+        return QString::number(v.toInt());
+    case ColumnType::Real:
+        return platform::formatGeneralDouble(v.toDouble());
+    case ColumnType::Text:
+        return v.toString();
+    }
+    return QString();
+}
+
+bool WorkTable::deleteAll()
+{
+    if (!open_)
+        return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("DELETE FROM kfTabTemp")))
+        return fail(query);
+    if (bound_)
+        beginResetModel();
+    rows_.clear();
+    firstRowOf_.clear();
+    pending_.reset();
+    if (bound_)
+        endResetModel();
+    return true;
+}
+
+bool WorkTable::beginAppend(int expectedRows)
+{
+    if (!open_)
+        return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return failText(db.lastError().text());
+    QString marks = QStringLiteral("?");
+    for (int c = 1; c < kColumnCount; ++c)
+        marks += QStringLiteral(",?");
+    insert_ = std::make_unique<RowInserter>();
+    if (!insert_->prepare(db, QStringLiteral("INSERT INTO kfTabTemp (") + columnList() + QStringLiteral(") VALUES (")
+                                  + marks + QLatin1Char(')'))) {
+        failText(insert_->error());
+        insert_.reset();
+        db.rollback();
+        return false;
+    }
+    if (expectedRows > 0)
+        rows_.reserve(rows_.size() + static_cast<size_t>(expectedRows));
+    appending_ = true;
+    return true;
+}
+
+bool WorkTable::appendRow(RowValues values)
+{
+    if (!appending_ || !insert_)
+        return failText(QStringLiteral("Die Tabelle kfTabTemp nimmt keine Zeilen an."));
+    qint64 rowid = 0;
+    if (!insert_->insert(values, rowid))
+        return failText(insert_->error());
+    appendStored(StoredRow{rowid, std::move(values)});
+    return true;
+}
+
+bool WorkTable::finishAppend()
+{
+    if (!appending_)
+        return false;
+    appending_ = false;
+    insert_.reset();
+    QSqlDatabase db = database();
+    if (db.commit())
+        return true;
+    failText(db.lastError().text());
+    const QString error = lastError_;
+    db.rollback();
+    // The rows in memory must show what the table holds after the failed commit.
+    refresh();
+    lastError_ = error;
+    return false;
+}
+
+int WorkTable::appendNumberRow(int32_t number)
+{
+    if (!open_) {
+        failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+        return -1;
+    }
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("INSERT INTO kfTabTemp (\"#\") VALUES (?)"));
+    query.bindValue(0, QVariant(static_cast<int>(number)));
+    if (!query.exec()) {
+        fail(query);
+        return -1;
+    }
+    StoredRow row;
+    row.rowid = query.lastInsertId().toLongLong();
+    row.values[0] = QVariant(static_cast<int>(number));
+    appendStored(std::move(row));
+    return storedRows() - 1;
+}
+
+bool WorkTable::rewriteRow(int row, const RowValues& values)
+{
+    if (row < 0 || row >= storedRows())
+        return failText(QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden."));
+    if (!open_)
+        return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+    if (!rewrite_) {
+        QString sql = QStringLiteral("UPDATE kfTabTemp SET ");
+        for (int c = 1; c < kColumnCount; ++c) {
+            if (c > 1)
+                sql += QLatin1Char(',');
+            sql += quotedName(c) + QStringLiteral("=?");
+        }
+        sql += QStringLiteral(" WHERE rowid=?");
+        rewrite_ = std::make_unique<QSqlQuery>(database());
+        if (!rewrite_->prepare(sql)) {
+            fail(*rewrite_);
+            rewrite_.reset();
+            return false;
+        }
+    }
+    StoredRow& stored = rows_[static_cast<size_t>(row)];
+    for (int c = 1; c < kColumnCount; ++c)
+        rewrite_->bindValue(c - 1, values[static_cast<size_t>(c)]);
+    rewrite_->bindValue(kColumnCount - 1, stored.rowid);
+    if (!rewrite_->exec())
+        return fail(*rewrite_);
+    if (rewrite_->numRowsAffected() != 1)
+        return failText(QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden."));
+    for (int c = 1; c < kColumnCount; ++c)
+        stored.values[static_cast<size_t>(c)] = values[static_cast<size_t>(c)];
+    if (pending_ && pending_->row == row)
+        pending_.reset();
+    if (bound_)
+        emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    return true;
+}
+
+bool WorkTable::setCell(int row, int column, const QVariant& value)
+{
+    if (row < 0 || row >= storedRows() || column < 0 || column >= kColumnCount)
+        return failText(QStringLiteral("Die Zelle ist in der Tabelle kfTabTemp nicht vorhanden."));
+    if (!open_)
+        return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+    StoredRow& stored = rows_[static_cast<size_t>(row)];
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("UPDATE kfTabTemp SET ") + quotedName(column) + QStringLiteral("=? WHERE rowid=?"));
+    query.bindValue(0, value);
+    query.bindValue(1, stored.rowid);
+    if (!query.exec())
+        return fail(query);
+    if (query.numRowsAffected() != 1)
+        return failText(QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden."));
+    stored.values[static_cast<size_t>(column)] = value;
+    if (column == 0)
+        rebuildIndex();
+    if (pending_ && pending_->row == row && pending_->column == column)
+        pending_.reset();
+    if (bound_)
+        emit dataChanged(index(row, column), index(row, column));
+    return true;
+}
+
+void WorkTable::setPendingText(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= storedRows() || column < 0 || column >= kColumnCount)
+        return;
+    clearPendingText();
+    pending_ = Pending{row, column, text};
+    if (bound_)
+        emit dataChanged(index(row, column), index(row, column));
+}
+
+void WorkTable::clearPendingText()
+{
+    if (!pending_)
+        return;
+    const Pending was = *pending_;
+    pending_.reset();
+    if (bound_ && was.row < storedRows())
+        emit dataChanged(index(was.row, was.column), index(was.row, was.column));
+}
+
+bool WorkTable::fail(const QSqlQuery& query)
+{
+    QString text = query.lastError().text();
+    if (text.trimmed().isEmpty())
+        text = QStringLiteral("Die Tabelle kfTabTemp kann nicht gelesen oder geschrieben werden.");
+    return failText(text);
+}
+
+bool WorkTable::failText(const QString& text)
+{
+    lastError_ = text;
+    return false;
+}
+
+void WorkTable::addToIndex(int row)
+{
+    const QVariant& number = rows_[static_cast<size_t>(row)].values[0];
+    if (!number.isNull() && !firstRowOf_.contains(number.toInt()))
+        firstRowOf_.insert(number.toInt(), row);
+}
+
+void WorkTable::rebuildIndex()
+{
+    firstRowOf_.clear();
+    firstRowOf_.reserve(storedRows());
+    for (int row = 0; row < storedRows(); ++row)
+        addToIndex(row);
+}
+
+void WorkTable::appendStored(StoredRow row)
+{
+    const int at = storedRows();
+    if (bound_)
+        beginInsertRows(QModelIndex(), at, at);
+    rows_.push_back(std::move(row));
+    addToIndex(at);
+    if (bound_)
+        endInsertRows();
+}
+
+WorkTable& workTable()
+{
+    // Never destroyed: its database connection must not outlive Qt's list of connections at
+    // exit. The end sequence and the tests close it.
+    static WorkTable* table = new WorkTable;
+    return *table;
+}
+
+} // namespace worktable

@@ -1,0 +1,265 @@
+// The temporary database at start: created on the first start with the version table and the
+// 73 columns of kfTabTemp; kept, rows included, when it has the current layout; replaced when it
+// is foreign, outdated or damaged; one message when it cannot be deleted.
+#include "work_table_test.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using namespace worktable;
+using worktable::testing_support::WorkTableTest;
+
+// The columns as the table must hold them, written out apart from the program's own list.
+const QStringList kExpectedColumns{
+    "#", "Name1", "Name2", "Petrographie", "Vorbehandlung", "Erkannte Petrographie", "Programmhinweis",
+    "kf min", "kf", "kf max", "Verfahren", QString::fromUtf8("Wasserdurchlässigkeit"), "U min", "U", "U max",
+    "p min", "p", "p max", "NP min", "NP", "NP max", "DP min", "DP", "DP max", "e min", "e max", "c min",
+    "c max", "Frostsicherheit", "DIN14688", "Bodengruppe", "Kornkennzahl", "> 63 mm (%)", "> 20 mm (%)",
+    "> 6,3 mm (%)", "> 2 mm (%)", "> 0,63 mm (%)", "> 0,2 mm (%)", "> 0,063 mm (%)", "> 0,002 mm (%)",
+    "< 0,002 mm (%)", "DG min", "DG max", "Kennkorn Dk min", "Kennkorn Dk max", "D99", "D95", "D90", "D84",
+    "D80", "D75", "D60", "D50", "D30", "D25", "D20", "D17", "D16", "D10", "D5", "D4", "D3", "D2",
+    "median TRASK min", "median TRASK max", "mean TRASK min", "mean TRASK max", "sort TRASK min",
+    "sort TRASK max", "schi TRASK min", "schi TRASK max", "kurt TRASK min", "kurt TRASK max"};
+
+QString expectedType(int column)
+{
+    if (column == 0)
+        return QStringLiteral("INTEGER");
+    const bool text = (column >= 1 && column <= 6) || column == 10 || column == 11 || (column >= 28 && column <= 31);
+    return text ? QStringLiteral("TEXT") : QStringLiteral("REAL");
+}
+
+class TempDatabase : public WorkTableTest {
+protected:
+    QString path() const { return tempDatabasePath(); }
+
+    // A database of the current layout with two rows and a table of someone else's.
+    void writeCurrentDatabaseWithRows()
+    {
+        ASSERT_TRUE(createTempDatabase(path()));
+        execute(QStringLiteral("CREATE TABLE Andere (x TEXT)"));
+        execute(QStringLiteral("INSERT INTO Andere VALUES ('bleibt')"));
+        execute(QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (1, 'alt 1')"));
+        execute(QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (2, 'alt 2')"));
+    }
+
+    bool tableExists(const QString& name)
+    {
+        return !query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'").arg(name)).empty();
+    }
+};
+
+TEST_F(TempDatabase, FirstStartCreatesBothTablesAndAnEmptyTable)
+{
+    ASSERT_FALSE(QFile::exists(path()));
+    TempDatenbankAnlegen();
+
+    ASSERT_TRUE(QFile::exists(path()));
+    EXPECT_TRUE(path().endsWith(QStringLiteral("/_NRV_Siltavo.tmp")));
+    const auto version = query(QStringLiteral("SELECT \"Version\" FROM SLVversion16A15b"));
+    ASSERT_EQ(version.size(), 1u);
+    EXPECT_EQ(version[0][0].toString(), QStringLiteral("registered"));
+
+    const auto info = query(QStringLiteral("PRAGMA table_info(kfTabTemp)"));
+    ASSERT_EQ(info.size(), 73u);
+    for (int c = 0; c < 73; ++c) {
+        EXPECT_EQ(info[c][1].toString(), kExpectedColumns[c]) << c;
+        EXPECT_EQ(info[c][2].toString(), expectedType(c)) << c;
+        EXPECT_EQ(info[c][3].toInt(), 0) << "nullable " << c;
+        EXPECT_EQ(info[c][5].toInt(), 0) << "no key " << c;
+    }
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM sqlite_master WHERE type='index'")).empty());
+
+    // The view: 73 headers, no row, the caption of a freshly bound table.
+    WorkTable& table = workTable();
+    EXPECT_TRUE(table.isBound());
+    EXPECT_EQ(table.rowCount(), 0);
+    ASSERT_EQ(table.columnCount(), 73);
+    for (int c = 0; c < 73; ++c)
+        EXPECT_EQ(table.headerData(c, Qt::Horizontal).toString(), kExpectedColumns[c]);
+    EXPECT_EQ(controls.caption, QStringLiteral("Datensatz"));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(TempDatabase, CurrentDatabaseIsKeptWithItsRowsAndOtherTables)
+{
+    writeCurrentDatabaseWithRows();
+    TempDatenbankAnlegen();
+
+    EXPECT_TRUE(tableExists(QStringLiteral("Andere")));
+    EXPECT_EQ(query(QStringLiteral("SELECT x FROM Andere"))[0][0].toString(), QStringLiteral("bleibt"));
+    EXPECT_EQ(numbersInTable(), (std::vector<int>{1, 2}));
+    // The view shows the rows the file holds until the first reload empties the table.
+    ASSERT_EQ(workTable().rowCount(), 2);
+    EXPECT_EQ(workTable().cellText(1, 1), QStringLiteral("alt 2"));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(TempDatabase, VersionTableCountsWhereverItStandsAndWhateverItHolds)
+{
+    // The version table created last, after other tables, with other rows.
+    ASSERT_TRUE(createTempDatabase(path()));
+    execute(QStringLiteral("DROP TABLE SLVversion16A15b"));
+    execute(QStringLiteral("CREATE TABLE Z1 (a INTEGER)"));
+    execute(QStringLiteral("CREATE TABLE SLVversion16A15b (Version TEXT, Anmerkung TEXT)"));
+    execute(QStringLiteral("INSERT INTO SLVversion16A15b VALUES ('alt', 'x'), ('neu', 'y')"));
+    TempDatenbankAnlegen();
+    EXPECT_TRUE(tableExists(QStringLiteral("Z1")));
+    EXPECT_EQ(query(QStringLiteral("SELECT * FROM SLVversion16A15b")).size(), 2u);
+}
+
+// How a file at the database's path may be foreign, outdated or damaged: raw bytes, or a
+// database (of the current layout or an empty one) changed by statements.
+struct BadFile {
+    const char* what;
+    enum class Start { Bytes, EmptyDatabase, CurrentLayout } start;
+    QByteArray bytes;
+    QStringList statements;
+    bool damagePages = false;
+};
+
+std::vector<BadFile> badFiles()
+{
+    using S = BadFile::Start;
+    QStringList manyRows;
+    for (int i = 0; i < 200; ++i)
+        manyRows << QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (%1, '%2')").arg(i).arg(QString(200, QLatin1Char('x')));
+    return {
+        {"a text file", S::Bytes, "Dies ist keine Datenbank.\r\n", {}},
+        {"an empty file", S::Bytes, QByteArray(), {}},
+        {"another database", S::EmptyDatabase, {},
+         {"CREATE TABLE Proben (Name TEXT)", "INSERT INTO Proben VALUES ('fremd')"}},
+        {"the version table under another letter case", S::CurrentLayout, {},
+         {"ALTER TABLE SLVversion16A15b RENAME TO slvversion16a15b_x",
+          "ALTER TABLE slvversion16a15b_x RENAME TO slvversion16a15b"}},
+        {"a kfTabTemp without the column D2", S::CurrentLayout, {}, {"ALTER TABLE kfTabTemp DROP COLUMN D2"}},
+        {"a kfTabTemp whose U is text, moved to the end", S::CurrentLayout, {},
+         {"ALTER TABLE kfTabTemp DROP COLUMN U", "ALTER TABLE kfTabTemp ADD COLUMN U TEXT"}},
+        {"no kfTabTemp at all", S::CurrentLayout, {}, {"DROP TABLE kfTabTemp"}},
+        {"damaged pages", S::CurrentLayout, {}, manyRows, true},
+    };
+}
+
+class ReplacedDatabase : public TempDatabase, public ::testing::WithParamInterface<int> {
+protected:
+    void make(const BadFile& bad)
+    {
+        if (bad.start == BadFile::Start::Bytes) {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(bad.bytes), bad.bytes.size());
+            return;
+        }
+        if (bad.start == BadFile::Start::CurrentLayout) {
+            ASSERT_TRUE(createTempDatabase(path()));
+        }
+        for (const QString& sql : bad.statements)
+            execute(sql);
+        if (bad.damagePages) {
+            // Garbage over the second and third page (the tables' trees).
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_GT(f.size(), 3 * 4096);
+            ASSERT_TRUE(f.seek(4096));
+            ASSERT_EQ(f.write(QByteArray(8192, '\x5A')), 8192);
+        }
+    }
+};
+
+TEST_P(ReplacedDatabase, IsDeletedAndCreatedAnew)
+{
+    const BadFile bad = badFiles()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(bad.what);
+    make(bad);
+    // A journal left beside the file goes with it.
+    {
+        QFile journal(path() + QStringLiteral("-journal"));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write("alter Journalinhalt");
+    }
+    ASSERT_TRUE(QFile::exists(path()));
+    EXPECT_FALSE(hasCurrentLayout(path()));
+
+    TempDatenbankAnlegen();
+
+    EXPECT_TRUE(hasCurrentLayout(path()));
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-journal")));
+    EXPECT_EQ(query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")),
+              (std::vector<std::vector<QVariant>>{{QStringLiteral("SLVversion16A15b")}, {QStringLiteral("kfTabTemp")}}));
+    EXPECT_TRUE(numbersInTable().empty());
+    EXPECT_EQ(workTable().rowCount(), 0);
+    EXPECT_EQ(progress.busyDuringEvents.size(), 1u) << "events let through once after the deletion";
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ReplacedDatabase, ::testing::Range(0, static_cast<int>(badFiles().size())));
+
+TEST_F(TempDatabase, FileThatCannotBeDeletedGivesOneMessageAndTheProgramGoesOn)
+{
+    // A folder in place of the file cannot be deleted as a file.
+    ASSERT_TRUE(QDir().mkpath(path()));
+    {
+        QFile inside(path() + QStringLiteral("/fremd.txt"));
+        ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    }
+    TempDatenbankAnlegen();
+
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("kann nicht gelöscht werden")));
+    EXPECT_TRUE(messages.messages[0].text.contains(path()));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("NRV-Siltavo"));
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_TRUE(QFile::exists(path() + QStringLiteral("/fremd.txt")));
+    EXPECT_EQ(controls.caption, QStringLiteral("Datensatz"));
+    EXPECT_EQ(workTable().rowCount(), 0);
+
+    // The reload that follows reports its failure once, not once per row or column.
+    writeNumbered(3);
+    messages.messages.clear();
+    TabelleNeuLaden();
+    EXPECT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(workTable().rowCount(), 0);
+}
+
+TEST_F(TempDatabase, EveryColumnTakesNullAndTextColumnsTakeTheEmptyText)
+{
+    TempDatenbankAnlegen();
+    WorkTable& table = workTable();
+    const int row = table.appendNumberRow(1);
+    ASSERT_EQ(row, 0);
+    for (int c = 1; c < kColumnCount; ++c) {
+        EXPECT_TRUE(table.setCell(row, c, QVariant())) << c;
+        if (columns()[static_cast<size_t>(c)].type == ColumnType::Text) {
+            EXPECT_TRUE(table.setCell(row, c, QVariant(QStringLiteral("")))) << c;
+        }
+    }
+    const auto rows = tableRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toInt(), 1);
+    for (int c = 1; c < kColumnCount; ++c) {
+        if (columns()[static_cast<size_t>(c)].type == ColumnType::Text) {
+            EXPECT_FALSE(rows[0][c].isNull()) << c;
+            EXPECT_EQ(rows[0][c].toString(), QString()) << c;
+        } else {
+            EXPECT_TRUE(rows[0][c].isNull()) << c;
+        }
+    }
+}
+
+TEST_F(TempDatabase, ColumnNamedInLowerCaseIsReached)
+{
+    TempDatenbankAnlegen();
+    writeNumbered(1);
+    records::ProbenDatensatz r = stored(1);
+    r.U = 3.25f;
+    ASSERT_TRUE(records::Arbeitsdatei().write(1, r));
+    TabelleNeuLaden();
+    // "u" reaches the column "U", in the program's lookup and in a statement.
+    EXPECT_EQ(workTable().value(0, columnIndex(QStringLiteral("u"))).toDouble(), 3.25);
+    execute(QStringLiteral("UPDATE kfTabTemp SET u = 4.5"));
+    EXPECT_EQ(query(QStringLiteral("SELECT \"U\" FROM kfTabTemp"))[0][0].toDouble(), 4.5);
+}
+
+} // namespace
