@@ -83,14 +83,13 @@ public:
         if (info.isNull() || info.printerName() != name)
             return false;
         std::unique_ptr<QPrinter>& drucker = systemDrucker();
-        if (!drucker) {
+        if (!drucker || drucker->printerName() != info.printerName()) {
+            if (!drucker)
+                qAddPostRoutine(systemDruckerFreigeben);
             drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-            qAddPostRoutine(systemDruckerFreigeben);
-        } else if (drucker->printerName() != info.printerName()) {
-            drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            // The job's title in the printer's queue.
+            drucker->setDocName(QStringLiteral("NRV-Siltavo"));
         }
-        // The job's title in the printer's queue.
-        drucker->setDocName(QStringLiteral("NRV-Siltavo"));
         name_ = info.printerName();
         gefragt_ = true;
         return true;
