@@ -180,10 +180,14 @@ bool FSeiteneinrichtung::eventFilter(QObject* watched, QEvent* event)
     if (watched == link_hilfe_EinstSeite) {
         switch (event->type()) {
         case QEvent::Enter:
-        case QEvent::MouseMove:
             setForeColour(link_hilfe_EinstSeite, kLinkFarbeMarkiert);
             link_hilfe_EinstSeite->setCursor(Qt::WhatsThisCursor);
             break;
+        case QEvent::MouseMove:
+            // The move ends here: the window under the link would turn it blue again.
+            setForeColour(link_hilfe_EinstSeite, kLinkFarbeMarkiert);
+            link_hilfe_EinstSeite->setCursor(Qt::WhatsThisCursor);
+            return true;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
                 && link_hilfe_EinstSeite->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
