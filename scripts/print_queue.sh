@@ -53,6 +53,9 @@ if ! lpstat -v "$queue" >/dev/null 2>&1; then
   ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
   lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>&1 | grep -v "deprecated" || true
 fi
+# Text in the PDF files stays text that pdftotext reads: the PostScript step of the queue renders
+# through Poppler's cairo backend, which keeps the fonts' character maps.
+lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
 cupsenable "$queue" 2>/dev/null || true
 cupsaccept "$queue" 2>/dev/null || true
 lpstat -p "$queue"

@@ -20,6 +20,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   # The German locale de_DE.UTF-8, under which the tests run a second time.
   locales
+  # The CUPS client library through which the program lists the printers and prints.
+  libcups2
 )
 
 missing=()
