@@ -10,19 +10,7 @@ queue=Siltavo-PDF
 instance=siltavo
 out=/var/spool/cups-pdf/siltavo
 
-packages=(cups-daemon cups-client printer-driver-cups-pdf poppler-utils)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$(dirname "$0")/setup.sh" cups-daemon cups-client printer-driver-cups-pdf poppler-utils
 
 # The output folder of the queue: every user's jobs land in one known place.
 mkdir -p "$out"

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace mainwindow {
@@ -48,6 +49,14 @@ void styleLabel(QLabel* label, const QFont& font, int32_t colour, Qt::Alignment 
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);
     setForeColour(label, colour);
+}
+
+QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    setTwipsGeometry(button, at);
+    return button;
 }
 
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace mainwindow {
@@ -29,6 +30,9 @@ void styleLabel(QLabel* label, const QFont& font, int32_t colour = 0x00000000,
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
                    const QFont& font, int32_t colour = 0x00000000,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+
+// A push button named `name` at its twip rectangle.
+QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at);
 
 // A picture from the program's resources (":/pictures/<file>") scaled into its twip rectangle.
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at);

@@ -49,14 +49,6 @@ QRadioButton* placeOption(QWidget* parent, const QString& name, const QString& c
     return option;
 }
 
-QPushButton* placeButton(QWidget* parent, const QString& name, const QString& caption, const TwipsRect& at)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    setTwipsGeometry(button, at);
-    return button;
-}
-
 } // namespace
 
 FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const QString&)> hilfe)

@@ -5,9 +5,8 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/twips.h"
 #include "sheet/page_setup.h"
-#include "sheet/pictures.h"
 #include "sheet/printer_test_support.h"
-#include "support/fake_progress.h"
+#include "sheet/screen_test_support.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,29 +24,13 @@ using mainwindow::FSeiteneinrichtung;
 
 namespace {
 
-const QString kA4 = QStringLiteral("A4 210 x 297 mm");
-const QString kA3 = QStringLiteral("A3 297 x 420 mm");
-
-class Seitenfenster : public BlattTest {
+class Seitenfenster : public BildTest {
 protected:
     void SetUp() override
     {
-        BlattTest::SetUp();
-        records::FelderDimensionieren();
-        records::zustand().ProgrammTitel = QStringLiteral("NRV-Siltavo");
-        resetSeiteneinrichtung();
-        aktuell(diagram::testing_support::mittelsand());
-        Grafik().setPixelGroesse(QSize(1200, 800), 96.0);
-        Grafik().neuGezeichnet = [this] { ++bildschirm; };
+        BildTest::SetUp();
         drucker.hinzufuegen(QStringLiteral("Büro"), {{8, {297, 420}}, {9, {209.98, 297.03}}});
         drucker.hinzufuegen(QStringLiteral("Plotter"), {{8, {297, 420}}});
-    }
-    void TearDown() override
-    {
-        Grafik().neuGezeichnet = nullptr;
-        Grafik().setPixelGroesse(QSize(1, 1), 96.0);
-        resetSeiteneinrichtung();
-        BlattTest::TearDown();
     }
 
     // Opens the window in `modus`; `bedienen` acts on it while it is shown.
@@ -69,10 +52,7 @@ protected:
     const QString pdf = ordner.file(QStringLiteral("druck.pdf"));
     TestDrucker drucker{pdf};
     DruckerInstalliert installiert{drucker};
-    testsupport::FakeProgress verlauf;
-    calc::ScopedProgressService verlaufInstalliert{verlauf};
     QStringList hilfe;
-    int bildschirm = 0;
 };
 
 } // namespace

@@ -22,6 +22,14 @@
 
 namespace sheet::testing_support {
 
+// The format texts of the printer survey.
+inline const QString kA5 = QStringLiteral("A5 148,5 x 210 mm");
+inline const QString kA4 = QStringLiteral("A4 210 x 297 mm");
+inline const QString kA3 = QStringLiteral("A3 297 x 420 mm");
+inline const QString kA2 = QStringLiteral("A2 420 x 594 mm");
+inline const QString kA1 = QStringLiteral("A1 594 x 840 mm");
+inline const QString kA0 = QStringLiteral("A0 840 x 1188 mm");
+
 // Twips of a length in mm as the printers report it (56.7 twips per mm).
 inline double twipsAusMm(double mm)
 {

@@ -3,8 +3,7 @@
 
 #include "platform/colour_dialog.h"
 #include "sheet/colour_choice.h"
-#include "sheet/pictures.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/screen_test_support.h"
 #include "sheet/zoom.h"
 
 #include <QClipboard>
@@ -29,21 +28,18 @@ bool weiss(const QImage& bild, const QRect& bereich)
     return true;
 }
 
-class Zwischenablage : public BlattTest {
+class Zwischenablage : public BildTest {
 protected:
     void SetUp() override
     {
-        BlattTest::SetUp();
-        aktuell(diagram::testing_support::mittelsand());
-        Grafik().setPixelGroesse(QSize(1600, 1000), 96.0);
+        BildTest::SetUp();
         BlattZeichnen(kZielBildschirm);
         ablage()->clear();
     }
     void TearDown() override
     {
-        Grafik().setPixelGroesse(QSize(1, 1), 96.0);
         ablage()->clear();
-        BlattTest::TearDown();
+        BildTest::TearDown();
     }
     static QClipboard* ablage() { return QGuiApplication::clipboard(); }
 };

@@ -2,9 +2,8 @@
 // page of the chosen format and orientation, holding the record's name and its kf value.
 #include "platform/numbers.h"
 #include "sheet/page_setup.h"
-#include "sheet/pictures.h"
 #include "sheet/printer_test_support.h"
-#include "support/fake_progress.h"
+#include "sheet/screen_test_support.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -62,23 +61,7 @@ double anteilSenkrecht(const QString& pdf)
     return alle > 0 ? double(senkrecht) / alle : -1.0;
 }
 
-class CupsDruck : public BlattTest {
-protected:
-    void SetUp() override
-    {
-        BlattTest::SetUp();
-        records::FelderDimensionieren();
-        resetSeiteneinrichtung();
-        Grafik().setPixelGroesse(QSize(1200, 800), 96.0);
-    }
-    void TearDown() override
-    {
-        Grafik().setPixelGroesse(QSize(1, 1), 96.0);
-        resetSeiteneinrichtung();
-        BlattTest::TearDown();
-    }
-    testsupport::FakeProgress verlauf;
-    calc::ScopedProgressService verlaufInstalliert{verlauf};
+class CupsDruck : public BildTest {
 };
 
 } // namespace
@@ -105,8 +88,8 @@ TEST_F(CupsDruck, TheSheetOfAComputedRecordPrintsAsOnePageOfTheChosenFormatAndOr
         QString seite; // pdfinfo's page size: the paper, always upright
     };
     const Case cases[] = {
-        {QStringLiteral("A4 210 x 297 mm"), 2, QStringLiteral("595 x 842 pts (A4)")},
-        {QStringLiteral("A5 148,5 x 210 mm"), 1, QStringLiteral("421 x 595 pts (A5)")},
+        {kA4, 2, QStringLiteral("595 x 842 pts (A4)")},
+        {kA5, 1, QStringLiteral("421 x 595 pts (A5)")},
     };
     SeiteneinrichtungVorbereiten(kModusDrucken);
     ASSERT_TRUE(DruckerListe().contains(kPdfWarteschlange));

@@ -3,10 +3,9 @@
 // printing, a printer that is gone, no printer at all, and the screen view after OK.
 #include "sheet/page_setup.h"
 
-#include "sheet/pictures.h"
 #include "sheet/printer_test_support.h"
+#include "sheet/screen_test_support.h"
 #include "sheet/zoom.h"
-#include "support/fake_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +14,8 @@ using namespace sheet::testing_support;
 
 namespace {
 
-const QString kA4 = QStringLiteral("A4 210 x 297 mm");
-const QString kA3 = QStringLiteral("A3 297 x 420 mm");
-const QString kA5 = QStringLiteral("A5 148,5 x 210 mm");
-
-class Seiteneinrichtung : public BlattTest {
+class Seiteneinrichtung : public BildTest {
 protected:
-    void SetUp() override
-    {
-        BlattTest::SetUp();
-        records::FelderDimensionieren();
-        records::zustand().ProgrammTitel = QStringLiteral("NRV-Siltavo");
-        resetSeiteneinrichtung();
-        aktuell(diagram::testing_support::mittelsand());
-        Grafik().setPixelGroesse(QSize(1600, 1000), 96.0);
-        Grafik().neuGezeichnet = [this] { ++bildschirm; };
-        GrafikC().neuGezeichnet = [this] { ++zwischenablage; };
-    }
-    void TearDown() override
-    {
-        Grafik().neuGezeichnet = nullptr;
-        GrafikC().neuGezeichnet = nullptr;
-        Grafik().setPixelGroesse(QSize(1, 1), 96.0);
-        resetSeiteneinrichtung();
-        BlattTest::TearDown();
-    }
-
     // An entry of the survey lists, as the survey writes it.
     static void eintragen(int i, const QString& drucker, const QString& format, float w, float h, int16_t code)
     {
@@ -63,10 +38,6 @@ protected:
     const QString pdf = ordner.file(QStringLiteral("druck.pdf"));
     TestDrucker drucker{pdf};
     DruckerInstalliert installiert{drucker};
-    testsupport::FakeProgress verlauf;
-    calc::ScopedProgressService verlaufInstalliert{verlauf};
-    int bildschirm = 0;
-    int zwischenablage = 0;
 };
 
 } // namespace

@@ -19,13 +19,6 @@ using namespace sheet::testing_support;
 
 namespace {
 
-const QString kA5 = QStringLiteral("A5 148,5 x 210 mm");
-const QString kA4 = QStringLiteral("A4 210 x 297 mm");
-const QString kA3 = QStringLiteral("A3 297 x 420 mm");
-const QString kA2 = QStringLiteral("A2 420 x 594 mm");
-const QString kA1 = QStringLiteral("A1 594 x 840 mm");
-const QString kA0 = QStringLiteral("A0 840 x 1188 mm");
-
 // One entry of the survey lists.
 struct Eintrag {
     QString drucker;

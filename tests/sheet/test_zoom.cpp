@@ -2,8 +2,7 @@
 // steps and their level, the zoom-out limit, the reset, the drag with the mouse and the pointer.
 #include "sheet/zoom.h"
 
-#include "sheet/pictures.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/screen_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,49 +11,20 @@ using namespace sheet::testing_support;
 
 namespace {
 
-struct Rechteck {
-    double l, r, o, u;
-};
-
-Rechteck seite()
-{
-    const Seitenrechteck& b = bildschirmSeite();
-    return {b.Links, b.Rechts, b.Oben, b.Unten};
-}
-
-void gleich(const Rechteck& a, const Rechteck& b, double toleranz = 0.05)
-{
-    EXPECT_NEAR(a.l, b.l, toleranz);
-    EXPECT_NEAR(a.r, b.r, toleranz);
-    EXPECT_NEAR(a.o, b.o, toleranz);
-    EXPECT_NEAR(a.u, b.u, toleranz);
-}
-
-class Zoom : public BlattTest {
+class Zoom : public BildTest {
 protected:
     void SetUp() override
     {
-        BlattTest::SetUp();
-        aktuell(diagram::testing_support::mittelsand());
-        // A wide picture: 1600 x 1000 pixels at 96 dpi, 24000 x 15000 twips.
-        Grafik().setPixelGroesse(QSize(1600, 1000), 96.0);
-        Grafik().neuGezeichnet = [this] { ++neuGezeichnet; };
+        BildTest::SetUp();
         // The window's first redraw fits the page.
         BlattZeichnen(kZielBildschirm);
         angepasst = seite();
-        neuGezeichnet = 0;
-    }
-    void TearDown() override
-    {
-        Grafik().neuGezeichnet = nullptr;
-        Grafik().setPixelGroesse(QSize(1, 1), 96.0);
-        BlattTest::TearDown();
+        bildschirm = 0;
     }
 
     ZoomZustand& z() { return zoomZustand(); }
 
     Rechteck angepasst{};
-    int neuGezeichnet = 0;
 };
 
 } // namespace
@@ -79,21 +49,21 @@ TEST_F(Zoom, InTwiceAndOutTwiceReturnsTheFittedPageAndAThirdOutResets)
     EXPECT_EQ(z().GrafikMauszeiger, 5);
     EXPECT_EQ(z().ZoomAktiv, -1);
     EXPECT_EQ(z().ZoomVerschieben, -1);
-    EXPECT_EQ(neuGezeichnet, 4);
+    EXPECT_EQ(bildschirm, 4);
 
     ZoomMinus();
     EXPECT_EQ(z().GrafikMauszeiger, 0);
     EXPECT_EQ(z().ZoomAktiv, 0);
     EXPECT_EQ(z().ZoomVerschieben, 0);
     gleich(seite(), angepasst, 0.01);
-    EXPECT_EQ(neuGezeichnet, 5);
+    EXPECT_EQ(bildschirm, 5);
 }
 
 TEST_F(Zoom, ZoomOutWhenFittedRedrawsTheFittedPageOnly)
 {
     ZoomMinus();
     gleich(seite(), angepasst);
-    EXPECT_EQ(neuGezeichnet, 1);
+    EXPECT_EQ(bildschirm, 1);
     EXPECT_EQ(z().ZoomStufe, 0);
     EXPECT_EQ(z().ZoomAktiv, 0);
     EXPECT_EQ(z().ZoomVerschieben, 0);
@@ -151,11 +121,11 @@ TEST_F(Zoom, DraggingTheZoomedPage)
 {
     ZoomPlus();
     const Rechteck gezoomt = seite();
-    neuGezeichnet = 0;
+    bildschirm = 0;
 
     // A move without a button only notes where the mouse is.
     GrafikMouseMove(0, 900, 900);
-    EXPECT_EQ(neuGezeichnet, 0);
+    EXPECT_EQ(bildschirm, 0);
     GrafikMouseDown(1, 1000, 1000);
     GrafikMouseMove(1, 1300, 800);
     gleich(seite(), {gezoomt.l + 300, gezoomt.r + 300, gezoomt.o - 200, gezoomt.u - 200});
@@ -164,11 +134,11 @@ TEST_F(Zoom, DraggingTheZoomedPage)
     // The right button, or two buttons, do not drag.
     GrafikMouseMove(2, 2000, 2000);
     GrafikMouseMove(3, 2100, 2000);
-    EXPECT_EQ(neuGezeichnet, 2);
+    EXPECT_EQ(bildschirm, 2);
     // The release shifts by what is left since the last event.
     GrafikMouseUp(1, 2150, 2000);
     gleich(seite(), {gezoomt.l + 450, gezoomt.r + 450, gezoomt.o - 200, gezoomt.u - 200});
-    EXPECT_EQ(neuGezeichnet, 3);
+    EXPECT_EQ(bildschirm, 3);
     EXPECT_EQ(z().GrafikMauszeiger, 5);
 
     // A click redraws without moving the page.
@@ -176,7 +146,7 @@ TEST_F(Zoom, DraggingTheZoomedPage)
     GrafikMouseDown(1, 500, 500);
     GrafikMouseUp(1, 500, 500);
     gleich(seite(), verschoben);
-    EXPECT_EQ(neuGezeichnet, 4);
+    EXPECT_EQ(bildschirm, 4);
 
     // The main window's relayout clears the points first: the page stays where it was dragged.
     MauspunkteLoeschen();
@@ -186,7 +156,7 @@ TEST_F(Zoom, DraggingTheZoomedPage)
     // A release while all four points are 0 changes nothing, not even the pointer.
     z().GrafikMauszeiger = 0;
     GrafikMouseUp(1, 700, 700);
-    EXPECT_EQ(neuGezeichnet, 5);
+    EXPECT_EQ(bildschirm, 5);
     EXPECT_EQ(z().GrafikMauszeiger, 0);
     gleich(seite(), verschoben);
 
@@ -200,7 +170,7 @@ TEST_F(Zoom, ADragOfTheFittedPageMovesNothing)
     GrafikMouseMove(1, 3000, 2000);
     GrafikMouseUp(1, 3000, 2000);
     gleich(seite(), angepasst);
-    EXPECT_EQ(neuGezeichnet, 0);
+    EXPECT_EQ(bildschirm, 0);
     EXPECT_EQ(z().GrafikMauszeiger, 0);
 }
 
