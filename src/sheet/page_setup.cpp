@@ -139,7 +139,8 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
     if (s.druckerFehlt) {
         // With no printer at all the opening has said so already.
         if (!installiert.isEmpty()) {
-            QString text = QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(drucker);
+            QString text = drucker.isEmpty() ? QStringLiteral("Es ist kein Drucker gewählt.")
+                                             : QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(drucker);
             if (s.SeiteneinrichtungModus == kModusDrucken)
                 text += kCR + QStringLiteral("Das Blatt wird nicht gedruckt.");
             warnen(text);

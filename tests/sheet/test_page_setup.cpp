@@ -194,14 +194,24 @@ TEST_F(Seiteneinrichtung, APrinterThatIsNotInstalledIsNamedAndNothingPrints)
     seiteneinrichtung().DruckerGeprueft = -1;
     drucker.aktuellMachen(QStringLiteral("Neu"));
     drucker.protokoll.clear();
-    for (int16_t modus : {kModusSeiteEinrichten, kModusDrucken}) {
-        SCOPED_TRACE(modus);
+    struct Case {
+        QString name;
+        int16_t modus;
+        QString meldung;
+    };
+    const Case cases[] = {
+        {"Alt", kModusSeiteEinrichten, "Der Drucker \"Alt\" ist nicht installiert."},
+        {"Alt", kModusDrucken, "Der Drucker \"Alt\" ist nicht installiert.\rDas Blatt wird nicht gedruckt."},
+        // A name differing in case only is another printer.
+        {"neu", kModusDrucken, "Der Drucker \"neu\" ist nicht installiert.\rDas Blatt wird nicht gedruckt."},
+        {"", kModusDrucken, "Es ist kein Drucker gewählt.\rDas Blatt wird nicht gedruckt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.name + QStringLiteral(" %1").arg(c.modus)).toStdString());
         meldungen.messages.clear();
-        ok(modus, {"Alt", kA4, 2, "2"});
+        ok(c.modus, {c.name, kA4, 2, "2"});
         ASSERT_EQ(meldungen.messages.size(), 1);
-        EXPECT_EQ(meldungen.messages[0].text,
-                  modus == kModusDrucken ? "Der Drucker \"Alt\" ist nicht installiert.\rDas Blatt wird nicht gedruckt."
-                                         : "Der Drucker \"Alt\" ist nicht installiert.");
+        EXPECT_EQ(meldungen.messages[0].text, c.meldung);
         EXPECT_EQ(meldungen.messages[0].icon, platform::MessageIcon::Exclamation);
         EXPECT_EQ(meldungen.messages[0].title, "NRV-Siltavo");
         // No other printer stands in, and nothing changes on the current one.
