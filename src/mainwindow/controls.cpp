@@ -51,14 +51,6 @@ void styleLabel(QLabel* label, const QFont& font, int32_t colour, Qt::Alignment 
     setForeColour(label, colour);
 }
 
-QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    setTwipsGeometry(button, at);
-    return button;
-}
-
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at)
 {
     auto* picture = new QLabel(parent);
@@ -69,6 +61,14 @@ QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, 
     picture->setAlignment(Qt::AlignCenter);
     picture->setAttribute(Qt::WA_TranslucentBackground);
     return picture;
+}
+
+QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    setTwipsGeometry(button, at);
+    return button;
 }
 
 namespace {

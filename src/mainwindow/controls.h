@@ -31,11 +31,11 @@ QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, co
                    const QFont& font, int32_t colour = 0x00000000,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 
-// A push button named `name` at its twip rectangle.
-QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at);
-
 // A picture from the program's resources (":/pictures/<file>") scaled into its twip rectangle.
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at);
+
+// A push button named `name` at its twip rectangle.
+QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at);
 
 // Sets the text colour of a label or another control (0x00BBGGRR).
 void setForeColour(QWidget* control, int32_t bgr);

@@ -6,7 +6,9 @@
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -36,6 +38,17 @@ inline void gleich(const Rechteck& a, const Rechteck& b, double toleranz = 0.05)
     EXPECT_NEAR(a.r, b.r, toleranz);
     EXPECT_NEAR(a.o, b.o, toleranz);
     EXPECT_NEAR(a.u, b.u, toleranz);
+}
+
+// True when a pixel of the image inside the rectangle has exactly this colour.
+inline bool hatFarbe(const QImage& bild, QColor farbe, QRect bereich)
+{
+    bereich = bereich.intersected(bild.rect());
+    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
+        for (int x = bereich.left(); x <= bereich.right(); ++x)
+            if (bild.pixelColor(x, y) == farbe)
+                return true;
+    return false;
 }
 
 class PdfDrucker : public Druckerdienst {

@@ -1,5 +1,6 @@
-// Printing the sheet of a computed record on the real CUPS PDF queue through the page setup: one
-// page of the chosen format and orientation, holding the record's name and its kf value.
+// Printing the data sheet and the diagram of a computed record on the real CUPS PDF queue through
+// the page setup: one page of the chosen format and orientation, holding the record's name and
+// its kf value.
 #include "platform/numbers.h"
 #include "sheet/page_setup.h"
 #include "sheet/printer_test_support.h"
@@ -66,7 +67,7 @@ class CupsDruck : public BildTest {
 
 } // namespace
 
-TEST_F(CupsDruck, TheSheetOfAComputedRecordPrintsAsOnePageOfTheChosenFormatAndOrientation)
+TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChosenFormatAndOrientation)
 {
     const QString ordner = pdfAusgabeOrdner();
     if (ordner.isEmpty())
@@ -80,25 +81,31 @@ TEST_F(CupsDruck, TheSheetOfAComputedRecordPrintsAsOnePageOfTheChosenFormatAndOr
     r.Name1.set(QStringLiteral("Brunnen B7"));
     r.Name2.set(QStringLiteral("Teufe 12 m"));
     aktuell(r);
+    // The data sheet prints its header and tables from the record buffer as it stands.
+    records::ProbenPuffer() = r;
     const QString kf = platform::formatScientific(r.kf, 2);
 
     struct Case {
+        int16_t ansicht; // 2 the data sheet, 1 the diagram
         QString papier;
         int16_t ausrichtung;
         QString seite; // pdfinfo's page size: the paper, always upright
     };
     const Case cases[] = {
-        {kA4, 2, QStringLiteral("595 x 842 pts (A4)")},
-        {kA5, 1, QStringLiteral("421 x 595 pts (A5)")},
+        {2, kA4, 2, QStringLiteral("595 x 842 pts (A4)")},
+        {2, kA3, 1, QStringLiteral("842 x 1191 pts (A3)")},
+        {1, kA5, 1, QStringLiteral("421 x 595 pts (A5)")},
     };
     SeiteneinrichtungVorbereiten(kModusDrucken);
     ASSERT_TRUE(DruckerListe().contains(kPdfWarteschlange));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.papier.toStdString());
+        SCOPED_TRACE((c.papier + QStringLiteral(" view %1").arg(c.ansicht)).toStdString());
+        e().Ansicht = c.ansicht;
         // A title of its own names the job's file in the queue's folder.
-        const QString titel = QStringLiteral("siltavo-test-%1-%2-%3")
+        const QString titel = QStringLiteral("siltavo-test-%1-%2-%3-%4")
                                   .arg(QCoreApplication::applicationPid())
                                   .arg(QDateTime::currentMSecsSinceEpoch())
+                                  .arg(c.ansicht)
                                   .arg(c.ausrichtung);
         ASSERT_TRUE(druckerdienst().aktuellMachen(kPdfWarteschlange));
         druckerdienst().drucker(kPdfWarteschlange)->setDocName(titel);
@@ -125,7 +132,11 @@ TEST_F(CupsDruck, TheSheetOfAComputedRecordPrintsAsOnePageOfTheChosenFormatAndOr
         EXPECT_TRUE(text.contains(kf)) << kf.toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Erstellt mit"))) << text.toStdString();
         // The print goes to the test output; the queue's folder keeps nothing of the test.
-        const QString kopie = ausgabeOrdner() + QStringLiteral("/printed_%1.pdf").arg(c.papier.left(2));
+        const QString kopie = ausgabeOrdner()
+                              + QStringLiteral("/printed_%1_%2_%3.pdf")
+                                    .arg(c.ansicht == 2 ? QStringLiteral("data_sheet") : QStringLiteral("diagram"),
+                                         c.papier.left(2),
+                                         c.ausrichtung == 1 ? QStringLiteral("portrait") : QStringLiteral("landscape"));
         QFile::remove(kopie);
         QFile::copy(pdf, kopie);
         QFile::remove(pdf);
