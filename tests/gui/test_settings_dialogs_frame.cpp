@@ -341,7 +341,7 @@ TEST_F(SettingsFrame, ColourButtonStartsFromTheSwatchAndShowsTheAnswerWithoutSto
         EXPECT_EQ(mainwindow::backColour(d.E_Farbe), 0x0000FF00);
         click(d.OKButton);
     });
-    EXPECT_EQ(colours.started, QList<int32_t>({0x000000FF, 0x0000FF00}));
+    EXPECT_EQ(colours.initials, QList<int32_t>({0x000000FF, 0x0000FF00}));
     EXPECT_EQ(e.FarbeBieske, 0x0000FF00);
 }
 

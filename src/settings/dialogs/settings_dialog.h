@@ -77,8 +77,6 @@ class QRadioButton;
 
 namespace settings::dialogs {
 
-class ColourChooser;
-
 // What a settings dialog needs from outside; every part can be replaced (tests do).
 struct SettingsDialogServices {
     // The window the dialog opens over and is modal to. Empty: the active modal dialog, else the
@@ -86,8 +84,6 @@ struct SettingsDialogServices {
     QWidget* owner = nullptr;
     // Shows the dialog modally and returns when it is hidden. Empty: QDialog::exec.
     mainwindow::ModalShow modalShow;
-    // The colour dialog of the "Farbe" buttons. Empty: QColorDialog.
-    ColourChooser* colourChooser = nullptr;
     // Lays out the main window and redraws its sheet. Empty: calc::mainWindowService().
     std::function<void()> HauptfensterAnordnen;
     // Status fields of the main window's status bar: 1 to 3 (description key), 4 (rule above
@@ -219,7 +215,8 @@ protected:
     QRadioButton* optionButton(QButtonGroup* group, int code, const QString& name, const QString& caption,
                                const mainwindow::TwipsRect& at);
     // A colour swatch with its button "Farbe": the button hands the swatch's back colour to the
-    // colour dialog and shows the colour it returns in the swatch. Nothing is stored before OK.
+    // program's colour chooser (sheet::FarbeWaehlen) and shows the colour it returns in the
+    // swatch. Nothing is stored before OK.
     std::pair<QLineEdit*, QPushButton*> colourSwatch(const QString& swatchName, const QString& buttonName,
                                                      const mainwindow::TwipsRect& swatchAt,
                                                      const mainwindow::TwipsRect& buttonAt);
