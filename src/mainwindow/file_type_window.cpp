@@ -104,7 +104,7 @@ void EinstellungenDateiZeigen(const SettingsDialogServices& services)
     }
     // OK and "Abbrechen" hide the window; it stays loaded for the next opening. Nothing is laid
     // out afterwards.
-    window->zeigen();
+    window->runModal();
 }
 
 } // namespace mainwindow

@@ -35,9 +35,6 @@ using mainwindow::HMaske;
 const QSet<QString> kNochNichtEingebaut = {
     // Compute commands (current record, all records).
     "Dsrechnen", "DSalleberechnen", "icon_single", "icon_all",
-    // Page setup and printing, the clipboard copies, zoom of the picture.
-    "MenueSeiteneinrichtung", "MenueDrucken", "icon_print", "Ausschnitt_kopieren", "Kopieren",
-    "iconzp", "iconzm", "iconz",
     // Confirming and discarding an entry of the edit box.
     "icon_yes", "icon_no",
     // The dialogs of the header data, the data sheet and the diagram.
@@ -193,7 +190,8 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
 
     // The dialogs of the settings menu and of support were opened (and their links clicked).
     for (const char* name : {"FEinstellungenDatei", "FEinstellungenVorbehandlung", "FEinstellungenKomponentenerkennung",
-                             "FEinstellungenBerechnung", "FEinstellungenParameterberechnungen", "FSupport"})
+                             "FEinstellungenBerechnung", "FEinstellungenParameterberechnungen", "FSupport",
+                             "FSeiteneinrichtung"})
         EXPECT_TRUE(answerer.shown.contains(QString::fromLatin1(name))) << name;
 
     // Every page opened is one the build installs; none was missing.
@@ -207,7 +205,8 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
         EXPECT_TRUE(buildPages.contains(page)) << page.toStdString();
     for (const char* page : {"startseite.html", "help.html", "haftung.html", "einstellungen_formate.html",
                              "einstellungen_schluessel.html", "einstellungen_vorbehandlung.html", "literatur.html",
-                             "einstellungen_calc.html", "einstellungen_calc_verfahren.html"})
+                             "einstellungen_calc.html", "einstellungen_calc_verfahren.html", "print_edit.html",
+                             "print.html"})
         EXPECT_TRUE(opened.contains(QString::fromLatin1(page))) << page;
 
     // "Beenden" ends the program through its end sequence (changes are not saved).
