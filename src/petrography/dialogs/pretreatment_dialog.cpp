@@ -229,7 +229,7 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
     for (int r = 0; r < 5; ++r) {
         const double top = 3750 + r * 330;
         side[size_t(r)] = label(QStringLiteral("side_%1").arg(r + 1), QString::fromUtf8(stufe[r]),
-                                {6480, top + 30, 1200, 255});
+                                {6480, top, 1200, 300}, kSchwarz, Qt::AlignLeft | Qt::AlignVCenter);
         I_min[size_t(r)] = textBox(QStringLiteral("I_min_%1").arg(r + 1), {spalten[0], top, 900, 300}, Qt::AlignCenter);
         I_max[size_t(r)] = textBox(QStringLiteral("I_max_%1").arg(r + 1), {spalten[1], top, 900, 300}, Qt::AlignCenter);
         K[size_t(r)] = textBox(QStringLiteral("K_%1").arg(r + 1), {spalten[2], top, 900, 300}, Qt::AlignCenter);
@@ -260,7 +260,7 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
     Vorb_UmwandelnSand = checkBox(QStringLiteral("Vorb_UmwandelnSand"),
                                   QStringLiteral("Nebenbestandteil Sand/sandig untergliedern"), {240, 6720, 3900, 255});
 
-    QGroupBox* frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Hinweise"), {4560, 5520, 6720, 1920});
+    QGroupBox* frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Hinweise"), {4560, 5520, 6720, 2000});
     mainwindow::setForeColour(frame1, kGrau);
     Label1 = label(QStringLiteral("Label1"),
                    QStringLiteral("Bei der automatischen Unwandlung undifferenzierter Kornfraktionen - wie "
@@ -269,15 +269,15 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
                                   "der Mittelteil der Fraktion (Bsp: mS bei \"S\") angenommen. Die Anwendung dieser "
                                   "Option unterliegt der Verantwortung des Nutzers und kann eine fachgerechte und "
                                   "differenzierte Bohrgutansprache nicht ersetzen! "),
-                   {4680, 5760, 6480, 1170}, kGrau);
+                   {4680, 5850, 6480, 1170}, kGrau);
     Label1->setWordWrap(true);
     Vorb_UmwandelnKies_HK_Text =
         label(QStringLiteral("Vorb_UmwandelnKies_HK_Text"),
               QStringLiteral("Bsp: Umwandlung \"G\"  zu \"mG,fg3,gg3\" oder \"G,gs3\"  zu \"mG,fg4,gs3,gg2\""),
-              {4680, 6960, 6480, 225}, kGrau);
+              {4680, 7035, 6480, 225}, kGrau);
     Label10 = label(QStringLiteral("Label10"),
                     QStringLiteral("Bsp: Umwandlung \"S\"  zu \"mS,fs3,gs3\" oder \"S,fg3\"  zu \"mS,gs4,fg3,fs2\""),
-                    {4680, 7185, 6480, 225}, kGrau);
+                    {4680, 7260, 6480, 225}, kGrau);
 
     // ---- Other switches --------------------------------------------------------------------------
     QGroupBox* frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("Sonstiges"), {120, 7080, 4320, 1200});
@@ -291,11 +291,11 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
     Vorb_Semikolon = checkBox(QStringLiteral("Vorb_Semikolon"),
                               QStringLiteral("Semikolon (;) als Endezeichen der Hauptkomponenten"),
                               {240, 7980, 4100, 255});
-    QGroupBox* frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Hinweise"), {4560, 7500, 6720, 780});
+    QGroupBox* frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Hinweise"), {4560, 7580, 6720, 700});
     mainwindow::setForeColour(frame2, kGrau);
     Vorb_Semikolon_label = label(QStringLiteral("Vorb_Semikolon_label"),
                                  QStringLiteral("Komponenten nach Semikolon werden als Nebenanteil ausgewertet."),
-                                 {4680, 7800, 6480, 255}, kGrau);
+                                 {4680, 7890, 6480, 255}, kGrau);
 
     Label4 = literaturLink(QStringLiteral("Label4"), {11520, 8040, 1215, 255});
 
