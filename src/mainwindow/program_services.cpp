@@ -1,5 +1,9 @@
 #include "mainwindow/program_services.h"
 
+#include "mainwindow/cell_editing.h"
+#include "mainwindow/compute_commands.h"
+#include "mainwindow/status_bar.h"
+
 #include "records/program_state.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
@@ -40,15 +44,14 @@ MainWindowServices programmDienste()
         table.deleteAll();
         table.close();
     };
-    services.DatensatzAnzeigen = [](int32_t n) {
-        const records::Programmzustand& z = records::zustand();
-        if (n == 0)
-            n = z.AktuellerDatensatz;
-        worktable::moveToRecordRow(n);
-        worktable::tableControls().setCaption(worktable::recordCaption(n, z.AnzahlDatensaetze));
-    };
-    // The file commands, the compute commands, the settings dialogs, the help pages and the
-    // small windows are wired in here as they are built.
+    services.DatensatzAnzeigen = [](int32_t n) { worktable::DatensatzAnzeigen(n); };
+    services.StatusleisteAktualisieren = [] { StatusleisteAktualisieren(); };
+    services.DatensatzBerechnen = [] { DatensatzBerechnen(); };
+    services.AlleDatensaetzeBerechnen = [] { AlleDatensaetzeBerechnen(); };
+    services.EingabeBestaetigen = [] { EingabeBestaetigen(); };
+    services.EingabeVerwerfen = [] { EingabeVerwerfen(); };
+    // The file commands, the settings dialogs, the help pages and the small windows are wired
+    // in here as they are built.
     return services;
 }
 

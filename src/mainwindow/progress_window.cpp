@@ -273,7 +273,11 @@ void ProgressWindowService::setCaption(const QString& caption)
 
 void ProgressWindowService::setLabel(const QString& text)
 {
-    loaded().Label1->setText(text);
+    // A carriage return in the text starts a new line (the label would show it as a blank).
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    loaded().Label1->setText(lines);
 }
 
 float ProgressWindowService::frameLeft() const
