@@ -256,8 +256,11 @@ void ProgressWindowService::show()
             w.move(reference.center() - QPoint(w.width() / 2, w.height() / 2));
         placed_ = true;
     }
-    if (!w.isVisible())
+    if (!w.isVisible()) {
+        // A window that comes up paints its first picture at once.
+        w.setUpdatesEnabled(true);
         w.show();
+    }
 }
 
 void ProgressWindowService::unload()
@@ -317,6 +320,14 @@ void ProgressWindowService::setCancelVisible(bool visible)
 
 void ProgressWindowService::processEvents()
 {
+    // Events are let through every time; the window paints only when its last paint is old
+    // enough (a text set after a slow step is therefore shown at once).
+    if (window_) {
+        const bool paint = !lastPaint_.isValid() || lastPaint_.elapsed() >= kVerlaufMalabstandMs;
+        window_->setUpdatesEnabled(paint);
+        if (paint)
+            lastPaint_.start();
+    }
     if (!calc::isBusy()) {
         QCoreApplication::processEvents();
         return;
