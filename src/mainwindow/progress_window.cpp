@@ -323,7 +323,7 @@ void ProgressWindowService::processEvents()
     // Events are let through every time; the window paints only when its last paint is old
     // enough (a text set after a slow step is therefore shown at once).
     if (window_) {
-        const bool paint = !lastPaint_.isValid() || lastPaint_.elapsed() >= kVerlaufMalabstandMs;
+        const bool paint = !lastPaint_.isValid() || lastPaint_.elapsed() >= kProgressPaintIntervalMs;
         window_->setUpdatesEnabled(paint);
         if (paint)
             lastPaint_.start();

@@ -106,6 +106,6 @@ private:
 
 // A run lets events through many times per record; the progress window is painted at most once
 // in this time (ms), which keeps the run fast. Its controls always hold their values at once.
-inline constexpr int kVerlaufMalabstandMs = 30;
+inline constexpr int kProgressPaintIntervalMs = 30;
 
 } // namespace mainwindow
