@@ -277,6 +277,14 @@ void setFieldText(QWidget* field, const QString& text)
         edit->setText(text);
 }
 
+// A field's text and its fore colour (0x00BBGGRR).
+void setFieldText(QWidget* field, const QString& text, int32_t colour)
+{
+    setFieldText(field, text);
+    if (field)
+        setForeColour(field, colour);
+}
+
 } // namespace
 
 void HMaske::setStatusInfo1(const QString& text)
@@ -286,10 +294,7 @@ void HMaske::setStatusInfo1(const QString& text)
 
 void HMaske::setStatusInfo2(const QString& text, int32_t colour)
 {
-    QWidget* field = statusControl(statusControls, QStringLiteral("status_info_2"));
-    setFieldText(field, text);
-    if (field)
-        setForeColour(field, colour);
+    setFieldText(statusControl(statusControls, QStringLiteral("status_info_2")), text, colour);
 }
 
 void HMaske::setConversionMark(int index, bool on)
@@ -320,10 +325,7 @@ void HMaske::setStatusInfo5(const QString& text)
 
 void HMaske::setStatusInfo6(const QString& text, int32_t colour)
 {
-    QWidget* field = statusControl(statusControls, QStringLiteral("status_info_6"));
-    setFieldText(field, text);
-    if (field)
-        setForeColour(field, colour);
+    setFieldText(statusControl(statusControls, QStringLiteral("status_info_6")), text, colour);
 }
 
 } // namespace mainwindow
