@@ -5,6 +5,7 @@
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "worktable/grid_sync.h"
+#include "worktable/record_commands.h"
 #include "worktable/row_writing.h"
 
 namespace mainwindow {

@@ -2,15 +2,21 @@
 
 #include "mainwindow/cell_editing.h"
 #include "mainwindow/compute_commands.h"
+#include "mainwindow/file_dialog_window.h"
+#include "mainwindow/goto_record_window.h"
 #include "mainwindow/status_bar.h"
 
 #include "records/program_state.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
+#include "worktable/file_flows.h"
+#include "worktable/record_commands.h"
 #include "worktable/row_writing.h"
 #include "worktable/temp_database.h"
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
+
+#include <QApplication>
 
 namespace mainwindow {
 
@@ -31,6 +37,9 @@ MainWindowServices programmDienste()
     // installs the real one once, here, for the whole run.
     static ProgramSheetRedraw redraw;
     worktable::setSheetRedraw(&redraw);
+    // The file commands ask for their files through Qt's file dialog.
+    static QtFileDialogService fileDialogs;
+    worktable::setFileDialogService(&fileDialogs);
 
     MainWindowServices services;
     services.MauspunkteLoeschen = [] { sheet::MauspunkteLoeschen(); };
@@ -44,14 +53,22 @@ MainWindowServices programmDienste()
         table.deleteAll();
         table.close();
     };
-    services.DatensatzAnzeigen = [](int32_t n) { worktable::DatensatzAnzeigen(n); };
+    services.DatensatzAnzeigen = worktable::DatensatzAnzeigen;
+    services.AenderungenSpeichernFragen = worktable::AenderungenSpeichernFragen;
+    services.DateiOeffnen = worktable::DateiOeffnen;
+    services.DateiSpeichern = worktable::DateiSpeichern;
+    services.DatensatzNeu = worktable::DatensatzNeu;
+    services.DatensatzLoeschen = worktable::DatensatzLoeschen;
+    services.ErsterDatensatz = worktable::ErsterDatensatz;
+    services.LetzterDatensatz = worktable::LetzterDatensatz;
+    services.GeheZuDatensatzNummerZeigen = [] { GeheZuDatensatzNummerZeigen(QApplication::activeWindow()); };
     services.StatusleisteAktualisieren = [] { StatusleisteAktualisieren(); };
     services.DatensatzBerechnen = [] { DatensatzBerechnen(); };
     services.AlleDatensaetzeBerechnen = [] { AlleDatensaetzeBerechnen(); };
     services.EingabeBestaetigen = [] { EingabeBestaetigen(); };
     services.EingabeVerwerfen = [] { EingabeVerwerfen(); };
-    // The file commands, the settings dialogs, the help pages and the small windows are wired
-    // in here as they are built.
+    // The settings dialogs, the help pages and the other small windows are wired in here as
+    // they are built.
     return services;
 }
 

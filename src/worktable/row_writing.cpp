@@ -174,13 +174,4 @@ bool moveToRecordRow(int32_t n)
     return true;
 }
 
-void DatensatzAnzeigen(int32_t n)
-{
-    const records::Programmzustand& z = records::zustand();
-    if (n == 0)
-        n = z.AktuellerDatensatz;
-    moveToRecordRow(n);
-    tableControls().setCaption(recordCaption(n, z.AnzahlDatensaetze));
-}
-
 } // namespace worktable

@@ -31,8 +31,4 @@ void TabellenZeileAnhaengen();
 // no row has that number.
 bool moveToRecordRow(int32_t n);
 
-// Shows record n (0 = AktuellerDatensatz): the view stands on its row and the caption reads
-// "Datensatz n von N".
-void DatensatzAnzeigen(int32_t n);
-
 } // namespace worktable

@@ -305,16 +305,13 @@ TEST_F(ProgramWindowTest, NoSecondCommandStartsWhileOneRuns)
 
 TEST_F(ProgramWindowTest, NewRecordTypedIntoTheTableIsComputedShownDrawnAndStored)
 {
-    // A new empty record, as "Neuer Datensatz" appends it.
-    records::ProbenDatensatz leer;
-    leer.Nr = 1;
-    leer.Datenart = 1;
-    for (records::Text255* t : {&leer.Name1, &leer.Name2, &leer.Petrographie})
-        t->setEmpty();
-    ASSERT_TRUE(records::Arbeitsdatei().write(1, leer));
-    records::zustand().AnzahlDatensaetze = 1;
-    worktable::TabellenZeileAnhaengen();
+    // "Neuer Datensatz" (Ctrl+N) in the empty program.
+    ASSERT_EQ(records::zustand().AnzahlDatensaetze, 0);
+    press(Qt::Key_N);
+    ASSERT_EQ(records::zustand().AnzahlDatensaetze, 1);
     ASSERT_EQ(records::zustand().AktuellerDatensatz, 1);
+    ASSERT_EQ(view()->model()->rowCount(), 1);
+    messages.messages.clear();
 
     const int petro = worktable::columnIndex(QStringLiteral("Petrographie"));
     clickCell(0, petro);
