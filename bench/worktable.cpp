@@ -1,6 +1,7 @@
 // Benchmark of the work table: the reload of 10,000 computed records into kfTabTemp (without and
 // with the progress window), the rewrite of one record's row in a table of 10,000 rows, and the
 // first paint of the table view (offscreen). Prints the figures.
+#include "computed_records.h"
 #include "calc/progress_service.h"
 #include "mainwindow/progress_window.h"
 #include "mainwindow/work_table_view.h"
@@ -45,44 +46,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// 200 descriptions computed through the whole calculation, then copied into 10,000 records with
-// names of their own.
-bool fillComputedRecords()
-{
-    const QStringList mains{"mS", "gS", "fS", "fG", "mG", "gG", "U", "S", "G"};
-    const QStringList secondaries{"fs", "ms", "gs", "fg", "mg", "gg", "u", "t"};
-    const QStringList marks{"'", "", "*"};
-    std::mt19937 rng(15u);
-    records::RecordFile& file = records::Arbeitsdatei();
-    for (int i = 1; i <= kDistinct; ++i) {
-        QStringList parts{mains.at(int(rng() % 9))};
-        for (int k = int(rng() % 4); k > 0; --k)
-            parts << secondaries.at(int(rng() % 8)) + marks.at(int(rng() % 3));
-        records::ProbenDatensatz r;
-        r.Nr = i;
-        r.Datenart = 1;
-        r.Petrographie.set(parts.join(QStringLiteral(", ")));
-        if (!file.write(i, r))
-            return false;
-    }
-    records::zustand().AnzahlDatensaetze = kDistinct;
-    petrography::DatensaetzeVollstaendigBerechnen(1, kDistinct);
-
-    std::vector<records::ProbenDatensatz> computed(kDistinct);
-    for (int i = 0; i < kDistinct; ++i)
-        file.read(i + 1, computed[size_t(i)]);
-    for (int i = 1; i <= kRecords; ++i) {
-        records::ProbenDatensatz r = computed[size_t((i - 1) % kDistinct)];
-        r.Nr = i;
-        r.Name1.set(QStringLiteral("Bohrung Süd %1").arg(i));
-        r.Name2.set(QStringLiteral("%1,0 - %2,5 m").arg(i % 40).arg(i % 40 + 1));
-        if (!file.write(i, r))
-            return false;
-    }
-    records::zustand().AnzahlDatensaetze = kRecords;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,7 +59,7 @@ int main(int argc, char** argv)
     platform::setProgramFolder(folder.path());
     settings::ProgrammInitialisieren();
     records::ProgrammzustandStandard();
-    if (!records::ArbeitsdateiOeffnen() || !fillComputedRecords()) {
+    if (!records::ArbeitsdateiOeffnen() || !fillComputedRecords(kRecords, kDistinct)) {
         std::fprintf(stderr, "work file cannot be written\n");
         return 1;
     }
