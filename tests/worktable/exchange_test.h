@@ -64,8 +64,9 @@ public:
     // A new, empty record file for an import.
     records::RecordFile& target()
     {
-        if (!target_.isOpen())
+        if (!target_.isOpen()) {
             EXPECT_TRUE(target_.open(folder.file(QStringLiteral("import.tmp"))));
+        }
         return target_;
     }
 
@@ -88,9 +89,6 @@ public:
             list.push_back(textsOf(r));
         return list;
     }
-
-    // The records of the work file put into the work table, as the open flow does it.
-    void reloadTable() { TabelleNeuLaden(); }
 
     records::RecordFile target_;
 };

@@ -173,7 +173,7 @@ TEST_F(CsvExport, LowerEnvelopeAskedFirstGivesRangeAndDValueColumnsAfterTheTable
     ASSERT_EQ(lines.size(), 4);
     QStringList header = tableColumnNames();
     header << "von" << "bis";
-    for (const QString& d : {"D99", "D95", "D90", "D84", "D80", "D75", "D60", "D50", "D30", "D25", "D20", "D17",
+    for (const char* d : {"D99", "D95", "D90", "D84", "D80", "D75", "D60", "D50", "D30", "D25", "D20", "D17",
                              "D16", "D10", "D5", "D4", "D3", "D2"})
         header << QString(d) + "_u_HK";
     bool wellFormed = false;

@@ -217,8 +217,9 @@ TEST_F(TabTextExport, NothingToExportLeavesTheTargetAsItWasAndSaysSo)
     } cases[] = {{"no records", 0, false}, {"no rows", 2, true}};
     for (const auto& c : cases) {
         records::zustand().AnzahlDatensaetze = c.count;
-        if (c.emptyTable)
+        if (c.emptyTable) {
             ASSERT_TRUE(workTable().deleteAll());
+        }
         messages.messages.clear();
         EXPECT_FALSE(TextdateiExportieren(existing)) << c.what;
         EXPECT_FALSE(TextdateiExportieren(missing)) << c.what;
