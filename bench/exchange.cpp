@@ -84,7 +84,7 @@ void importRuns(const char* what, const QString& path,
         worktable::TabelleNeuLaden();
         f.total.push_back(msSince(start));
     }
-    std::printf("  %-17s import of %d lines: median %.1f ms (reading and writing the records %.1f ms), %d rows\n",
+    std::printf("  %-16s import of %d lines: median %.1f ms (reading and writing the records %.1f ms), %d rows\n",
                 what, kLines, median(f.total), median(f.step), worktable::workTable().rowCount());
 }
 
@@ -96,7 +96,7 @@ void exportRuns(const char* what, const QString& path, bool (*exporter)(const QS
         exporter(path);
         times.push_back(msSince(start));
     }
-    std::printf("  %-17s export of %d rows: median %.1f ms, best %.1f ms, %lld bytes\n", what,
+    std::printf("  %-16s export of %d rows: median %.1f ms, best %.1f ms, %lld bytes\n", what,
                 worktable::workTable().rowCount(), median(times), *std::min_element(times.begin(), times.end()),
                 static_cast<long long>(QFile(path).size()));
 }
@@ -144,16 +144,6 @@ int main(int argc, char** argv)
     }
     exportRuns("tab text", folder.filePath("ergebnis.txt"), worktable::TextdateiExportieren);
 
-    // Every record with a lower estimate of its own, so that no two share their D-values.
-    records::RecordFile& file = records::Arbeitsdatei();
-    for (int i = 1; i <= kLines; ++i) {
-        records::ProbenDatensatz r;
-        file.read(i, r);
-        r.Anteil(6, records::VarianteUG) += 0.0001f * static_cast<float>(i);
-        r.Anteil(5, records::VarianteUG) += 0.00005f * static_cast<float>(i % 97);
-        file.write(i, r);
-    }
-    exportRuns("CSV, all distinct", folder.filePath("verschieden.csv"), worktable::CsvExportieren);
 
     worktable::workTable().close();
     records::ArbeitsdateiSchliessen();

@@ -11,8 +11,6 @@
 #include "worktable/exchange_export.h"
 #include "worktable/work_table.h"
 
-#include <QHash>
-
 namespace worktable {
 
 namespace {
@@ -121,9 +119,6 @@ bool CsvExportieren(const QString& path)
 
     QString lastError;
     const int32_t count = records::zustand().AnzahlDatensaetze;
-    // The D-values depend on nothing but the nine fractions of the estimate; samples with the
-    // same description share them, so each set of fractions is marched only once.
-    QHash<QByteArray, std::optional<std::array<float, 18>>> dWerteVon;
     for (int row = 0; row < table.storedRows(); ++row) {
         line.clear();
         for (int c = 1; c < kColumnCount; ++c)
@@ -142,13 +137,8 @@ bool CsvExportieren(const QString& path)
             // without a readable record gets no D-values (never those of the record before).
             const int32_t r = table.value(row, 0).toInt();
             if (r >= 1 && r <= count && records::DatensatzLesen(r)) {
-                const auto fractions = calc::estimateFractions(records::ProbenPuffer(), huellkurve->variante);
-                const QByteArray key(reinterpret_cast<const char*>(fractions.data()), sizeof fractions);
-                auto known = dWerteVon.constFind(key);
-                if (known == dWerteVon.constEnd())
-                    known = dWerteVon.insert(key, huellkurvenDWerte(records::ProbenPuffer(), huellkurve->variante));
-                if (*known) {
-                    for (float d : **known)
+                if (const auto werte = huellkurvenDWerte(records::ProbenPuffer(), huellkurve->variante)) {
+                    for (float d : *werte)
                         appendBare(line, platform::formatGeneral(d));
                 }
             } else {
