@@ -2,13 +2,11 @@
 // and shown in the work table (the reload that the open flow runs afterwards included), and
 // 10,000 computed records exported as CSV with the D-values of the lower envelope curve and as
 // tab text. Prints the figures.
-#include "computed_records.h"
+#include "bench_support.h"
 #include "platform/cp1252.h"
 #include "platform/message_service.h"
-#include "platform/program_folder.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
-#include "settings/initialisation.h"
 #include "worktable/csv_export.h"
 #include "worktable/csv_import.h"
 #include "worktable/row_writing.h"
@@ -22,7 +20,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -31,22 +28,9 @@ namespace {
 constexpr int kLines = 10000;
 constexpr int kRuns = 5;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 struct Figures {
     std::vector<double> total, step;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // A file of 10,000 samples with a header line, in Windows-1252 with CR LF.
 QString writeSampleFile(const QString& path, bool csv)
@@ -77,7 +61,7 @@ void importRuns(const char* what, const QString& path,
         records::ArbeitsdateiSchliessen();
         QFile::remove(records::ArbeitsdateiPfad());
         records::ArbeitsdateiOeffnen();
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         const worktable::SampleImport result = import(path, records::Arbeitsdatei(), 1);
         f.step.push_back(msSince(start));
         records::zustand().AnzahlDatensaetze = result.lastNumber;
@@ -92,7 +76,7 @@ void exportRuns(const char* what, const QString& path, bool (*exporter)(const QS
 {
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         exporter(path);
         times.push_back(msSince(start));
     }
@@ -109,10 +93,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     QTemporaryDir folder;
-    platform::setProgramFolder(folder.path());
-    settings::ProgrammInitialisieren();
-    records::ProgrammzustandStandard();
-    if (!records::ArbeitsdateiOeffnen()) {
+    if (!startProgramIn(folder)) {
         std::fprintf(stderr, "work file cannot be opened\n");
         return 1;
     }

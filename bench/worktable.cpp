@@ -1,7 +1,7 @@
 // Benchmark of the work table: the reload of 10,000 computed records into kfTabTemp (without and
 // with the progress window), the rewrite of one record's row in a table of 10,000 rows, and the
 // first paint of the table view (offscreen). Prints the figures.
-#include "computed_records.h"
+#include "bench_support.h"
 #include "calc/progress_service.h"
 #include "mainwindow/progress_window.h"
 #include "mainwindow/work_table_view.h"
@@ -33,19 +33,6 @@ namespace {
 constexpr int kRecords = 10000;
 constexpr int kDistinct = 200;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,10 +43,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     QTemporaryDir folder;
-    platform::setProgramFolder(folder.path());
-    settings::ProgrammInitialisieren();
-    records::ProgrammzustandStandard();
-    if (!records::ArbeitsdateiOeffnen() || !fillComputedRecords(kRecords, kDistinct)) {
+    if (!startProgramIn(folder) || !fillComputedRecords(kRecords, kDistinct)) {
         std::fprintf(stderr, "work file cannot be written\n");
         return 1;
     }
@@ -75,7 +59,7 @@ int main(int argc, char** argv)
     // The reload without a progress window on screen.
     std::vector<double> reloads;
     for (int run = 0; run < 5; ++run) {
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         worktable::TabelleNeuLaden();
         reloads.push_back(msSince(start));
     }
@@ -88,7 +72,7 @@ int main(int argc, char** argv)
         calc::ScopedProgressService scoped(progress);
         std::vector<double> shown;
         for (int run = 0; run < 3; ++run) {
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             worktable::TabelleNeuLaden();
             shown.push_back(msSince(start));
         }
@@ -99,7 +83,7 @@ int main(int argc, char** argv)
     {
         std::mt19937 rng(7u);
         constexpr int kRewrites = 500;
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         for (int k = 0; k < kRewrites; ++k) {
             records::zustand().AktuellerDatensatz = 1 + int(rng() % kRecords);
             worktable::ErgebnisseInTabelle();
@@ -111,11 +95,11 @@ int main(int argc, char** argv)
     // First paint of the view with every row bound.
     {
         window.show();
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         const QPixmap picture = controls->dbgTabelle->grab();
         std::printf("  first paint of the view:   %.1f ms (%dx%d px)\n", msSince(start), picture.width(),
                     picture.height());
-        const auto again = Clock::now();
+        const auto again = BenchClock::now();
         controls->dbgTabelle->grab();
         std::printf("  next paint:                %.1f ms\n", msSince(again));
     }

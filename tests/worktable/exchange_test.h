@@ -90,6 +90,21 @@ public:
         return list;
     }
 
+    // Imports the file at `path` into a new record file of its own as records 1, 2, ...; the
+    // texts of the records it holds afterwards.
+    using Importer = SampleImport (*)(const QString&, records::RecordFile&, int32_t);
+    std::vector<Texts> importFresh(Importer importer, const QString& path, SampleImport* result = nullptr)
+    {
+        const QString name = folder.file(QStringLiteral("frisch.tmp"));
+        QFile::remove(name);
+        records::RecordFile file;
+        EXPECT_TRUE(file.open(name));
+        const SampleImport r = importer(path, file, 1);
+        if (result)
+            *result = r;
+        return textsIn(file);
+    }
+
     records::RecordFile target_;
 };
 

@@ -55,15 +55,12 @@ class CsvImport : public ExchangeTest {
 public:
     std::vector<Texts> import(const QByteArray& bytes, int32_t* last = nullptr)
     {
-        records::RecordFile file;
-        const QString name = folder.file(QStringLiteral("c.tmp"));
-        QFile::remove(name);
-        EXPECT_TRUE(file.open(name));
-        const SampleImport result = CsvImportieren(writeBytes(folder.file("c.csv"), bytes), file);
+        SampleImport result;
+        const std::vector<Texts> texts = importFresh(CsvImportieren, writeBytes(folder.file("c.csv"), bytes), &result);
         EXPECT_TRUE(result.read);
         if (last)
             *last = result.lastNumber;
-        return textsIn(file);
+        return texts;
     }
 };
 

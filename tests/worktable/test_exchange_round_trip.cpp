@@ -42,19 +42,17 @@ TEST_F(ExchangeRoundTrip, ThousandRecordsComeBackWithTheirTextsFromCsvAndTabText
 
     const struct {
         const char* what;
-        SampleImport (*import)(const QString&, records::RecordFile&, int32_t);
+        Importer import;
         QString file;
     } cases[] = {
         {"CSV", CsvImportieren, folder.file("runde.csv")},
         {"tab text", TextdateiImportieren, folder.file("runde.txt")},
     };
     for (const auto& c : cases) {
-        records::RecordFile file;
-        ASSERT_TRUE(file.open(folder.file(QStringLiteral("zurueck.tmp")) + c.what));
-        const SampleImport result = c.import(c.file, file, 1);
+        SampleImport result;
+        EXPECT_EQ(importFresh(c.import, c.file, &result), expected) << c.what;
         EXPECT_TRUE(result.read) << c.what;
         EXPECT_EQ(result.lastNumber, 1000) << c.what;
-        EXPECT_EQ(textsIn(file), expected) << c.what;
     }
 }
 

@@ -150,15 +150,13 @@ TEST_F(SampleImportTest, UmlautsAndEuroSignArriveFromEveryEncodingAndLineEnd)
         {"UTF-8 with byte-order mark, CR LF", "\xef\xbb\xbf" + (text + "\r\n" + text).toUtf8()},
     };
     for (const auto& c : cases) {
-        records::RecordFile file;
-        const QString name = folder.file(QStringLiteral("enc.tmp"));
-        QFile::remove(name);
-        ASSERT_TRUE(file.open(name));
-        const SampleImport result = TextdateiImportieren(writeBytes(folder.file("enc.txt"), c.bytes), file);
+        SampleImport result;
+        const Texts expected{"Bohrung Süd", "Ä 1 € 5", "mS, fs, g' (grün)"};
+        EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("enc.txt"), c.bytes), &result),
+                  (std::vector<Texts>{expected, expected}))
+            << c.what;
         EXPECT_TRUE(result.read) << c.what;
         EXPECT_EQ(result.lastNumber, 2) << c.what;
-        const Texts expected{"Bohrung Süd", "Ä 1 € 5", "mS, fs, g' (grün)"};
-        EXPECT_EQ(textsIn(file), (std::vector<Texts>{expected, expected})) << c.what;
     }
 }
 

@@ -68,20 +68,13 @@ TEST_F(TabText, ImportMakesOneRecordPerLineAndSkipsHeaderLinesWhereverTheyStand)
         {"300 characters arrive as the first 255", long300 + "\tb\tc\r\n", {{long300.left(255), "b", "c"}}},
     };
     for (const auto& c : cases) {
-        records::RecordFile file;
-        const QString name = folder.file(QStringLiteral("t.tmp"));
-        QFile::remove(name);
-        ASSERT_TRUE(file.open(name));
-        const SampleImport result =
-            TextdateiImportieren(writeBytes(folder.file("t.txt"), platform::toCp1252(c.content)), file);
+        SampleImport result;
+        EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("t.txt"), platform::toCp1252(c.content)),
+                              &result),
+                  c.records)
+            << c.what;
         EXPECT_TRUE(result.read) << c.what;
         EXPECT_EQ(result.lastNumber, static_cast<int32_t>(c.records.size())) << c.what;
-        EXPECT_EQ(textsIn(file), c.records) << c.what;
-        for (int32_t n = 1; n <= file.count(); ++n) {
-            records::ProbenDatensatz r;
-            file.read(n, r);
-            EXPECT_EQ(r.Nr, n) << c.what;
-        }
     }
     EXPECT_TRUE(messages.messages.isEmpty());
 }

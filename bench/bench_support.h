@@ -1,15 +1,43 @@
 #pragma once
-// Computed records for the benchmarks: a work file filled with records whose results came
-// through the whole calculation.
+// What the benchmarks of the work table share: the clock, the median of runs, a program started
+// in a temporary folder, and a work file filled with records whose results came through the
+// whole calculation.
 #include "petrography/compute_pipeline.h"
+#include "platform/program_folder.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
+#include "settings/initialisation.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
+
+using BenchClock = std::chrono::steady_clock;
+
+inline double msSince(BenchClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The program folder in `folder`, the program initialised as at its start, the work file open.
+inline bool startProgramIn(const QTemporaryDir& folder)
+{
+    platform::setProgramFolder(folder.path());
+    settings::ProgrammInitialisieren();
+    records::ProgrammzustandStandard();
+    return records::ArbeitsdateiOeffnen();
+}
 
 // `distinct` descriptions computed through the whole calculation, then copied into `count`
 // records of the work file with names of their own; AnzahlDatensaetze = count.
