@@ -1,5 +1,5 @@
-// Benchmark of the exchange files: 10,000 lines of CSV and of tab text imported into the work file
-// and shown in the work table (the reload that the open flow runs afterwards included), and
+// Benchmark of the exchange files: 10,000 lines of CSV and of tab text opened through the open
+// flow into the work file and the work table, and
 // 10,000 computed records exported as CSV with the D-values of the lower envelope curve and as
 // tab text. Prints the figures.
 #include "bench_support.h"
@@ -9,6 +9,8 @@
 #include "records/record_file.h"
 #include "worktable/csv_export.h"
 #include "worktable/csv_import.h"
+#include "worktable/file_dialog.h"
+#include "worktable/file_flows.h"
 #include "worktable/row_writing.h"
 #include "worktable/tab_text.h"
 #include "worktable/temp_database.h"
@@ -29,7 +31,7 @@ constexpr int kLines = 10000;
 constexpr int kRuns = 5;
 
 struct Figures {
-    std::vector<double> total, step;
+    std::vector<double> total, step, reload;
 };
 
 // A file of 10,000 samples with a header line, in Windows-1252 with CR LF.
@@ -52,24 +54,43 @@ QString writeSampleFile(const QString& path, bool csv)
     return path;
 }
 
-// Opens the file into an emptied work file and reloads the table, as the open flow does.
+// The open dialog answering one path.
+class ChosenFile : public worktable::FileDialogService {
+public:
+    QString path;
+    QString zeigen(int16_t, const worktable::DateiDialogParameter&) override { return path; }
+};
+
+// The file opened through the open flow (read into a new file, put in place of the work file,
+// the table reloaded), and, apart, the importer alone writing its records into a record file.
 void importRuns(const char* what, const QString& path,
                 worktable::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
 {
+    ChosenFile dialog;
+    dialog.path = path;
+    worktable::ScopedFileDialogService scoped(dialog);
     Figures f;
     for (int run = 0; run < kRuns; ++run) {
-        records::ArbeitsdateiSchliessen();
-        QFile::remove(records::ArbeitsdateiPfad());
-        records::ArbeitsdateiOeffnen();
-        const auto start = BenchClock::now();
-        const worktable::SampleImport result = import(path, records::Arbeitsdatei(), 1);
-        f.step.push_back(msSince(start));
-        records::zustand().AnzahlDatensaetze = result.lastNumber;
-        worktable::TabelleNeuLaden();
+        auto start = BenchClock::now();
+        worktable::DateiOeffnen();
         f.total.push_back(msSince(start));
+
+        const QString scratch = path + QStringLiteral(".tmp");
+        QFile::remove(scratch);
+        records::RecordFile file;
+        file.open(scratch);
+        start = BenchClock::now();
+        import(path, file, 1);
+        file.close();
+        f.step.push_back(msSince(start));
+
+        start = BenchClock::now();
+        worktable::TabelleNeuLaden();
+        f.reload.push_back(msSince(start));
     }
-    std::printf("  %-16s import of %d lines: median %.1f ms (reading and writing the records %.1f ms), %d rows\n",
-                what, kLines, median(f.total), median(f.step), worktable::workTable().rowCount());
+    std::printf("  %-16s open of %d lines: median %.1f ms; apart: the importer %.1f ms, a reload of the "
+                "table %.1f ms (the rest is the flow's safe copy into the work file); %d rows\n",
+                what, kLines, median(f.total), median(f.step), median(f.reload), worktable::workTable().rowCount());
 }
 
 void exportRuns(const char* what, const QString& path, bool (*exporter)(const QString&))
@@ -99,7 +120,7 @@ int main(int argc, char** argv)
     }
     worktable::TempDatenbankAnlegen();
 
-    std::printf("exchange files (open flow: import into the emptied work file, then the table's reload)\n");
+    std::printf("exchange files opened through the open flow\n");
     importRuns("CSV", writeSampleFile(folder.filePath("proben.csv"), true), worktable::CsvImportieren);
     importRuns("tab text", writeSampleFile(folder.filePath("proben.txt"), false), worktable::TextdateiImportieren);
 
