@@ -1,11 +1,14 @@
 #include "mainwindow/program_services.h"
 
+#include "mainwindow/cell_editing.h"
+#include "mainwindow/compute_commands.h"
 #include "mainwindow/file_dialog_window.h"
 #include "mainwindow/file_type_window.h"
 #include "mainwindow/goto_record_window.h"
 #include "mainwindow/help_links.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/page_setup_dialog.h"
+#include "mainwindow/status_bar.h"
 #include "mainwindow/support_window.h"
 #include "records/program_state.h"
 #include "settings/dialogs/calculation_switches_dialog.h"
@@ -105,6 +108,11 @@ MainWindowServices programmDienste()
     services.ErsterDatensatz = worktable::ErsterDatensatz;
     services.LetzterDatensatz = worktable::LetzterDatensatz;
     services.GeheZuDatensatzNummerZeigen = [] { GeheZuDatensatzNummerZeigen(QApplication::activeWindow()); };
+    services.StatusleisteAktualisieren = [] { StatusleisteAktualisieren(); };
+    services.DatensatzBerechnen = [] { DatensatzBerechnen(); };
+    services.AlleDatensaetzeBerechnen = [] { AlleDatensaetzeBerechnen(); };
+    services.EingabeBestaetigen = [] { EingabeBestaetigen(); };
+    services.EingabeVerwerfen = [] { EingabeVerwerfen(); };
     services.EinstellungenBerechnungZeigen = [] {
         settings::dialogs::EinstellungenBerechnungZeigen(einstellungsDialogDienste());
     };
@@ -123,8 +131,8 @@ MainWindowServices programmDienste()
     services.WebseiteOeffnen = [] { WebseiteOeffnen(); };
     services.UpdateSeiteOeffnen = [] { UpdateSeiteOeffnen(); };
     services.FeedbackSeiteOeffnen = [] { FeedbackSeiteOeffnen(); };
-    // The compute commands and the dialogs of the diagram, the data sheet and the header data are
-    // wired in here as they are built.
+    // The dialogs of the diagram, the data sheet and the header data are wired in here as they
+    // are built.
 
     // Kept last: the page setup's help link opens its page through the help command as wired above.
     services.SeiteneinrichtungZeigen = [hilfe = services.HilfeseiteOeffnen](int16_t modus) {
