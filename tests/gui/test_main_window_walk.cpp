@@ -33,10 +33,6 @@ using mainwindow::HMaske;
 // Commands whose operations come with work that is not in this build yet; until it arrives they
 // say that they come later. Each entry is the command's control name.
 const QSet<QString> kNochNichtEingebaut = {
-    // Compute commands (current record, all records).
-    "Dsrechnen", "DSalleberechnen", "icon_single", "icon_all",
-    // Confirming and discarding an entry of the edit box.
-    "icon_yes", "icon_no",
     // The dialogs of the header data, the data sheet and the diagram.
     "Menue_Kopfdaten_einstellen", "Menue_Datenblatt_einstellen", "Menue_Grafik_Einstellen",
 };
@@ -177,6 +173,17 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
         if (use([button] { button->click(); }))
             later << button->objectName();
     }
+
+    // The four link labels of the status bar open their dialogs as well.
+    for (QWidget* control : w.statusControls) {
+        if (!control->objectName().startsWith(QLatin1String("status_label_")))
+            continue;
+        used << control->objectName();
+        if (use([control] { QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3)); }))
+            later << control->objectName();
+    }
+    EXPECT_EQ(answerer.shown.count("FEinstellungenVorbehandlung"), 4);
+    EXPECT_EQ(answerer.shown.count("FEinstellungenParameterberechnungen"), 2);
 
     // Every item of the menus and every button of the toolbar was used.
     for (const char* name : {"MenueOeffnen", "MenueSpeichern", "DSneu", "GeheZuDSnr", "Menue_Datei_Einstellen",
