@@ -85,6 +85,32 @@ public:
     std::function<void()> onEvents;
 };
 
+// A control of the main window's status bar by its name; its text (field or label) and its text
+// colour (0x00BBGGRR).
+inline QWidget* statusControl(const mainwindow::HMaske& w, const char* name)
+{
+    for (QWidget* c : w.statusControls)
+        if (c->objectName() == QLatin1String(name))
+            return c;
+    ADD_FAILURE() << "no control " << name;
+    return nullptr;
+}
+
+inline QString statusText(const mainwindow::HMaske& w, const char* name)
+{
+    QWidget* c = statusControl(w, name);
+    if (auto* field = qobject_cast<QLineEdit*>(c))
+        return field->text();
+    return qobject_cast<QLabel*>(c)->text();
+}
+
+inline int32_t statusColour(const mainwindow::HMaske& w, const char* name)
+{
+    QWidget* c = statusControl(w, name);
+    const QPalette::ColorRole role = qobject_cast<QLineEdit*>(c) ? QPalette::Text : QPalette::WindowText;
+    return mainwindow::bgrFromColour(c->palette().color(role));
+}
+
 class ProgramWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { start(); }

@@ -4,14 +4,12 @@
 // recorded. No command may answer that it comes in a later version, except the commands whose
 // operations are not part of this build yet (named below), and every help page that a command
 // or a dialog's link opens must be one of the pages the build installs.
-#include "main_window_fixture.h"
+#include "program_window_fixture.h"
 
 #include "mainwindow/help_links.h"
 #include "mainwindow/program_services.h"
 #include "platform/shell_service.h"
 #include "worktable/file_dialog.h"
-#include "worktable/table_state.h"
-#include "worktable/work_table.h"
 
 #include <QAction>
 #include <QDialog>
@@ -24,7 +22,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <optional>
 
 namespace {
 
@@ -81,12 +78,11 @@ private:
     QList<QDialog*> answering_;
 };
 
-class MainWindowWalk : public maintest::MainWindowTest {
+class MainWindowWalk : public maintest::ProgramWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        worktable::resetTabellenzustand();
+        ProgramWindowTest::SetUp();
         // The program folder holds the help pages of the build, as an installed program does.
         const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/Hilfe/files"));
         QDir().mkpath(folder.path() + QStringLiteral("/Hilfe/files"));
@@ -102,22 +98,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("FGeheZuDSNr"))
                 delete w;
-        window.reset();
-        scopedDialogs.reset();
-        worktable::workTable().close();
-        worktable::resetTabellenzustand();
-        MainWindowTest::TearDown();
-    }
-
-    HMaske& openProgram()
-    {
-        mainwindow::MainWindowServices services = mainwindow::programmDienste();
-        scopedDialogs.emplace(fileDialogs);
-        window = std::make_unique<HMaske>(std::move(services), answerModal());
-        window->setProgramEnd([this] { ++programEnds; });
-        window->Laden();
-        show();
-        return *window;
+        ProgramWindowTest::TearDown();
     }
 
     // Uses one command and returns whether it said that it comes later.
@@ -139,7 +120,7 @@ protected:
     }
 
     CancelledFileDialogs fileDialogs;
-    std::optional<worktable::ScopedFileDialogService> scopedDialogs;
+    worktable::ScopedFileDialogService scopedDialogs{fileDialogs};
     platform::RecordingShellService shell;
     platform::ScopedShellService scopedShell{shell};
     DialogAnswerer answerer;
@@ -149,7 +130,7 @@ protected:
 
 TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
 {
-    HMaske& w = openProgram();
+    HMaske& w = *window;
     QStringList used;
     QStringList later;
 
@@ -219,7 +200,7 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
     // "Beenden" ends the program through its end sequence (changes are not saved).
     messages.answers << platform::MessageAnswer::No;
     EXPECT_FALSE(use([&] { w.action("MenueBeenden")->trigger(); }));
-    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(w.beendet());
 }
 
 } // namespace

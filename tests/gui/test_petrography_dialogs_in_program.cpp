@@ -21,29 +21,9 @@ using maintest::ProgramWindowTest;
 using petrography::dialogs::FEinstellungenKomponentenerkennung;
 using petrography::dialogs::FEinstellungenVorbehandlung;
 
-QWidget* statusControl(const HMaske& w, const char* name)
-{
-    for (QWidget* c : w.statusControls)
-        if (c->objectName() == QLatin1String(name))
-            return c;
-    ADD_FAILURE() << "no control " << name;
-    return nullptr;
-}
-
-QString statusText(const HMaske& w, const char* name)
-{
-    QWidget* c = statusControl(w, name);
-    if (auto* field = qobject_cast<QLineEdit*>(c))
-        return field->text();
-    return qobject_cast<QLabel*>(c)->text();
-}
-
-int32_t statusColour(const HMaske& w, const char* name)
-{
-    QWidget* c = statusControl(w, name);
-    const QPalette::ColorRole role = qobject_cast<QLineEdit*>(c) ? QPalette::Text : QPalette::WindowText;
-    return mainwindow::bgrFromColour(c->palette().color(role));
-}
+using maintest::statusColour;
+using maintest::statusControl;
+using maintest::statusText;
 
 void click(QWidget* w)
 {

@@ -21,27 +21,18 @@ constexpr int32_t kGrau = 0x00808080;
 
 QWidget* control(const HMaske& w, const char* name)
 {
-    for (QWidget* c : w.statusControls)
-        if (c->objectName() == QLatin1String(name))
-            return c;
-    ADD_FAILURE() << "no control " << name;
-    return nullptr;
+    return maintest::statusControl(w, name);
 }
 
 QString text(const HMaske& w, const char* name)
 {
-    QWidget* c = control(w, name);
-    if (auto* field = qobject_cast<QLineEdit*>(c))
-        return field->text();
-    return qobject_cast<QLabel*>(c)->text();
+    return maintest::statusText(w, name);
 }
 
 // Fore colour of a field (its text colour) or a label.
 int32_t colour(const HMaske& w, const char* name)
 {
-    QWidget* c = control(w, name);
-    const QPalette::ColorRole role = qobject_cast<QLineEdit*>(c) ? QPalette::Text : QPalette::WindowText;
-    return mainwindow::bgrFromColour(c->palette().color(role));
+    return maintest::statusColour(w, name);
 }
 
 bool struck(const HMaske& w, const char* name)
