@@ -1,9 +1,11 @@
 #include "mainwindow/program_services.h"
 
+#include "mainwindow/cell_editing.h"
+#include "mainwindow/compute_commands.h"
 #include "mainwindow/file_dialog_window.h"
 #include "mainwindow/goto_record_window.h"
-#include "mainwindow/main_window.h"
 #include "mainwindow/page_setup_dialog.h"
+#include "mainwindow/status_bar.h"
 #include "records/program_state.h"
 #include "settings/dialogs/calculation_switches_dialog.h"
 #include "settings/dialogs/parameter_methods_dialog.h"
@@ -41,17 +43,13 @@ public:
 };
 
 // The settings dialogs open over the active window; their OK lays out the main window that core
-// code reaches (calc::mainWindowService()). The parameter dialog's kf fields (5 and 6) are
-// refreshed through the main window's refresh of the whole status bar: the other fields show
-// settings that the dialog does not change.
+// code reaches (calc::mainWindowService()) and refreshes the status fields of what they change.
 settings::dialogs::SettingsDialogServices einstellungsDialogDienste()
 {
     settings::dialogs::SettingsDialogServices d;
-    d.StatusKfAnzeigen = [] {
-        auto* window = dynamic_cast<HMaske*>(&calc::mainWindowService());
-        if (window && window->services().StatusleisteAktualisieren)
-            window->services().StatusleisteAktualisieren();
-    };
+    d.StatusSchluesselAnzeigen = [] { StatusSchluesselAnzeigen(); };
+    d.StatusReduktionAnzeigen = [] { StatusReduktionAnzeigen(); };
+    d.StatusKfAnzeigen = [] { StatusKfAnzeigen(); };
     return d;
 }
 
@@ -97,14 +95,19 @@ MainWindowServices programmDienste()
     services.ErsterDatensatz = worktable::ErsterDatensatz;
     services.LetzterDatensatz = worktable::LetzterDatensatz;
     services.GeheZuDatensatzNummerZeigen = [] { GeheZuDatensatzNummerZeigen(QApplication::activeWindow()); };
+    services.StatusleisteAktualisieren = [] { StatusleisteAktualisieren(); };
+    services.DatensatzBerechnen = [] { DatensatzBerechnen(); };
+    services.AlleDatensaetzeBerechnen = [] { AlleDatensaetzeBerechnen(); };
+    services.EingabeBestaetigen = [] { EingabeBestaetigen(); };
+    services.EingabeVerwerfen = [] { EingabeVerwerfen(); };
     services.EinstellungenBerechnungZeigen = [] {
         settings::dialogs::EinstellungenBerechnungZeigen(einstellungsDialogDienste());
     };
     services.EinstellungenParameterberechnungenZeigen = [] {
         settings::dialogs::EinstellungenParameterberechnungenZeigen(einstellungsDialogDienste());
     };
-    // The compute commands, the other settings dialogs, the help pages and the other small windows
-    // are wired in here as they are built.
+    // The other settings dialogs, the help pages and the other small windows are wired in here as
+    // they are built.
 
     // Kept last: the page setup's help link opens its page through the help command as wired above.
     services.SeiteneinrichtungZeigen = [hilfe = services.HilfeseiteOeffnen](int16_t modus) {
