@@ -6,7 +6,6 @@
 #include "mainwindow/file_type_window.h"
 #include "mainwindow/goto_record_window.h"
 #include "mainwindow/help_links.h"
-#include "mainwindow/main_window.h"
 #include "mainwindow/page_setup_dialog.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/support_window.h"
@@ -48,21 +47,13 @@ public:
 };
 
 // The settings dialogs open over the active window; their OK lays out the main window that core
-// code reaches (calc::mainWindowService()). The status fields a dialog changes - the description
-// key (1 to 3), the rule above 100 % (4), the kf method and unit (5 and 6) - are refreshed through
-// the main window's refresh of the whole status bar: the other fields show settings that the
-// dialog does not change.
+// code reaches (calc::mainWindowService()) and refreshes the status fields of what they change.
 settings::dialogs::SettingsDialogServices einstellungsDialogDienste()
 {
-    const auto statusleiste = [] {
-        auto* window = dynamic_cast<HMaske*>(&calc::mainWindowService());
-        if (window && window->services().StatusleisteAktualisieren)
-            window->services().StatusleisteAktualisieren();
-    };
     settings::dialogs::SettingsDialogServices d;
-    d.StatusSchluesselAnzeigen = statusleiste;
-    d.StatusReduktionAnzeigen = statusleiste;
-    d.StatusKfAnzeigen = statusleiste;
+    d.StatusSchluesselAnzeigen = [] { StatusSchluesselAnzeigen(); };
+    d.StatusReduktionAnzeigen = [] { StatusReduktionAnzeigen(); };
+    d.StatusKfAnzeigen = [] { StatusKfAnzeigen(); };
     return d;
 }
 
@@ -119,20 +110,8 @@ MainWindowServices programmDienste()
     services.EinstellungenParameterberechnungenZeigen = [] {
         settings::dialogs::EinstellungenParameterberechnungenZeigen(einstellungsDialogDienste());
     };
-    services.EinstellungenDateiZeigen = [] { EinstellungenDateiZeigen(einstellungsDialogDienste()); };
-    services.EinstellungenVorbehandlungZeigen = [] {
-        settings::dialogs::EinstellungenVorbehandlungZeigen(einstellungsDialogDienste());
-    };
-    services.EinstellungenKomponentenerkennungZeigen = [] {
-        settings::dialogs::EinstellungenKomponentenerkennungZeigen(einstellungsDialogDienste());
-    };
-    services.HilfeseiteOeffnen = [](const QString& seite) { HilfeseiteOeffnen(seite); };
-    services.SupportZeigen = [] { SupportZeigen(QApplication::activeWindow(), {}); };
-    services.WebseiteOeffnen = [] { WebseiteOeffnen(); };
-    services.UpdateSeiteOeffnen = [] { UpdateSeiteOeffnen(); };
-    services.FeedbackSeiteOeffnen = [] { FeedbackSeiteOeffnen(); };
-    // The dialogs of the diagram, the data sheet and the header data are wired in here as they
-    // are built.
+    // The other settings dialogs, the help pages and the other small windows are wired in here as
+    // they are built.
 
     // Kept last: the page setup's help link opens its page through the help command as wired above.
     services.SeiteneinrichtungZeigen = [hilfe = services.HilfeseiteOeffnen](int16_t modus) {
