@@ -53,9 +53,9 @@ constexpr std::array<Phiklasse, 16> kPhiKlassen{{
 
 class Saeulen {
 public:
-    Saeulen(Zeichenkontext& k, const DiagrammGeometrie& g)
+    Saeulen(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t ordinateSkala)
         : g_(g), e_(settings::einstellungen()), z_(k.ziel()), basis_(double(g.Oben) + g.Hoehe),
-          rechts_(double(g.Links) + g.Breite), logOrdinate_(e_.OrdinateSkala == 2)
+          rechts_(double(g.Links) + g.Breite), ordinateSkala_(ordinateSkala), logOrdinate_(ordinateSkala == 2)
     {
     }
 
@@ -160,7 +160,7 @@ private:
     // y of a column's top, kept between the base line and the top edge of the plot.
     double oben(float p) const
     {
-        const double y = basis_ - yoff(g_, e_.OrdinateSkala, p);
+        const double y = basis_ - yoff(g_, ordinateSkala_, p);
         return std::clamp(y, double(g_.Oben), basis_);
     }
 
@@ -169,6 +169,7 @@ private:
     platform::DrawingSurface& z_;
     double basis_;  // y of the base line, Oben + Hoehe
     double rechts_; // x of the right edge, Links + Breite
+    int16_t ordinateSkala_;
     bool logOrdinate_;
 };
 
@@ -180,13 +181,18 @@ void SaeulenZeichnen(Zeichenkontext& k, int16_t darstellungsVariante, const Diag
     const settings::Einstellungen& e = settings::einstellungen();
     if (darstellungsVariante != 1 || e.ZeigeSaeulen != -1)
         return;
-    Saeulen saeulen(k, g);
+    Saeulen saeulen(k, g, e.OrdinateSkala);
     if (e.AbszSkala == 2)
         saeulen.linear(r);
     else if (e.AbszSkala == 1 && (e.Absz1Einheit == 1 || e.Absz1Einheit == 2))
         saeulen.logarithmisch(r);
     else if (e.AbszSkala == 1 && e.Absz1Einheit == 3)
         saeulen.phi(r);
+}
+
+void KlassensaeulenLogarithmisch(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r)
+{
+    Saeulen(k, g, 1).logarithmisch(r);
 }
 
 } // namespace diagram

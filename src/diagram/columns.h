@@ -19,4 +19,10 @@ namespace diagram {
 void SaeulenZeichnen(Zeichenkontext& k, int16_t darstellungsVariante, const DiagrammGeometrie& g,
                      const records::ProbenDatensatz& r);
 
+// The nine class columns over a logarithmic abscissa in mm on the linear ordinate 0 ... 100 %,
+// whatever the diagram's own scales: each column cut to SkalaMin ... SkalaMax and left out when
+// no part of it lies there, only classes above 1 %, filled and then outlined one by one. A
+// failing step is skipped without a note.
+void KlassensaeulenLogarithmisch(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r);
+
 } // namespace diagram

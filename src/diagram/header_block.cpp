@@ -21,6 +21,42 @@ QString bereinigt(QString text)
 
 } // namespace
 
+std::vector<Kopfdatum> kopfdatenLinks(const QString& name1, const QString& name2)
+{
+    const settings::Einstellungen& e = settings::einstellungen();
+    std::vector<Kopfdatum> zeilen{{1, QStringLiteral("Probenname:"), name1}, {2, QStringLiteral("Bezeichnung:"), name2}};
+    if (e.ZeigeProbenehmer == -1)
+        zeilen.push_back({3, QStringLiteral("Probennehmer:"), bereinigt(e.KopfProbenehmer)});
+    if (e.ZeigeDatumProbe == -1) {
+        // The empty date (day 0 and before) shows the label alone.
+        const bool tag = platform::roundHalfEven(e.KopfDatumProbe) >= 1.0;
+        zeilen.push_back({4, QStringLiteral("Entnommen am:"),
+                          tag ? bereinigt(platform::formatDateValue(e.KopfDatumProbe)) : QString()});
+    }
+    if (e.ZeigeArtProbe == -1)
+        zeilen.push_back({5, QStringLiteral("Art der Entnahme:"), bereinigt(e.KopfArtProbe)});
+    return zeilen;
+}
+
+std::vector<Kopfdatum> kopfdatenRechts(int datumZeile)
+{
+    const settings::Einstellungen& e = settings::einstellungen();
+    std::vector<Kopfdatum> zeilen;
+    const auto rechts = [&](int nr, const QString& text) {
+        if (!text.isEmpty())
+            zeilen.push_back({nr, QString(), text});
+    };
+    if (e.ZeigeFirmenname == -1)
+        rechts(1, bereinigt(e.KopfFirmenname));
+    if (e.ZeigeFirmenadresse == -1) {
+        rechts(2, bereinigt(e.KopfAdresse1));
+        rechts(3, bereinigt(e.KopfAdresse2));
+    }
+    if (e.ZeigeDatumAusf == -1)
+        rechts(datumZeile, bereinigt(platform::formatDateValue(e.KopfDatumAusf)));
+    return zeilen;
+}
+
 void KopfdatenZeichnen(Zeichenkontext& k, float x0, float basis, float breite, float, float zeile9, float zeile6)
 {
     const settings::Einstellungen& e = settings::einstellungen();
@@ -59,36 +95,15 @@ void KopfdatenZeichnen(Zeichenkontext& k, float x0, float basis, float breite, f
     const QString petrographie = datensatz ? r.ErkanntePetrographie.clean() : QString();
 
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
-    const auto links = [&](int nr, const QString& label, const QString& wert) {
-        k.Fehler.schritt([&] { druckeBei(z, label, x + k.s(100), zeile[std::size_t(nr - 1)]); });
+    for (const Kopfdatum& d : kopfdatenLinks(name1, name2)) {
+        const double oben = zeile[std::size_t(d.zeile - 1)];
+        k.Fehler.schritt([&] { druckeBei(z, d.label, x + k.s(100), oben); });
         // The values stand in one column whatever the width of the labels.
-        if (!wert.isEmpty())
-            k.Fehler.schritt([&] { druckeBei(z, wert, x + k.s(1500), zeile[std::size_t(nr - 1)]); });
-    };
-    links(1, QStringLiteral("Probenname:"), name1);
-    links(2, QStringLiteral("Bezeichnung:"), name2);
-    if (e.ZeigeProbenehmer == -1)
-        links(3, QStringLiteral("Probennehmer:"), bereinigt(e.KopfProbenehmer));
-    if (e.ZeigeDatumProbe == -1) {
-        // The empty date (day 0 and before) shows the label alone.
-        const bool tag = platform::roundHalfEven(e.KopfDatumProbe) >= 1.0;
-        links(4, QStringLiteral("Entnommen am:"), tag ? bereinigt(platform::formatDateValue(e.KopfDatumProbe)) : QString());
+        if (!d.wert.isEmpty())
+            k.Fehler.schritt([&] { druckeBei(z, d.wert, x + k.s(1500), oben); });
     }
-    if (e.ZeigeArtProbe == -1)
-        links(5, QStringLiteral("Art der Entnahme:"), bereinigt(e.KopfArtProbe));
-
-    const auto rechts = [&](int nr, const QString& text) {
-        if (!text.isEmpty())
-            k.Fehler.schritt([&] { druckeBei(z, text, xRechts + k.s(100), zeile[std::size_t(nr - 1)]); });
-    };
-    if (e.ZeigeFirmenname == -1)
-        rechts(1, bereinigt(e.KopfFirmenname));
-    if (e.ZeigeFirmenadresse == -1) {
-        rechts(2, bereinigt(e.KopfAdresse1));
-        rechts(3, bereinigt(e.KopfAdresse2));
-    }
-    if (e.ZeigeDatumAusf == -1)
-        rechts(5, bereinigt(platform::formatDateValue(e.KopfDatumAusf)));
+    for (const Kopfdatum& d : kopfdatenRechts(5))
+        k.Fehler.schritt([&] { druckeBei(z, d.wert, xRechts + k.s(100), zeile[std::size_t(d.zeile - 1)]); });
 
     // Middle cell: the title on row 1 in the heading size, the user's heading on row 4.
     const double mitte = x + 11.0 * w / 24.0;

@@ -14,8 +14,14 @@ void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
     const settings::Einstellungen& e = settings::einstellungen();
     const Fraktionierungstabelle* norm = fraktionierungstabelle(e.FraktionierungNorm);
-    if (norm == nullptr)
-        return;
+    if (norm != nullptr)
+        BandgrenzenZeichnen(k, g, *norm, true);
+}
+
+void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const Fraktionierungstabelle& tabelle,
+                         bool langeLinien)
+{
+    const Fraktionierungstabelle* norm = &tabelle;
     auto& z = k.ziel();
     // The boundaries inside the plotted range: with the offered scale ends these are the indices
     // 1 (0.001 mm) or 4 (from 0.01 mm) up to the last one (100 mm) or the last at or below 10 mm.
@@ -27,10 +33,10 @@ void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
             continue;
         const int index = int(i) + 1;
         double oben = 400;
-        if (index == norm->siebgrenze)
+        if (langeLinien && index == norm->siebgrenze)
             oben = 800;
-        else if (index == norm->gruppengrenzen[0] || index == norm->gruppengrenzen[1] ||
-                 index == norm->gruppengrenzen[2])
+        else if (langeLinien && (index == norm->gruppengrenzen[0] || index == norm->gruppengrenzen[1] ||
+                                 index == norm->gruppengrenzen[2]))
             oben = 600;
         k.Fehler.schritt([&] {
             const double x = double(g.Links) + xoffLog(g, d);

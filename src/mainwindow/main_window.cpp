@@ -180,12 +180,15 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     calc::setMainWindowService(this);
+    worktable::setMainWindowFrame(this);
 }
 
 HMaske::~HMaske()
 {
     if (&calc::mainWindowService() == static_cast<calc::MainWindowService*>(this))
         calc::setMainWindowService(nullptr);
+    if (&worktable::mainWindowFrame() == static_cast<worktable::MainWindowFrame*>(this))
+        worktable::setMainWindowFrame(nullptr);
 }
 
 void HMaske::buildControls()

@@ -7,6 +7,7 @@
 #include "calc/progress_service.h"
 #include "mainwindow/services.h"
 #include "mainwindow/small_windows.h"
+#include "worktable/window_services.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -55,7 +56,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class HMaske : public QMainWindow, public calc::MainWindowService {
+class HMaske : public QMainWindow, public calc::MainWindowService, public worktable::MainWindowFrame {
 public:
     // Builds the window with its controls in their design state (nothing is loaded yet).
     explicit HMaske(MainWindowServices services = {}, ModalShow modalShow = standardModalShow());
@@ -85,9 +86,9 @@ public:
     void AnsichtAnwenden();
     void FensterTeilungAnwenden();
     void MenueInfoleisteChecked();
-    void FensterTitelSetzen();
-    void SanduhrAn();
-    void SanduhrAus();
+    void FensterTitelSetzen() override;
+    void SanduhrAn() override;
+    void SanduhrAus() override;
     // The commands that belong to the main window itself.
     void AnsichtBefehl(int16_t ansicht);
     void FensterTeilungBefehl(int16_t teilung);

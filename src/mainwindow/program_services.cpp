@@ -1,12 +1,18 @@
 #include "mainwindow/program_services.h"
 
+#include "mainwindow/file_dialog_window.h"
+#include "mainwindow/goto_record_window.h"
 #include "records/program_state.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
+#include "worktable/file_flows.h"
+#include "worktable/record_commands.h"
 #include "worktable/row_writing.h"
 #include "worktable/temp_database.h"
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
+
+#include <QApplication>
 
 namespace mainwindow {
 
@@ -27,6 +33,9 @@ MainWindowServices programmDienste()
     // installs the real one once, here, for the whole run.
     static ProgramSheetRedraw redraw;
     worktable::setSheetRedraw(&redraw);
+    // The file commands ask for their files through Qt's file dialog.
+    static QtFileDialogService fileDialogs;
+    worktable::setFileDialogService(&fileDialogs);
 
     MainWindowServices services;
     services.MauspunkteLoeschen = [] { sheet::MauspunkteLoeschen(); };
@@ -40,15 +49,17 @@ MainWindowServices programmDienste()
         table.deleteAll();
         table.close();
     };
-    services.DatensatzAnzeigen = [](int32_t n) {
-        const records::Programmzustand& z = records::zustand();
-        if (n == 0)
-            n = z.AktuellerDatensatz;
-        worktable::moveToRecordRow(n);
-        worktable::tableControls().setCaption(worktable::recordCaption(n, z.AnzahlDatensaetze));
-    };
-    // The file commands, the compute commands, the settings dialogs, the help pages and the
-    // small windows are wired in here as they are built.
+    services.DatensatzAnzeigen = worktable::DatensatzAnzeigen;
+    services.AenderungenSpeichernFragen = worktable::AenderungenSpeichernFragen;
+    services.DateiOeffnen = worktable::DateiOeffnen;
+    services.DateiSpeichern = worktable::DateiSpeichern;
+    services.DatensatzNeu = worktable::DatensatzNeu;
+    services.DatensatzLoeschen = worktable::DatensatzLoeschen;
+    services.ErsterDatensatz = worktable::ErsterDatensatz;
+    services.LetzterDatensatz = worktable::LetzterDatensatz;
+    services.GeheZuDatensatzNummerZeigen = [] { GeheZuDatensatzNummerZeigen(QApplication::activeWindow()); };
+    // The compute commands, the settings dialogs, the help pages and the other small windows are
+    // wired in here as they are built.
     return services;
 }
 
