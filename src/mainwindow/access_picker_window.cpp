@@ -24,14 +24,6 @@ QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at)
     return combo;
 }
 
-QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    setTwipsGeometry(button, at);
-    return button;
-}
-
 // A combo box without entries and without text.
 void leeren(QComboBox* combo)
 {

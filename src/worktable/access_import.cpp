@@ -5,6 +5,7 @@
 #include "records/sample_record.h"
 #include "worktable/access_picker.h"
 #include "worktable/access_query.h"
+#include "worktable/table_state.h"
 #include "worktable/window_services.h"
 
 #include <optional>
@@ -59,7 +60,7 @@ public:
     {
     }
 
-    AccessImportErgebnis ergebnis() const { return ergebnis_; }
+    ImportErgebnis ergebnis() const { return ergebnis_; }
 
     std::optional<QStringList> tabelleGewaehlt(const QString& eintrag) override
     {
@@ -95,7 +96,7 @@ public:
         const AccessImportErgebnis result = importiere(tabelle, feldName1, feldName2, feldPetrographie);
         if (result == AccessImportErgebnis::AuswahlUngueltig)
             return false;
-        ergebnis_ = result;
+        ergebnis_ = result == AccessImportErgebnis::Importiert ? ImportErgebnis::Gelesen : ImportErgebnis::Fehlgeschlagen;
         return true;
     }
 
@@ -166,7 +167,7 @@ private:
     QString path_;
     AccessCatalog catalog_;
     records::RecordFile& ziel_;
-    AccessImportErgebnis ergebnis_ = AccessImportErgebnis::Abgebrochen;
+    ImportErgebnis ergebnis_ = ImportErgebnis::Abgebrochen;
     AccessTable columns_;
     QString lastQuery_;
     AccessTable lastResult_;
@@ -181,16 +182,20 @@ QStringList TabellenListe(const AccessCatalog& catalog)
     return list;
 }
 
-AccessImportErgebnis AccessTabellenWaehlen(const QString& path, records::RecordFile& ziel)
+ImportErgebnis AccessTabellenWaehlen(const QString& path, records::RecordFile& ziel)
 {
+    int16_t& importErfolgt = tabellenzustand().ImportErfolgt;
+    importErfolgt = 0;
     AccessCatalog catalog;
     QString error;
     if (!readAccessCatalog(path, catalog, &error)) {
         showError(error);
-        return AccessImportErgebnis::Fehlgeschlagen;
+        return ImportErgebnis::Fehlgeschlagen;
     }
     PickerImport import(path, catalog, ziel);
     accessTablePicker().zeigen(path, TabellenListe(catalog), import);
+    if (import.ergebnis() == ImportErgebnis::Gelesen)
+        importErfolgt = -1;
     return import.ergebnis();
 }
 

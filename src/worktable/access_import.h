@@ -7,6 +7,7 @@
 // The records go into a record file of their own (numbered 1, 2, 3, ...); the open and add flows
 // put them in place of the work file's records, or after them, only when the import succeeded.
 #include "worktable/access_reader.h"
+#include "worktable/file_exchange.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +18,9 @@ class RecordFile;
 
 namespace worktable {
 
+// How a read of the chosen table or query ended.
 enum class AccessImportErgebnis {
-    Importiert,        // the chosen table or query was read and its records written
-    Abgebrochen,       // the picker was closed without an import
+    Importiert,        // read, and its records written
     Fehlgeschlagen,    // the file, the table, the query or the record file failed (said once)
     AuswahlUngueltig,  // the choice names no table, query or field of the file (said once)
 };
@@ -28,8 +29,10 @@ enum class AccessImportErgebnis {
 QStringList TabellenListe(const AccessCatalog& catalog);
 
 // Lists the tables and queries of the database at `path` in the picker and shows it; its OK runs
-// the import into `ziel`. A file that cannot be read gives its message and no picker.
-AccessImportErgebnis AccessTabellenWaehlen(const QString& path, records::RecordFile& ziel);
+// the import into `ziel`. A file that cannot be read gives its message and no picker. Gelesen
+// when the import ran (ImportErfolgt is then -1), Abgebrochen when the picker was closed without
+// one, Fehlgeschlagen when the file or the chosen table or query could not be read.
+ImportErgebnis AccessTabellenWaehlen(const QString& path, records::RecordFile& ziel);
 
 // Reads the table or query `tabelle` of the file and writes one record per row that is no
 // header row into `ziel`, numbered from 1: Name1, Name2 and Petrographie from the named fields

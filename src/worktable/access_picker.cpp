@@ -4,9 +4,7 @@ namespace worktable {
 
 AccessTablePicker& accessTablePicker()
 {
-    static SilentAccessTablePicker silent;
-    AccessTablePicker* installed = detail::installed<AccessTablePicker>();
-    return installed ? *installed : silent;
+    return detail::inForce<AccessTablePicker, SilentAccessTablePicker>();
 }
 
 void setAccessTablePicker(AccessTablePicker* picker)

@@ -239,7 +239,7 @@ TEST(AccessPickerWindow, ImportThroughTheWindow)
     });
     worktable::ScopedAccessTablePicker scopedPicker(picker);
     EXPECT_EQ(worktable::AccessTabellenWaehlen(QStringLiteral(SILTAVO_ACCESS_FIXTURES "/nwind.mdb"), target),
-              worktable::AccessImportErgebnis::Importiert);
+              worktable::ImportErgebnis::Gelesen);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Kein Petrographiefeld zugewiesen."));
     EXPECT_EQ(target.count(), 830);

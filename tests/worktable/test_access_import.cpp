@@ -13,6 +13,7 @@
 #include "records/record_file.h"
 #include "support/fake_progress.h"
 #include "support/temp_program_folder.h"
+#include "worktable/table_state.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ public:
     void SetUp() override
     {
         records::resetZustand();
+        resetTabellenzustand();
         records::ProgrammzustandStandard();
         ASSERT_TRUE(target.open(folder.file("import.TMP")));
     }
@@ -102,7 +104,7 @@ public:
     }
 
     // Runs the picker with a script on a file.
-    AccessImportErgebnis pick(const QString& path, std::vector<ScriptedPicker::Step> script)
+    ImportErgebnis pick(const QString& path, std::vector<ScriptedPicker::Step> script)
     {
         picker.script = std::move(script);
         return AccessTabellenWaehlen(path, target);
@@ -129,10 +131,10 @@ TEST(AccessPickerList, HeadingsTablesAndQueries)
 
 TEST_F(AccessImportTest, ThePickerListsTheFileAndItsFields)
 {
-    const AccessImportErgebnis result =
+    const ImportErgebnis result =
         pick(jet3File(), {choose("*Tabellen*"), choose("Customers"), choose("*Abfragen*"),
                           choose("Products by Category"), choose(""), choose("Order Subtotals")});
-    EXPECT_EQ(result, AccessImportErgebnis::Abgebrochen);
+    EXPECT_EQ(result, ImportErgebnis::Abgebrochen);
     EXPECT_EQ(picker.shown, 1);
     EXPECT_EQ(picker.datei, jet3File());
 
@@ -180,7 +182,7 @@ TEST_F(AccessImportTest, TheChecksOfOkKeepThePickerOpen)
         messages.messages.clear();
         picker.okClosed.clear();
         EXPECT_EQ(pick(jet3File(), {ok(c.texts[0], c.texts[1], c.texts[2], c.texts[3])}),
-                  AccessImportErgebnis::Abgebrochen);
+                  ImportErgebnis::Abgebrochen);
         EXPECT_EQ(picker.okClosed, std::vector<bool>{false}) << c.message.toStdString();
         ASSERT_EQ(messages.messages.size(), 1) << c.message.toStdString();
         EXPECT_EQ(messages.messages[0].text, c.message);
@@ -194,7 +196,7 @@ TEST_F(AccessImportTest, TheChecksOfOkKeepThePickerOpen)
     picker.okClosed.clear();
     EXPECT_EQ(pick(jet3File(), {ok("Suppliers", "CompanyName", "", "Address"),
                                 ok("suppliers", "companyname", "CITY", "Address")}),
-              AccessImportErgebnis::Importiert);
+              ImportErgebnis::Gelesen);
     EXPECT_EQ(picker.okClosed, (std::vector<bool>{false, true}));
     EXPECT_EQ(target.count(), 29);
 }
@@ -225,7 +227,7 @@ TEST_F(AccessImportTest, TablesOfTheThreeFormats)
         ASSERT_TRUE(target.open(folder.file("import.TMP")));
         messages.messages.clear();
         EXPECT_EQ(pick(c.path, {choose(c.table), ok(c.table, c.fields[0], c.fields[1], c.fields[2])}),
-                  AccessImportErgebnis::Importiert)
+                  ImportErgebnis::Gelesen)
             << c.table.toStdString();
         EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join('\n').toStdString();
         const auto records = written();
@@ -257,8 +259,9 @@ TEST_F(AccessImportTest, AQueryIsImportedByRunningIt)
 {
     EXPECT_EQ(pick(jet3File(), {choose("Products by Category"),
                                 ok("Products by Category", "ProductName", "CategoryName", "QuantityPerUnit")}),
-              AccessImportErgebnis::Importiert);
+              ImportErgebnis::Gelesen);
     EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(tabellenzustand().ImportErfolgt, -1);
     const auto records = written();
     ASSERT_EQ(records.size(), 69u);
     EXPECT_EQ(records[0].Name1.clean(), QStringLiteral("Chai"));
@@ -275,7 +278,7 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
 {
     // A query that cannot be run, chosen by typing its name.
     EXPECT_EQ(pick(jet3File(), {ok("Quarterly Orders by Product", "a", "b", "c")}),
-              AccessImportErgebnis::Fehlgeschlagen);
+              ImportErgebnis::Fehlgeschlagen);
     EXPECT_EQ(messageTexts(), QStringList{"Die Abfrage 'Quarterly Orders by Product' kann nicht ausgeführt werden:\r"
                                           "Sie ist eine Kreuztabellenabfrage."});
     EXPECT_EQ(target.count(), 0);
@@ -287,8 +290,8 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
     QByteArray bytes = fileBytes(jet4File()).left(3 * 4096);
     const QString damaged = folder.file("kaputt.mdb");
     ASSERT_TRUE(writeBytes(damaged, bytes));
-    const AccessImportErgebnis result = pick(damaged, {ok("DateTest", "ShortTextCol", "LongTextCol", "LongTextCol")});
-    EXPECT_EQ(result, AccessImportErgebnis::Fehlgeschlagen);
+    const ImportErgebnis result = pick(damaged, {ok("DateTest", "ShortTextCol", "LongTextCol", "LongTextCol")});
+    EXPECT_EQ(result, ImportErgebnis::Fehlgeschlagen);
     EXPECT_EQ(picker.shown, 0);
     EXPECT_EQ(messageTexts(), QStringList{"Die Access-Datenbank kann nicht gelesen werden:\r" + damaged
                                           + "\rDie Datei ist keine Access-Datenbank oder sie ist beschädigt."});
@@ -298,20 +301,22 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
     messages.messages.clear();
     target.close();
     ASSERT_TRUE(target.open(folder.file("import.TMP"), records::RecordFile::Mode::ReadOnly));
-    EXPECT_EQ(pick(aceFile(), {ok("Asset Items", "Make", "Model", "Description")}), AccessImportErgebnis::Fehlgeschlagen);
+    EXPECT_EQ(pick(aceFile(), {ok("Asset Items", "Make", "Model", "Description")}), ImportErgebnis::Fehlgeschlagen);
     EXPECT_EQ(messageTexts(), QStringList{"Zeile 1 aus 'Asset Items' kann nicht übernommen werden:\rDie Datei "
                                           + folder.file("import.TMP") + " kann nicht geschrieben werden."});
 }
 
 TEST_F(AccessImportTest, CancelWritesNothing)
 {
-    EXPECT_EQ(pick(jet3File(), {choose("Suppliers")}), AccessImportErgebnis::Abgebrochen);
+    tabellenzustand().ImportErfolgt = -1;
+    EXPECT_EQ(pick(jet3File(), {choose("Suppliers")}), ImportErgebnis::Abgebrochen);
+    EXPECT_EQ(tabellenzustand().ImportErfolgt, 0);
     EXPECT_EQ(target.count(), 0);
     EXPECT_TRUE(messages.messages.isEmpty());
     // Without a picker window the import is cancelled as well.
     SilentAccessTablePicker silent;
     ScopedAccessTablePicker none{silent};
-    EXPECT_EQ(AccessTabellenWaehlen(jet3File(), target), AccessImportErgebnis::Abgebrochen);
+    EXPECT_EQ(AccessTabellenWaehlen(jet3File(), target), ImportErgebnis::Abgebrochen);
     EXPECT_EQ(target.count(), 0);
 }
 
