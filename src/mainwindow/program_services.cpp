@@ -1,5 +1,6 @@
 #include "mainwindow/program_services.h"
 
+#include "mainwindow/access_picker_window.h"
 #include "mainwindow/file_dialog_window.h"
 #include "mainwindow/goto_record_window.h"
 #include "records/program_state.h"
@@ -36,6 +37,9 @@ MainWindowServices programmDienste()
     // The file commands ask for their files through Qt's file dialog.
     static QtFileDialogService fileDialogs;
     worktable::setFileDialogService(&fileDialogs);
+    // The Access import shows its table picker FAccTabs.
+    static AccessPickerWindow accessPicker;
+    worktable::setAccessTablePicker(&accessPicker);
 
     MainWindowServices services;
     services.MauspunkteLoeschen = [] { sheet::MauspunkteLoeschen(); };

@@ -1,6 +1,8 @@
 #include "worktable/file_exchange.h"
 
+#include "worktable/access_import.h"
 #include "worktable/file_dialog.h"
+#include "worktable/result_export.h"
 
 namespace worktable {
 
@@ -13,7 +15,10 @@ Austausch programmAustausch(int16_t code)
     Austausch austausch;
     switch (code) {
     case kTypMDB:
-        // Access: the table picker with its import, and the result table export.
+        // Access (".mdb" and ".accdb"): the table picker with its import, and the result table
+        // export into an SQLite database beside the chosen path.
+        austausch.importieren = AccessTabellenWaehlen;
+        austausch.exportieren = ErgebnistabelleExportieren;
         break;
     case kTypCSV:
         // CSV exchange file: import and export with the D-values.
