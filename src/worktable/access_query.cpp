@@ -1,13 +1,12 @@
 #include "worktable/access_query.h"
 
 #include "platform/numbers.h"
+#include "worktable/sqlite_handles.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTime>
-
-#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -157,15 +156,6 @@ const char* declaredType(AccessKind kind)
 
 // ---- The scratch database ---------------------------------------------------------------------
 
-struct DbClose {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StmtFinalize {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Database = std::unique_ptr<sqlite3, DbClose>;
-using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
-
 QString sqliteSays(sqlite3* db)
 {
     const QString text = QString::fromUtf8(sqlite3_errmsg(db));
@@ -174,18 +164,7 @@ QString sqliteSays(sqlite3* db)
     if (text.startsWith(unknownFunction))
         return QStringLiteral("Sie verwendet die Access-Funktion %1, die SQLite nicht kennt.")
             .arg(text.mid(unknownFunction.size()));
-    return QStringLiteral("SQLite meldet: ") + text;
-}
-
-Statement prepare(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* s = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return Statement();
-    }
-    return Statement(s);
+    return sqliteMessage(db);
 }
 
 bool execute(sqlite3* db, const QString& sql)
@@ -249,7 +228,7 @@ bool copyTable(sqlite3* db, const QString& name, const AccessTable& table, QStri
     }
     if (!execute(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(name), columns)))
         return fail(reason, sqliteSays(db));
-    Statement insert = prepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteName(name), marks));
+    SqliteStatement insert = sqlitePrepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteName(name), marks));
     if (!insert || !execute(db, QStringLiteral("BEGIN")))
         return fail(reason, sqliteSays(db));
     for (const auto& row : table.rows) {
@@ -743,7 +722,7 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
         sqlite3_close(raw);
         return failWith(QStringLiteral("Die Hilfsdatenbank kann nicht angelegt werden."));
     }
-    Database db(raw);
+    SqliteDatabase db(raw);
     for (const QString& table : plan.tables) {
         AccessTable data;
         if (!readAccessTable(path, table, data, &why))
@@ -756,7 +735,7 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
             return failWith(QStringLiteral("Die Abfrage '%1', die sie liest, ist für SQLite nicht lesbar. ").arg(view)
                             + sqliteSays(db.get()));
     }
-    Statement select = prepare(db.get(), query.sql);
+    SqliteStatement select = sqlitePrepare(db.get(), query.sql);
     if (!select)
         return failWith(sqliteSays(db.get()));
     const int count = sqlite3_column_count(select.get());

@@ -4,6 +4,7 @@
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "worktable/columns.h"
+#include "worktable/sqlite_handles.h"
 #include "worktable/temp_database.h"
 #include "worktable/window_services.h"
 
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,15 +30,6 @@ std::function<QDateTime()>& clock()
     return current;
 }
 
-struct DbClose {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StmtFinalize {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Database = std::unique_ptr<sqlite3, DbClose>;
-using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
-
 QString quoted(const QString& name)
 {
     QString q = name;
@@ -50,14 +40,12 @@ QString quoted(const QString& name)
 // One statement with its text parameters bound in order (never pasted into the text).
 bool run(sqlite3* db, const QString& sql, const QStringList& parameters, QString* error, bool* hasRow = nullptr)
 {
-    sqlite3_stmt* raw = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        *error = QStringLiteral("SQLite meldet: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    SqliteStatement statement = sqlitePrepare(db, sql);
+    if (!statement) {
+        *error = sqliteMessage(db);
         return false;
     }
-    Statement statement(raw);
+    sqlite3_stmt* raw = statement.get();
     std::vector<QByteArray> values;
     for (const QString& p : parameters)
         values.push_back(p.toUtf8());
@@ -66,7 +54,7 @@ bool run(sqlite3* db, const QString& sql, const QStringList& parameters, QString
                           SQLITE_STATIC);
     const int step = sqlite3_step(raw);
     if (step != SQLITE_DONE && step != SQLITE_ROW) {
-        *error = QStringLiteral("SQLite meldet: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        *error = sqliteMessage(db);
         return false;
     }
     if (hasRow)
@@ -96,11 +84,11 @@ bool writeTable(const QString& file, const QString& name, QString* error)
 {
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        *error = QStringLiteral("SQLite meldet: ") + QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory");
+        *error = sqliteMessage(raw);
         sqlite3_close(raw);
         return false;
     }
-    Database db(raw);
+    SqliteDatabase db(raw);
     sqlite3_busy_timeout(raw, 5000);
     // The temporary database joins by its path as a bound value: an apostrophe or any other
     // character of the program folder stays a character of the path.

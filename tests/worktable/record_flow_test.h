@@ -151,14 +151,6 @@ public:
                 z.DateiAnzeige, z.DatenGeaendert};
     }
 
-    // The texts of the messages shown so far.
-    QStringList messageTexts()
-    {
-        QStringList texts;
-        for (const auto& m : messages.messages)
-            texts << m.text;
-        return texts;
-    }
 
     FakeFileDialog dialogs;
     ScopedFileDialogService scopedDialogs{dialogs};

@@ -7,13 +7,7 @@
 #include "worktable/isolated_call.h"
 
 #include "access_fixtures.h"
-#include "calc/progress_service.h"
-#include "platform/message_service.h"
-#include "records/program_state.h"
-#include "records/record_file.h"
-#include "support/fake_progress.h"
-#include "support/temp_program_folder.h"
-#include "worktable/table_state.h"
+#include "work_table_test.h"
 
 #include <gtest/gtest.h>
 
@@ -68,19 +62,17 @@ ScriptedPicker::Step ok(const QString& table, const QString& n1, const QString& 
     return {QString(), {table, n1, n2, petro}};
 }
 
-class AccessImportTest : public ::testing::Test {
+class AccessImportTest : public WorkTableTest {
 public:
     void SetUp() override
     {
-        records::resetZustand();
-        resetTabellenzustand();
-        records::ProgrammzustandStandard();
+        WorkTableTest::SetUp();
         ASSERT_TRUE(target.open(folder.file("import.TMP")));
     }
     void TearDown() override
     {
         target.close();
-        records::resetZustand();
+        WorkTableTest::TearDown();
     }
 
     // The records written, in file order.
@@ -95,14 +87,6 @@ public:
         return list;
     }
 
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const auto& m : messages.messages)
-            texts << m.text;
-        return texts;
-    }
-
     // Runs the picker with a script on a file.
     ImportErgebnis pick(const QString& path, std::vector<ScriptedPicker::Step> script)
     {
@@ -110,14 +94,9 @@ public:
         return AccessTabellenWaehlen(path, target);
     }
 
-    TempProgramFolder folder;
     records::RecordFile target;
     ScriptedPicker picker;
     ScopedAccessTablePicker scopedPicker{picker};
-    platform::RecordingMessageService messages;
-    platform::ScopedMessageService scopedMessages{messages};
-    testsupport::FakeProgress progress;
-    calc::ScopedProgressService scopedProgress{progress};
 };
 
 TEST(AccessPickerList, HeadingsTablesAndQueries)

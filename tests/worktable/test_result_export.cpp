@@ -34,35 +34,10 @@ public:
         TabelleNeuLaden();
     }
 
-    // Every row of a table of an SQLite file, all columns, in table order.
-    std::vector<std::vector<QVariant>> rowsIn(const QString& file, const QString& sql)
-    {
-        std::vector<std::vector<QVariant>> rows;
-        const QString connection = QStringLiteral("result_export_reader");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            db.setDatabaseName(file);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-            while (q.next()) {
-                std::vector<QVariant> row;
-                for (int c = 0; c < q.record().count(); ++c)
-                    row.push_back(q.value(c));
-                rows.push_back(row);
-            }
-            q.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return rows;
-    }
-
     QStringList tablesIn(const QString& file)
     {
         QStringList names;
-        for (const auto& row : rowsIn(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))
+        for (const auto& row : queryFile(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))
             names << row[0].toString();
         return names;
     }
@@ -73,14 +48,6 @@ public:
         for (int c = 0; c < kColumnCount; ++c)
             list += (c ? QStringLiteral(",") : QString()) + quotedName(c);
         return list;
-    }
-
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const auto& m : messages.messages)
-            texts << m.text;
-        return texts;
     }
 
     QString success(const QString& name, const QString& sqlite) const
@@ -141,13 +108,13 @@ TEST_F(ResultExport, ANewDatabaseGetsTheWorkTable)
     EXPECT_FALSE(files.join(' ').contains(QStringLiteral("Ergebnisse.sqlite.")));
 
     // The columns of kfTabTemp with their types, and its rows as they stand.
-    const auto info = rowsIn(sqlite, QStringLiteral("PRAGMA table_info(\"%1\")").arg(kName));
+    const auto info = queryFile(sqlite, QStringLiteral("PRAGMA table_info(\"%1\")").arg(kName));
     ASSERT_EQ(info.size(), static_cast<size_t>(kColumnCount));
     for (int c = 0; c < kColumnCount; ++c) {
         EXPECT_EQ(info[static_cast<size_t>(c)][1].toString(), columnName(c));
         EXPECT_EQ(info[static_cast<size_t>(c)][2].toString(), sqlType(columns()[static_cast<size_t>(c)].type));
     }
-    EXPECT_EQ(rowsIn(sqlite, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columnList(), kName)),
+    EXPECT_EQ(queryFile(sqlite, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columnList(), kName)),
               tableRows());
     // The save target and the caption stay.
     EXPECT_EQ(records::zustand().AktuelleDatei, QStringLiteral("/daten/proben.SLV"));
@@ -168,7 +135,7 @@ TEST_F(ResultExport, AnExistingDatabaseGetsOneMoreTable)
     EXPECT_EQ(messageTexts(), QStringList{"Die Ergebnistabelle kann nicht angelegt werden:\r" + sqlite
                                           + "\rDie Tabelle '" + kName + "' gibt es dort schon."});
     EXPECT_EQ(tablesIn(sqlite), QStringList{kName});
-    EXPECT_EQ(rowsIn(sqlite, QStringLiteral("SELECT \"#\" FROM \"%1\"").arg(kName)).size(), 2u);
+    EXPECT_EQ(queryFile(sqlite, QStringLiteral("SELECT \"#\" FROM \"%1\"").arg(kName)).size(), 2u);
 
     // A second later: a second table under the later name, the first one kept.
     messages.messages.clear();
@@ -177,8 +144,8 @@ TEST_F(ResultExport, AnExistingDatabaseGetsOneMoreTable)
     EXPECT_TRUE(ErgebnistabelleExportieren(chosen));
     EXPECT_EQ(messageTexts(), QStringList{success(later, sqlite)});
     EXPECT_EQ(tablesIn(sqlite), (QStringList{kName, later}));
-    EXPECT_EQ(rowsIn(sqlite, QStringLiteral("SELECT \"#\" FROM \"%1\"").arg(kName)).size(), 2u);
-    EXPECT_EQ(rowsIn(sqlite, QStringLiteral("SELECT \"#\" FROM \"%1\"").arg(later)).size(), 4u);
+    EXPECT_EQ(queryFile(sqlite, QStringLiteral("SELECT \"#\" FROM \"%1\"").arg(kName)).size(), 2u);
+    EXPECT_EQ(queryFile(sqlite, QStringLiteral("SELECT \"#\" FROM \"%1\"").arg(later)).size(), 4u);
 }
 
 TEST_F(ResultExport, AnEmptyWorkTableGivesATableWithoutRows)
@@ -186,9 +153,9 @@ TEST_F(ResultExport, AnEmptyWorkTableGivesATableWithoutRows)
     fillTable(0);
     const QString sqlite = folder.file("Leer.sqlite");
     EXPECT_TRUE(ErgebnistabelleExportieren(folder.file("Leer.MDB")));
-    EXPECT_EQ(rowsIn(sqlite, QStringLiteral("PRAGMA table_info(\"%1\")").arg(kName)).size(),
+    EXPECT_EQ(queryFile(sqlite, QStringLiteral("PRAGMA table_info(\"%1\")").arg(kName)).size(),
               static_cast<size_t>(kColumnCount));
-    EXPECT_TRUE(rowsIn(sqlite, QStringLiteral("SELECT * FROM \"%1\"").arg(kName)).empty());
+    EXPECT_TRUE(queryFile(sqlite, QStringLiteral("SELECT * FROM \"%1\"").arg(kName)).empty());
 }
 
 TEST_F(ResultExport, AnExistingAccessFileIsNeverTouched)
@@ -216,7 +183,7 @@ TEST_F(ResultExport, AnApostropheInThePathsIsJustACharacter)
     const QString chosen = folder.file("Peter's Programm/O'Brien.mdb");
     EXPECT_TRUE(ErgebnistabelleExportieren(chosen));
     EXPECT_EQ(messageTexts(), QStringList{success(kName, folder.file("Peter's Programm/O'Brien.sqlite"))});
-    EXPECT_EQ(rowsIn(folder.file("Peter's Programm/O'Brien.sqlite"), QStringLiteral("SELECT * FROM \"%1\"").arg(kName))
+    EXPECT_EQ(queryFile(folder.file("Peter's Programm/O'Brien.sqlite"), QStringLiteral("SELECT * FROM \"%1\"").arg(kName))
                   .size(),
               2u);
 }
