@@ -297,10 +297,11 @@ TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
     struct Fixture {
         QString path;
         QString table;
+        qsizetype runaway;  // a cut at which libmdb claims memory without end (more than 20 GB)
     };
-    const std::vector<Fixture> fixtures{{jet3File(), QStringLiteral("Umsätze")},
-                                        {jet4File(), QStringLiteral("DateTest")},
-                                        {aceFile(), QStringLiteral("Asset Items")}};
+    const std::vector<Fixture> fixtures{{jet3File(), QStringLiteral("Umsätze"), 1520554},
+                                        {jet4File(), QStringLiteral("DateTest"), 149507},
+                                        {aceFile(), QStringLiteral("Asset Items"), 0}};
     int failures = 0, reads = 0;
     for (const Fixture& f : fixtures) {
         const QByteArray original = fileBytes(f.path);
@@ -308,8 +309,10 @@ TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
         std::vector<QByteArray> variants;
         const qsizetype page = f.path == jet3File() ? 2048 : 4096;
         for (qsizetype size : {qsizetype(100), page - 1, page, page * 2 + 1, page * 5, original.size() / 3,
-                               original.size() / 2, original.size() - page, original.size() - 1})
-            variants.push_back(original.left(size));
+                               original.size() / 2, original.size() - page, original.size() - 1, f.runaway}) {
+            if (size > 0)
+                variants.push_back(original.left(size));
+        }
         std::mt19937 random(20241210u);
         for (int flips : {1, 4, 16, 64, 256}) {
             for (int round = 0; round < 3; ++round) {
