@@ -88,6 +88,19 @@ TEST_F(AccessFlows, AddingNumbersOnFromTheLastRecord)
     EXPECT_EQ(tableNames().size(), 37);
 }
 
+// A table without rows: the work file and the table are empty afterwards, no record is current.
+TEST_F(AccessFlows, OpeningAnEmptyTableLeavesNoRecord)
+{
+    startWith({"B1", "B2", "B3"}, 2);
+    picker.choice = QStringList{"MSysIMEXSpecs", "SpecName", "DateDelim", "FieldSeparator"};
+    openFile(jet3File());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(records::zustand().AnzahlDatensaetze, 0);
+    EXPECT_EQ(records::zustand().AktuellerDatensatz, 0);
+    EXPECT_TRUE(workRecords().isEmpty());
+    EXPECT_TRUE(tableNames().isEmpty());
+}
+
 TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
 {
     ScopedIsolationLimits limits({5.0, int64_t{512} << 20});

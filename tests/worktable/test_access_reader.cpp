@@ -286,6 +286,21 @@ TEST(AccessReader, FilesAndTablesThatCannotBeRead)
     }
 }
 
+TEST(AccessReader, APathWithAnApostropheIsJustAPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Peter's Daten")));
+    const QString copy = dir.filePath(QStringLiteral("Peter's Daten/O'Brien's Proben.accdb"));
+    ASSERT_TRUE(writeBytes(copy, fileBytes(aceFile())));
+    AccessCatalog catalog;
+    QString error;
+    ASSERT_TRUE(readAccessCatalog(copy, catalog, &error)) << error.toStdString();
+    EXPECT_TRUE(catalog.tables.contains(QStringLiteral("Asset Items")));
+    AccessTable table;
+    ASSERT_TRUE(readAccessTable(copy, QStringLiteral("Asset Items"), table, &error)) << error.toStdString();
+    EXPECT_EQ(table.rows.size(), 65u);
+}
+
 // Truncated and bit-flipped copies of the fixtures: every read either succeeds or gives one
 // message; none crashes the program, hangs or eats the memory (libmdb runs in a child that is
 // stopped at the limits set here).
