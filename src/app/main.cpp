@@ -6,6 +6,7 @@
 #include "mainwindow/program_services.h"
 #include "mainwindow/progress_window.h"
 #include "mainwindow/start.h"
+#include "platform/gui/qt_colour_dialog.h"
 #include "platform/gui/qt_message_service.h"
 #include "platform/numbers.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(platform::userLocale());
     platform::QtMessageService messages;
     platform::setMessageService(&messages);
+    platform::QtColourDialog colours;
+    platform::setColourDialog(&colours);
 
     // Long operations, from the load of the main window on, show their progress window.
     mainwindow::ProgressWindowService progress;

@@ -173,6 +173,7 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     buildStatusBar();
     buildToolbar();
     buildMenus();
+    connectPicture();
     setFenstergroesse(kHMaskeBreite, kHMaskeHoehe);
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -413,10 +414,47 @@ void HMaske::command(const std::function<void()>& run)
         return;
     }
     run();
+    applyPicturePointer();
     if (!calc::isBusy() && (takeHeldBackClose(this) || closeHeldBack_)) {
         closeHeldBack_ = false;
         close();
     }
+}
+
+void HMaske::connectPicture()
+{
+    auto* picture = qobject_cast<PictureWidget*>(Grafik);
+    if (!picture)
+        return;
+    connect(picture, &PictureWidget::mausGedrueckt, this, [this](int button, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseDown, button, x, y);
+    });
+    connect(picture, &PictureWidget::mausBewegt, this, [this](int buttons, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseMove, buttons, x, y);
+    });
+    connect(picture, &PictureWidget::mausLosgelassen, this, [this](int button, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseUp, button, x, y);
+    });
+}
+
+void HMaske::pictureMouse(const std::function<void(int, float, float)>& handler, int buttons, float x, float y)
+{
+    // While a long operation runs only its progress window takes input.
+    if (calc::isBusy() || !handler)
+        return;
+    handler(buttons, x, y);
+    applyPicturePointer();
+}
+
+void HMaske::applyPicturePointer()
+{
+    if (!services_.GrafikMauszeiger)
+        return;
+    const int code = services_.GrafikMauszeiger();
+    if (code == grafikMauszeiger_)
+        return;
+    grafikMauszeiger_ = code;
+    Grafik->setCursor(cursorShape(code));
 }
 
 void HMaske::comesLater(const QString& what)

@@ -81,6 +81,9 @@ public:
     // The window's mouse pointer: 0 default, 7 north-south, 9 west-east, 11 hourglass.
     int mauszeiger() const { return mauszeiger_; }
     void setMauszeiger(int code);
+    // The pointer over the picture Grafik (0 default, 5 four-headed arrow), as the zoom and pan
+    // handlers leave it.
+    int grafikMauszeiger() const { return grafikMauszeiger_; }
 
     // ---- Menu operations -------------------------------------------------------------------
     void AnsichtAnwenden();
@@ -158,6 +161,10 @@ private:
     void layoutStatusRow();
     void layoutZoomImagesAndRecordLabel(double top, bool split1);
     void redraw();
+    // Mouse events of the picture Grafik go to the zoom and pan handlers (not while busy).
+    void connectPicture();
+    void pictureMouse(const std::function<void(int, float, float)>& handler, int buttons, float x, float y);
+    void applyPicturePointer();
     // Runs a command unless a long operation is busy; a close held back meanwhile follows.
     void command(const std::function<void()>& run);
     // A command whose operation is not built yet says so.
@@ -178,6 +185,7 @@ private:
     double hoehe_ = 10080.0;   // twips
     int layoutDepth_ = 0;
     int mauszeiger_ = 0;
+    int grafikMauszeiger_ = 0;
     int32_t teilerFarbeV_ = 0;
     int32_t teilerFarbeH_ = 0;
     bool beendet_ = false;
