@@ -12,18 +12,6 @@ namespace mainwindow {
 
 namespace {
 
-// An editable drop-down combo box: the user picks an entry or types a text; a typed text is
-// never added to the list.
-QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    setTwipsGeometry(combo, at);
-    return combo;
-}
-
 // A combo box without entries and without text.
 void leeren(QComboBox* combo)
 {
