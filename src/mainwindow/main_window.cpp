@@ -1,9 +1,11 @@
 #include "mainwindow/main_window.h"
 
+#include "mainwindow/cell_editing.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/picture_widget.h"
 #include "mainwindow/work_table_view.h"
 #include "mainwindow/progress_window.h"
+#include "mainwindow/status_bar.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "settings/settings.h"
@@ -227,6 +229,7 @@ void HMaske::buildControls()
                Qt::AlignHCenter | Qt::AlignTop);
     setTwipsGeometry(AnzeigeDatensatzNamePetro, kAnzeigeDatensatzNamePetro);
     AnzeigeDatensatzNamePetro->setWordWrap(false);
+    cellEditor = new CellEditor(workTableControls);
 
     const auto frame = [this](const QString& name, const TwipsRect& at) {
         auto* f = new QFrame(client);
@@ -325,6 +328,21 @@ void HMaske::buildStatusBar()
         statusControls.append(w);
     }
     layoutStatusRow();
+
+    // "Schlüssel:", "Konvertierung:" and "Umwandlung:" open the pre-treatment dialog,
+    // "kf-Wert-Verfahren:" the parameter-methods dialog, as their menu items do.
+    QList<QLabel*> links;
+    for (QWidget* w : statusControls)
+        if (w->objectName().startsWith(QLatin1String("status_label_")))
+            links.append(static_cast<QLabel*>(w));
+    statusLinks = new StatusLinks(links, [this](const QLabel* label) {
+        const bool kf = label->objectName() == QLatin1String("status_label_5");
+        const auto open = kf ? operationItem(&MainWindowServices::EinstellungenParameterberechnungenZeigen,
+                                             "Parameterberechnungen", false)
+                             : operationItem(&MainWindowServices::EinstellungenVorbehandlungZeigen,
+                                             "Vorbehandlung Petrographie", false);
+        command([this, open] { open(*this); });
+    }, this);
 }
 
 QAction* HMaske::action(const QString& name) const
@@ -410,7 +428,7 @@ void HMaske::command(const std::function<void()>& run)
         // marks that the click may have toggled go back to the settings.
         AnsichtAnwenden();
         FensterTeilungAnwenden();
-        MenueInfoleisteChecked();
+        MenueInfoleiste_Checked();
         return;
     }
     run();

@@ -26,7 +26,9 @@ class QToolButton;
 
 namespace mainwindow {
 
+class CellEditor;
 class HMaske;
+class StatusLinks;
 class WorkTableControls;
 
 // The client area below the menu bar: the window's bare surface with its mouse events.
@@ -88,7 +90,7 @@ public:
     // ---- Menu operations -------------------------------------------------------------------
     void AnsichtAnwenden();
     void FensterTeilungAnwenden();
-    void MenueInfoleisteChecked();
+    void MenueInfoleiste_Checked();
     void FensterTitelSetzen() override;
     void SanduhrAn() override;
     void SanduhrAus() override;
@@ -109,6 +111,8 @@ public:
     void setStatusInfo2(const QString& text, int32_t foreColour) override;
     void setConversionMark(int index, bool on) override;
     void setStatusInfo4(const QString& text) override;
+    void setStatusInfo5(const QString& text) override;
+    void setStatusInfo6(const QString& text, int32_t foreColour) override;
 
     // ---- Controls --------------------------------------------------------------------------
     ClientArea* client;
@@ -128,6 +132,10 @@ public:
     QLabel* ZoomMinusTotal;
     // The fourteen controls of the status bar, left to right.
     QList<QWidget*> statusControls;
+    // Its four link labels (hover colour and click).
+    StatusLinks* statusLinks = nullptr;
+    // Typing into the input columns of the table through EditBox.
+    CellEditor* cellEditor = nullptr;
 
     // A menu item or a toolbar button by its control name ("MenueOeffnen", "icon_open").
     QAction* action(const QString& name) const;

@@ -1,9 +1,12 @@
 #include "mainwindow/program_services.h"
 
 #include "mainwindow/access_picker_window.h"
+#include "mainwindow/cell_editing.h"
+#include "mainwindow/compute_commands.h"
 #include "mainwindow/file_dialog_window.h"
 #include "mainwindow/goto_record_window.h"
 #include "mainwindow/page_setup_dialog.h"
+#include "mainwindow/status_bar.h"
 #include "records/program_state.h"
 #include "sheet/clipboard.h"
 #include "sheet/redraw.h"
@@ -83,8 +86,13 @@ MainWindowServices programmDienste()
     services.ErsterDatensatz = worktable::ErsterDatensatz;
     services.LetzterDatensatz = worktable::LetzterDatensatz;
     services.GeheZuDatensatzNummerZeigen = [] { GeheZuDatensatzNummerZeigen(QApplication::activeWindow()); };
-    // The compute commands, the settings dialogs, the help pages and the other small windows are
-    // wired in here as they are built.
+    services.StatusleisteAktualisieren = [] { StatusleisteAktualisieren(); };
+    services.DatensatzBerechnen = [] { DatensatzBerechnen(); };
+    services.AlleDatensaetzeBerechnen = [] { AlleDatensaetzeBerechnen(); };
+    services.EingabeBestaetigen = [] { EingabeBestaetigen(); };
+    services.EingabeVerwerfen = [] { EingabeVerwerfen(); };
+    // The settings dialogs, the help pages and the other small windows are wired in here as
+    // they are built.
 
     // Kept last: the page setup's help link opens its page through the help command as wired above.
     services.SeiteneinrichtungZeigen = [hilfe = services.HilfeseiteOeffnen](int16_t modus) {
