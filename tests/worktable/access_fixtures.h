@@ -1,8 +1,8 @@
 #pragma once
-// The real Access files of the import tests (read in place) and copies of them for the tests
-// that change or damage a file.
-#include <QByteArray>
-#include <QFile>
+// The real Access files of the import tests, read in place; copies of them for the tests that
+// change or damage a file are written with the exchange tests' file helpers.
+#include "exchange_test.h"
+
 #include <QString>
 
 namespace worktable::testing_support {
@@ -21,18 +21,6 @@ inline QString jet4File()
 inline QString aceFile()
 {
     return QStringLiteral(SILTAVO_ACCESS_FIXTURES "/ASampleDatabase.accdb");
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 } // namespace worktable::testing_support

@@ -105,7 +105,7 @@ TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
 {
     ScopedIsolationLimits limits({5.0, int64_t{512} << 20});
     const QString damaged = folder.file("kaputt.accdb");
-    ASSERT_TRUE(writeBytes(damaged, fileBytes(aceFile()).left(8192)));
+    writeBytes(damaged, readBytes(aceFile()).left(8192));
     struct Case {
         const char* what;
         QString path;
@@ -160,7 +160,7 @@ TEST_F(AccessFlows, SavingIntoAnAccessPathWritesTheSqliteDatabaseBeside)
 
     // An existing Access file is chosen: no question, it stays as it is.
     const QString chosen = folder.file("Ergebnisse.accdb");
-    ASSERT_TRUE(writeBytes(chosen, fileBytes(aceFile())));
+    writeBytes(chosen, readBytes(aceFile()));
     dialogs.answers = {chosen};
     EXPECT_TRUE(DateiSpeichern(-1));
     const QString sqlite = folder.file("Ergebnisse.sqlite");
@@ -168,7 +168,7 @@ TEST_F(AccessFlows, SavingIntoAnAccessPathWritesTheSqliteDatabaseBeside)
                                           + sqlite
                                           + "' angelegt.\rDie Datenbank ist eine SQLite-Datenbank: Access-Dateien "
                                             "kann das Programm nicht schreiben."});
-    EXPECT_EQ(fileBytes(chosen), fileBytes(aceFile()));
+    EXPECT_EQ(readBytes(chosen), readBytes(aceFile()));
     EXPECT_TRUE(QFileInfo(sqlite).isFile());
     EXPECT_EQ(records::zustand().AktuelleDatei, QStringLiteral("/alt/bohrung.slv"));
     EXPECT_EQ(records::zustand().DateiAnzeige, QStringLiteral("/alt/bohrung.slv"));

@@ -266,9 +266,9 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
     messages.messages.clear();
     picker.shown = 0;
     ScopedIsolationLimits limits({5.0, int64_t{512} << 20});
-    QByteArray bytes = fileBytes(jet4File()).left(3 * 4096);
+    QByteArray bytes = readBytes(jet4File()).left(3 * 4096);
     const QString damaged = folder.file("kaputt.mdb");
-    ASSERT_TRUE(writeBytes(damaged, bytes));
+    writeBytes(damaged, bytes);
     const ImportErgebnis result = pick(damaged, {ok("DateTest", "ShortTextCol", "LongTextCol", "LongTextCol")});
     EXPECT_EQ(result, ImportErgebnis::Fehlgeschlagen);
     EXPECT_EQ(picker.shown, 0);

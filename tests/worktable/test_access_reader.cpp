@@ -248,9 +248,9 @@ TEST(AccessReader, FilesAndTablesThatCannotBeRead)
 {
     QTemporaryDir dir;
     const QString text = dir.filePath("notiz.mdb");
-    ASSERT_TRUE(writeBytes(text, "Dies ist keine Datenbank.\r\n"));
+    writeBytes(text, "Dies ist keine Datenbank.\r\n");
     const QString empty = dir.filePath("leer.mdb");
-    ASSERT_TRUE(writeBytes(empty, QByteArray()));
+    writeBytes(empty, QByteArray());
     const QString folder = dir.filePath("ordner.mdb");
     ASSERT_TRUE(QDir().mkpath(folder));
     struct Case {
@@ -291,7 +291,7 @@ TEST(AccessReader, APathWithAnApostropheIsJustAPath)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Peter's Daten")));
     const QString copy = dir.filePath(QStringLiteral("Peter's Daten/O'Brien's Proben.accdb"));
-    ASSERT_TRUE(writeBytes(copy, fileBytes(aceFile())));
+    writeBytes(copy, readBytes(aceFile()));
     AccessCatalog catalog;
     QString error;
     ASSERT_TRUE(readAccessCatalog(copy, catalog, &error)) << error.toStdString();
@@ -319,7 +319,7 @@ TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
                                         {aceFile(), QStringLiteral("Asset Items"), 0}};
     int failures = 0, reads = 0;
     for (const Fixture& f : fixtures) {
-        const QByteArray original = fileBytes(f.path);
+        const QByteArray original = readBytes(f.path);
         ASSERT_FALSE(original.isEmpty());
         std::vector<QByteArray> variants;
         const qsizetype page = f.path == jet3File() ? 2048 : 4096;
@@ -343,7 +343,7 @@ TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
             }
         }
         for (const QByteArray& bytes : variants) {
-            ASSERT_TRUE(writeBytes(copy, bytes));
+            writeBytes(copy, bytes);
             const QString prefix = QStringLiteral("Die Access-Datenbank kann nicht gelesen werden:\r") + copy + '\r';
             AccessCatalog catalog;
             QString error;

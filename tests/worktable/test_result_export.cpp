@@ -162,10 +162,10 @@ TEST_F(ResultExport, AnExistingAccessFileIsNeverTouched)
 {
     fillTable(1);
     const QString chosen = folder.file("Nordwind.mdb");
-    const QByteArray access = fileBytes(jet3File());
-    ASSERT_TRUE(writeBytes(chosen, access));
+    const QByteArray access = readBytes(jet3File());
+    writeBytes(chosen, access);
     EXPECT_TRUE(ErgebnistabelleExportieren(chosen));
-    EXPECT_EQ(fileBytes(chosen), access);
+    EXPECT_EQ(readBytes(chosen), access);
     EXPECT_EQ(tablesIn(folder.file("Nordwind.sqlite")), QStringList{kName});
 }
 
@@ -192,7 +192,7 @@ TEST_F(ResultExport, TargetsThatCannotTakeTheTable)
 {
     fillTable(1);
     const QString text = folder.file("Notizen.sqlite");
-    ASSERT_TRUE(writeBytes(text, "keine Datenbank\r\n"));
+    writeBytes(text, "keine Datenbank\r\n");
     struct Case {
         QString chosen;
         QString sqlite;
@@ -211,7 +211,7 @@ TEST_F(ResultExport, TargetsThatCannotTakeTheTable)
                                                          + "\r" + c.reason))
             << messages.messages[0].text.toStdString();
     }
-    EXPECT_EQ(fileBytes(text), QByteArray("keine Datenbank\r\n"));
+    EXPECT_EQ(readBytes(text), QByteArray("keine Datenbank\r\n"));
     EXPECT_FALSE(QFileInfo::exists(folder.file("fehlt")));
 
     // The temporary database gone: the new file is not created, no scratch file is left.
