@@ -8,6 +8,7 @@
 #include "mainwindow/start.h"
 #include "platform/gui/qt_colour_dialog.h"
 #include "platform/gui/qt_message_service.h"
+#include "platform/gui/qt_shell_service.h"
 #include "platform/numbers.h"
 
 int main(int argc, char** argv)
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(platform::userLocale());
     platform::QtMessageService messages;
     platform::setMessageService(&messages);
+    platform::QtShellService shell;
+    platform::setShellService(&shell);
     platform::QtColourDialog colours;
     platform::setColourDialog(&colours);
 

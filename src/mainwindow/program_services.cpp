@@ -8,6 +8,8 @@
 #include "mainwindow/page_setup_dialog.h"
 #include "mainwindow/status_bar.h"
 #include "records/program_state.h"
+#include "settings/dialogs/calculation_switches_dialog.h"
+#include "settings/dialogs/parameter_methods_dialog.h"
 #include "sheet/clipboard.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom.h"
@@ -40,6 +42,17 @@ public:
     void MauspunkteLoeschen() override { sheet::MauspunkteLoeschen(); }
     void BlattZeichnen(int16_t ziel) override { sheet::BlattZeichnen(ziel); }
 };
+
+// The settings dialogs open over the active window; their OK lays out the main window that core
+// code reaches (calc::mainWindowService()) and refreshes the status fields of what they change.
+settings::dialogs::SettingsDialogServices einstellungsDialogDienste()
+{
+    settings::dialogs::SettingsDialogServices d;
+    d.StatusSchluesselAnzeigen = [] { StatusSchluesselAnzeigen(); };
+    d.StatusReduktionAnzeigen = [] { StatusReduktionAnzeigen(); };
+    d.StatusKfAnzeigen = [] { StatusKfAnzeigen(); };
+    return d;
+}
 
 } // namespace
 
@@ -91,7 +104,13 @@ MainWindowServices programmDienste()
     services.AlleDatensaetzeBerechnen = [] { AlleDatensaetzeBerechnen(); };
     services.EingabeBestaetigen = [] { EingabeBestaetigen(); };
     services.EingabeVerwerfen = [] { EingabeVerwerfen(); };
-    // The settings dialogs, the help pages and the other small windows are wired in here as
+    services.EinstellungenBerechnungZeigen = [] {
+        settings::dialogs::EinstellungenBerechnungZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenParameterberechnungenZeigen = [] {
+        settings::dialogs::EinstellungenParameterberechnungenZeigen(einstellungsDialogDienste());
+    };
+    // The other settings dialogs, the help pages and the other small windows are wired in here as
     // they are built.
 
     // Kept last: the page setup's help link opens its page through the help command as wired above.
