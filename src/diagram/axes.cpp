@@ -76,6 +76,18 @@ void zwischenstriche(int j, float dekade, Strich&& strich)
     }
 }
 
+// A scale label centred on x(d); the µm label 100000 at the right end stands 100 s further
+// right.
+void skalenbeschriftung(Zeichenkontext& k, const DiagrammGeometrie& g, const QString& text, int16_t einheit, float d,
+                        double oben)
+{
+    auto& z = k.ziel();
+    double x = double(g.Links) + xoffLog(g, d) - z.textWidth(text) / 2.0;
+    if (einheit == 2 && std::floor(d) == 100.0f)
+        x += k.s(100);
+    druckeBei(z, text, x, oben);
+}
+
 class Abszisse {
 public:
     Abszisse(Zeichenkontext& k, const DiagrammGeometrie& g)
@@ -188,30 +200,7 @@ private:
 
     void primaereMarken(int j, float dekade, float d)
     {
-        zwischenstriche(j, dekade, [&](double t, bool) {
-            k_.Fehler.schritt([&] {
-                const double x = xVon(t);
-                z_.line(x, basis_ - k_.s(50), x, basis_);
-            });
-        });
-        const bool gitter = e_.ZeigeGitter == -1;
-        if (!beschriftet(j)) {
-            if (gitter)
-                k_.Fehler.schritt([&] {
-                    const double x = xVon(d);
-                    z_.line(x, basis_, x, g_.Oben);
-                });
-            return;
-        }
-        if (gitter)
-            k_.Fehler.schritt([&] {
-                const double x = xVon(d);
-                z_.line(x, basis_ + k_.s(100), x, g_.Oben);
-            });
-        k_.Fehler.schritt([&] {
-            const QString text = abszissenText(e_.Absz1Einheit, j, dekade);
-            beschriften(text, e_.Absz1Einheit, d, basis_ + z_.textHeight(text));
-        });
+        LogAbszissenMarke(k_, g_, e_.Absz1Einheit, e_.ZeigeGitter == -1, j, dekade, d);
     }
 
     void sekundaereMarken(int j, float dekade, float d)
@@ -234,14 +223,9 @@ private:
             });
     }
 
-    // A scale label centred on x(d); the µm label 100000 at the right end stands 100 s further
-    // right.
     void beschriften(const QString& text, int16_t einheit, float d, double oben)
     {
-        double x = xVon(d) - z_.textWidth(text) / 2.0;
-        if (einheit == 2 && std::floor(d) == 100.0f)
-            x += k_.s(100);
-        druckeBei(z_, text, x, oben);
+        skalenbeschriftung(k_, g_, text, einheit, d, oben);
     }
 
     // The Phi values of the table rows for the scale ends: a tick 50 s up from `strichUnten`,
@@ -293,6 +277,37 @@ private:
 
 } // namespace
 
+void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j,
+                       float dekade, float d)
+{
+    auto& z = k.ziel();
+    const double basis = double(g.Oben) + g.Hoehe;
+    const auto xVon = [&](double t) { return double(g.Links) + xoffLog(g, t); };
+    zwischenstriche(j, dekade, [&](double t, bool) {
+        k.Fehler.schritt([&] {
+            const double x = xVon(t);
+            z.line(x, basis - k.s(50), x, basis);
+        });
+    });
+    if (!beschriftet(j)) {
+        if (gitter)
+            k.Fehler.schritt([&] {
+                const double x = xVon(d);
+                z.line(x, basis, x, g.Oben);
+            });
+        return;
+    }
+    if (gitter)
+        k.Fehler.schritt([&] {
+            const double x = xVon(d);
+            z.line(x, basis + k.s(100), x, g.Oben);
+        });
+    k.Fehler.schritt([&] {
+        const QString text = abszissenText(einheit, j, dekade);
+        skalenbeschriftung(k, g, text, einheit, d, basis + z.textHeight(text));
+    });
+}
+
 void AchsenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
     const settings::Einstellungen& e = settings::einstellungen();
@@ -313,11 +328,7 @@ void AchsenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
 
     if (band) {
         k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
-        const float z1 = float(k.s(800));
-        const float z2 = float(k.s(600));
-        const float z3 = float(k.s(400));
-        const float z4 = float(k.s(200));
-        FraktionierungZeichnen(k, g, e.ZeigeBenennung, z1, z2, z3, z4);
+        FraktionierungZeichnen(k, bandUeberPlot(k, g, e.ZeigeBenennung));
         k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
     }
     OrdinatenZeichnen(k, g);

@@ -11,6 +11,8 @@
 
 namespace diagram {
 
+struct Fraktionierungstabelle;
+
 // The whole layer, in its order: band boundary lines, abscissa, titles, band labels, ordinates.
 // Leaves the font size SchriftBasis and the fore colour black.
 void AchsenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g);
@@ -18,9 +20,22 @@ void AchsenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g);
 // Steps of the layer (ordinates.cpp):
 // the vertical lines of the fractionation band between Oben - 800 s and Oben;
 void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g);
+// the same lines from the boundary list of a standard's table: each boundary inside the scale
+// 400 s high, and with `langeLinien` the sieve boundary 800 s and the group boundaries 600 s
+// high as a second line.
+void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const Fraktionierungstabelle& tabelle,
+                         bool langeLinien);
 // the left (passing) ordinate with its titles, and the right (residue) ordinate with its titles
 // when it is shown.
 void OrdinatenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g);
+
+// The marks of the value d = J x F of the decade F on a logarithmic abscissa in mm (einheit 1)
+// or µm (2), along the plot's base line: the minor ticks after J = 1 and 2 (decades from 0.01 mm
+// to 10 mm), and a grid line up to the top edge when `gitter` is set; at J = 1, 2, 6 and 10 the
+// grid line starts 100 s below the base line as a tick and the label floor(1000 J x F) / 1000
+// (mm) or floor(1000 J x F) (µm) stands centred under it, one text height down.
+void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j,
+                       float dekade, float d);
 
 // The decade grid of a logarithmic scale from `minimum` to `maximum`: for the decades
 // floor(log10 minimum) ... floor(log10 maximum + 0.999999) - 1 and J = 1 ... 10 it calls

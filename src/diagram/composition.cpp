@@ -17,8 +17,9 @@ namespace {
 
 const QString kKeineBerechnung = QStringLiteral("Keine Berechnung");
 
-// Step 1: the current record from the work file into the record buffer.
-void datensatzLesen(Zeichenkontext& k)
+} // namespace
+
+void AktuellenDatensatzLesen(Zeichenkontext& k)
 {
     const records::Programmzustand& z = records::zustand();
     if (z.ArbeitsdateiNr <= 0 || z.AktuellerDatensatz <= 0)
@@ -30,6 +31,8 @@ void datensatzLesen(Zeichenkontext& k)
     k.Fehler.notieren(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.")
                           .arg(z.AktuellerDatensatz));
 }
+
+namespace {
 
 // Lines in the fore colour, each its own step.
 void linien(Zeichenkontext& k, std::initializer_list<Strecke> strecken)
@@ -67,19 +70,21 @@ void bandlinien(Zeichenkontext& k, const DiagrammGeometrie& g)
     linien(k, {{x0, y800, x1, y800}, {x0, y600, x1, y600}, {x0, y800, x0, unten}, {x1, y800, x1, unten}});
 }
 
-// "Keine Berechnung", bold, in twice the heading size, its top on the middle of the plot.
-void keineBerechnung(Zeichenkontext& k, const DiagrammGeometrie& g, const settings::Einstellungen& e)
+} // namespace
+
+void KeineBerechnungZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, platform::Farbe farbe)
 {
+    const settings::Einstellungen& e = settings::einstellungen();
     auto& z = k.ziel();
     k.Fehler.schritt([&] {
         // The doubled heading size is a 16-bit product.
         const int doppelt = 2 * int(e.SchriftGrDiagUeberschrift);
         if (doppelt > std::numeric_limits<int16_t>::max() || doppelt < std::numeric_limits<int16_t>::min())
             throw platform::DrawingError("Überlauf");
-        z.setFontSize(double(doppelt) * k.Massstab);
+        z.setFontSize(schriftgroesse(double(doppelt) * k.Massstab));
     });
     k.Fehler.schritt([&] { z.setFontBold(true); });
-    k.Fehler.schritt([&] { z.setForeColor(e.FarbeKeineBerechnungDiag); });
+    k.Fehler.schritt([&] { z.setForeColor(farbe); });
     k.Fehler.schritt([&] {
         druckeBei(z, kKeineBerechnung, double(g.Links) + double(g.Breite) / 2.0 - z.textWidth(kKeineBerechnung) / 2.0,
                   double(g.Oben) + double(g.Hoehe) / 2.0);
@@ -87,8 +92,6 @@ void keineBerechnung(Zeichenkontext& k, const DiagrammGeometrie& g, const settin
     k.Fehler.schritt([&] { z.setFontBold(false); });
     k.Fehler.schritt([&] { z.setForeColor(platform::kSchwarz); });
 }
-
-} // namespace
 
 int16_t NurEinzelwerte(const records::ProbenDatensatz& r)
 {
@@ -103,7 +106,7 @@ void KoernungslinieZeichnen(Zeichenkontext& k)
     const settings::Einstellungen& e = settings::einstellungen();
     auto& z = k.ziel();
 
-    datensatzLesen(k);
+    AktuellenDatensatzLesen(k);
     const records::ProbenDatensatz& r = records::ProbenPuffer();
     const bool berechnet = r.Berechnet != 0 && records::zustand().AktuellerDatensatz != 0;
 
@@ -140,7 +143,7 @@ void KoernungslinieZeichnen(Zeichenkontext& k)
         SchrankenwertZeichnen(k, g, r);
         SchnittpunktlinienZeichnen(k, g, r);
     } else if (e.ZeigeKeineBerechnungDiag == -1) {
-        keineBerechnung(k, g, e);
+        KeineBerechnungZeichnen(k, g, e.FarbeKeineBerechnungDiag);
     }
     if (e.ZeigeLegende == -1)
         LegendeZeichnen(k, g, r, nurEinzelwerte);

@@ -18,6 +18,16 @@ namespace diagram {
 // Leaves the font size SchriftBasis and the line width 1.
 void KoernungslinieZeichnen(Zeichenkontext& k);
 
+// Reads record AktuellerDatensatz of the work file into the record buffer when a work file was
+// opened and a record is current. A record that cannot be read leaves an empty record in the
+// buffer (never the one it held before) and notes the failure in k.Fehler.
+void AktuellenDatensatzLesen(Zeichenkontext& k);
+
+// "Keine Berechnung" in bold, twice the diagram's heading size at the sheet's scale, in `farbe`:
+// centred over the middle of the plot, its top at half the plot's height. Bold off and the fore
+// colour black again afterwards.
+void KeineBerechnungZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, platform::Farbe farbe);
+
 // -1 when one of the nine class fractions of the mean estimate is exactly 100 %, else 0.
 int16_t NurEinzelwerte(const records::ProbenDatensatz& r);
 

@@ -46,22 +46,15 @@ public:
             summe += r.Anteil(c, records::VarianteMittel);
         keineKlassensumme_ = summe == 0.0f;
 
-        const bool schluessel7 = e_.BeschreibungsSchluessel[5] == 1;
-        const bool nurMittel = nurEinzelwerte == -1 || schluessel7;
+        const bool nurMittel = nurMittelkurve(nurEinzelwerte);
         for (int v = nurMittel ? 2 : 1; v <= (nurMittel ? 2 : 3); ++v) {
             const platform::Farbe farbe = v == records::VarianteMittel ? e_.FarbeKornsumme : e_.FarbeHuellkurven;
             vordergrund(farbe);
             if (!gezeigt(v, nurEinzelwerte))
                 continue;
             calc::Kornsummenkurve kurve;
-            int status = 0;
-            k_.Fehler.schritt([&] { status = calc::buildEstimateCurve(r, v, kurve); });
-            if (status == calc::kKeineKornverteilung)
-                continue;
             float d = 0.0f;
-            k_.Fehler.schritt([&] { d = alsSingle(calc::KurvenAnfang(kurve)); });
-            // The march grows d by tenths of itself: it needs a start above 0 mm to end.
-            if (!(d > 0.0f))
+            if (!kurveMitAnfang(k_, r, v, kurve, d))
                 continue;
             const bool log = e_.AbszSkala != 2;
             marsch(kurve, d, farbe, log);
@@ -101,32 +94,25 @@ private:
         k_.Fehler.schritt([&] { z_.setDrawWidth(1); });
     }
 
-    // One step of a march: the passing at d and its offsets. A failed evaluation keeps the
-    // offsets of the point before.
-    void punkt(const calc::Kornsummenkurve& kurve, float d, bool logAbszisse, float& p, float& x, float& y)
-    {
-        k_.Fehler.schritt([&] { p = calc::siebdurchgangAmGitterpunkt(kurve, d); });
-        k_.Fehler.schritt([&] { x = logAbszisse ? xoffLog(g_, d) : xoffLinear(g_, d); });
-        k_.Fehler.schritt([&] { y = yoff(g_, e_.OrdinateSkala, p); });
-    }
-
-    // The march from d in steps of a tenth of d, up to 100 mm on the logarithmic abscissa or 10 mm
-    // on the linear one, until the passing reaches AbbruchProzent: each sample joined to the one
+    // The march from `anfang` in steps of a tenth of d, up to 100 mm on the logarithmic abscissa
+    // or 10 mm on the linear one, until the passing reaches AbbruchProzent: each sample joined to the one
     // before, its residue point likewise, and on the logarithmic abscissa a marker where the
     // sample falls into a marker window.
-    void marsch(const calc::Kornsummenkurve& kurve, float d, platform::Farbe farbe, bool log)
+    void marsch(const calc::Kornsummenkurve& kurve, float anfang, platform::Farbe farbe, bool log)
     {
         const double x0 = g_.Links;
         const double y0 = g_.Oben;
         const float ende = log ? 100.0f : 10.0f;
         // Residue curves are as wide as the curves on the logarithmic abscissa, thin on the linear.
         const int rueckstandBreite = log ? e_.StrichstaerkeKurven : 1;
-        float p = 0, x = 0, y = 0;
-        float pVor = 0, xVor = 0, yVor = 0;
+        float x = 0, y = 0;
+        float xVor = 0, yVor = 0;
         bool vorher = false;
         vordergrund(farbe);
-        while (d <= ende && pVor < e_.AbbruchProzent) {
-            punkt(kurve, d, log, p, x, y);
+        kurveAbgehen(k_, kurve, anfang, ende, e_.AbbruchProzent, [&](float d, float p) {
+            // A failed offset keeps the one of the point before.
+            k_.Fehler.schritt([&] { x = log ? xoffLog(g_, d) : xoffLinear(g_, d); });
+            k_.Fehler.schritt([&] { y = yoff(g_, e_.OrdinateSkala, p); });
             if (log)
                 vordergrund(farbe);
             if (vorher) {
@@ -146,10 +132,8 @@ private:
             }
             xVor = x;
             yVor = y;
-            pVor = p;
             vorher = true;
-            d = naechsterKurvenpunkt(d);
-        }
+        });
     }
 
     // A filled black disc at a sample in a marker window; only where its centre lies on the plot.
@@ -193,6 +177,24 @@ private:
 float naechsterKurvenpunkt(float d)
 {
     return float(double(d) + double(d) / 10.0);
+}
+
+bool nurMittelkurve(int16_t nurEinzelwerte)
+{
+    // The flag of key 7 is the last of the description-key flags.
+    return nurEinzelwerte == -1 || settings::einstellungen().BeschreibungsSchluessel[5] == 1;
+}
+
+bool kurveMitAnfang(Zeichenkontext& k, const records::ProbenDatensatz& r, int v, calc::Kornsummenkurve& kurve,
+                    float& anfang)
+{
+    int status = 0;
+    k.Fehler.schritt([&] { status = calc::buildEstimateCurve(r, v, kurve); });
+    if (status == calc::kKeineKornverteilung)
+        return false;
+    anfang = 0.0f;
+    k.Fehler.schritt([&] { anfang = alsSingle(calc::KurvenAnfang(kurve)); });
+    return anfang > 0.0f;
 }
 
 bool imMarkenfenster(float d)

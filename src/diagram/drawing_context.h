@@ -50,6 +50,13 @@ private:
     bool still_ = false;
 };
 
+// A font size (points) as the drawings set it: at least 1 point, so that no text of a sheet
+// drawn at a small scale vanishes or asks the surface for a size of 0 or below.
+inline double schriftgroesse(double punkte)
+{
+    return punkte < 1.0 ? 1.0 : punkte;
+}
+
 // Drawing targets.
 inline constexpr int16_t kZielDrucker = 1;
 inline constexpr int16_t kZielBildschirm = 2;

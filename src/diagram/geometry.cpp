@@ -52,15 +52,20 @@ DiagrammGeometrie berechneGeometrie(const Zeichenkontext& k, const settings::Ein
     g.Breite = alsSingle(k.cm(e.DiagBreite));
     g.Hoehe = alsSingle(k.cm(e.DiagHoehe));
     g.Oben = alsSingle(double(g.Oben) + double(g.Hoehe) / 100.0);
-    g.SkalaMin = e.SkalaMin;
-    g.SkalaMax = e.SkalaMax;
+    skalaSetzen(g, e.SkalaMin, e.SkalaMax);
+    return g;
+}
+
+void skalaSetzen(DiagrammGeometrie& g, float skalaMin, float skalaMax)
+{
+    g.SkalaMin = skalaMin;
+    g.SkalaMax = skalaMax;
     const double logMin = log10Geprueft(g.SkalaMin);
     g.Dekaden = alsSingle(log10Geprueft(g.SkalaMax) - logMin);
     g.Versatz = alsSingle(std::log(1.0) / std::log(10.0) - logMin);
     // 10 to the power of the whole decade below SkalaMin: the single 0.01 lies just below
     // 0.01, so both offered minima start their decades at 0.001.
     g.ErsteDekade = alsSingle(std::pow(10.0, std::floor(logMin)));
-    return g;
 }
 
 float xoffLogAusLn(const DiagrammGeometrie& g, double lnD)

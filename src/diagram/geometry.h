@@ -28,6 +28,10 @@ struct DiagrammGeometrie {
 // Throws DrawingError when a value is not a finite number (a scale end at or below 0).
 DiagrammGeometrie berechneGeometrie(const Zeichenkontext& k, const settings::Einstellungen& e);
 
+// The logarithmic scale of a plot from its ends (mm): SkalaMin, SkalaMax, the decades, the
+// offset and the first decade. Throws DrawingError when an end is not a positive number.
+void skalaSetzen(DiagrammGeometrie& g, float skalaMin, float skalaMax);
+
 // Checked arithmetic of the drawing: a result that is not a finite number, or a float that
 // overflows, throws DrawingError with the text the user sees ("Division durch Null", "Überlauf").
 double endlich(double v);

@@ -13,9 +13,15 @@ namespace diagram {
 void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
     const settings::Einstellungen& e = settings::einstellungen();
-    const Bandgrenzen* norm = bandgrenzen(e.FraktionierungNorm);
-    if (norm == nullptr)
-        return;
+    const Fraktionierungstabelle* norm = fraktionierungstabelle(e.FraktionierungNorm);
+    if (norm != nullptr)
+        BandgrenzenZeichnen(k, g, *norm, true);
+}
+
+void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const Fraktionierungstabelle& tabelle,
+                         bool langeLinien)
+{
+    const Fraktionierungstabelle* norm = &tabelle;
     auto& z = k.ziel();
     // The boundaries inside the plotted range: with the offered scale ends these are the indices
     // 1 (0.001 mm) or 4 (from 0.01 mm) up to the last one (100 mm) or the last at or below 10 mm.
@@ -27,10 +33,10 @@ void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
             continue;
         const int index = int(i) + 1;
         double oben = 400;
-        if (index == norm->siebgrenze)
+        if (langeLinien && index == norm->siebgrenze)
             oben = 800;
-        else if (index == norm->gruppengrenzen[0] || index == norm->gruppengrenzen[1] ||
-                 index == norm->gruppengrenzen[2])
+        else if (langeLinien && (index == norm->gruppengrenzen[0] || index == norm->gruppengrenzen[1] ||
+                                 index == norm->gruppengrenzen[2]))
             oben = 600;
         k.Fehler.schritt([&] {
             const double x = double(g.Links) + xoffLog(g, d);
@@ -155,9 +161,10 @@ private:
         for (int r = 100; r >= 0; r -= 10) {
             if (e_.OrdinateRechtsFarbig == -1)
                 farbe(e_.FarbeRueckstand);
+            // The tick stands at its label: r counted down from the top edge.
             if (ticks_)
                 k_.Fehler.schritt([&] {
-                    const double y = yLinear(r);
+                    const double y = double(g_.Oben) + yoff(g_, 1, r);
                     z_.line(rechts_, y, rechts_ + k_.s(100), y);
                 });
             k_.Fehler.schritt([&] {
@@ -179,8 +186,9 @@ private:
                 const QString text = platform::formatGeneral(p);
                 double x = rechts_ + k_.s(200);
                 if (ticks_) {
+                    // The tick stands at its label, mirrored like it: 1 at the top edge.
                     k_.Fehler.schritt([&] {
-                        const double y = basis_ - yoff(g_, 2, p);
+                        const double y = double(g_.Oben) + yoff(g_, 2, p);
                         z_.line(rechts_, y, rechts_ + k_.s(150), y);
                     });
                     x = rechts_ + k_.s(150) + k_.s(200);

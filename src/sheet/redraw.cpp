@@ -184,7 +184,11 @@ bool zeichnen(int16_t ziel, platform::DrawingSurface& z)
         k.BlattRechts = float(e.SeiteBreiteCm * double(k.TwipsProCm));
         k.BlattUnten = float(e.SeiteHoeheCm * double(k.TwipsProCm));
     }
-    k.Massstab = float((double(k.BlattRechts) - k.BlattLinks) / (double(e.SeiteBreiteCm) * k.TwipsProCm));
+    // The paper's width in twips rounded to single precision, as the paper rectangle holds it, so
+    // that the scale on the printer and the clipboard picture is exactly 1 (the heading sizes
+    // are whole points of the scaled size and would lose a point just below 1).
+    const float papierBreite = float(double(e.SeiteBreiteCm) * k.TwipsProCm);
+    k.Massstab = float((double(k.BlattRechts) - k.BlattLinks) / double(papierBreite));
 
     if (ziel == kZielBildschirm)
         bildschirmSeiteMalen(z, k);

@@ -165,6 +165,8 @@ TEST_F(Komposition, ARecordThatCannotBeReadDrawsTheEmptySheet)
 
 TEST_F(Komposition, TheLayersLieInTheirOrder)
 {
+    // The legend, the last layer, prints its texts after the curves.
+    e().ZeigeLegende = 0;
     aktuell(mittelsand());
     KoernungslinieZeichnen(k);
     const int ersteLinie = 0;

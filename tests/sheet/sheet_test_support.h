@@ -6,13 +6,26 @@
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QString>
 
 namespace sheet::testing_support {
+
+// True when a pixel of the image inside the rectangle has exactly this colour.
+inline bool hatFarbe(const QImage& bild, QColor farbe, QRect bereich)
+{
+    bereich = bereich.intersected(bild.rect());
+    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
+        for (int x = bereich.left(); x <= bereich.right(); ++x)
+            if (bild.pixelColor(x, y) == farbe)
+                return true;
+    return false;
+}
 
 class PdfDrucker : public Druckerdienst {
 public:

@@ -24,15 +24,6 @@ QImage bild96(int breite, int hoehe)
     return b.bild();
 }
 
-bool hatFarbe(const QImage& bild, QColor farbe, QRect bereich)
-{
-    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
-        for (int x = bereich.left(); x <= bereich.right(); ++x)
-            if (bild.pixelColor(x, y) == farbe)
-                return true;
-    return false;
-}
-
 class Maler : public BlattTest {};
 
 } // namespace

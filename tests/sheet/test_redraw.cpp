@@ -53,7 +53,8 @@ TEST_F(Neuzeichnen, PrinterAndClipboardDrawThePaperAtScaleOne)
         SCOPED_TRACE(ziel);
         RecordingSurface papier;
         ASSERT_TRUE(BlattZeichnen(ziel, papier));
-        EXPECT_FLOAT_EQ(kontext().Massstab, 1.0f);
+        // Exactly 1: the heading sizes are whole points of the scaled size.
+        EXPECT_EQ(kontext().Massstab, 1.0f);
         gleich(rechteck(kontext()), {0, 29.7 * kT, 0, 21 * kT});
         // The default plot at paper scale: the frame comes first on the printer.
         const QList<Primitive> linien = papier.of(Primitive::Art::Line);
@@ -193,7 +194,8 @@ TEST_F(Neuzeichnen, FontSizesAndOriginOfBothViews)
         const double links = c.ansicht == 1 ? 2.0 : 2.0, oben = c.ansicht == 1 ? 1.0 : 2.0;
         EXPECT_NEAR(k.AnfangX, k.BlattLinks + links * kT * s, 0.01);
         EXPECT_NEAR(k.AnfangY, k.BlattOben + oben * kT * s, 0.01);
-        EXPECT_FLOAT_EQ(k.BlattDiagrammLinks, k.AnfangX);
+        // The data sheet moves it to the left edge of its chart, 2.5 cm right of the origin.
+        EXPECT_NEAR(k.BlattDiagrammLinks, k.AnfangX + (c.ansicht == 1 ? 0.0 : 2.5 * kT * s), 0.01);
         // The redraw leaves the legend's font size.
         EXPECT_NEAR(klein.fontSize(), k.SchriftLegende, 1e-5);
     }

@@ -106,7 +106,7 @@ TEST_F(RowWriting, ReloadWhileAddingKeepsTheRowsAndAppendsTheRest)
     for (int i = 1; i <= 7; ++i)
         list.push_back(resultRecord(i));
     writeRecords(list);
-    tabellenzustand().HinzufuegenModus = -1;
+    records::zustand().HinzufuegenModus = -1;
 
     TabelleNeuLaden();
 
@@ -127,7 +127,7 @@ TEST_F(RowWriting, ReloadWhileAddingAddsNothingWhenANumberReachesTheCount)
     // A row without a number does not count.
     execute(QStringLiteral("INSERT INTO kfTabTemp (Name1) VALUES ('ohne Nummer')"));
     ASSERT_TRUE(TabelleBinden());
-    tabellenzustand().HinzufuegenModus = -1;
+    records::zustand().HinzufuegenModus = -1;
 
     TabelleNeuLaden();
 

@@ -1,0 +1,196 @@
+#include "diagram/band.h"
+
+#include "diagram/fractionation_table.h"
+#include "diagram/labels.h"
+#include "diagram/plot_area.h"
+#include "platform/numbers.h"
+#include "settings/settings.h"
+
+#include <cmath>
+
+namespace diagram {
+
+namespace {
+
+// Standard 1 places its labels by the diameters the decade grid of the abscissa meets: these ten
+// slots, in this order. A slot the grid does not meet keeps position 0, the left edge.
+constexpr std::array<double, 10> kRasterDurchmesser{0.002, 0.006, 0.02, 0.06, 0.2, 0.6, 2, 6, 20, 60};
+
+int ganz(double v)
+{
+    return int(platform::roundHalfEven(v));
+}
+
+// Slot of the grid value d = j x F, or -1 when d names no label diameter. The tests go on whole
+// numbers, so the drift of F from repeated single-precision multiplication does not matter.
+int rasterSlot(int j, float dekade, float d)
+{
+    if (ganz(double(d) * 1000.0) == 2)
+        return 0;
+    if (ganz(double(d) * 1000.0) == 6)
+        return 1;
+    if (ganz(double(d) * 100.0) == 2)
+        return 2;
+    if (ganz(double(d) * 100.0) == 6)
+        return 3;
+    if (ganz(double(d) * 10.0) == 2)
+        return 4;
+    if (j == 6 && ganz(double(dekade) * 10.0) == 1)
+        return 5;
+    if (ganz(d) == 2)
+        return 6;
+    if (ganz(d) == 6)
+        return 7;
+    if (ganz(d) == 20)
+        return 8;
+    if (ganz(d) == 60)
+        return 9;
+    return -1;
+}
+
+// The band skips a failing step without a note: its texts are a decoration of the plot, and the
+// data sheet, which calls it too, reports nothing from there on either.
+class Band {
+public:
+    Band(Zeichenkontext& k, const Bandargumente& a) : k_(k), a_(a), z_(k.ziel())
+    {
+        // The plot as the logarithmic mapping sees it; the offset comes from SkalaMin alone.
+        plot_.Links = a.Links;
+        plot_.Oben = a.Oben;
+        plot_.Breite = a.Breite;
+        plot_.Dekaden = a.Dekaden;
+        plot_.SkalaMin = a.SkalaMin;
+        plot_.SkalaMax = a.SkalaMax;
+    }
+
+    void zeichnen(int16_t norm, const QString& benennungNorm)
+    {
+        leise([&] { z_.setFontSize(k_.SchriftKopf); });
+        const Fraktionierungstabelle* tabelle = fraktionierungstabelle(norm);
+        if (tabelle == nullptr)
+            return;
+        bool versatz = false;
+        leise([&] {
+            plot_.Versatz = alsSingle(std::log(1.0) / std::log(10.0) - log10Geprueft(a_.SkalaMin));
+            versatz = true;
+        });
+        if (norm == 1 && versatz)
+            rasterAbgehen();
+        const bool iso = benennungNorm == QStringLiteral("DIN EN ISO 14688-1");
+        const bool din = benennungNorm == QStringLiteral("DIN 4022-1");
+        for (const Bandbeschriftung& b : tabelle->Beschriftungen) {
+            if (!bedingungErfuellt(b.bedingung, a_.SkalaMin, a_.SkalaMax))
+                continue;
+            QString text;
+            if (norm != 1 || b.zeile == 1)
+                text = QString::fromUtf16(b.text);
+            else if (a_.ZeigeBenennung == -1 && (din || iso))
+                text = QString::fromUtf16(iso ? b.textIso : b.text);
+            // An empty text leaves no mark.
+            if (text.isEmpty())
+                continue;
+            leise([&] { beschriften(norm, b, text); });
+        }
+    }
+
+private:
+    // Standard 1: walks the decade grid from 10 to the power of log10 SkalaMin (rounded) and
+    // takes the label positions it meets; at 100 mm it draws the line through the whole band.
+    // 100 mm is matched on the whole number too: from 0.01 mm the decade value drifts below the
+    // powers of ten and the grid's last value is 99.99999.
+    void rasterAbgehen()
+    {
+        leise([&] {
+            const int k0 = ganz(log10Geprueft(a_.SkalaMin));
+            const int k1 = int(std::floor(log10Geprueft(a_.SkalaMax) + 0.999999)) - 1;
+            float dekade = float(std::pow(10.0, k0));
+            for (int dek = k0; dek <= k1; ++dek) {
+                for (int j = 1; j <= 10; ++j) {
+                    const float d = dekade * float(j);
+                    leise([&] {
+                        const int slot = rasterSlot(j, dekade, d);
+                        if (slot >= 0) {
+                            raster_[std::size_t(slot)] = xoffLog(plot_, d);
+                        } else if (ganz(d) == 100) {
+                            const double x = double(a_.Links) + xoffLog(plot_, d);
+                            z_.line(x, double(a_.Oben) - a_.Bandzeile[0], x, a_.Oben);
+                        }
+                    });
+                }
+                dekade = dekade * 10.0f;
+            }
+        });
+    }
+
+    // Position (twips right of Links) of a label end: the edges, a slot of the grid walk in
+    // standard 1, the diameter's own position in the other standards.
+    float position(int16_t norm, double d) const
+    {
+        if (d == kLinkerRand)
+            return 0.0f;
+        if (d == kRechterRand)
+            return a_.Breite;
+        if (norm == 1) {
+            for (std::size_t i = 0; i < kRasterDurchmesser.size(); ++i)
+                if (kRasterDurchmesser[i] == d)
+                    return raster_[i];
+            return 0.0f;
+        }
+        return xoffLog(plot_, d);
+    }
+
+    void beschriften(int16_t norm, const Bandbeschriftung& b, const QString& text)
+    {
+        // The mid-point in twips: on the logarithmic axis a label stands over the geometric
+        // mean of its two diameters.
+        const float mitte = (position(norm, b.von) + position(norm, b.bis)) / 2.0f;
+        const double x = double(a_.Links) + mitte - z_.textWidth(text) / 2.0;
+        double y = a_.Oben;
+        switch (b.zeile) {
+        case 1:
+            // 20 twips below the band's top line whatever the scale.
+            y = double(a_.Oben) - a_.Bandzeile[0] + 20.0;
+            break;
+        case 2:
+            y = double(a_.Oben) - 0.95 * double(a_.Bandzeile[1]);
+            break;
+        case 3:
+            y = double(a_.Oben) - a_.Bandzeile[2];
+            break;
+        default:
+            y = double(a_.Oben) - a_.Bandzeile[3];
+            break;
+        }
+        druckeBei(z_, text, x, y);
+    }
+
+    Zeichenkontext& k_;
+    const Bandargumente& a_;
+    platform::DrawingSurface& z_;
+    DiagrammGeometrie plot_;
+    std::array<float, kRasterDurchmesser.size()> raster_{};
+};
+
+} // namespace
+
+Bandargumente bandUeberPlot(const Zeichenkontext& k, const DiagrammGeometrie& g, int16_t zeigeBenennung)
+{
+    Bandargumente a;
+    a.Links = g.Links;
+    a.Oben = g.Oben;
+    a.Breite = g.Breite;
+    a.Dekaden = g.Dekaden;
+    a.SkalaMin = g.SkalaMin;
+    a.SkalaMax = g.SkalaMax;
+    a.ZeigeBenennung = zeigeBenennung;
+    a.Bandzeile = {float(k.s(800)), float(k.s(600)), float(k.s(400)), float(k.s(200))};
+    return a;
+}
+
+void FraktionierungZeichnen(Zeichenkontext& k, const Bandargumente& a)
+{
+    const settings::Einstellungen& e = settings::einstellungen();
+    Band(k, a).zeichnen(e.FraktionierungNorm, e.BenennungNorm);
+}
+
+} // namespace diagram

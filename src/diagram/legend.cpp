@@ -1,0 +1,360 @@
+#include "diagram/legend.h"
+
+#include "diagram/labels.h"
+#include "platform/numbers.h"
+#include "settings/settings.h"
+
+namespace diagram {
+
+namespace {
+
+const QString kFarbmarke = QStringLiteral("$$Farbe_");
+
+QString fest(float v, int stellen)
+{
+    return platform::formatPattern(v, stellen);
+}
+
+// "a - b": a range, Min first.
+QString spanne(float min, float max, int stellen)
+{
+    return fest(min, stellen) + QStringLiteral(" - ") + fest(max, stellen);
+}
+
+QString wissenschaftlich(float v)
+{
+    return platform::formatScientific(v, 2);
+}
+
+// The label of a value cell: the first text for single values, the second for ranges.
+QString einzelOderSpanne(int16_t nurEinzelwerte, const char16_t* einzel, const char16_t* spanne)
+{
+    return QString::fromUtf16(nurEinzelwerte == -1 ? einzel : spanne);
+}
+
+QString reduktion(int16_t regel)
+{
+    if (regel < 1)
+        return QStringLiteral("Reduktion: keine");
+    switch (regel) {
+    case 1:
+        return QStringLiteral("Reduktion: Nur Nebenkomponenten");
+    case 2:
+        return QStringLiteral("Reduktion: Nur Hauptkomponenten");
+    case 3:
+        return QStringLiteral("Reduktion: Alle Komponenten");
+    default:
+        return QStringLiteral("Reduktion:");
+    }
+}
+
+struct Zusatz {
+    const char16_t* verfahren;
+    const char16_t* text;
+};
+
+// The method a porosity was estimated by, after its value.
+constexpr Zusatz kGesamtporositaet[] = {
+    {u"Beims & Luckner (1999)", u" (Beims & Luckner, 1999)"},
+    {u"Balke et al. (2000)", u" (Balke et al., 2000)"},
+    {u"Istomina (1957)", u" Istomina (1957)"},
+    {u"Helmbold", u" Helmbold"},
+};
+
+constexpr Zusatz kNutzporositaet[] = {
+    {u"Hennig (1966)", u" (Hennig, 1966)"},
+    {u"Beyer & Schweiger (1969)", u" (Beyer & Schweiger, 1969)"},
+    {u"Seiler (1975)", u" (Seiler, 1975)"},
+    {u"Helmbold (1988)", u" (Helmbold, 1988)"},
+    {u"Marotz (1968)", u" (Marotz, 1968)"},
+    {u"Golf (1966)", u" (Golf, 1966)"},
+};
+
+template <std::size_t N>
+QString verfahrenszusatz(const Zusatz (&tabelle)[N], const QString& verfahren)
+{
+    for (const Zusatz& z : tabelle)
+        if (verfahren == QString::fromUtf16(z.verfahren))
+            return QString::fromUtf16(z.text);
+    return QString();
+}
+
+// A porosity (fraction of 1) in percent: "25,0 %" or "20,0 - 30,0 %".
+QString porositaet(int16_t nurEinzelwerte, float wert, float min, float max)
+{
+    if (nurEinzelwerte == -1)
+        return fest(100.0f * wert, 1) + QStringLiteral(" %");
+    return spanne(100.0f * min, 100.0f * max, 1) + QStringLiteral(" %");
+}
+
+QString dWert(const char* name, float d)
+{
+    return QLatin1String(name) + QStringLiteral(":   ") + fest(d, 3) + QStringLiteral(" [mm]");
+}
+
+QString mitFarbe(const QString& text, int n)
+{
+    return text + kFarbmarke + QString::number(n);
+}
+
+// The colour of a key N of "$$Farbe_N"; black for any other N.
+platform::Farbe farbschluessel(int n, const settings::Einstellungen& e)
+{
+    switch (n) {
+    case 1:
+        return e.FarbeSaeule135;
+    case 2:
+        return e.FarbeSaeule246;
+    case 3:
+        return e.FarbeKornsumme;
+    case 4:
+        return e.FarbeHuellkurven;
+    case 5:
+        return e.FarbeBieske;
+    case 6:
+        return e.FarbeSchnittpunkte;
+    case 7:
+        return e.FarbeRueckstand;
+    case 8:
+        return e.FarbeKornverteilung;
+    default:
+        return platform::kSchwarz;
+    }
+}
+
+// The number after the colour marker, read up to the first character that is not a digit.
+int schluesselNummer(const QString& rest)
+{
+    int n = 0;
+    for (QChar c : rest) {
+        if (!c.isDigit() || n > 1000)
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+} // namespace
+
+QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinzelwerte)
+{
+    // The value rows begin with six blanks.
+    const QString einrueckung = QStringLiteral("      ");
+    const auto wert = [&](float einzel, float min, float max) {
+        return einrueckung + (nurEinzelwerte == -1 ? fest(einzel, 3) : spanne(min, max, 3));
+    };
+    switch (i) {
+    case 1:
+        return QStringLiteral("Median");
+    case 2:
+        return wert(r.MdTRASK, r.MedianTRASKMin, r.MedianTRASKMax);
+    case 4:
+        return QStringLiteral("Mittlere Korngröße");
+    case 5:
+        return wert(r.MTRASK, r.MeanTRASKMin, r.MeanTRASKMax);
+    case 7:
+        return QStringLiteral("Sortierung");
+    case 8:
+        return wert(r.SoTRASK, r.SortTRASKMin, r.SortTRASKMax);
+    case 10:
+        return QStringLiteral("Schiefe");
+    case 11:
+        return wert(r.SkTRASK, r.SchiTRASKMin, r.SchiTRASKMax);
+    case 12:
+        return einrueckung;
+    case 13:
+        return QStringLiteral("Kurtosis");
+    case 14:
+        return wert(r.KTRASK, r.KurtTRASKMin, r.KurtTRASKMax);
+    default:
+        return QString();
+    }
+}
+
+QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
+                      const settings::Einstellungen& e)
+{
+    const bool einzeln = nurEinzelwerte == -1;
+    switch (spalte * 10 + zeile) {
+    case 11:
+        return QStringLiteral("Bezeichnung:");
+    case 12:
+        return QStringLiteral("Bohrgutansprache:");
+    case 13:
+        return QStringLiteral("Bodenklassifikation DIN 14688-1: ");
+    case 14:
+        return QStringLiteral("Bodengruppe nach DIN 18196: ");
+    case 15:
+        return einzelOderSpanne(nurEinzelwerte, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
+    case 16:
+        return QStringLiteral("kf-Wert-Verfahren: ");
+    case 17:
+        return einzelOderSpanne(nurEinzelwerte, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
+    case 18:
+        return reduktion(r.Reduktionsregel);
+
+    case 21:
+        return r.Name1.clean() + QStringLiteral(", ") + r.Name2.clean();
+    case 22:
+        return r.ErkanntePetrographie.clean();
+    case 23:
+        return r.DIN14688.clean();
+    case 24:
+        return r.Bodengruppe.clean();
+    case 25: {
+        // The stored kf is in the unit the settings name.
+        QString text = wissenschaftlich(r.kf) + QLatin1Char(' ') + e.KfEinheit;
+        if (!einzeln)
+            text += QStringLiteral(" (") + wissenschaftlich(r.kfMin) + QStringLiteral(" - ") +
+                    wissenschaftlich(r.kfMax) + QStringLiteral(")");
+        return text;
+    }
+    case 26:
+        return r.Verfahren.clean().toUpper();
+    case 27:
+        return einzeln ? fest(r.U, 2) : spanne(r.UMin, r.UMax, 2);
+    case 28:
+        return e.ZeigeRueckstandskurve == -1 ? mitFarbe(QStringLiteral("Rückstandskurve"), 7) : QString();
+
+    case 31:
+        return einzelOderSpanne(nurEinzelwerte, u"Porosität n:", u"Porosität n (Spannweite):");
+    case 32:
+        return einzelOderSpanne(nurEinzelwerte, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
+    case 33:
+        return einzelOderSpanne(nurEinzelwerte, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
+    case 34:
+        return einzelOderSpanne(nurEinzelwerte, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
+    case 35:
+        return QStringLiteral("Kornkennzahl (T, U, S, G):");
+    case 36:
+        return einzelOderSpanne(nurEinzelwerte, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
+    case 37:
+        return mitFarbe(QStringLiteral("wahrscheinl. Kornverteilung"), 3);
+    case 38:
+        return mitFarbe(QStringLiteral("min. / max. Kornverteilung"), 4);
+
+    case 41:
+        return porositaet(nurEinzelwerte, r.p, r.pMin, r.pMax) +
+               verfahrenszusatz(kGesamtporositaet, e.GesamtporositaetVerfahren);
+    case 42:
+        return porositaet(nurEinzelwerte, r.NP, r.NPMin, r.NPMax) +
+               verfahrenszusatz(kNutzporositaet, e.NutzporositaetVerfahren);
+    case 43:
+        return einzeln ? fest(r.e, 2) : spanne(r.eMin, r.eMax, 2);
+    case 44:
+        return einzeln ? fest(r.c, 2) : spanne(r.cMin, r.cMax, 2);
+    case 45:
+        return r.Kornkennzahl.clean();
+    case 46:
+        if (e.ZeigeBieske != -1)
+            return QString();
+        return mitFarbe((einzeln ? fest(r.KennkornDk, 2) : spanne(r.KennkornDkMin, r.KennkornDkMax, 2)) +
+                            QStringLiteral(" [mm]"),
+                        5);
+    case 47:
+        return e.ZeigeSchnittpunktlinien == -1 ? mitFarbe(QStringLiteral("Schnittpunkte"), 6) : QString();
+    case 48:
+        // The odd columns of the class list: clay, fS, gS, mG and stones.
+        return e.ZeigeSaeulen == -1 ? mitFarbe(QStringLiteral("Säulen 1,3,5,7,9"), 1) : QString();
+
+    case 51:
+        return dWert("D80", r.D80);
+    case 52:
+        return dWert("D60", r.D60);
+    case 53:
+        return dWert("D50", r.D50) + QStringLiteral(" (Median, Q2)");
+    case 54:
+        return dWert("D30", r.D30);
+    case 55:
+        return dWert("D20", r.D20);
+    case 56:
+        return dWert("D17", r.D17);
+    case 57:
+        return dWert("D10", r.D10);
+    case 58:
+        return e.ZeigeSaeulen == -1 ? mitFarbe(QStringLiteral("Säulen 2,4,6,8"), 2) : QString();
+    default:
+        return QString();
+    }
+}
+
+void StatistiktabelleZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r,
+                              int16_t nurEinzelwerte)
+{
+    auto& z = k.ziel();
+    // The left line of the box, W / 60 right of the plot.
+    const double x1 = double(g.Links) + g.Breite + (double(g.Breite) / 30.0) / 2.0;
+    for (int i = 1; i <= 14; ++i) {
+        k.Fehler.schritt([&] { z.setFontBold(false); });
+        k.Fehler.schritt([&] { z.setFontSize(k.SchriftLegende); });
+        if (i == 1 || i == 6 || i == 12)
+            k.Fehler.schritt([&] { z.setFontBold(true); });
+        const QString text = statistikZeile(i, r, nurEinzelwerte);
+        if (!text.isEmpty())
+            k.Fehler.schritt([&] { druckeBei(z, text, x1 + k.s(100), double(g.Oben) + k.s(i * 170)); });
+    }
+    k.Fehler.schritt([&] { z.setFontBold(false); });
+    k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
+}
+
+void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r,
+                     int16_t nurEinzelwerte)
+{
+    settings::Einstellungen& e = settings::einstellungen();
+    auto& z = k.ziel();
+    k.Fehler.schritt([&] { z.setForeColor(platform::kSchwarz); });
+
+    const int spalten = 5;
+    const int zeilen = e.ZeigeRueckstandskurve == -1 || e.ZeigeSaeulen == -1 ? 8 : 7;
+    e.LegendeSpalten = int16_t(spalten);
+    e.LegendeZeilen = int16_t(zeilen);
+
+    // The legend starts (DiagHoehe + 5.5) cm below the origin, whatever the band above.
+    const double oben = double(k.AnfangY) + k.cm(double(e.DiagHoehe) + 5.5);
+    const double h = k.cm(0.45);
+    const double rand = k.cm(0.1);
+    const double links = g.Links;
+    const double cw = double(g.Breite) / spalten;
+    const double rechts = links + g.Breite;
+
+    for (int zeile = 0; zeile <= zeilen; ++zeile)
+        k.Fehler.schritt([&] { z.line(links, oben + zeile * h, rechts, oben + zeile * h); });
+    for (int spalte = 0; spalte <= spalten; ++spalte)
+        k.Fehler.schritt([&] { z.line(links + spalte * cw, oben, links + spalte * cw, oben + zeilen * h); });
+
+    k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
+    if (e.ZeigeLegendeUeberschrift == -1 && e.ZeigeSekAbszisse == 0)
+        k.Fehler.schritt([&] {
+            druckeBei(z, e.LegendeUeberschrift, links, oben - 1.5 * z.textHeight(e.LegendeUeberschrift));
+        });
+    k.Fehler.schritt([&] { z.setFontSize(k.SchriftLegende); });
+
+    for (int spalte = 1; spalte <= spalten; ++spalte) {
+        const double zellLinks = links + (spalte - 1) * cw;
+        for (int zeile = 1; zeile <= zeilen; ++zeile) {
+            QString text = legendenZelle(spalte, zeile, r, nurEinzelwerte, e);
+            if (text.isEmpty())
+                continue;
+            const double unten = oben + zeile * h;
+            const qsizetype marke = text.indexOf(kFarbmarke);
+            if (marke >= 0) {
+                const int n = schluesselNummer(text.mid(marke + kFarbmarke.size()));
+                // A key alone stands at the cell's left; after a label at four fifths of the
+                // column width. The box is W / 35 wide and 40 s high, its lower edge on the
+                // middle of the row.
+                const double bx = marke == 0 ? zellLinks + rand : zellLinks + rand + 4.0 / 5.0 * cw;
+                text = text.left(marke);
+                k.Fehler.schritt([&] { z.setForeColor(farbschluessel(n, e)); });
+                k.Fehler.schritt([&] {
+                    const double ym = unten - h / 2.0;
+                    z.filledBox(bx, ym, bx + cw / 7.0, ym - k.s(40));
+                });
+                k.Fehler.schritt([&] { z.setForeColor(platform::kSchwarz); });
+            }
+            if (!text.isEmpty())
+                k.Fehler.schritt([&] { druckeBei(z, text, zellLinks + rand, unten - 1.3 * z.textHeight(text)); });
+        }
+    }
+}
+
+} // namespace diagram

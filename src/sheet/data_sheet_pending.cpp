@@ -1,7 +1,0 @@
-#include "sheet/data_sheet.h"
-
-namespace sheet {
-
-void DatenblattZeichnen(diagram::Zeichenkontext&) {}
-
-} // namespace sheet

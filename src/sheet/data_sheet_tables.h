@@ -1,0 +1,55 @@
+#pragma once
+// The three label / value tables of the data sheet below its header block, and the remarks:
+// table 1 on the left (texts, classification, uniformity, threshold diameter, dg, kf, method,
+// remarks), table 2 in the middle (porosities, pore number, curvature, TRASK and Kelley
+// statistics, Bieske's characteristic grain), table 3 right of the full-height divider (class
+// fractions of the mean estimate and D-values). Numbers are texts of the patterns "0.00", "0.0"
+// and scientific "0.00E+00" in the user's locale.
+#include "records/sample_record.h"
+#include "sheet/data_sheet.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace sheet {
+
+// One row of a table; an empty label or value prints nothing.
+struct Tabellenzeile {
+    QString label;
+    QString wert;
+};
+
+// The rows of tables 1 (21 rows), 2 (11) and 3 (33). `einzelwerte` shows the single value of
+// the mean estimate in every row that can show a range.
+std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte);
+std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einzelwerte);
+std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r);
+
+// The remarks text cut into four lines of 60 characters, without regard to words; what lies
+// beyond the 240th character is not shown.
+std::array<QString, 4> hinweiszeilen(const QString& programmhinweis);
+
+// Where the rows and columns of the tables lie, twips on the target.
+struct Tabellenraster {
+    double T0 = 0;   // the base the rows count from; row j has its top at T0 + j x R
+    double R = 0;    // row pitch: a fiftieth of the sheet height, rounded to a whole twip
+    std::array<double, 3> Label{}; // x of the label column of tables 1, 2 and 3
+    double Wert = 0; // distance of the value column from its label column, W / 5
+
+    double zeile(int j) const { return T0 + j * R; }
+};
+
+// The grid for a list font whose line is `zeilenhoehe` twips high. The base lies a line and
+// the header block below the sheet's top, plus a tenth of the sheet's distance from the page's
+// top edge (BlattOben of the context), so that it keeps its place on the page when the screen
+// page is panned or zoomed.
+Tabellenraster tabellenraster(const Zeichenkontext& k, const Datenblattgeometrie& g, double zeilenhoehe);
+
+// Draws the three tables with the remarks in the list font SchriftLegende: table after table,
+// each first its labels from the top row down, then its values.
+void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const records::ProbenDatensatz& r,
+                      bool einzelwerte);
+
+} // namespace sheet
