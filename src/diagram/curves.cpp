@@ -181,8 +181,9 @@ float naechsterKurvenpunkt(float d)
 
 bool nurMittelkurve(int16_t nurEinzelwerte)
 {
-    // The flag of key 7 is the last of the description-key flags.
-    return nurEinzelwerte == -1 || settings::einstellungen().BeschreibungsSchluessel[5] == 1;
+    // Key 7 by the one rule of the settings, so that the diagram, the data sheet and the
+    // calculation agree on the key also when several flags are set.
+    return nurEinzelwerte == -1 || settings::GewaehlterSchluessel() == 7;
 }
 
 bool kurveMitAnfang(Zeichenkontext& k, const records::ProbenDatensatz& r, int v, calc::Kornsummenkurve& kurve,

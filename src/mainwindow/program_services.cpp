@@ -1,6 +1,9 @@
 #include "mainwindow/program_services.h"
 
+#include "mainwindow/main_window.h"
 #include "records/program_state.h"
+#include "settings/dialogs/calculation_switches_dialog.h"
+#include "settings/dialogs/parameter_methods_dialog.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
 #include "worktable/row_writing.h"
@@ -18,6 +21,21 @@ public:
     void MauspunkteLoeschen() override { sheet::MauspunkteLoeschen(); }
     void BlattZeichnen(int16_t ziel) override { sheet::BlattZeichnen(ziel); }
 };
+
+// The settings dialogs open over the active window; their OK lays out the main window that core
+// code reaches (calc::mainWindowService()). The parameter dialog's kf fields (5 and 6) are
+// refreshed through the main window's refresh of the whole status bar: the other fields show
+// settings that the dialog does not change.
+settings::dialogs::SettingsDialogServices einstellungsDialogDienste()
+{
+    settings::dialogs::SettingsDialogServices d;
+    d.StatusKfAnzeigen = [] {
+        auto* window = dynamic_cast<HMaske*>(&calc::mainWindowService());
+        if (window && window->services().StatusleisteAktualisieren)
+            window->services().StatusleisteAktualisieren();
+    };
+    return d;
+}
 
 } // namespace
 
@@ -47,7 +65,13 @@ MainWindowServices programmDienste()
         worktable::moveToRecordRow(n);
         worktable::tableControls().setCaption(worktable::recordCaption(n, z.AnzahlDatensaetze));
     };
-    // The file commands, the compute commands, the settings dialogs, the help pages and the
+    services.EinstellungenBerechnungZeigen = [] {
+        settings::dialogs::EinstellungenBerechnungZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenParameterberechnungenZeigen = [] {
+        settings::dialogs::EinstellungenParameterberechnungenZeigen(einstellungsDialogDienste());
+    };
+    // The file commands, the compute commands, the other settings dialogs, the help pages and the
     // small windows are wired in here as they are built.
     return services;
 }

@@ -105,6 +105,17 @@ int GewaehlterSchluessel()
     return GewaehlterSchluessel(einstellungen());
 }
 
+void SchluesselSetzen(Einstellungen& e, int key)
+{
+    static constexpr int keys[6] = {1, 2, 3, 4, 5, 7};
+    int chosen = 0;
+    for (int i = 0; i < 6; ++i)
+        if (keys[i] == key)
+            chosen = i;
+    for (int i = 0; i < 6; ++i)
+        e.BeschreibungsSchluessel[i] = i == chosen ? int16_t(1) : int16_t(0);
+}
+
 void FelderDimensionieren()
 {
     records::FelderDimensionieren();

@@ -103,6 +103,8 @@ struct Einstellungen {
     QString NutzporositaetVerfahren = QStringLiteral("Hennig (1966)");
     QString DurchflussporositaetVerfahren = QStringLiteral("Balke et al. (2000)");
     int16_t AnwendungsgrenzenIgnorieren = 0;
+    // The frost scheme. The parameter dialog's OK and apply store it like the dialog's other
+    // lists, also a typed text; the frost class is computed only while it is "ZTVE-StB 97".
     QString FrostVerfahren = QStringLiteral("ZTVE-StB 97");
 
     // ---- Diagram --------------------------------------------------------------
@@ -232,8 +234,15 @@ void StandardEinstellungen();
 
 // The chosen description key: the key of the first nonzero flag in the order 1, 2,
 // 3, 4, 5, 7; key 1 when all flags are 0. Returns 1, 2, 3, 4, 5 or 7.
+// This is the one rule of every reader of the key (pre-treatment, recognition, calculation,
+// status bar, diagram and data sheet), also for a file that holds several nonzero flags.
 int GewaehlterSchluessel();
 int GewaehlterSchluessel(const Einstellungen& e);
+
+// Writes a chosen description key as the pre-treatment dialog stores it: 1 in the flag of
+// `key`, 0 in the five others, so that exactly one flag is nonzero. A number that is no key
+// (other than 1, 2, 3, 4, 5, 7) writes key 1.
+void SchluesselSetzen(Einstellungen& e, int key);
 
 // Creates the qualifier lists ZusatzzeichenListe and ZusatzzeichenListe2 anew as six
 // empty texts (indices 0 ... 5), after the program-wide lists of the record library.

@@ -137,6 +137,10 @@ TEST_F(Kurven, WhichEstimatesAreDrawn)
         {"description key 7", [](settings::Einstellungen& s, records::ProbenDatensatz&) {
              s.BeschreibungsSchluessel = {0, 0, 0, 0, 0, 1};
          }, true, false, true},
+        // Two flags set: key 2 is the chosen key, so all three estimates are drawn.
+        {"flags of keys 2 and 7", [](settings::Einstellungen& s, records::ProbenDatensatz&) {
+             s.BeschreibungsSchluessel = {0, 1, 0, 0, 0, 1};
+         }, true, true, true},
         {"envelopes switched off", [](settings::Einstellungen& s, records::ProbenDatensatz&) {
              s.ZeigeHuellkurveUnten = 0;
              s.ZeigeHuellkurveOben = 0;

@@ -290,6 +290,29 @@ TEST(SettingsKey, ChosenKeyIsTheFirstNonzeroFlag)
     settings::resetEinstellungen();
 }
 
+TEST(SettingsKey, WritingAKeyLeavesExactlyItsFlagSet)
+{
+    struct Case {
+        int key;
+        std::array<int16_t, 6> flags;
+        int reads;
+    };
+    const Case cases[] = {
+        {1, {1, 0, 0, 0, 0, 0}, 1}, {2, {0, 1, 0, 0, 0, 0}, 2}, {3, {0, 0, 1, 0, 0, 0}, 3},
+        {4, {0, 0, 0, 1, 0, 0}, 4}, {5, {0, 0, 0, 0, 1, 0}, 5}, {7, {0, 0, 0, 0, 0, 1}, 7},
+        {6, {1, 0, 0, 0, 0, 0}, 1},  // no key
+        {0, {1, 0, 0, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Einstellungen e;
+        e.BeschreibungsSchluessel = {-1, 1, 0, 1, 0, 1};   // several flags, as a damaged file may hold
+        settings::SchluesselSetzen(e, c.key);
+        EXPECT_EQ(e.BeschreibungsSchluessel, c.flags);
+        EXPECT_EQ(settings::GewaehlterSchluessel(e), c.reads);
+    }
+}
+
 TEST(SettingsDates, DayNumbersCountFromTheThirtiethOfDecember1899)
 {
     struct Case {

@@ -360,7 +360,7 @@ TEST_F(Diagramm, TheCurvesOfTheEstimates)
     const Case cases[] = {
         {"a range: lower envelope, mean, upper envelope", [](auto&) {}, spanne, {1, 2, 3}},
         {"a single class: the mean only", [](auto&) {}, diagram::testing_support::mittelsand(), {2}},
-        {"key 7: the mean only", [](settings::Einstellungen& s) { s.BeschreibungsSchluessel[5] = 1; }, spanne, {2}},
+        {"key 7: the mean only", [](settings::Einstellungen& s) { settings::SchluesselSetzen(s, 7); }, spanne, {2}},
         {"silt and stones only: no envelopes", [](auto&) {},
          berechneterDatensatz({40, 0, 0, 0, 0, 0, 0, 60, 0}, schluffUndSteine, {60, 0, 0, 0, 0, 0, 0, 40, 0}), {2}},
         {"the lower envelope hidden", [](settings::Einstellungen& s) { s.ZeigeHuellkurveUnten = 0; }, spanne,
@@ -428,7 +428,7 @@ TEST_F(Diagramm, CurvesStopAtTheStopPercentageAndStayInsideTheChart)
         e().SkalaMin = c.skalaMin;
         e().SkalaMax = c.skalaMax;
         e().AbbruchProzent = c.abbruch;
-        e().BeschreibungsSchluessel[5] = 1; // the mean curve only
+        settings::SchluesselSetzen(e(), 7); // the mean curve only
         drucken(r);
         const QList<Primitive> ist = kurven();
         ASSERT_FALSE(ist.isEmpty());

@@ -164,7 +164,10 @@ TEST_F(Tabellen, TheSingleValueMarkerAndKey7ChooseSingleValues)
         SCOPED_TRACE(c.name);
         settings::resetEinstellungen();
         e().Ansicht = 2;
-        e().BeschreibungsSchluessel[5] = c.schluessel7;
+        if (c.schluessel7 == 1)
+            settings::SchluesselSetzen(e(), 7);
+        else
+            e().BeschreibungsSchluessel[5] = c.schluessel7;
         records::ProbenDatensatz r = ergebnisse();
         for (int k = 0; k < records::kClassCount; ++k)
             r.Anteil(k, records::VarianteMittel) = 0.0f;
