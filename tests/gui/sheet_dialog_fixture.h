@@ -1,0 +1,112 @@
+#pragma once
+// The settings dialogs of the sheet (diagram, data sheet, header data) under test: the settings
+// dialog fixture plus a work file with one computed current record, and the screen picture
+// recorded as drawing primitives - once before a dialog opens, and again by the main window's
+// relayout that an OK asks for.
+#include "settings_dialog_fixture.h"
+
+#include "calc/record_calculation.h"
+#include "platform/recording_surface.h"
+#include "records/program_state.h"
+#include "records/record_file.h"
+#include "records/sample_record.h"
+#include "sheet/redraw.h"
+#include "sheet/zoom_state.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+namespace dialogtest {
+
+// A silty, gravelly sand with different lower, mean and upper estimates (class fractions in the
+// record's order stones, gG, mG, fG, gS, mS, fS, U, T; %), computed as the calculation does.
+inline records::ProbenDatensatz computedSand()
+{
+    const std::array<float, 9> unten{0, 0, 2, 6, 12, 40, 25, 10, 5};
+    const std::array<float, 9> mittel{0, 0, 5, 10, 20, 35, 20, 7, 3};
+    const std::array<float, 9> oben{0, 5, 10, 15, 25, 30, 10, 5, 0};
+    records::ProbenDatensatz r;
+    r.Nr = 1;
+    r.Datenart = 2;
+    r.Name1.set(QStringLiteral("B 12 / 3,40 m"));
+    for (int c = 0; c < records::kClassCount; ++c) {
+        r.Fraktionen[std::size_t(c)] = mittel[std::size_t(c)];
+        r.Anteil(c, records::VarianteUG) = unten[std::size_t(c)];
+        r.Anteil(c, records::VarianteMittel) = mittel[std::size_t(c)];
+        r.Anteil(c, records::VarianteOG) = oben[std::size_t(c)];
+    }
+    calc::computeRecord(r, calc::CalculationSettings::fromSettings());
+    r.Berechnet = records::kTrue;
+    return r;
+}
+
+// The names of the enabled-state controls of a dialog that are disabled, sorted.
+inline QStringList disabledControls(const QWidget& dialog)
+{
+    QStringList names;
+    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
+                             || (qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget()));
+        if (control && !w->isEnabled())
+            names << w->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+class SheetDialogTest : public SettingsDialogTest {
+protected:
+    void SetUp() override
+    {
+        SettingsDialogTest::SetUp();
+        records::resetZustand();
+        sheet::resetBlattZustand();
+        ASSERT_TRUE(records::ArbeitsdateiOeffnen());
+        ASSERT_TRUE(records::Arbeitsdatei().write(1, computedSand()));
+        records::zustand().AnzahlDatensaetze = 1;
+        records::zustand().AktuellerDatensatz = 1;
+    }
+
+    void TearDown() override
+    {
+        sheet::resetBlattZustand();
+        records::resetZustand();
+        records::ProbenPuffer() = records::ProbenDatensatz{};
+        SettingsDialogTest::TearDown();
+    }
+
+    // Services whose relayout redraws the screen picture into `screen` (a picture of 1600 x 1000
+    // pixels at 96 dpi), as the main window's layout does.
+    settings::dialogs::SettingsDialogServices sheetServices()
+    {
+        settings::dialogs::SettingsDialogServices s = services();
+        s.HauptfensterAnordnen = [this] {
+            log << QStringLiteral("HauptfensterAnordnen");
+            drawScreen();
+        };
+        return s;
+    }
+
+    // Redraws the screen picture as the relayout does (pan points cleared, then the sheet).
+    void drawScreen()
+    {
+        screen.reset();
+        sheet::MauspunkteLoeschen();
+        sheet::BlattZeichnen(sheet::kZielBildschirm, screen);
+    }
+
+    // The texts drawn on the screen picture, in order.
+    QStringList screenTexts() const
+    {
+        QStringList texts;
+        for (const platform::Primitive& p : screen.texts())
+            texts << p.text;
+        return texts;
+    }
+
+    platform::RecordingSurface screen{24000.0, 15000.0};
+};
+
+} // namespace dialogtest
