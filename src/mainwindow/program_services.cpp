@@ -3,6 +3,9 @@
 #include "mainwindow/main_window.h"
 #include "records/program_state.h"
 #include "settings/dialogs/calculation_switches_dialog.h"
+#include "settings/dialogs/data_sheet_dialog.h"
+#include "settings/dialogs/diagram_dialog.h"
+#include "settings/dialogs/header_dialog.h"
 #include "settings/dialogs/parameter_methods_dialog.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
@@ -70,6 +73,15 @@ MainWindowServices programmDienste()
     };
     services.EinstellungenParameterberechnungenZeigen = [] {
         settings::dialogs::EinstellungenParameterberechnungenZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenKopfBeschriftungZeigen = [] {
+        settings::dialogs::EinstellungenKopfBeschriftungZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenDatenblattZeigen = [] {
+        settings::dialogs::EinstellungenDatenblattZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenDiagrammZeigen = [] {
+        settings::dialogs::EinstellungenDiagrammZeigen(einstellungsDialogDienste());
     };
     // The file commands, the compute commands, the other settings dialogs, the help pages and the
     // small windows are wired in here as they are built.
