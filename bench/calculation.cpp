@@ -1,8 +1,12 @@
 // Computing all records: 10,000 records of varied class fractions in all three estimates in a
 // work file of a temporary program folder, computed through BerechneDatensaetze with a silent
 // progress window. Prints records per second (run once to build the shared march grids, then
-// timed), and the same for the calculation in memory alone.
+// timed), and the same for the calculation in memory alone. Then the slowest of a set of odd
+// records: key-7 descriptions with negative percentages, which make the curves fall, and class
+// fractions that are not numbers, infinite, huge, negative or flat on a threshold.
 #include "calc/driver.h"
+#include "petrography/pretreatment.h"
+#include "petrography/recognition.h"
 #include "calc/progress_service.h"
 #include "calc/record_calculation.h"
 #include "platform/message_service.h"
@@ -17,7 +21,10 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <string>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -86,6 +93,95 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+struct OddRecord {
+    std::string name;
+    records::ProbenDatensatz record;
+};
+
+// Key-7 descriptions whose percentages make the estimates fall, read, pre-treated and
+// recognised through the work file as a calculation command would.
+std::vector<OddRecord> fallingFromDescriptions(int firstNumber)
+{
+    const char* const texts[] = {"mS95,u-1,t6", "u-1,t6", "fS80,u-10,t30", "G60,S30,u-40,t50", "mS50,gs-30,fs80",
+                                 "gG90,fg-20,t30"};
+    auto& key = settings::einstellungen().BeschreibungsSchluessel;
+    const auto keyBefore = key;
+    key.fill(0);
+    key[5] = -1; // key 7, percentages in the text
+    std::vector<OddRecord> odd;
+    int n = firstNumber;
+    for (const char* text : texts) {
+        records::ProbenDatensatz r;
+        r.Nr = n;
+        r.Datenart = 1;
+        r.Name1.set(QString::fromLatin1(text));
+        r.Petrographie.set(QString::fromLatin1(text));
+        records::Arbeitsdatei().write(n, r);
+        ++n;
+    }
+    records::zustand().AnzahlDatensaetze = n - 1;
+    petrography::VorbehandlungPetrographie(firstNumber, n - 1);
+    petrography::KomponentenerkennungPetrographie(firstNumber, n - 1);
+    for (int i = firstNumber; i < n; ++i) {
+        records::ProbenDatensatz r;
+        records::Arbeitsdatei().read(i, r);
+        odd.push_back({std::string("key 7 \"") + texts[i - firstNumber] + "\"", r});
+    }
+    key = keyBefore;
+    return odd;
+}
+
+// Records whose three estimates all hold the given class fractions (%).
+std::vector<OddRecord> oddFractions()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    // stones, gG, mG, fG, gS, mS, fS, U, T
+    const std::pair<const char*, Fractions> cases[] = {
+        {"negative silt", {0, 0, 0, 0, 0, 80, 0, -10, 30}},
+        {"falls below 0 and rises", {0, 0, 0, 0, 70, 0, 50, -40, 20}},
+        {"only negative", {0, 0, 0, 0, -30, 0, 0, -20, 0}},
+        {"not a number", {0, 0, 0, 0, 0, 80, 0, 0, nan}},
+        {"not a number in the gravel", {0, 0, nan, 0, 0, 40, 0, 0, 10}},
+        {"infinite clay", {0, 0, 0, 0, 0, 80, 0, 0, inf}},
+        {"infinite both ways", {0, 0, 0, 0, 0, 0, -inf, 0, inf}},
+        {"largest floats", {0, 0, 0, 0, 0, 0, 0, big, big}},
+        {"huge and cancelling", {0, 0, 0, 0, 0, 60, 0, -1e30f, 1e30f}},
+        {"flat on the midpoint below 43 %", {57, 0, 0, 0, 0, 0, 0, 2.9999981f, 40}},
+        {"flat on the midpoint below 80 %", {0, 20, 0, 0, 0, 0, 0, 0.99999619f, 79}},
+        {"flat 1e-5 % below 43 %", {57, 0, 0, 0, 0, 0, 0, 0, 42.99999f}},
+        {"trace of fines, rest stones", {99.9999f, 0, 0, 0, 0, 0, 0, 0, 0.0001f}},
+        {"sums to 300 %", {0, 100, 0, 0, 100, 0, 0, 0, 100}},
+    };
+    std::vector<OddRecord> odd;
+    for (const auto& [name, f] : cases) {
+        records::ProbenDatensatz r;
+        r.Datenart = 2;
+        r.Fraktionen = f;
+        records::DatensatzLeeren(r);
+        for (int v : {records::VarianteUG, records::VarianteMittel, records::VarianteOG})
+            for (int k = 0; k < 9; ++k)
+                r.Anteil(k, v) = f[static_cast<std::size_t>(k)];
+        odd.push_back({name, r});
+    }
+    return odd;
+}
+
+// Time (s) of computing one record in memory: the median of several runs.
+double recordSeconds(const records::ProbenDatensatz& record, const calc::CalculationSettings& s)
+{
+    std::vector<double> times;
+    for (int run = 0; run < 15; ++run) {
+        records::ProbenDatensatz r = record;
+        const auto start = std::chrono::steady_clock::now();
+        calc::computeRecord(r, s);
+        times.push_back(secondsSince(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,11 +238,32 @@ int main(int argc, char** argv)
         computed += back.Berechnet == -1 ? 1 : 0;
     }
 
+    // The odd records, after the ordinary ones have built the shared grids.
+    std::vector<OddRecord> odd = fallingFromDescriptions(kRecords + 1);
+    for (OddRecord& o : oddFractions())
+        odd.push_back(std::move(o));
+    double slowest = 0.0;
+    std::string slowestName;
+    for (const OddRecord& o : odd) {
+        const double t = recordSeconds(o.record, s);
+        if (t > slowest) {
+            slowest = t;
+            slowestName = o.name;
+        }
+    }
+    double ordinary = 0.0;
+    for (int i = 0; i < kRecords; i += kRecords / 100)
+        ordinary = std::max(ordinary, recordSeconds(list[static_cast<std::size_t>(i)], s));
+
     std::printf("records computed:                       %d of %d\n", computed, kRecords);
     std::printf("BerechneDatensaetze, first run:         %.3f s  (%.0f records/s, incl. building march grids)\n",
                 first, kRecords / first);
     std::printf("BerechneDatensaetze, work file:         %.3f s  (%.0f records/s)\n", second, kRecords / second);
-    std::printf("computeRecord in memory:                %.3f s  (%.0f records/s)\n", memory, kRecords / memory);
+    std::printf("computeRecord in memory:                %.3f s  (%.0f records/s, %.1f us per record)\n", memory,
+                kRecords / memory, memory * 1e6 / kRecords);
+    std::printf("slowest of 100 ordinary records:        %.1f us (median of 15 runs)\n", ordinary * 1e6);
+    std::printf("worst-case record of %zu odd ones:       %.1f us (median of 15 runs): %s\n", odd.size(),
+                slowest * 1e6, slowestName.c_str());
     records::resetZustand();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Times all marches of one estimate (both D-value lists, dg, dk and DX at 43 %) on 1,000 random
-// grain-size curves, step by step and with the fast search, and checks that both agree.
+// grain-size curves, step by step and with the fast search, and checks that both agree; then the
+// same on odd curves (falling, flat on a threshold, not a number, infinite, huge), each alone.
 #include "calc/diameters.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -88,6 +91,40 @@ bool gleich(const Ergebnis& a, const Ergebnis& b)
     return bits(a) == bits(b);
 }
 
+// Curves from fractions (stones, gG, mG, fG, gS, mS, fS, U, T in %) of the mean estimate.
+calc::Kornsummenkurve kurveAus(const std::array<float, 9>& f)
+{
+    calc::Kornsummenkurve kurve;
+    calc::KornsummenkurveAusFraktionen(f, 2, kurve);
+    calc::KurvenSteigungen(kurve);
+    return kurve;
+}
+
+void seltsameKurven()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, std::array<float, 9>> faelle[] = {
+        {"key 7 mS95,u-1,t6", {0, 0, 0, 0, 0, 95, 0, -1, 6}},
+        {"falls below 0 and rises", {0, 0, 0, 0, 70, 0, 50, -40, 20}},
+        {"flat on the midpoint below 43 %", {57, 0, 0, 0, 0, 0, 0, 2.9999981f, 40}},
+        {"not a number", {0, 0, 0, 0, 0, 80, 0, 0, nan}},
+        {"infinite both ways", {0, 0, 0, 0, 0, 0, -inf, 0, inf}},
+        {"huge and cancelling", {0, 0, 0, 0, 0, 60, 0, -1e30f, 1e30f}},
+    };
+    std::printf("odd curves, all marches of one estimate:\n");
+    for (const auto& [name, f] : faelle) {
+        const calc::Kornsummenkurve k = kurveAus(f);
+        Ergebnis plain, fast;
+        const double tPlain = sekunden([&] { schrittweise(k, plain); });
+        double tFast = 1e9;
+        for (int lauf = 0; lauf < 5; ++lauf)
+            tFast = std::min(tFast, sekunden([&] { schnell(k, fast); }));
+        std::printf("  %-32s plain %9.1f us, fast %7.1f us%s\n", name, tPlain * 1e6, tFast * 1e6,
+                    gleich(plain, fast) ? "" : "  RESULTS DIFFER");
+    }
+}
+
 } // namespace
 
 int main()
@@ -125,5 +162,6 @@ int main()
                 tFastWarm * 1e6 / kAnzahl);
     std::printf("  ratio plain / fast:      %10.1f  (first run %.1f)\n", tPlain / tFastWarm, tPlain / tFastCold);
     std::printf("  curves on the fast search: %d of %d; results differing: %d\n", schnellGesucht, kAnzahl, abweichend);
+    seltsameKurven();
     return abweichend == 0 ? 0 : 1;
 }

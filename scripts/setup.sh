@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian 12 machine (run as root).
-# Packages already present are left alone; apt-get runs only when something is missing.
+# Installs what the build and the tests need on a Debian 12 machine (run as root), and the
+# further packages named as arguments. Packages already present are left alone; apt-get runs
+# only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -20,6 +21,9 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   # The German locale de_DE.UTF-8, under which the tests run a second time.
   locales
+  # The CUPS client library through which the program lists the printers and prints.
+  libcups2
+  "$@"
 )
 
 missing=()

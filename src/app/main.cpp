@@ -6,6 +6,7 @@
 #include "mainwindow/program_services.h"
 #include "mainwindow/progress_window.h"
 #include "mainwindow/start.h"
+#include "platform/gui/qt_colour_dialog.h"
 #include "platform/gui/qt_message_service.h"
 #include "platform/gui/qt_shell_service.h"
 #include "platform/numbers.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     platform::setMessageService(&messages);
     platform::QtShellService shell;
     platform::setShellService(&shell);
+    platform::QtColourDialog colours;
+    platform::setColourDialog(&colours);
 
     // Long operations, from the load of the main window on, show their progress window.
     mainwindow::ProgressWindowService progress;

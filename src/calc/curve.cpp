@@ -40,11 +40,11 @@ int mitte(int klo, int khi)
     return halb;
 }
 
-// The Hermite evaluation shared by both overloads; n >= 1 and the arrays hold n values.
-double hermite(const double* x, const double* y, const double* m, int n, double lnD)
+// The interval search of the evaluation: klo, khi with x[klo] <= lnD < x[khi] for ascending knots.
+void intervallSuchen(const double* x, int n, double lnD, int& klo, int& khi)
 {
-    int klo = 0;
-    int khi = n - 1;
+    klo = 0;
+    khi = n - 1;
     while (khi - klo >= 2) {
         const int k = mitte(klo, khi);
         if (x[k] > lnD)
@@ -52,22 +52,19 @@ double hermite(const double* x, const double* y, const double* m, int n, double 
         else
             klo = k;
     }
+}
+
+// The Hermite evaluation shared by both overloads; n >= 1 and the arrays hold n values.
+double hermite(const double* x, const double* y, const double* m, int n, double lnD)
+{
+    int klo = 0;
+    int khi = 0;
+    intervallSuchen(x, n, lnD, klo, khi);
     const double h = x[khi] - x[klo];
     if (h == 0.0)
         return 0.0;
     const double t = (lnD - x[klo]) / h;
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    const double h00 = 2.0 * t3 - 3.0 * t2 + 1.0;
-    const double h10 = t3 - 2.0 * t2 + t;
-    const double h01 = -2.0 * t3 + 3.0 * t2;
-    const double h11 = t3 - t2;
-    double p = h00 * y[klo] + h * m[klo] * h10 + h01 * y[khi] + h * m[khi] * h11;
-    if (p < 0.0 || std::isnan(p))
-        p = 0.0;
-    if (p > 100.0)
-        p = 100.0;
-    return p;
+    return aufSiebdurchgangBegrenzt(hermiteKubik(t, y[klo], y[khi], h * m[klo], h * m[khi]));
 }
 
 // Shared part of both tangent routines. `grenze` is the limit of alpha^2 + beta^2, `faktor` the
@@ -209,6 +206,21 @@ double SiebdurchgangBei(const Kornsummenkurve& kurve, double lnD)
 {
     return hermite(kurve.KlassengrenzenLn.data(), kurve.Siebdurchgang.data(), kurve.KurvenSteigung.data(),
                    kKurvenKnoten, lnD);
+}
+
+int kurvenIntervall(double lnD)
+{
+    int klo = 0;
+    int khi = 0;
+    intervallSuchen(KlassengrenzenLn().data(), kKurvenKnoten, lnD, klo, khi);
+    return klo;
+}
+
+double kurvenPosition(double lnD, int k)
+{
+    const KnotenArray& x = KlassengrenzenLn();
+    const double h = x[k + 1] - x[k];
+    return (lnD - x[k]) / h;
 }
 
 double KurvenAnfang(const Kornsummenkurve& kurve)

@@ -70,6 +70,38 @@ double SiebdurchgangBei(std::span<const double> x, std::span<const double> y, st
 // The same on the ten knots of a curve (no failure possible).
 double SiebdurchgangBei(const Kornsummenkurve& kurve, double lnD);
 
+// The cubic of one interval before clipping, at position t (0 at its lower knot, 1 at its upper
+// one): y0, y1 are the passings (%) at the two knots, a0, a1 the tangents times the width of the
+// interval in ln(d). Every evaluation of the curve goes through this one formula, so that a search
+// that calls it directly gets the same bits as SiebdurchgangBei.
+inline double hermiteKubik(double t, double y0, double y1, double a0, double a1)
+{
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double h00 = 2.0 * t3 - 3.0 * t2 + 1.0;
+    const double h10 = t3 - 2.0 * t2 + t;
+    const double h01 = -2.0 * t3 + 3.0 * t2;
+    const double h11 = t3 - t2;
+    return h00 * y0 + a0 * h10 + h01 * y1 + a1 * h11;
+}
+
+// A value of the cubic clipped to the passing: below 0 % or not a number gives 0, above 100 % 100.
+inline double aufSiebdurchgangBegrenzt(double p)
+{
+    if (p < 0.0 || p != p)
+        return 0.0;
+    if (p > 100.0)
+        return 100.0;
+    return p;
+}
+
+// The interval 0 ... 8 of the class boundaries in which SiebdurchgangBei evaluates lnD (a value on
+// a knot belongs to the interval above it; below the first knot 0, from the last one on 8).
+int kurvenIntervall(double lnD);
+
+// The position t of lnD in interval k of the class boundaries, as SiebdurchgangBei computes it.
+double kurvenPosition(double lnD, int k);
+
 // Start diameter (mm) of every march along the curve: the class boundary just below the first
 // boundary whose passing is not 0. For a curve from KornsummenkurveAusFraktionen of estimate
 // 1 to 3 this is one of 0.001 ... 63 mm. A curve that is not 0 at the first boundary starts

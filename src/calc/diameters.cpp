@@ -1,5 +1,6 @@
 #include "calc/diameters.h"
 
+#include "calc/curve_search.h"
 #include "calc/grid.h"
 #include "platform/numbers.h"
 #include "settings/settings.h"
@@ -65,91 +66,41 @@ void dListeSchrittweise(const Kornsummenkurve& kurve, const DListe& liste, DWert
 }
 
 // ---------------------------------------------------------------------------------------------
-// Fast search over a shared grid.
-//
-// A march takes the first grid point at which a test on the 32-bit passing holds (P >= 43, say).
-// The passing P(j) at grid point j, before it is rounded to 32 bits, never falls along the grid
-// except by rounding noise (about 1e-11 %). So with the margin m(j) = P(j) - threshold in 64 bits:
-// where m(j) <= -kSpielraum the test is false, and it is false at every earlier point as well.
-// Bisection on "m(j) > -kSpielraum" therefore proves a prefix of the grid false; from there the
-// points are tested one by one, exactly as the march tests them, up to the first that holds.
-// The margin (1e-4 %) exceeds the spacing of 32-bit numbers below 128 (7.6e-6) many times over
-// and the rounding noise by far more. Only grid points up to 100 mm take part in the bisection:
-// the last point lies above the last knot, where the curve is extrapolated and may turn down,
-// so it is tested on its own.
+// Fast search over a shared grid (see curve_search.h).
 
-constexpr double kSpielraum = 1e-4;
+// First index in [von, bis) whose 32-bit passing reaches `prozent` (P >= prozent), or bis.
+std::size_t ersterAbProzent(const GridSearch& suche, std::size_t von, std::size_t bis, float prozent)
+{
+    return suche.first(
+        von, bis, [prozent](std::size_t, float p) { return p >= prozent; },
+        [prozent](float, float hi, std::size_t, std::size_t) { return hi >= prozent; }, prozent);
+}
 
-class Suche {
-public:
-    Suche(const Kornsummenkurve& kurve, const MarchGrid& gitter)
-        : kurve_(kurve), punkte_(gitter.points())
-    {
+void dListeSchnell(const GridSearch& suche, const DListe& liste, DWerte& werte)
+{
+    if (suche.size() == 0)
+        return;
+    const std::size_t letzter = suche.size() - 1;
+    // The march ends at the first point with P >= the end percentage, or at the last grid point.
+    const std::size_t ende = ersterAbProzent(suche, 0, letzter, liste.endeProzent);
+    std::size_t von = 0;
+    for (int position = 0; position < liste.anzahl && von <= ende; ++position) {
+        const float prozent = liste.prozent[position];
+        const std::size_t j = ersterAbProzent(suche, von, ende, prozent);
+        if (j == ende && !(suche.passing(ende) >= prozent))
+            break;
+        werte.*liste.feld[position] = suche.d(j);
+        von = j + 1;
     }
+}
 
-    std::size_t size() const { return punkte_.size(); }
-    float d(std::size_t j) const { return punkte_[j]; }
-    double p(std::size_t j) const { return SiebdurchgangBei(kurve_, std::log(static_cast<double>(punkte_[j]))); }
-
-    // First index in [von, bis) at which test(j, P) holds, or `bis`. marge(j, P) is the 64-bit
-    // margin described above; test(j, P) the march's own test (P in 64 bits, rounded inside).
-    template <class Marge, class Test>
-    std::size_t erster(std::size_t von, std::size_t bis, Marge marge, Test test) const
-    {
-        std::size_t a = von;
-        std::size_t b = bis;
-        while (a < b) {
-            const std::size_t mitte = a + (b - a) / 2;
-            if (marge(mitte, p(mitte)) <= -kSpielraum)
-                a = mitte + 1;
-            else
-                b = mitte;
-        }
-        for (std::size_t j = a; j < bis; ++j)
-            if (test(j, p(j)))
-                return j;
-        return bis;
-    }
-
-    // First index in [von, bis) whose margin exceeds -kSpielraum in the bisection's sense: every
-    // point before it certainly fails the test.
-    template <class Marge>
-    std::size_t sichererAnfang(std::size_t von, std::size_t bis, Marge marge) const
-    {
-        std::size_t a = von;
-        std::size_t b = bis;
-        while (a < b) {
-            const std::size_t mitte = a + (b - a) / 2;
-            if (marge(mitte, p(mitte)) <= -kSpielraum)
-                a = mitte + 1;
-            else
-                b = mitte;
-        }
-        return a;
-    }
-
-    // First index in [von, letzter] at which the 32-bit passing reaches `prozent` (P >= prozent),
-    // the last index `letzter` of the grid counting as reached (the march ends there anyway).
-    std::size_t ersterAbProzent(std::size_t von, std::size_t letzter, float prozent) const
-    {
-        const double grenze = prozent;
-        auto marge = [grenze](std::size_t, double p) { return p - grenze; };
-        auto test = [prozent](std::size_t, double p) { return static_cast<float>(p) >= prozent; };
-        return erster(von, letzter, marge, test);
-    }
-
-private:
-    const Kornsummenkurve& kurve_;
-    std::span<const float> punkte_;
-};
-
-// The 32-bit passings of the last few grid points asked for: a walk along the grid asks for
-// each point about twice.
+// The 32-bit passings of the last few grid points asked for: the walk of dg asks for each point
+// about twice.
 class Passungen {
 public:
-    explicit Passungen(const Suche& suche) : suche_(suche) {}
+    explicit Passungen(const GridSearch& suche) : suche_(suche) {}
 
-    float operator()(std::ptrdiff_t j) const
+    float operator()(std::size_t j) const
     {
         for (const Eintrag& e : eintraege_)
             if (e.index == j)
@@ -157,38 +108,19 @@ public:
         Eintrag& neu = eintraege_[naechster_];
         naechster_ = (naechster_ + 1) % eintraege_.size();
         neu.index = j;
-        neu.p = static_cast<float>(suche_.p(static_cast<std::size_t>(j)));
+        neu.p = suche_.passing(j);
         return neu.p;
     }
 
 private:
     struct Eintrag {
-        std::ptrdiff_t index = -1;
+        std::size_t index = GridSearch::npos;
         float p = 0.0f;
     };
-    const Suche& suche_;
+    const GridSearch& suche_;
     mutable std::array<Eintrag, 4> eintraege_{};
     mutable std::size_t naechster_ = 0;
 };
-
-void dListeSchnell(const Kornsummenkurve& kurve, const DListe& liste, DWerte& werte)
-{
-    const Suche suche(kurve, sharedMarchGrid(marschStart(kurve), GridKind::DValues));
-    if (suche.size() == 0)
-        return;
-    const std::size_t letzter = suche.size() - 1;
-    // The march ends at the first point with P >= the end percentage, or at the last grid point.
-    const std::size_t ende = suche.ersterAbProzent(0, letzter, liste.endeProzent);
-    std::size_t von = 0;
-    for (int position = 0; position < liste.anzahl && von <= ende; ++position) {
-        const float prozent = liste.prozent[position];
-        std::size_t j = suche.ersterAbProzent(von, ende, prozent);
-        if (j == ende && !(static_cast<float>(suche.p(ende)) >= prozent))
-            break;
-        werte.*liste.feld[position] = suche.d(j);
-        von = j + 1;
-    }
-}
 
 } // namespace
 
@@ -200,76 +132,7 @@ float bieskeLinie(float d)
     return static_cast<float>(90.674 - 2.0589 * dd - 4.5511 * (dd * dd));
 }
 
-namespace {
-
-// The passing clipped to 0 ... 100 % of the cubic with end values y0, y1 and end slopes a0, a1
-// (per unit of t) at t in [0, 1].
-double geklemmt(double y0, double y1, double a0, double a1, double t)
-{
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    const double p = (2 * t3 - 3 * t2 + 1) * y0 + (t3 - 2 * t2 + t) * a0 + (-2 * t3 + 3 * t2) * y1 + (t3 - t2) * a1;
-    return std::clamp(p, 0.0, 100.0);
-}
-
-// How far the clipped passing falls anywhere on one interval (0 when it never falls). The
-// cubic falls only between the roots of its derivative, a quadratic in t.
-double groessterAbfall(double y0, double y1, double a0, double a1)
-{
-    const double a = 6 * y0 + 3 * a0 - 6 * y1 + 3 * a1;
-    const double b = -6 * y0 - 4 * a0 + 6 * y1 - 2 * a1;
-    const double c = a0;
-    // The points 0, the roots inside (0, 1) in ascending order, and 1.
-    double stellen[4] = {0.0, 1.0, 1.0, 1.0};
-    int anzahl = 1;
-    auto merke = [&](double t) {
-        if (t > 0.0 && t < 1.0 && anzahl < 3)
-            stellen[anzahl++] = t;
-    };
-    if (a == 0.0) {
-        if (b != 0.0)
-            merke(-c / b);
-    } else {
-        const double diskriminante = b * b - 4 * a * c;
-        if (diskriminante >= 0.0) {
-            const double q = -0.5 * (b + std::copysign(std::sqrt(diskriminante), b));
-            merke(q / a);
-            if (q != 0.0)
-                merke(c / q);
-        }
-    }
-    if (anzahl == 3 && stellen[2] < stellen[1])
-        std::swap(stellen[1], stellen[2]);
-    stellen[anzahl++] = 1.0;
-    double abfall = 0.0;
-    for (int i = 0; i + 1 < anzahl; ++i)
-        abfall = std::max(abfall, geklemmt(y0, y1, a0, a1, stellen[i]) - geklemmt(y0, y1, a0, a1, stellen[i + 1]));
-    return abfall;
-}
-
-} // namespace
-
-bool fastSearchApplies(const Kornsummenkurve& kurve)
-{
-    const auto& x = kurve.KlassengrenzenLn;
-    const auto& y = kurve.Siebdurchgang;
-    const auto& m = kurve.KurvenSteigung;
-    if (x != KlassengrenzenLn())
-        return false;
-    // Bounded values keep the rounding noise of an evaluation near 1e-10 %.
-    for (int i = 0; i < kKurvenKnoten; ++i)
-        if (!(std::abs(y[i]) <= 1e6) || !(std::abs(m[i]) <= 1e6))
-            return false;
-    // The clipped curve must not fall on any interval (up to 1e-9 %). It may run outside 0 ...
-    // 100 % in any way: fractions summing to a little over 100 % turn the last interval down
-    // above 100 %, which the clipping hides.
-    for (int i = 0; i + 1 < kKurvenKnoten; ++i) {
-        const double h = x[i + 1] - x[i];
-        if (groessterAbfall(y[i], y[i + 1], h * m[i], h * m[i + 1]) > 1e-9)
-            return false;
-    }
-    return true;
-}
+bool fastSearchApplies(const Kornsummenkurve& kurve) { return gridSearchApplies(kurve); }
 
 void BestimmeDWerte(const Kornsummenkurve& kurve, DWerte& werte)
 {
@@ -277,7 +140,7 @@ void BestimmeDWerte(const Kornsummenkurve& kurve, DWerte& werte)
         reference::BestimmeDWerte(kurve, werte);
         return;
     }
-    dListeSchnell(kurve, ersteListe(), werte);
+    dListeSchnell(GridSearch(kurve, sharedMarchGrid(marschStart(kurve), GridKind::DValues)), ersteListe(), werte);
 }
 
 void BestimmeDWerteStatistik(const Kornsummenkurve& kurve, DWerte& werte)
@@ -286,7 +149,7 @@ void BestimmeDWerteStatistik(const Kornsummenkurve& kurve, DWerte& werte)
         reference::BestimmeDWerteStatistik(kurve, werte);
         return;
     }
-    dListeSchnell(kurve, zweiteListe(), werte);
+    dListeSchnell(GridSearch(kurve, sharedMarchGrid(marschStart(kurve), GridKind::DValues)), zweiteListe(), werte);
 }
 
 void BestimmeDg(const Kornsummenkurve& kurve, float& dg)
@@ -295,46 +158,70 @@ void BestimmeDg(const Kornsummenkurve& kurve, float& dg)
         reference::BestimmeDg(kurve, dg);
         return;
     }
-    const Suche suche(kurve, sharedMarchGrid(marschStart(kurve), GridKind::Dg));
+    const GridSearch suche(kurve, sharedMarchGrid(marschStart(kurve), GridKind::Dg));
     if (suche.size() == 0)
         return;
     const std::size_t letzter = suche.size() - 1;
     // End of the march: the first point with P > 80, or the last grid point.
-    const std::size_t ende = suche.erster(
-        0, letzter, [](std::size_t, double p) { return p - 80.0; },
-        [](std::size_t, double p) { return static_cast<float>(p) > 80.0f; });
-    // Every point before `anfang` lies certainly at or below 20 %, outside the window.
-    const std::ptrdiff_t anfang =
-        static_cast<std::ptrdiff_t>(suche.sichererAnfang(0, ende, [](std::size_t, double p) { return p - 20.0; }));
+    const std::size_t ende = suche.first(
+        0, letzter, [](std::size_t, float p) { return p > 80.0f; },
+        [](float, float hi, std::size_t, std::size_t) { return hi > 80.0f; }, 80.0);
 
     // The march keeps the last window point whose slope did not fall below the slope at the
     // window point before it. Seen from the end, that is the first window point that passes this
-    // test, so the window is walked backwards from the end and the walk stops there. Mostly dg
-    // lies close to the end of the window.
+    // test, so the window points are walked backwards from the end and the walk stops there.
     const Passungen passung(suche);
-    auto imFenster = [&passung](std::ptrdiff_t j) {
-        const float p = passung(j);
-        return p > 20.0f && p < 80.0f;
+    auto imFenster = [](float p) { return p > 20.0f && p < 80.0f; };
+    auto fensterPunkt = [&](std::size_t, float p) { return imFenster(p); };
+    auto fensterMoeglich = [](float lo, float hi, std::size_t, std::size_t) { return hi > 20.0f && lo < 80.0f; };
+    // The window point before j, or npos.
+    auto fensterVor = [&](std::size_t j) {
+        if (j == 0)
+            return GridSearch::npos;
+        if (imFenster(passung(j - 1)))
+            return j - 1;
+        return suche.last(0, j - 1, fensterPunkt, fensterMoeglich);
     };
     // Slope from the grid point before j (before the first grid point: d = 0, P = 0).
-    auto steigung = [&](std::ptrdiff_t j) {
-        const float dVorher = j > 0 ? suche.d(static_cast<std::size_t>(j - 1)) : 0.0f;
+    auto steigung = [&](std::size_t j) {
+        const float dVorher = j > 0 ? suche.d(j - 1) : 0.0f;
         const float pVorher = j > 0 ? passung(j - 1) : 0.0f;
-        return (passung(j) - pVorher) / (suche.d(static_cast<std::size_t>(j)) - dVorher);
+        return (passung(j) - pVorher) / (suche.d(j) - dVorher);
     };
-    std::ptrdiff_t j = static_cast<std::ptrdiff_t>(ende);
-    while (j >= anfang && !imFenster(j))
-        --j;
-    while (j >= anfang) {
-        std::ptrdiff_t k = j - 1;
-        while (k >= anfang && !imFenster(k))
-            --k;
-        const float steigungVorher = k >= anfang ? steigung(k) : 0.0f;
-        if (steigung(j) >= steigungVorher) {
-            dg = suche.d(static_cast<std::size_t>(j));
+    std::size_t j = suche.last(0, ende + 1, fensterPunkt, fensterMoeglich);
+    if (j == GridSearch::npos)
+        return;
+    float steigungJ = steigung(j);
+    // Where the curve bends down, every window point fails against the one before it: such
+    // stretches (all inside the window, bent down beyond what the rounding could hide) are
+    // passed over whole, growing while they hold. Between tries a few points go one by one.
+    auto faellt = [&](std::size_t von) {
+        float lo = 0.0f, hi = 0.0f;
+        return suche.passingBounds(von, j, lo, hi) && lo > 20.0f && hi < 80.0f &&
+               suche.slopesFall(von, j, gridStep(GridKind::Dg, 0.0f));
+    };
+    constexpr std::size_t kKleinsterSprung = 16;
+    constexpr int kEinzelschritte = 8;
+    for (int schritt = 0;; ++schritt) {
+        if (schritt % kEinzelschritte == 0) {
+            for (std::size_t sprung = kKleinsterSprung; j > sprung && faellt(j - sprung);) {
+                std::size_t weiter = sprung;
+                while (j > 2 * weiter && faellt(j - 2 * weiter))
+                    weiter *= 2;
+                j -= weiter;
+                steigungJ = steigung(j);
+            }
+        }
+        const std::size_t k = fensterVor(j);
+        const float steigungVorher = k != GridSearch::npos ? steigung(k) : 0.0f;
+        if (steigungJ >= steigungVorher) {
+            dg = suche.d(j);
             return;
         }
+        if (k == GridSearch::npos)
+            return;
         j = k;
+        steigungJ = steigungVorher;
     }
 }
 
@@ -344,17 +231,14 @@ void BestimmeKennkornBieske(const Kornsummenkurve& kurve, float& dk)
         reference::BestimmeKennkornBieske(kurve, dk);
         return;
     }
-    const Suche suche(kurve, sharedMarchGrid(marschStart(kurve), GridKind::Fine));
+    const GridSearch suche(kurve, sharedMarchGrid(marschStart(kurve), GridKind::Fine));
     if (suche.size() == 0)
         return;
     const std::size_t letzter = suche.size() - 1;
-    // The line falls with d while the curve rises, so P - line only grows along the grid.
-    auto marge = [&suche](std::size_t j, double p) {
-        const double dd = suche.d(j);
-        return p - (90.674 - 2.0589 * dd - 4.5511 * (dd * dd));
-    };
-    auto test = [&suche](std::size_t j, double p) { return static_cast<float>(p) >= bieskeLinie(suche.d(j)); };
-    dk = suche.d(suche.erster(0, letzter, marge, test));
+    // The line falls as d grows, so over a range it is lowest at the range's last point.
+    dk = suche.d(suche.first(
+        0, letzter, [&suche](std::size_t j, float p) { return p >= bieskeLinie(suche.d(j)); },
+        [&suche](float, float hi, std::size_t, std::size_t j1) { return hi >= bieskeLinie(suche.d(j1)); }));
 }
 
 void BestimmeSchrankenwert(const Kornsummenkurve& kurve, float schrankenwertProzent, float& dx)
@@ -363,11 +247,10 @@ void BestimmeSchrankenwert(const Kornsummenkurve& kurve, float schrankenwertProz
         reference::BestimmeSchrankenwert(kurve, schrankenwertProzent, dx);
         return;
     }
-    const Suche suche(kurve, sharedMarchGrid(marschStart(kurve), GridKind::Fine));
+    const GridSearch suche(kurve, sharedMarchGrid(marschStart(kurve), GridKind::Fine));
     if (suche.size() == 0)
         return;
-    const std::size_t letzter = suche.size() - 1;
-    dx = suche.d(suche.ersterAbProzent(0, letzter, schrankenwertProzent));
+    dx = suche.d(ersterAbProzent(suche, 0, suche.size() - 1, schrankenwertProzent));
 }
 
 void BestimmeSchrankenwert(const Kornsummenkurve& kurve, float& dx)

@@ -10,10 +10,11 @@
 // ended before, only a curve built from absurd fractions gets there.
 //
 // The functions in namespace calc are the ones the calculation uses: they find the same grid
-// point as the step-by-step march but by bisection over a shared grid (sharedMarchGrid), which
-// is exact because the curve never falls. A curve that does fall (negative fractions, values
-// that are not numbers) is marched step by step. The plain marches are in namespace
-// calc::reference, as the definition of the results.
+// point as the step-by-step march, bit for bit, but search a shared grid (sharedMarchGrid)
+// interval by interval and test only the few grid points that bounds on the curve cannot decide
+// (GridSearch, curve_search.h). That holds for every curve built from 32-bit fractions, also one
+// that falls (negative fractions), is flat, or holds values that are not numbers, infinite or
+// huge. The plain marches are in namespace calc::reference, as the definition of the results.
 //
 // All diameters are in mm, all percentages in %, all values 32-bit floats. A value that a march
 // does not reach keeps the value passed in; callers pass 0.
@@ -97,10 +98,10 @@ void BestimmeSchrankenwert(const Kornsummenkurve& kurve, float schrankenwertProz
 
 } // namespace reference
 
-// Whether the fast search is exact for this curve: the standard knots, and a clipped passing
-// that falls nowhere between the first and the last knot (by more than 1e-9 %). True for every
-// curve that KornsummenkurveAusFraktionen and KurvenSteigungen build from non-negative fractions,
-// also when they sum to more than 100 %.
+// Whether the fast search is exact for this curve (gridSearchApplies): the standard knots and no
+// finite value of the curve beyond 1e250. True for every curve that KornsummenkurveAusFraktionen
+// and KurvenSteigungen build from 32-bit fractions, whatever their values; other curves are
+// marched step by step.
 bool fastSearchApplies(const Kornsummenkurve& kurve);
 
 } // namespace calc

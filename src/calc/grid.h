@@ -4,7 +4,9 @@
 // 32 bits, see naechsterGitterpunkt), so it depends only on its start and its step rule. Each
 // grid runs up to and including its first point above 100 mm, the largest class boundary; no
 // march goes further. Grids are built once per start and shared.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -33,10 +35,42 @@ public:
     std::size_t size() const { return points_.size(); }
     float operator[](std::size_t i) const { return points_[i]; }
 
+    // The points in interval k (0 ... 8) of the class boundaries are those from intervalStart(k)
+    // to intervalStart(k + 1) - 1: from boundary k up to below boundary k + 1, the last interval
+    // up to and including 100 mm. intervalStart(9) is the first point above 100 mm; points before
+    // intervalStart(0) (below 0.001 mm) lie in no interval.
+    std::size_t intervalStart(int k) const { return intervalStart_[static_cast<std::size_t>(k)]; }
+
+    // The interval (0 ... 8) of point i, or -1 when it lies in none.
+    int intervalOf(std::size_t i) const
+    {
+        if (!intervals_.empty())
+            return static_cast<int>(intervals_[i]) - 1;
+        return intervalOfBySearch(i);
+    }
+
+    // The position t of point i in its interval k, as the curve evaluation computes it from
+    // ln(d). Kept for every point of the two coarser grids (a few thousand points), computed on
+    // demand for the fine one.
+    double position(std::size_t i, int k) const
+    {
+        return positions_.empty() ? positionAusLog(i, k) : positions_[i];
+    }
+
+    // About the first index in lo ... hi whose position in interval k is at or above t (hi + 1
+    // when there is none); exact for the coarser grids, within a point or so for the fine one.
+    std::size_t indexAtPosition(int k, double t, std::size_t lo, std::size_t hi) const;
+
 private:
+    double positionAusLog(std::size_t i, int k) const;
+    int intervalOfBySearch(std::size_t i) const;
+
     float start_;
     GridKind kind_;
     std::vector<float> points_;
+    std::array<std::size_t, 10> intervalStart_{};
+    std::vector<double> positions_;
+    std::vector<std::uint8_t> intervals_; // interval + 1 per point (0: none), for the coarser grids
 };
 
 // The grid of this start and kind, built on first use and kept for the rest of the run (the

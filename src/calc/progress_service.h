@@ -102,6 +102,10 @@ public:
     virtual void setConversionMark(int index, bool on) = 0;
     // status_info_4: the rule for class fractions over 100 %.
     virtual void setStatusInfo4(const QString& text) = 0;
+    // status_info_5: the kf method.
+    virtual void setStatusInfo5(const QString& text) = 0;
+    // status_info_6: the kf unit and its fore colour (0x00BBGGRR).
+    virtual void setStatusInfo6(const QString& text, int32_t foreColour) = 0;
 };
 
 // A main window that does nothing (core code without windows).
@@ -112,6 +116,8 @@ public:
     void setStatusInfo2(const QString&, int32_t) override {}
     void setConversionMark(int, bool) override {}
     void setStatusInfo4(const QString&) override {}
+    void setStatusInfo5(const QString&) override {}
+    void setStatusInfo6(const QString&, int32_t) override {}
 };
 
 // The main window in force (a silent one when none is installed).

@@ -24,12 +24,35 @@ constexpr int kTon = 8;
 // The limit of clay and of stones (%) from which kf and the values that need it are left out.
 constexpr float kGrenzeTonSteine = 40.0f;
 
+// The 255 characters of a text field (Text255::raw). One record's calculation reads its remarks
+// and its method text a dozen times, mostly unchanged, so the texts decoded last on this thread
+// are handed out again while the field holds the same bytes.
+QString feldText(const records::Text255& feld)
+{
+    struct Gemerkt {
+        std::array<char, records::kTextSize> bytes{};
+        QString text;
+        bool belegt = false;
+    };
+    thread_local std::array<Gemerkt, 2> gemerkt;
+    thread_local std::size_t naechster = 0;
+    for (const Gemerkt& g : gemerkt)
+        if (g.belegt && g.bytes == feld.bytes)
+            return g.text;
+    Gemerkt& neu = gemerkt[naechster];
+    naechster = (naechster + 1) % gemerkt.size();
+    neu.bytes = feld.bytes;
+    neu.text = feld.raw();
+    neu.belegt = true;
+    return neu.text;
+}
+
 // Runs one porosity method on the remarks of a record; the field is written back only when the
 // method put a warning in front of it.
 template <typename Method>
 float withRemarks(records::ProbenDatensatz& record, Method method)
 {
-    const QString before = record.Programmhinweis.raw();
+    const QString before = feldText(record.Programmhinweis);
     QString remarks = before;
     const float value = method(remarks);
     if (remarks != before)
@@ -128,7 +151,7 @@ float kfOfEstimate(records::ProbenDatensatz& record, const CalculationSettings& 
     const KfProbendaten probe = KfProbendatenAus(record, curve);
 
     // The record's method text as it stands; a never-written field counts as blanks.
-    QString verfahren = record.Verfahren.raw();
+    QString verfahren = feldText(record.Verfahren);
     verfahren.replace(QChar(0), QLatin1Char(' '));
     const QString before = verfahren;
     const float kf = BerechneKfWert(settings.kf, probe, work.kfText1, work.kfText2, work.kfText3, variante,

@@ -181,8 +181,8 @@ float naechsterKurvenpunkt(float d)
 
 bool nurMittelkurve(int16_t nurEinzelwerte)
 {
-    // Key 7 by the one rule of the settings, so that the diagram, the data sheet and the
-    // calculation agree on the key also when several flags are set.
+    // Key 7 by the one rule of the settings, so that diagram, data sheet and calculation agree on
+    // the key also when several flags are set.
     return nurEinzelwerte == -1 || settings::GewaehlterSchluessel() == 7;
 }
 

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace mainwindow {
@@ -60,6 +61,14 @@ QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, 
     picture->setAlignment(Qt::AlignCenter);
     picture->setAttribute(Qt::WA_TranslucentBackground);
     return picture;
+}
+
+QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    setTwipsGeometry(button, at);
+    return button;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace mainwindow {
@@ -32,6 +33,9 @@ QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, co
 
 // A picture from the program's resources (":/pictures/<file>") scaled into its twip rectangle.
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at);
+
+// A push button named `name` at its twip rectangle.
+QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at);
 
 // Sets the text colour of a label or another control (0x00BBGGRR).
 void setForeColour(QWidget* control, int32_t bgr);

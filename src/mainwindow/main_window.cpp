@@ -1,9 +1,11 @@
 #include "mainwindow/main_window.h"
 
+#include "mainwindow/cell_editing.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/picture_widget.h"
 #include "mainwindow/work_table_view.h"
 #include "mainwindow/progress_window.h"
+#include "mainwindow/status_bar.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "settings/settings.h"
@@ -173,6 +175,7 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     buildStatusBar();
     buildToolbar();
     buildMenus();
+    connectPicture();
     setFenstergroesse(kHMaskeBreite, kHMaskeHoehe);
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -180,12 +183,15 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     calc::setMainWindowService(this);
+    worktable::setMainWindowFrame(this);
 }
 
 HMaske::~HMaske()
 {
     if (&calc::mainWindowService() == static_cast<calc::MainWindowService*>(this))
         calc::setMainWindowService(nullptr);
+    if (&worktable::mainWindowFrame() == static_cast<worktable::MainWindowFrame*>(this))
+        worktable::setMainWindowFrame(nullptr);
 }
 
 void HMaske::buildControls()
@@ -223,6 +229,7 @@ void HMaske::buildControls()
                Qt::AlignHCenter | Qt::AlignTop);
     setTwipsGeometry(AnzeigeDatensatzNamePetro, kAnzeigeDatensatzNamePetro);
     AnzeigeDatensatzNamePetro->setWordWrap(false);
+    cellEditor = new CellEditor(workTableControls);
 
     const auto frame = [this](const QString& name, const TwipsRect& at) {
         auto* f = new QFrame(client);
@@ -321,6 +328,21 @@ void HMaske::buildStatusBar()
         statusControls.append(w);
     }
     layoutStatusRow();
+
+    // "Schlüssel:", "Konvertierung:" and "Umwandlung:" open the pre-treatment dialog,
+    // "kf-Wert-Verfahren:" the parameter-methods dialog, as their menu items do.
+    QList<QLabel*> links;
+    for (QWidget* w : statusControls)
+        if (w->objectName().startsWith(QLatin1String("status_label_")))
+            links.append(static_cast<QLabel*>(w));
+    statusLinks = new StatusLinks(links, [this](const QLabel* label) {
+        const bool kf = label->objectName() == QLatin1String("status_label_5");
+        const auto open = kf ? operationItem(&MainWindowServices::EinstellungenParameterberechnungenZeigen,
+                                             "Parameterberechnungen", false)
+                             : operationItem(&MainWindowServices::EinstellungenVorbehandlungZeigen,
+                                             "Vorbehandlung Petrographie", false);
+        command([this, open] { open(*this); });
+    }, this);
 }
 
 QAction* HMaske::action(const QString& name) const
@@ -406,14 +428,51 @@ void HMaske::command(const std::function<void()>& run)
         // marks that the click may have toggled go back to the settings.
         AnsichtAnwenden();
         FensterTeilungAnwenden();
-        MenueInfoleisteChecked();
+        MenueInfoleiste_Checked();
         return;
     }
     run();
+    applyPicturePointer();
     if (!calc::isBusy() && (takeHeldBackClose(this) || closeHeldBack_)) {
         closeHeldBack_ = false;
         close();
     }
+}
+
+void HMaske::connectPicture()
+{
+    auto* picture = qobject_cast<PictureWidget*>(Grafik);
+    if (!picture)
+        return;
+    connect(picture, &PictureWidget::mausGedrueckt, this, [this](int button, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseDown, button, x, y);
+    });
+    connect(picture, &PictureWidget::mausBewegt, this, [this](int buttons, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseMove, buttons, x, y);
+    });
+    connect(picture, &PictureWidget::mausLosgelassen, this, [this](int button, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseUp, button, x, y);
+    });
+}
+
+void HMaske::pictureMouse(const std::function<void(int, float, float)>& handler, int buttons, float x, float y)
+{
+    // While a long operation runs only its progress window takes input.
+    if (calc::isBusy() || !handler)
+        return;
+    handler(buttons, x, y);
+    applyPicturePointer();
+}
+
+void HMaske::applyPicturePointer()
+{
+    if (!services_.GrafikMauszeiger)
+        return;
+    const int code = services_.GrafikMauszeiger();
+    if (code == grafikMauszeiger_)
+        return;
+    grafikMauszeiger_ = code;
+    Grafik->setCursor(cursorShape(code));
 }
 
 void HMaske::comesLater(const QString& what)

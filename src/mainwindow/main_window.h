@@ -7,6 +7,7 @@
 #include "calc/progress_service.h"
 #include "mainwindow/services.h"
 #include "mainwindow/small_windows.h"
+#include "worktable/window_services.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -25,7 +26,9 @@ class QToolButton;
 
 namespace mainwindow {
 
+class CellEditor;
 class HMaske;
+class StatusLinks;
 class WorkTableControls;
 
 // The client area below the menu bar: the window's bare surface with its mouse events.
@@ -55,7 +58,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class HMaske : public QMainWindow, public calc::MainWindowService {
+class HMaske : public QMainWindow, public calc::MainWindowService, public worktable::MainWindowFrame {
 public:
     // Builds the window with its controls in their design state (nothing is loaded yet).
     explicit HMaske(MainWindowServices services = {}, ModalShow modalShow = standardModalShow());
@@ -80,14 +83,17 @@ public:
     // The window's mouse pointer: 0 default, 7 north-south, 9 west-east, 11 hourglass.
     int mauszeiger() const { return mauszeiger_; }
     void setMauszeiger(int code);
+    // The pointer over the picture Grafik (0 default, 5 four-headed arrow), as the zoom and pan
+    // handlers leave it.
+    int grafikMauszeiger() const { return grafikMauszeiger_; }
 
     // ---- Menu operations -------------------------------------------------------------------
     void AnsichtAnwenden();
     void FensterTeilungAnwenden();
-    void MenueInfoleisteChecked();
-    void FensterTitelSetzen();
-    void SanduhrAn();
-    void SanduhrAus();
+    void MenueInfoleiste_Checked();
+    void FensterTitelSetzen() override;
+    void SanduhrAn() override;
+    void SanduhrAus() override;
     // The commands that belong to the main window itself.
     void AnsichtBefehl(int16_t ansicht);
     void FensterTeilungBefehl(int16_t teilung);
@@ -105,6 +111,8 @@ public:
     void setStatusInfo2(const QString& text, int32_t foreColour) override;
     void setConversionMark(int index, bool on) override;
     void setStatusInfo4(const QString& text) override;
+    void setStatusInfo5(const QString& text) override;
+    void setStatusInfo6(const QString& text, int32_t foreColour) override;
 
     // ---- Controls --------------------------------------------------------------------------
     ClientArea* client;
@@ -124,6 +132,10 @@ public:
     QLabel* ZoomMinusTotal;
     // The fourteen controls of the status bar, left to right.
     QList<QWidget*> statusControls;
+    // Its four link labels (hover colour and click).
+    StatusLinks* statusLinks = nullptr;
+    // Typing into the input columns of the table through EditBox.
+    CellEditor* cellEditor = nullptr;
 
     // A menu item or a toolbar button by its control name ("MenueOeffnen", "icon_open").
     QAction* action(const QString& name) const;
@@ -157,6 +169,10 @@ private:
     void layoutStatusRow();
     void layoutZoomImagesAndRecordLabel(double top, bool split1);
     void redraw();
+    // Mouse events of the picture Grafik go to the zoom and pan handlers (not while busy).
+    void connectPicture();
+    void pictureMouse(const std::function<void(int, float, float)>& handler, int buttons, float x, float y);
+    void applyPicturePointer();
     // Runs a command unless a long operation is busy; a close held back meanwhile follows.
     void command(const std::function<void()>& run);
     // A command whose operation is not built yet says so.
@@ -177,6 +193,7 @@ private:
     double hoehe_ = 10080.0;   // twips
     int layoutDepth_ = 0;
     int mauszeiger_ = 0;
+    int grafikMauszeiger_ = 0;
     int32_t teilerFarbeV_ = 0;
     int32_t teilerFarbeH_ = 0;
     bool beendet_ = false;

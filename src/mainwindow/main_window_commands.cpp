@@ -43,7 +43,7 @@ void HMaske::Laden()
     settings::EinstellungenLaden();
     AnsichtAnwenden();
     FensterTeilungAnwenden();
-    MenueInfoleisteChecked();
+    MenueInfoleiste_Checked();
     // Records left in a work file by an abnormal end go to the resume file first.
     ArbeitsdateiRestSichern();
     records::ArbeitsdateiOeffnen();
@@ -188,7 +188,7 @@ void HMaske::FensterTeilungAnwenden()
         horizontal->setChecked(true);
 }
 
-void HMaske::MenueInfoleisteChecked()
+void HMaske::MenueInfoleiste_Checked()
 {
     QAction* item = action(QStringLiteral("MenueInfoleisteAn"));
     item->setChecked(false);
@@ -242,7 +242,7 @@ void HMaske::StatusleisteUmschalten()
         anzeige = 2;
     else if (anzeige == 2)
         anzeige = 1;
-    MenueInfoleisteChecked();
+    MenueInfoleiste_Checked();
     settings::EinstellungenSpeichern();
     HauptfensterAnordnen();
 }
@@ -253,7 +253,7 @@ void HMaske::StandardWiederherstellen()
     settings::StandardEinstellungen();
     AnsichtAnwenden();
     FensterTeilungAnwenden();
-    MenueInfoleisteChecked();
+    MenueInfoleiste_Checked();
     if (services_.StatusleisteAktualisieren)
         services_.StatusleisteAktualisieren();
     HauptfensterAnordnen();
@@ -277,6 +277,14 @@ void setFieldText(QWidget* field, const QString& text)
         edit->setText(text);
 }
 
+// A field's text and its fore colour (0x00BBGGRR).
+void setFieldText(QWidget* field, const QString& text, int32_t colour)
+{
+    setFieldText(field, text);
+    if (field)
+        setForeColour(field, colour);
+}
+
 } // namespace
 
 void HMaske::setStatusInfo1(const QString& text)
@@ -286,10 +294,7 @@ void HMaske::setStatusInfo1(const QString& text)
 
 void HMaske::setStatusInfo2(const QString& text, int32_t colour)
 {
-    QWidget* field = statusControl(statusControls, QStringLiteral("status_info_2"));
-    setFieldText(field, text);
-    if (field)
-        setForeColour(field, colour);
+    setFieldText(statusControl(statusControls, QStringLiteral("status_info_2")), text, colour);
 }
 
 void HMaske::setConversionMark(int index, bool on)
@@ -311,6 +316,16 @@ void HMaske::setConversionMark(int index, bool on)
 void HMaske::setStatusInfo4(const QString& text)
 {
     setFieldText(statusControl(statusControls, QStringLiteral("status_info_4")), text);
+}
+
+void HMaske::setStatusInfo5(const QString& text)
+{
+    setFieldText(statusControl(statusControls, QStringLiteral("status_info_5")), text);
+}
+
+void HMaske::setStatusInfo6(const QString& text, int32_t colour)
+{
+    setFieldText(statusControl(statusControls, QStringLiteral("status_info_6")), text, colour);
 }
 
 } // namespace mainwindow

@@ -5,6 +5,7 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_widget.h"
+#include "mainwindow/status_bar.h"
 #include "settings/settings.h"
 
 #include <QFrame>
@@ -208,6 +209,9 @@ void HMaske::FormMouseDown(int button, double x, double y)
 
 void HMaske::FormMouseMove(int buttons, double x, double y)
 {
+    // The bare surface turns the status bar's link labels blue again, also during a drag.
+    if (statusLinks)
+        statusLinks->resetColours();
     const int16_t teilung = settings::einstellungen().FensterTeilung;
     if (teilung == 1) {
         if (TeilerPosition[0] != kMarkiert) {

@@ -1,22 +1,42 @@
 #include "mainwindow/program_services.h"
 
-#include "mainwindow/main_window.h"
+#include "mainwindow/cell_editing.h"
+#include "mainwindow/compute_commands.h"
+#include "mainwindow/file_dialog_window.h"
+#include "mainwindow/goto_record_window.h"
+#include "mainwindow/page_setup_dialog.h"
+#include "mainwindow/status_bar.h"
 #include "records/program_state.h"
 #include "settings/dialogs/calculation_switches_dialog.h"
 #include "settings/dialogs/data_sheet_dialog.h"
 #include "settings/dialogs/diagram_dialog.h"
 #include "settings/dialogs/header_dialog.h"
 #include "settings/dialogs/parameter_methods_dialog.h"
+#include "sheet/clipboard.h"
 #include "sheet/redraw.h"
+#include "sheet/zoom.h"
 #include "sheet/zoom_state.h"
+#include "worktable/file_flows.h"
+#include "worktable/record_commands.h"
 #include "worktable/row_writing.h"
 #include "worktable/temp_database.h"
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
 
+#include <QApplication>
+
 namespace mainwindow {
 
 namespace {
+
+// The main window, as owner of the dialogs the commands open.
+QWidget* hauptfenster()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HMaske"))
+            return w;
+    return QApplication::activeWindow();
+}
 
 // The work table redraws the screen picture when the current row changes.
 class ProgramSheetRedraw : public worktable::SheetRedraw {
@@ -26,17 +46,13 @@ public:
 };
 
 // The settings dialogs open over the active window; their OK lays out the main window that core
-// code reaches (calc::mainWindowService()). The parameter dialog's kf fields (5 and 6) are
-// refreshed through the main window's refresh of the whole status bar: the other fields show
-// settings that the dialog does not change.
+// code reaches (calc::mainWindowService()) and refreshes the status fields of what they change.
 settings::dialogs::SettingsDialogServices einstellungsDialogDienste()
 {
     settings::dialogs::SettingsDialogServices d;
-    d.StatusKfAnzeigen = [] {
-        auto* window = dynamic_cast<HMaske*>(&calc::mainWindowService());
-        if (window && window->services().StatusleisteAktualisieren)
-            window->services().StatusleisteAktualisieren();
-    };
+    d.StatusSchluesselAnzeigen = [] { StatusSchluesselAnzeigen(); };
+    d.StatusReduktionAnzeigen = [] { StatusReduktionAnzeigen(); };
+    d.StatusKfAnzeigen = [] { StatusKfAnzeigen(); };
     return d;
 }
 
@@ -48,10 +64,22 @@ MainWindowServices programmDienste()
     // installs the real one once, here, for the whole run.
     static ProgramSheetRedraw redraw;
     worktable::setSheetRedraw(&redraw);
+    // The file commands ask for their files through Qt's file dialog.
+    static QtFileDialogService fileDialogs;
+    worktable::setFileDialogService(&fileDialogs);
 
     MainWindowServices services;
     services.MauspunkteLoeschen = [] { sheet::MauspunkteLoeschen(); };
     services.BlattZeichnen = [](int16_t ziel) { sheet::BlattZeichnen(ziel); };
+    services.ZoomPlus = [] { sheet::ZoomPlus(); };
+    services.ZoomMinus = [] { sheet::ZoomMinus(); };
+    services.ZoomZuruecksetzen = [] { sheet::ZoomMinusTotal(); };
+    services.GrafikMouseDown = [](int knopf, float x, float y) { sheet::GrafikMouseDown(knopf, x, y); };
+    services.GrafikMouseMove = [](int knoepfe, float x, float y) { sheet::GrafikMouseMove(knoepfe, x, y); };
+    services.GrafikMouseUp = [](int knopf, float x, float y) { sheet::GrafikMouseUp(knopf, x, y); };
+    services.GrafikMauszeiger = [] { return int(sheet::zoomZustand().GrafikMauszeiger); };
+    services.GrafikKopieren = [] { sheet::GrafikKopieren(); };
+    services.AusschnittKopieren = [] { sheet::AusschnittKopieren(); };
 
     services.TempDatenbankAnlegen = [] { worktable::TempDatenbankAnlegen(); };
     services.TabelleNeuLaden = [] { worktable::TabelleNeuLaden(); };
@@ -61,13 +89,20 @@ MainWindowServices programmDienste()
         table.deleteAll();
         table.close();
     };
-    services.DatensatzAnzeigen = [](int32_t n) {
-        const records::Programmzustand& z = records::zustand();
-        if (n == 0)
-            n = z.AktuellerDatensatz;
-        worktable::moveToRecordRow(n);
-        worktable::tableControls().setCaption(worktable::recordCaption(n, z.AnzahlDatensaetze));
-    };
+    services.DatensatzAnzeigen = worktable::DatensatzAnzeigen;
+    services.AenderungenSpeichernFragen = worktable::AenderungenSpeichernFragen;
+    services.DateiOeffnen = worktable::DateiOeffnen;
+    services.DateiSpeichern = worktable::DateiSpeichern;
+    services.DatensatzNeu = worktable::DatensatzNeu;
+    services.DatensatzLoeschen = worktable::DatensatzLoeschen;
+    services.ErsterDatensatz = worktable::ErsterDatensatz;
+    services.LetzterDatensatz = worktable::LetzterDatensatz;
+    services.GeheZuDatensatzNummerZeigen = [] { GeheZuDatensatzNummerZeigen(QApplication::activeWindow()); };
+    services.StatusleisteAktualisieren = [] { StatusleisteAktualisieren(); };
+    services.DatensatzBerechnen = [] { DatensatzBerechnen(); };
+    services.AlleDatensaetzeBerechnen = [] { AlleDatensaetzeBerechnen(); };
+    services.EingabeBestaetigen = [] { EingabeBestaetigen(); };
+    services.EingabeVerwerfen = [] { EingabeVerwerfen(); };
     services.EinstellungenBerechnungZeigen = [] {
         settings::dialogs::EinstellungenBerechnungZeigen(einstellungsDialogDienste());
     };
@@ -83,8 +118,13 @@ MainWindowServices programmDienste()
     services.EinstellungenDiagrammZeigen = [] {
         settings::dialogs::EinstellungenDiagrammZeigen(einstellungsDialogDienste());
     };
-    // The file commands, the compute commands, the other settings dialogs, the help pages and the
-    // small windows are wired in here as they are built.
+    // The other settings dialogs, the help pages and the other small windows are wired in here as
+    // they are built.
+
+    // Kept last: the page setup's help link opens its page through the help command as wired above.
+    services.SeiteneinrichtungZeigen = [hilfe = services.HilfeseiteOeffnen](int16_t modus) {
+        SeiteneinrichtungZeigen(modus, hauptfenster(), standardModalShow(), hilfe);
+    };
     return services;
 }
 

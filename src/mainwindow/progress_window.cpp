@@ -256,8 +256,11 @@ void ProgressWindowService::show()
             w.move(reference.center() - QPoint(w.width() / 2, w.height() / 2));
         placed_ = true;
     }
-    if (!w.isVisible())
+    if (!w.isVisible()) {
+        // A window that comes up paints its first picture at once.
+        w.setUpdatesEnabled(true);
         w.show();
+    }
 }
 
 void ProgressWindowService::unload()
@@ -273,7 +276,11 @@ void ProgressWindowService::setCaption(const QString& caption)
 
 void ProgressWindowService::setLabel(const QString& text)
 {
-    loaded().Label1->setText(text);
+    // A carriage return in the text starts a new line (the label would show it as a blank).
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    loaded().Label1->setText(lines);
 }
 
 float ProgressWindowService::frameLeft() const
@@ -313,6 +320,14 @@ void ProgressWindowService::setCancelVisible(bool visible)
 
 void ProgressWindowService::processEvents()
 {
+    // Events are let through every time; the window paints only when its last paint is old
+    // enough (a text set after a slow step is therefore shown at once).
+    if (window_) {
+        const bool paint = !lastPaint_.isValid() || lastPaint_.elapsed() >= kProgressPaintIntervalMs;
+        window_->setUpdatesEnabled(paint);
+        if (paint)
+            lastPaint_.start();
+    }
     if (!calc::isBusy()) {
         QCoreApplication::processEvents();
         return;

@@ -8,6 +8,7 @@
 #include "mainwindow/twips.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -100,6 +101,11 @@ private:
     QPointer<QWidget> owner_;
     QPointer<Verlauf> window_;  // owned; also deleted with its owner
     bool placed_ = false;
+    QElapsedTimer lastPaint_;   // since the window was last let paint
 };
+
+// A run lets events through many times per record; the progress window is painted at most once
+// in this time (ms), which keeps the run fast. Its controls always hold their values at once.
+inline constexpr int kProgressPaintIntervalMs = 30;
 
 } // namespace mainwindow

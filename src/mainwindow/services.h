@@ -31,6 +31,13 @@ struct MainWindowServices {
     std::function<void()> MauspunkteLoeschen;
     // Draws the current sheet on a target: 1 printer, 2 the screen picture Grafik, 3 clipboard.
     std::function<void(int16_t target)> BlattZeichnen;
+    // Mouse events of the screen picture Grafik (zoom and pan): button bits 1 left, 2 right,
+    // 4 middle (a move: every button held); twips from the picture's top-left corner.
+    std::function<void(int button, float x, float y)> GrafikMouseDown;
+    std::function<void(int buttons, float x, float y)> GrafikMouseMove;
+    std::function<void(int button, float x, float y)> GrafikMouseUp;
+    // The mouse pointer over Grafik after a command or a mouse event: 0 default, 5 four-headed.
+    std::function<int()> GrafikMauszeiger;
 
     // ---- Operations of the menus and the toolbar (empty: "comes later") ---------------------
     std::function<void()> DateiOeffnen;                 // open or add by HinzufuegenModus

@@ -24,14 +24,6 @@ bool isEnterOrEscape(const QKeyEvent* event)
            || event->key() == Qt::Key_Escape;
 }
 
-QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    setTwipsGeometry(button, at);
-    return button;
-}
-
 } // namespace
 
 ModalShow standardModalShow()

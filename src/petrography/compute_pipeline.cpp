@@ -7,11 +7,19 @@
 
 namespace petrography {
 
-void DatensaetzeVollstaendigBerechnen(std::int32_t first, std::int32_t last)
+void DatensaetzeVollstaendigBerechnen(std::int32_t first, std::int32_t last,
+                                      const std::function<void(Rechenstufe)>& beforeStage)
 {
+    const auto announce = [&beforeStage](Rechenstufe stufe) {
+        if (beforeStage)
+            beforeStage(stufe);
+    };
+    announce(Rechenstufe::Vorbehandlung);
     VorbehandlungPetrographie(first, last);
+    announce(Rechenstufe::Komponentenerkennung);
     KomponentenerkennungPetrographie(first, last);
     PetrographieAusKornverteilung(first, last);
+    announce(Rechenstufe::Berechnung);
     calc::BerechneDatensaetze(first, last);
 }
 

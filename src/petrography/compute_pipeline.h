@@ -4,8 +4,16 @@
 // stage reading and writing every record of the range before the next one starts.
 
 #include <cstdint>
+#include <functional>
 
 namespace petrography {
+
+// The stages in their order, as the hook of DatensaetzeVollstaendigBerechnen names them.
+enum class Rechenstufe {
+    Vorbehandlung,            // pre-treatment of the descriptions
+    Komponentenerkennung,     // component recognition and description from class fractions
+    Berechnung,               // the calculation with its own progress window
+};
 
 // Computes records first to last of the work file from their descriptions or measured class
 // fractions, in this order:
@@ -18,6 +26,9 @@ namespace petrography {
 //      and its closing message.
 // The stages hand each other nothing but the records in the work file. The commands that
 // compute the current record (first = last) and all records (1 to AnzahlDatensaetze) call it.
-void DatensaetzeVollstaendigBerechnen(std::int32_t first, std::int32_t last);
+// `beforeStage`, when set, runs before each stage (the all-records command shows the stage in
+// its progress window there).
+void DatensaetzeVollstaendigBerechnen(std::int32_t first, std::int32_t last,
+                                      const std::function<void(Rechenstufe)>& beforeStage = {});
 
 }  // namespace petrography

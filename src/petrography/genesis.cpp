@@ -65,8 +65,20 @@ void GeneseEntfernen(QString& text, QString& remarks)
     text = replaceEvery(text, QStringLiteral("fX"), QString());
     text = replaceEvery(text, QStringLiteral("fx"), QString());
 
-    for (const QString& code : GeneseCodes())
-        text = replaceEvery(text, QStringLiteral("G:") + code, QString());
+    // Every annotation begins with "G:", and removing one can only join pieces that held a "G:"
+    // already; once no "G:" is left, no later code can match.
+    static const QStringList annotationen = [] {
+        QStringList list;
+        for (const QString& code : GeneseCodes())
+            list.append(QStringLiteral("G:") + code);
+        return list;
+    }();
+    const QString kennung = QStringLiteral("G:");
+    for (const QString& annotation : annotationen) {
+        if (!text.contains(kennung))
+            break;
+        text = replaceEvery(text, annotation, QString());
+    }
 
     if (text != original)
         remarks = kRemarkGenese;

@@ -153,16 +153,17 @@ QString replaceEvery(const QString& text, const QString& needle, const QString& 
 {
     if (needle.isEmpty())
         return text;
+    qsizetype hit = text.indexOf(needle, 0, Qt::CaseSensitive);
+    if (hit < 0)
+        return text; // shared, no copy
     QString result;
     result.reserve(text.size());
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype hit = text.indexOf(needle, from, Qt::CaseSensitive);
-        if (hit < 0)
-            break;
+    while (hit >= 0) {
         result += QStringView(text).mid(from, hit - from);
         result += replacement;
         from = hit + needle.size();
+        hit = text.indexOf(needle, from, Qt::CaseSensitive);
     }
     result += QStringView(text).mid(from);
     return result;

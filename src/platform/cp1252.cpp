@@ -34,10 +34,17 @@ unsigned char unicodeToCp1252(char16_t ch)
 
 QString fromCp1252(const char* data, qsizetype size)
 {
+    // Every byte through one table: record texts are read thousands of times per run.
+    static const std::array<char16_t, 256> tabelle = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<std::size_t>(b)] = cp1252ToUnicode(static_cast<unsigned char>(b));
+        return t;
+    }();
     QString text(size, Qt::Uninitialized);
-    QChar* out = text.data();
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i < size; ++i)
-        out[i] = QChar(cp1252ToUnicode(static_cast<unsigned char>(data[i])));
+        out[i] = tabelle[static_cast<unsigned char>(data[i])];
     return text;
 }
 
@@ -48,17 +55,26 @@ QString fromCp1252(const QByteArray& bytes)
 
 QByteArray toCp1252(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text.at(i).unicode();
-        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i; // one character outside the code page: one '?'
-            bytes.append('?');
+    // At most one byte per UTF-16 unit, written in place and cut to the count at the end.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    qsizetype n = 0;
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t ch = in[i];
+        if (ch < 0x80) {
+            out[n++] = static_cast<char>(ch);
             continue;
         }
-        bytes.append(static_cast<char>(unicodeToCp1252(ch)));
+        if (QChar::isHighSurrogate(ch) && i + 1 < size && QChar::isLowSurrogate(in[i + 1])) {
+            ++i; // one character outside the code page: one '?'
+            out[n++] = '?';
+            continue;
+        }
+        out[n++] = static_cast<char>(unicodeToCp1252(ch));
     }
+    bytes.truncate(n);
     return bytes;
 }
 

@@ -8,8 +8,8 @@
 namespace platform {
 
 enum class MessageIcon { None, Exclamation, Question, Information };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 class MessageService {
 public:

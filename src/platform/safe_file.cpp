@@ -72,6 +72,8 @@ bool SafeFileWriter::open()
     const QByteArray targetPath = nativePath(target_);
     replaces_ = ::lstat(targetPath.constData(), &old) == 0;
 
+    if (simulatedFaults().folderReadOnly)
+        return fail(systemError(EACCES));
     // A scratch name beside the target, so that the rename stays within one file system.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = target_ + QStringLiteral(".")

@@ -60,11 +60,13 @@ QString writeFailureMessage(const SafeFileWriter& writer);
 
 // Faults the writer simulates for tests, as a real file system shows them: the disk runs full
 // after `diskFullAfterBytes` bytes of a file (the write that crosses the limit writes up to it,
-// the next one fails with "No space left on device"), the sync to the disk fails, or the rename.
+// the next one fails with "No space left on device"), the sync to the disk fails, or the rename;
+// or the target's folder takes no new file ("Permission denied", as a read-only folder answers).
 struct SimulatedWriteFaults {
     qint64 diskFullAfterBytes = -1; // -1: no limit
     bool syncFails = false;
     bool renameFails = false;
+    bool folderReadOnly = false;
 };
 
 // Makes every SafeFileWriter simulate the faults while the object lives.

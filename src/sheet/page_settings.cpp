@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace sheet {
 
@@ -26,24 +29,37 @@ void systemDruckerFreigeben()
     systemDrucker().reset();
 }
 
-// The printers of the system, through Qt's printer support (CUPS on Linux).
+// The Qt page size of a paper-size code; nothing for a code no printer here has.
+std::optional<QPageSize::PageSizeId> seitenformat(int16_t code)
+{
+    switch (code) {
+    case 8: return QPageSize::A3;
+    case 9: return QPageSize::A4;
+    case 11: return QPageSize::A5;
+    case 24: return QPageSize::AnsiC;
+    case 25: return QPageSize::AnsiD;
+    case 26: return QPageSize::AnsiE;
+    // Driver-defined codes: the further ISO sizes.
+    case 257: return QPageSize::A2;
+    case 269: return QPageSize::A1;
+    case 270: return QPageSize::A0;
+    default: return std::nullopt;
+    }
+}
+
+// The printers of the system, through Qt's printer support (CUPS on Linux). The current printer
+// is one printer object, made anew when another printer becomes current.
 class SystemDrucker : public Druckerdienst {
 public:
     QPrinter* drucker(const QString& name) override
     {
-        const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-        if (info.isNull())
+        if (!aktuellMachen(name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name))
             return nullptr;
-        std::unique_ptr<QPrinter>& drucker = systemDrucker();
-        if (!drucker) {
-            drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-            qAddPostRoutine(systemDruckerFreigeben);
-        } else if (drucker->printerName() != info.printerName()) {
-            drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        }
-        drucker->setPageOrientation(settings::einstellungen().Ausrichtung == 1 ? QPageLayout::Portrait
-                                                                                : QPageLayout::Landscape);
-        return drucker.get();
+        const settings::Einstellungen& e = settings::einstellungen();
+        setAusrichtung(e.Ausrichtung);
+        // A code the printer does not have leaves its paper as it is.
+        setPapierCode(e.PapierGroesse);
+        return systemDrucker().get();
     }
 
     // Asked of the printing system once per run: every redraw asks while no printer is known,
@@ -55,6 +71,66 @@ public:
             gefragt_ = true;
         }
         return name_;
+    }
+
+    QStringList druckerNamen() override { return QPrinterInfo::availablePrinterNames(); }
+
+    bool aktuellMachen(const QString& name) override
+    {
+        if (name.isEmpty())
+            return false;
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (info.isNull() || info.printerName() != name)
+            return false;
+        std::unique_ptr<QPrinter>& drucker = systemDrucker();
+        if (!drucker || drucker->printerName() != info.printerName()) {
+            if (!drucker)
+                qAddPostRoutine(systemDruckerFreigeben);
+            drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            // The job's title in the printer's queue.
+            drucker->setDocName(QStringLiteral("NRV-Siltavo"));
+        }
+        name_ = info.printerName();
+        gefragt_ = true;
+        return true;
+    }
+
+    bool setPapierCode(int16_t code) override
+    {
+        QPrinter* drucker = systemDrucker().get();
+        const std::optional<QPageSize::PageSizeId> format = seitenformat(code);
+        if (drucker == nullptr || !format)
+            return false;
+        const QList<QPageSize> vorhanden = QPrinterInfo(*drucker).supportedPageSizes();
+        const bool hatFormat = std::any_of(vorhanden.begin(), vorhanden.end(),
+                                           [&](const QPageSize& p) { return p.id() == *format; });
+        return hatFormat && drucker->setPageSize(QPageSize(*format));
+    }
+
+    bool seiteMessen(double& breite, double& hoehe) override
+    {
+        const QPrinter* drucker = systemDrucker().get();
+        if (drucker == nullptr)
+            return false;
+        // The whole sheet of paper in points (1/72 inch), 20 twips each.
+        const QRectF seite = drucker->pageLayout().fullRect(QPageLayout::Point);
+        if (seite.isEmpty())
+            return false;
+        breite = seite.width() * 20.0;
+        hoehe = seite.height() * 20.0;
+        return true;
+    }
+
+    void setAusrichtung(int16_t ausrichtung) override
+    {
+        if (QPrinter* drucker = systemDrucker().get())
+            drucker->setPageOrientation(ausrichtung == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+    }
+
+    void setKopien(int kopien) override
+    {
+        if (QPrinter* drucker = systemDrucker().get())
+            drucker->setCopyCount(kopien);
     }
 
 private:

@@ -4,6 +4,9 @@
 // Ausrichtung, PapierFormat, PapierGroesse; every run starts with A4 landscape); the chosen
 // printer is kept here. The printers themselves are reached through the printer service.
 #include <QString>
+#include <QStringList>
+
+#include <cstdint>
 
 class QPrinter;
 
@@ -17,16 +20,50 @@ QString& DruckerAktuell();
 // name of the current printer (it stays empty when no printer can be asked).
 void SeiteVorgabenSetzen();
 
-// How the sheet reaches a printer. The window layer's printer survey installs its own; tests
-// install one that prints into a PDF file.
+// How the sheet reaches the printers: the installed printers by their device names, one of them
+// the current printer, on which the printer survey sets paper-size codes and measures the page
+// and the page setup sets orientation, paper and copies. By default the printers of the system
+// (CUPS); tests install fakes.
+//
+// Paper-size codes are the Windows codes the sheet's page settings keep: 8 A3, 9 A4, 11 A5, 24 to
+// 26 the US C, D and E sheets, and driver-defined codes above 256, which the system printers
+// give to the further ISO sizes their drivers list: 257 A2, 269 A1, 270 A0.
 class Druckerdienst {
 public:
     virtual ~Druckerdienst() = default;
-    // The printer of that device name, or the system's default printer when the name is empty;
-    // nullptr when no such printer can be had. The service keeps ownership.
+    // The printer of that device name made current, or the system's default printer when the
+    // name is empty, set up with the page settings' orientation and paper; nullptr when no such
+    // printer is installed. The service keeps ownership.
     virtual QPrinter* drucker(const QString& name) = 0;
-    // Device name of the system's current printer; empty when no printer can be asked.
+    // Device name of the current printer (the system's default until another is made current);
+    // empty when no printer can be asked.
     virtual QString aktuellerDruckerName() = 0;
+
+    // Device names of the installed printers, in the order the system lists them.
+    virtual QStringList druckerNamen() { return {}; }
+    // Makes the printer of exactly that device name current; false when none is installed.
+    virtual bool aktuellMachen(const QString& name)
+    {
+        (void)name;
+        return false;
+    }
+    // Sets a paper-size code on the current printer; false when it has no such paper.
+    virtual bool setPapierCode(int16_t code)
+    {
+        (void)code;
+        return false;
+    }
+    // Width and height of the current printer's page in twips, orientation applied; false when
+    // there is nothing to measure.
+    virtual bool seiteMessen(double& breite, double& hoehe)
+    {
+        (void)breite;
+        (void)hoehe;
+        return false;
+    }
+    // Orientation (1 portrait, 2 landscape) and number of copies of the current printer.
+    virtual void setAusrichtung(int16_t ausrichtung) { (void)ausrichtung; }
+    virtual void setKopien(int kopien) { (void)kopien; }
 };
 
 // The service in force: by default the printers the system knows (CUPS).

@@ -1,7 +1,8 @@
 #pragma once
 // The zoom and pan state of the screen picture, read and written by the screen redraw: the flags
 // of a pending zoom step and of a panned view, and the four mouse points (twips on the screen
-// picture) whose difference shifts a panned page.
+// picture) whose difference shifts a panned page; the zoom level and the mouse pointer that the
+// zoom and pan handlers (zoom.h) keep.
 #include <cstdint>
 
 namespace sheet {
@@ -15,6 +16,8 @@ struct ZoomZustand {
     float MausYStart = 0;
     float MausXEnde = 0;
     float MausYEnde = 0;
+    int16_t ZoomStufe = 0;       // +20 per step in, -20 per step out, 0 after a reset
+    int16_t GrafikMauszeiger = 0; // pointer over the screen picture: 0 default, 5 four-headed arrow
 };
 
 // The one zoom state of the program.

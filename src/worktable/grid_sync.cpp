@@ -114,6 +114,8 @@ void ZellEingabeUebernehmen()
     records::ProbenPuffer() = record;
     if (!records::DatensatzSchreiben(n))
         showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n));
+    else
+        records::zustand().DatenGeaendert = -1;  // the records now differ from every saved file
 }
 
 void SpaltenbreitenMerken()

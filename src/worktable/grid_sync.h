@@ -11,8 +11,9 @@ namespace worktable {
 void TabellenPositionGeaendert();
 
 // Takes the text of EditBox into the current cell, when that is an input column, and writes the
-// row's Name1, Name2 and Petrographie into the current record of the work file. Does nothing
-// while a long operation holds the busy guard.
+// row's Name1, Name2 and Petrographie into the current record of the work file (and marks the
+// records changed, DatenGeaendert = -1). Does nothing while a long operation holds the busy
+// guard.
 void ZellEingabeUebernehmen();
 
 // Remembers the width of every column of the view (twips).

@@ -24,16 +24,22 @@ std::function<double()>& clock()
 
 TableControls& tableControls()
 {
-    static SilentTableControls silent;
-    TableControls* installed = detail::installed<TableControls>();
-    return installed ? *installed : silent;
+    return detail::inForce<TableControls, SilentTableControls>();
 }
 
 SheetRedraw& sheetRedraw()
 {
-    static SilentSheetRedraw silent;
-    SheetRedraw* installed = detail::installed<SheetRedraw>();
-    return installed ? *installed : silent;
+    return detail::inForce<SheetRedraw, SilentSheetRedraw>();
+}
+
+MainWindowFrame& mainWindowFrame()
+{
+    return detail::inForce<MainWindowFrame, SilentMainWindowFrame>();
+}
+
+void setMainWindowFrame(MainWindowFrame* frame)
+{
+    detail::installed<MainWindowFrame>() = frame;
 }
 
 void setTableControls(TableControls* controls)

@@ -76,12 +76,41 @@ public:
     void BlattZeichnen(int16_t) override {}
 };
 
+// The main window's frame as the file flows and the record commands reach it: its caption and
+// its mouse pointer.
+class MainWindowFrame {
+public:
+    virtual ~MainWindowFrame() = default;
+    // The caption: ProgrammTitel & " - [" & DateiAnzeige & "]", or ProgrammTitel alone when
+    // DateiAnzeige is "".
+    virtual void FensterTitelSetzen() = 0;
+    // The hourglass pointer while a file is read, and the default pointer again.
+    virtual void SanduhrAn() = 0;
+    virtual void SanduhrAus() = 0;
+};
+
+class SilentMainWindowFrame : public MainWindowFrame {
+public:
+    void FensterTitelSetzen() override {}
+    void SanduhrAn() override {}
+    void SanduhrAus() override {}
+};
+
 namespace detail {
 template <typename Service>
 Service*& installed()
 {
     static Service* service = nullptr;
     return service;
+}
+
+// The installed service, or the silent one.
+template <typename Service, typename Silent>
+Service& inForce()
+{
+    static Silent silent;
+    Service* service = installed<Service>();
+    return service ? *service : silent;
 }
 } // namespace detail
 
@@ -105,11 +134,14 @@ private:
 // The services in force (silent ones when none is installed).
 TableControls& tableControls();
 SheetRedraw& sheetRedraw();
+MainWindowFrame& mainWindowFrame();
 // Installs a service (not owned); nullptr restores the silent one.
 void setTableControls(TableControls* controls);
 void setSheetRedraw(SheetRedraw* redraw);
+void setMainWindowFrame(MainWindowFrame* frame);
 using ScopedTableControls = ScopedService<TableControls>;
 using ScopedSheetRedraw = ScopedService<SheetRedraw>;
+using ScopedMainWindowFrame = ScopedService<MainWindowFrame>;
 
 // A failure shown once: message box with the exclamation icon, an OK button and the program
 // title.

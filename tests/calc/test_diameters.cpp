@@ -327,22 +327,34 @@ TEST(DiameterSettings, ThresholdFromTheSettings)
     e.SchrankenwertProzent = vorher;
 }
 
-TEST(DiameterCurves, FastSearchAppliesToCurvesThatNeverFall)
+TEST(DiameterCurves, FastSearchAppliesToEveryCurveFromFractions)
 {
-    EXPECT_TRUE(calc::fastSearchApplies(kurveAus({{mS, 100}})));
-    EXPECT_TRUE(calc::fastSearchApplies(kurveAus({{T, 10}, {U, 20}, {Steine, 70}})));
-    EXPECT_TRUE(calc::fastSearchApplies(kurveAus({}, 1)));
-    // 110 %: the curve turns down only above 100 %, where it is clipped.
-    EXPECT_TRUE(calc::fastSearchApplies(kurveAus({{T, 30}, {U, 30}, {fS, 30}, {mS, 20}})));
-    EXPECT_TRUE(calc::fastSearchApplies(kurveAus({{T, 33.3f}, {U, 33.3f}, {fS, 33.4f}})));
-    EXPECT_FALSE(calc::fastSearchApplies(kurveAus({{T, 30}, {U, -10}, {mS, 80}})));
-    EXPECT_FALSE(calc::fastSearchApplies(kurveAus({{T, std::nanf("")}, {mS, 80}})));
-    Kornsummenkurve ueberschwinger = kurveAus({{T, 10}, {U, 20}, {Steine, 70}});
-    ueberschwinger.KurvenSteigung[1] = -1000.0; // rises past 10 % and falls back to it
-    EXPECT_FALSE(calc::fastSearchApplies(ueberschwinger));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float groesste = std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        Kornsummenkurve kurve;
+    } faelle[] = {
+        {"medium sand", kurveAus({{mS, 100}})},
+        {"empty lower estimate", kurveAus({}, 1)},
+        {"110 %", kurveAus({{T, 30}, {U, 30}, {fS, 30}, {mS, 20}})},
+        {"negative silt: the curve falls", kurveAus({{T, 30}, {U, -10}, {mS, 80}})},
+        {"not a number", kurveAus({{T, nan}, {mS, 80}})},
+        {"infinite clay", kurveAus({{T, inf}, {mS, 80}})},
+        {"infinite both ways", kurveAus({{T, inf}, {U, -inf}, {mS, 80}})},
+        {"largest floats", kurveAus({{T, groesste}, {U, groesste}, {fS, -groesste}, {gG, groesste}})},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_TRUE(calc::fastSearchApplies(fall.kurve)) << fall.name;
+
+    // Curves no record can hold are marched step by step.
     Kornsummenkurve fremd = kurveAus({{mS, 100}});
     fremd.KlassengrenzenLn[3] += 0.01; // knots other than the class boundaries
     EXPECT_FALSE(calc::fastSearchApplies(fremd));
+    Kornsummenkurve riesig = kurveAus({{mS, 100}});
+    riesig.Siebdurchgang[5] = 1e300; // far beyond what 32-bit fractions can sum to
+    EXPECT_FALSE(calc::fastSearchApplies(riesig));
 }
 
 TEST(DiameterCurves, NotANumberCurveEndsEveryMarchAt100mm)

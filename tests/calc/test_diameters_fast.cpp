@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ public:
     Probe naechste(int nummer)
     {
         Probe p;
-        switch (nummer % 9) {
+        switch (nummer % 12) {
         case 0: { // any mixture of real-valued fractions summing to 100
             p.art = "mixture";
             std::vector<int> klassen = zufallsKlassen();
@@ -96,10 +98,61 @@ public:
             p.f[(klassen[0] + std::uniform_int_distribution<int>(1, 8)(rng_)) % 9] = 100.0f - teil;
             break;
         }
-        case 7: { // fractions summing to over 100 %, some below 0 (those are marched step by step)
+        case 7: { // fractions summing to over 100 %, some below 0
             p.art = "unsound";
             for (int k : zufallsKlassen())
                 p.f[k] = static_cast<float>(gleich(-5, 60));
+            break;
+        }
+        case 9: { // a main class less some negative secondaries, as key 7 lets «u-1,t6» through
+            p.art = "falling";
+            const std::vector<int> klassen = zufallsKlassen();
+            float rest = 100.0f;
+            for (std::size_t i = 1; i < klassen.size(); ++i) {
+                const bool negativ = std::uniform_int_distribution<int>(0, 2)(rng_) != 0;
+                p.f[klassen[i]] = static_cast<float>(negativ ? -std::round(gleich(1, 30)) : std::round(gleich(1, 20)));
+                rest -= p.f[klassen[i]];
+            }
+            p.f[klassen[0]] = rest;
+            break;
+        }
+        case 10: { // a flat stretch within rounding of a threshold percentage, or 1e-5 % below it
+            p.art = "flat near a threshold";
+            const float stufe = kSchwellen[std::uniform_int_distribution<std::size_t>(0, kSchwellen.size() - 2)(rng_)];
+            const int bis = std::uniform_int_distribution<int>(4, 8)(rng_);
+            switch (std::uniform_int_distribution<int>(0, 3)(rng_)) {
+            case 0: // halfway to the next float below: rounding noise decides every point
+                p.f[bis] = std::nextafter(stufe, 0.0f);
+                p.f[bis - 1] = (stufe - p.f[bis]) / 2.0f;
+                break;
+            case 1: // halfway to the next float above
+                p.f[bis] = stufe;
+                p.f[bis - 1] = (std::nextafter(stufe, 200.0f) - stufe) / 2.0f;
+                break;
+            case 2:
+                p.f[bis] = stufe - 1e-5f;
+                break;
+            default:
+                p.f[bis] = stufe;
+                break;
+            }
+            p.f[std::uniform_int_distribution<int>(0, bis - 3)(rng_)] = 100.0f - stufe;
+            break;
+        }
+        case 11: { // values that are not numbers, infinite or huge, among ordinary ones
+            p.art = "odd values";
+            const float seltsam[] = {std::nanf(""),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::max(),
+                                     -std::numeric_limits<float>::max(),
+                                     1e30f,
+                                     -1e30f,
+                                     1e-30f};
+            for (int k : zufallsKlassen())
+                p.f[k] = std::uniform_int_distribution<int>(0, 2)(rng_) == 0
+                             ? seltsam[std::uniform_int_distribution<std::size_t>(0, std::size(seltsam) - 1)(rng_)]
+                             : static_cast<float>(std::round(gleich(0, 50)));
             break;
         }
         default: { // float values of every size, estimates 1 and 3
@@ -221,20 +274,17 @@ TEST(FastMarches, MatchThePlainMarchBitForBitOnRandomCurves)
 {
     Proben proben(20261212u);
     int fehler = 0;
-    int schnell = 0;
-    constexpr int kAnzahl = 2250;
+    constexpr int kAnzahl = 3000;
     for (int i = 0; i < kAnzahl && fehler < 20; ++i) {
         const Probe p = proben.naechste(i);
         const Kornsummenkurve k = kurveAus(p);
-        if (calc::fastSearchApplies(k))
-            ++schnell;
+        // Every curve from fractions takes the fast search, whatever the fractions hold.
+        EXPECT_TRUE(calc::fastSearchApplies(k)) << beschreibe(p);
         // DX at the default 43 % for every other curve, at another percentage for the rest.
         const float schwelle = i % 2 == 0 ? 43.0f : proben.schwelle(k, i);
         fehler += vergleiche(k, {schwelle}, beschreibe(p));
     }
     EXPECT_EQ(fehler, 0);
-    // Most curves take the fast search; the unsound family is mostly marched step by step.
-    EXPECT_GE(schnell, kAnzahl * 8 / 9);
 }
 
 TEST(FastMarches, MatchThePlainMarchOnTheEdgeCases)
@@ -264,6 +314,27 @@ TEST(FastMarches, MatchThePlainMarchOnTheEdgeCases)
         {"plateau on a midpoint above 80 %", {{T, 40.000003814697266f}, {U, 40}, {gS, 20}}, 2},
         {"not a number", {{T, std::nanf("")}, {mS, 80}}, 2},
         {"negative silt", {{T, 30}, {U, -10}, {mS, 80}}, 2},
+        // Falling curves.
+        {"key 7 with u-1,t6", {{mS, 95}, {U, -1}, {T, 6}}, 2},
+        {"falls below 0 and rises again", {{T, 20}, {U, -40}, {fS, 50}, {gS, 70}}, 2},
+        {"falls from 60 % to 30 %", {{T, 60}, {fS, -30}, {mG, 70}}, 2},
+        {"falls at the end", {{fS, 90}, {gG, -50}, {Steine, 60}}, 2},
+        {"only negative", {{U, -20}, {gS, -30}}, 2},
+        // Flat curves.
+        {"flat at 0 up to 63 mm", {{Steine, 100}}, 3},
+        {"flat at 43 % over four classes", {{T, 43}, {Steine, 57}}, 2},
+        {"flat 1e-5 % below 43 %", {{T, 42.99999f}, {Steine, 57}}, 2},
+        {"flat on the midpoint below 43 %", {{T, 40}, {U, 2.9999981f}, {Steine, 57}}, 2},
+        {"flat on the midpoint below 80 %", {{T, 79}, {U, 0.99999619f}, {gG, 20}}, 2},
+        {"flat at 100 % from the clay on", {{T, 100}}, 2},
+        // Values that are not numbers, infinite or huge.
+        {"not a number in the gravel", {{T, 10}, {mS, 40}, {mG, std::nanf("")}}, 2},
+        {"infinite clay", {{T, std::numeric_limits<float>::infinity()}, {mS, 80}}, 2},
+        {"infinite both ways", {{T, std::numeric_limits<float>::infinity()}, {fS, -std::numeric_limits<float>::infinity()}}, 2},
+        {"minus infinite sand", {{T, 10}, {mS, -std::numeric_limits<float>::infinity()}, {gG, 10}}, 2},
+        {"largest floats", {{T, std::numeric_limits<float>::max()}, {U, std::numeric_limits<float>::max()}}, 2},
+        {"huge and cancelling", {{T, 1e30f}, {U, -1e30f}, {mS, 60}}, 2},
+        {"tiny", {{T, 1e-30f}, {gG, 1e-38f}}, 2},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);

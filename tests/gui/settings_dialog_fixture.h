@@ -1,12 +1,12 @@
 #pragma once
 // Settings dialogs under test: a temporary program folder, recorded message boxes and shell
-// calls, a colour dialog that answers from a queue, and the main window's relayout and status
+// calls, a colour dialog that answers from a queue (a cancel when it is empty), and the main window's relayout and status
 // fields counted. A dialog is opened through its real opener; the test drives it with QTest while
 // it is shown "modally" (the modal show of the services hands it to the test).
 #include "mainwindow/controls.h"
+#include "platform/colour_dialog.h"
 #include "platform/message_service.h"
 #include "platform/shell_service.h"
-#include "settings/dialogs/colour_chooser.h"
 #include "settings/dialogs/settings_dialog.h"
 #include "settings/initialisation.h"
 #include "settings/settings.h"
@@ -35,19 +35,6 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace dialogtest {
-
-// A colour dialog that records the colour it starts from and answers from a queue; an empty
-// queue answers like a cancelled dialog (the colour it started from).
-class FakeColourChooser : public settings::dialogs::ColourChooser {
-public:
-    int32_t FarbeWaehlen(int32_t farbe, QWidget*) override
-    {
-        started.append(farbe);
-        return answers.isEmpty() ? farbe : answers.takeFirst();
-    }
-    QList<int32_t> started;
-    QList<int32_t> answers;
-};
 
 // The folder for pictures that tests render: test-output beside the build's bin folder.
 inline QString testOutputFolder()
@@ -137,7 +124,6 @@ protected:
             dialog.hide();
             return stillOpen ? int(QDialog::Rejected) : dialog.result();
         };
-        s.colourChooser = &colours;
         s.HauptfensterAnordnen = [this] {
             log << QStringLiteral("HauptfensterAnordnen");
         };
@@ -146,6 +132,14 @@ protected:
             log << QStringLiteral("StatusKfAnzeigen ") + e.KfVerfahren + QStringLiteral(" / ") + e.KfEinheit;
         };
         return s;
+    }
+
+    // Opens a dialog through its opener and lets `run` work on it while it is shown.
+    template <class Dialog>
+    void openWith(void (*opener)(const settings::dialogs::SettingsDialogServices&), std::function<void(Dialog&)> run)
+    {
+        drive = [run](QDialog& d) { run(static_cast<Dialog&>(d)); };
+        opener(services());
     }
 
     QString settingsFile() const { return settings::settingsFilePath(); }
@@ -171,7 +165,8 @@ protected:
     platform::ScopedMessageService scopedMessages{messages};
     platform::RecordingShellService shell;
     platform::ScopedShellService scopedShell{shell};
-    FakeColourChooser colours;
+    platform::RecordingColourDialog colours;
+    platform::ScopedColourDialog scopedColours{colours};
     QStringList shown;
     QStringList log;
     std::function<void(QDialog&)> drive;

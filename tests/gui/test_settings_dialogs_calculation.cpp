@@ -14,11 +14,7 @@ namespace {
 
 class CalculationSwitchesDialog : public dialogtest::SettingsDialogTest {
 protected:
-    void open(std::function<void(FEinstellungenBerechnung&)> run)
-    {
-        drive = [run](QDialog& d) { run(static_cast<FEinstellungenBerechnung&>(d)); };
-        EinstellungenBerechnungZeigen(services());
-    }
+    void open(std::function<void(FEinstellungenBerechnung&)> run) { openWith<FEinstellungenBerechnung>(&EinstellungenBerechnungZeigen, run); }
 
     static int16_t& flag(const CalculationSwitch& s) { return settings::einstellungen().*s.flag; }
 };

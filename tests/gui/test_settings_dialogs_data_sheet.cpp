@@ -128,7 +128,7 @@ TEST_F(DataSheetDialog, TheNoticeColourReachesTheSettingOnlyOnOk)
         EXPECT_EQ(settings::einstellungen().FarbeKeineBerechnungBlatt, 0x000000FF);
         click(d.OKButton);
     });
-    EXPECT_EQ(colours.started, QList<int32_t>({0x000000FF, 0x000000FF}));
+    EXPECT_EQ(colours.initials, QList<int32_t>({0x000000FF, 0x000000FF}));
     EXPECT_EQ(settings::einstellungen().FarbeKeineBerechnungBlatt, 0x00654321);
     EXPECT_EQ(settingsInFile().FarbeKeineBerechnungBlatt, 0x00654321);
 }

@@ -558,7 +558,7 @@ TEST_F(DiagramDialog, ColoursChosenInTheColourDialogReachTheSettingsOnlyOnOk)
         EXPECT_EQ(settings::einstellungen(), before);
         click(d.CancelButton);
     });
-    EXPECT_EQ(colours.started, startedFrom);
+    EXPECT_EQ(colours.initials, startedFrom);
     EXPECT_EQ(settings::einstellungen(), before);
 
     // OK: each colour in its own setting.

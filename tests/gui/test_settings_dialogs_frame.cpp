@@ -341,7 +341,7 @@ TEST_F(SettingsFrame, ColourButtonStartsFromTheSwatchAndShowsTheAnswerWithoutSto
         EXPECT_EQ(mainwindow::backColour(d.E_Farbe), 0x0000FF00);
         click(d.OKButton);
     });
-    EXPECT_EQ(colours.started, QList<int32_t>({0x000000FF, 0x0000FF00}));
+    EXPECT_EQ(colours.initials, QList<int32_t>({0x000000FF, 0x0000FF00}));
     EXPECT_EQ(e.FarbeBieske, 0x0000FF00);
 }
 
@@ -463,6 +463,18 @@ TEST_F(SettingsFrame, TheDialogIsAFixedModalWindowNamedAfterItsDesign)
         click(d.CancelButton);
     });
     EXPECT_EQ(shown, QStringList({"FTestDialog"}));
+}
+
+TEST_F(SettingsFrame, ASizableDesignGetsMinimiseAndMaximiseButtonsAndATaskBarEntry)
+{
+    static constexpr SettingsDialogDesign kSizable{"FTestDialog", "Einstellungen Test", 9000, 4500, true, false,
+                                                   true, {7200, 240, 1260, 375}, {}, {7200, 1200, 1260, 375}};
+    FTestDialog d(services(), kSizable);
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(d.windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_NE(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.UeButton, nullptr);
 }
 
 } // namespace

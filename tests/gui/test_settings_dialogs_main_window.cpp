@@ -6,12 +6,14 @@
 #include "settings/dialogs/calculation_switches_dialog.h"
 #include "settings/dialogs/parameter_methods_dialog.h"
 #include "settings/settings_file.h"
+#include "worktable/file_dialog.h"
 #include "worktable/window_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -27,7 +29,9 @@ protected:
     {
         HMaske& w = open();
         const MainWindowServices program = programmDienste();
-        worktable::setSheetRedraw(nullptr);   // the work table's redraw is not part of this test
+        // The work table's redraw and the file dialogs the program installs are not part of this test.
+        worktable::setSheetRedraw(nullptr);
+        worktable::setFileDialogService(nullptr);
         w.services().EinstellungenBerechnungZeigen = program.EinstellungenBerechnungZeigen;
         w.services().EinstellungenParameterberechnungenZeigen = program.EinstellungenParameterberechnungenZeigen;
         return w;
@@ -47,25 +51,47 @@ protected:
 TEST_F(SettingsDialogsInTheMainWindow, F5OpensTheParameterDialogOverTheWindowAndItsOkRefreshesTheStatusBar)
 {
     HMaske& w = openWired();
+    const auto field = [&](const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    // (The logging services of the test left the fields empty at the load.)
+    ASSERT_TRUE(field("status_info_5")->text().isEmpty());
     QString opened;
     whenShown([&](QDialog& d) {
         opened = d.objectName();
         EXPECT_EQ(d.parentWidget(), &w);
         auto& p = static_cast<settings::dialogs::FEinstellungenParameterberechnungen&>(d);
-        const int index = p.kf_Einheiten->findText("cm/s");
-        p.kf_Einheiten->setCurrentIndex(index);
+        p.Verfahren->setCurrentIndex(p.Verfahren->findText("Zieschang (1964)"));
+        p.kf_Einheiten->setCurrentIndex(p.kf_Einheiten->findText("cm/s"));
         p.OKButton->click();
     });
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(opened, "FEinstellungenParameterberechnungen");
     EXPECT_EQ(settings::einstellungen().KfEinheit, "cm/s");
-    // The status bar first, then the layout and redraw of the window.
-    EXPECT_EQ(log, QStringList({"StatusleisteAktualisieren", "MauspunkteLoeschen", "BlattZeichnen 2"}));
+    // Status fields 5 and 6 show the new method and unit; the window was laid out and redrawn.
+    EXPECT_EQ(field("status_info_5")->text(), "Zieschang (1964)");
+    EXPECT_EQ(field("status_info_6")->text(), "cm/s");
+    EXPECT_EQ(mainwindow::foreColour(field("status_info_6")), 0x000000FF);
+    EXPECT_EQ(log, QStringList({"MauspunkteLoeschen", "BlattZeichnen 2"}));
     settings::Einstellungen inFile;
     QFile file(settings::settingsFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ASSERT_EQ(settings::decodeSettingsRecord(file.readAll(), inFile), settings::DecodeResult::Ok);
     EXPECT_EQ(inFile.KfEinheit, "cm/s");
+    EXPECT_EQ(inFile.KfVerfahren, "Zieschang (1964)");
+}
+
+TEST_F(SettingsDialogsInTheMainWindow, TheStatusBarLabelOpensTheParameterDialog)
+{
+    HMaske& w = openWired();
+    QString opened;
+    whenShown([&](QDialog& d) {
+        opened = d.objectName();
+        d.findChild<QPushButton*>("CancelButton")->click();
+    });
+    auto* label = w.findChild<QLabel*>("status_label_5");
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
+    EXPECT_EQ(opened, "FEinstellungenParameterberechnungen");
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(SettingsDialogsInTheMainWindow, F4OpensTheSwitchesWhoseLinkOpensTheParameterDialogAboveAndCancelChangesNothing)

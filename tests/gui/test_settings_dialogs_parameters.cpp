@@ -19,11 +19,7 @@ namespace {
 
 class ParameterMethodsDialog : public dialogtest::SettingsDialogTest {
 protected:
-    void open(std::function<void(Dialog&)> run)
-    {
-        drive = [run](QDialog& d) { run(static_cast<Dialog&>(d)); };
-        EinstellungenParameterberechnungenZeigen(services());
-    }
+    void open(std::function<void(Dialog&)> run) { openWith<Dialog>(&EinstellungenParameterberechnungenZeigen, run); }
 
     // The visible items of the right half (information labels, pictures, stand-in texts).
     static QStringList visibleItems(const Dialog& d)

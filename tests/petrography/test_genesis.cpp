@@ -35,6 +35,8 @@ TEST(Genesis, RemovesAnnotationsAndNotes)
         {"G:", "G:", false},                   // at the very end, no code
         {"", "", false},
         {"G:Grfl", "fl", true},                // "G:Gr" is listed, "fl" is then plain text
+        {"GG:sa:fl", "", true},                // removing "G:sa" joins "G:fl", whose turn comes later
+        {"GG:fl:sa", "G:sa", true},            // "G:sa" joined after its turn stays
     };
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.before);

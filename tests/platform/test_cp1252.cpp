@@ -35,3 +35,18 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     const QString text = QString(QChar(0x80)) + QString::fromUtf8("αx😀");
     EXPECT_EQ(toCp1252(text), QByteArray("??x?"));
 }
+
+TEST(Cp1252, TextConversionsAgreeWithTheCharacterOnesForEveryByte)
+{
+    QByteArray alle(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        alle[b] = static_cast<char>(b);
+    const QString text = fromCp1252(alle);
+    ASSERT_EQ(text.size(), 256);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(text.at(b).unicode(), cp1252ToUnicode(static_cast<unsigned char>(b))) << b;
+    EXPECT_EQ(toCp1252(text), alle);
+    // Surrogates without their partner are single characters outside the code page as well.
+    const QString einzeln = QString(QChar(0xD83D)) + QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D);
+    EXPECT_EQ(toCp1252(einzeln), QByteArray("?a??"));
+}

@@ -141,6 +141,15 @@ TEST(SafeFileWriter, TargetsThatCannotBeWritten)
     EXPECT_FALSE(writeWholeFile(dir.filePath("ordner"), "x", &error));
     EXPECT_TRUE(QFileInfo(dir.filePath("ordner")).isDir());
     EXPECT_EQ(folderEntries(dir.path()), QStringList{});
+    // A read-only folder takes no scratch file: the old file stays, nothing is added.
+    putFile(dir.filePath("daten.SLV"), "alt");
+    ScopedWriteFaults readOnly({-1, false, false, true});
+    SafeFileWriter writer(dir.filePath("daten.SLV"));
+    EXPECT_FALSE(writer.open());
+    EXPECT_EQ(writer.errorString(), qt_error_string(EACCES));
+    EXPECT_TRUE(writeFailureMessage(writer).endsWith(QStringLiteral("Die bisherige Datei ist unverändert.")));
+    EXPECT_EQ(fileBytes(dir.filePath("daten.SLV")), QByteArray("alt"));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{"daten.SLV"});
 }
 
 TEST(SafeFileWriter, ARealFullDiskKeepsTheOldFile)

@@ -16,6 +16,30 @@
 
 namespace sheet::testing_support {
 
+// A page rectangle (twips): left, right, top, bottom.
+struct Rechteck {
+    double l, r, o, u;
+};
+
+// The page rectangle of the drawing context, and the screen's own.
+inline Rechteck rechteck(const Zeichenkontext& k)
+{
+    return {k.BlattLinks, k.BlattRechts, k.BlattOben, k.BlattUnten};
+}
+inline Rechteck seite()
+{
+    const Seitenrechteck& b = bildschirmSeite();
+    return {b.Links, b.Rechts, b.Oben, b.Unten};
+}
+
+inline void gleich(const Rechteck& a, const Rechteck& b, double toleranz = 0.05)
+{
+    EXPECT_NEAR(a.l, b.l, toleranz);
+    EXPECT_NEAR(a.r, b.r, toleranz);
+    EXPECT_NEAR(a.o, b.o, toleranz);
+    EXPECT_NEAR(a.u, b.u, toleranz);
+}
+
 // True when a pixel of the image inside the rectangle has exactly this colour.
 inline bool hatFarbe(const QImage& bild, QColor farbe, QRect bereich)
 {

@@ -360,7 +360,8 @@ TEST_F(Diagramm, TheCurvesOfTheEstimates)
     const Case cases[] = {
         {"a range: lower envelope, mean, upper envelope", [](auto&) {}, spanne, {1, 2, 3}},
         {"a single class: the mean only", [](auto&) {}, diagram::testing_support::mittelsand(), {2}},
-        {"key 7: the mean only", [](settings::Einstellungen& s) { settings::SchluesselSetzen(s, 7); }, spanne, {2}},
+        {"key 7: the mean only", [](settings::Einstellungen& s) { settings::SchluesselSetzen(s, 7); }, spanne,
+         {2}},
         {"silt and stones only: no envelopes", [](auto&) {},
          berechneterDatensatz({40, 0, 0, 0, 0, 0, 0, 60, 0}, schluffUndSteine, {60, 0, 0, 0, 0, 0, 0, 40, 0}), {2}},
         {"the lower envelope hidden", [](settings::Einstellungen& s) { s.ZeigeHuellkurveUnten = 0; }, spanne,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 using namespace sheet;
@@ -151,23 +152,22 @@ TEST_F(Tabellen, TheSingleValueMarkerAndKey7ChooseSingleValues)
     struct Case {
         const char* name;
         float mittelsand;     // % of medium sand in the mean estimate, the rest fine sand
-        int16_t schluessel7;  // the flag of key 7
+        std::array<int16_t, 6> schluessel;  // the flags of the keys 1, 2, 3, 4, 5, 7
         bool einzelwerte;
     };
     const Case cases[] = {
-        {"one class at exactly 100 %", 100.0f, 0, true},
-        {"one class at 99.99 %", 99.99f, 0, false},
-        {"key 7 chosen", 60.0f, 1, true},
-        {"key 7 with the factory flag -1 counts as not chosen", 60.0f, -1, false},
+        {"one class at exactly 100 %", 100.0f, {-1, 0, 0, 0, 0, 0}, true},
+        {"one class at 99.99 %", 99.99f, {-1, 0, 0, 0, 0, 0}, false},
+        {"key 7 chosen", 60.0f, {0, 0, 0, 0, 0, 1}, true},
+        {"key 7 with the factory flag -1 counts as not chosen", 60.0f, {-1, 0, 0, 0, 0, -1}, false},
+        // The key is read by the one rule of the settings: the first set flag, here key 1's.
+        {"flags of keys 1 and 7: key 1", 60.0f, {-1, 0, 0, 0, 0, 1}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings::resetEinstellungen();
         e().Ansicht = 2;
-        if (c.schluessel7 == 1)
-            settings::SchluesselSetzen(e(), 7);
-        else
-            e().BeschreibungsSchluessel[5] = c.schluessel7;
+        e().BeschreibungsSchluessel = c.schluessel;
         records::ProbenDatensatz r = ergebnisse();
         for (int k = 0; k < records::kClassCount; ++k)
             r.Anteil(k, records::VarianteMittel) = 0.0f;

@@ -18,23 +18,6 @@ namespace {
 
 constexpr double kRand = 283.4646; // 0.5 cm
 
-struct Rechteck {
-    double l, r, o, u;
-};
-
-Rechteck rechteck(const Zeichenkontext& k)
-{
-    return {k.BlattLinks, k.BlattRechts, k.BlattOben, k.BlattUnten};
-}
-
-void gleich(const Rechteck& a, const Rechteck& b, double toleranz = 0.05)
-{
-    EXPECT_NEAR(a.l, b.l, toleranz);
-    EXPECT_NEAR(a.r, b.r, toleranz);
-    EXPECT_NEAR(a.o, b.o, toleranz);
-    EXPECT_NEAR(a.u, b.u, toleranz);
-}
-
 class Neuzeichnen : public BlattTest {
 protected:
     // A wide screen picture of 1600 x 1000 pixels at 96 dpi.

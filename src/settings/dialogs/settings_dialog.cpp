@@ -4,8 +4,8 @@
 #include "mainwindow/controls.h"
 #include "platform/numbers.h"
 #include "platform/shell_service.h"
-#include "settings/dialogs/colour_chooser.h"
 #include "settings/settings_file.h"
+#include "sheet/colour_choice.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -66,12 +66,6 @@ private:
     std::function<void()> click_;
     std::function<void(QLabel*)> hover_;
 };
-
-QtColourChooser& qtColourChooser()
-{
-    static QtColourChooser chooser;
-    return chooser;
-}
 
 } // namespace
 
@@ -236,7 +230,7 @@ SettingsDialog::SettingsDialog(const SettingsDialogDesign& design, SettingsDialo
 
 SettingsDialog::~SettingsDialog() = default;
 
-bool SettingsDialog::zeigen()
+bool SettingsDialog::runModal()
 {
     setResult(QDialog::Rejected);
     showSettings();
@@ -384,10 +378,10 @@ std::pair<QLineEdit*, QPushButton*> SettingsDialog::colourSwatch(const QString& 
     swatch->setReadOnly(true);
     swatch->setFocusPolicy(Qt::NoFocus);
     QPushButton* choose = button(buttonName, QStringLiteral("Farbe"), buttonAt);
-    connect(choose, &QPushButton::clicked, this, [this, swatch] {
-        ColourChooser* chooser = services_.colourChooser ? services_.colourChooser : &qtColourChooser();
-        const int32_t start = mainwindow::backColour(swatch);
-        showColour(swatch, chooser->FarbeWaehlen(start, this));
+    connect(choose, &QPushButton::clicked, this, [swatch] {
+        int32_t farbe = mainwindow::backColour(swatch);
+        sheet::FarbeWaehlen(farbe);
+        showColour(swatch, farbe);
     });
     return {swatch, choose};
 }

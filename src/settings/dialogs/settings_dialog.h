@@ -78,8 +78,6 @@ class QRadioButton;
 
 namespace settings::dialogs {
 
-class ColourChooser;
-
 // What a settings dialog needs from outside; every part can be replaced (tests do).
 struct SettingsDialogServices {
     // The window the dialog opens over and is modal to. Empty: the active modal dialog, else the
@@ -87,8 +85,6 @@ struct SettingsDialogServices {
     QWidget* owner = nullptr;
     // Shows the dialog modally and returns when it is hidden. Empty: QDialog::exec.
     mainwindow::ModalShow modalShow;
-    // The colour dialog of the "Farbe" buttons. Empty: QColorDialog.
-    ColourChooser* colourChooser = nullptr;
     // Lays out the main window and redraws its sheet. Empty: calc::mainWindowService().
     std::function<void()> HauptfensterAnordnen;
     // Status fields of the main window's status bar: 1 to 3 (description key), 4 (rule above
@@ -175,7 +171,7 @@ public:
 
     // Opening steps 2 to 4: fills the controls from the settings and shows the dialog modally.
     // True when it was closed with OK.
-    bool zeigen();
+    bool runModal();
 
     QPushButton* OKButton;
     QPushButton* UeButton = nullptr;  // "ÜButton"; only where the dialog has "Übernehmen"
@@ -219,7 +215,8 @@ protected:
     QRadioButton* optionButton(QButtonGroup* group, int code, const QString& name, const QString& caption,
                                const mainwindow::TwipsRect& at);
     // A colour swatch with its button "Farbe": the button hands the swatch's back colour to the
-    // colour dialog and shows the colour it returns in the swatch. Nothing is stored before OK.
+    // program's colour chooser (sheet::FarbeWaehlen) and shows the colour it returns in the
+    // swatch. Nothing is stored before OK.
     std::pair<QLineEdit*, QPushButton*> colourSwatch(const QString& swatchName, const QString& buttonName,
                                                      const mainwindow::TwipsRect& swatchAt,
                                                      const mainwindow::TwipsRect& buttonAt);
@@ -266,7 +263,7 @@ void openSettingsDialog(const SettingsDialogServices& services)
         SettingsDialogServices own = services;
         own.owner = dialogOwner(services);
         auto dialog = std::make_unique<Dialog>(own);
-        ok = dialog->zeigen();
+        ok = dialog->runModal();
     }
     if (ok)
         hauptfensterAnordnen(services);

@@ -1,0 +1,170 @@
+#include "sheet/page_setup.h"
+
+#include "platform/message_service.h"
+#include "platform/numbers.h"
+#include "records/program_state.h"
+#include "settings/settings.h"
+#include "sheet/page_settings.h"
+#include "sheet/printer_survey.h"
+#include "sheet/redraw.h"
+#include "sheet/zoom.h"
+#include "sheet/zoom_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sheet {
+
+namespace {
+
+constexpr QChar kCR = QChar(u'\r');
+
+void warnen(const QString& text)
+{
+    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+}
+
+int eintraege()
+{
+    const records::Programmzustand& z = records::zustand();
+    return int(std::min({z.DruckerName.size(), z.PapierFormatText.size(), z.PapierBreiteMm.size(),
+                         z.PapierHoeheMm.size(), z.PapierGroesseCode.size()}));
+}
+
+} // namespace
+
+SeiteneinrichtungZustand& seiteneinrichtung()
+{
+    static SeiteneinrichtungZustand zustand;
+    return zustand;
+}
+
+void resetSeiteneinrichtung()
+{
+    seiteneinrichtung() = SeiteneinrichtungZustand{};
+}
+
+void SeiteneinrichtungVorbereiten(int16_t modus)
+{
+    SeiteneinrichtungZustand& s = seiteneinrichtung();
+    s.SeiteneinrichtungModus = modus;
+    SeiteVorgabenSetzen();
+    if (s.DruckerGeprueft == 0) {
+        DruckerPruefen();
+        s.DruckerGeprueft = -1;
+    }
+    if (druckerdienst().druckerNamen().isEmpty())
+        warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR
+               + QStringLiteral("Die Seite lässt sich einrichten, drucken lässt sie sich nicht."));
+    s.AusrichtungVorher = settings::einstellungen().Ausrichtung;
+}
+
+QStringList DruckerListe()
+{
+    const records::Programmzustand& z = records::zustand();
+    QStringList liste;
+    // The survey keeps the entries of one printer together: each name is listed once.
+    for (int i = 1; i < eintraege(); ++i) {
+        const QString& name = z.DruckerName[i];
+        if (name.isEmpty() || (!liste.isEmpty() && liste.last() == name))
+            continue;
+        liste << name;
+    }
+    return liste;
+}
+
+Papierauswahl PapierListe(const QString& drucker)
+{
+    const records::Programmzustand& z = records::zustand();
+    const QString& format = settings::einstellungen().PapierFormat;
+    Papierauswahl auswahl;
+    for (int a = 1; a < eintraege(); ++a) {
+        if (z.DruckerName[a] != drucker)
+            continue;
+        const QString& text = z.PapierFormatText[a];
+        if (text.isEmpty() || (!auswahl.formate.isEmpty() && auswahl.formate.last() == text))
+            continue;
+        auswahl.formate << text;
+        if (!format.isEmpty() && text.contains(format, Qt::CaseInsensitive))
+            auswahl.vorauswahl += text;
+    }
+    return auswahl;
+}
+
+int16_t KopienAusText(const QString& text)
+{
+    bool ok = false;
+    const double zahl = platform::parseNumber(text, &ok);
+    if (!ok || !std::isfinite(zahl))
+        return 1;
+    const double ganz = platform::roundHalfEven(zahl);
+    return ganz >= 1 && ganz <= 32767 ? int16_t(ganz) : int16_t(1);
+}
+
+void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
+{
+    const records::Programmzustand& z = records::zustand();
+    settings::Einstellungen& e = settings::einstellungen();
+    SeiteneinrichtungZustand& s = seiteneinrichtung();
+    QString& drucker = DruckerAktuell();
+    drucker = wahl.drucker;
+
+    float w = 0, h = 0;
+    for (int i = 1; i < eintraege(); ++i) {
+        if (z.DruckerName[i] == drucker && z.PapierFormatText[i] == wahl.papier) {
+            w = z.PapierBreiteMm[i];
+            h = z.PapierHoeheMm[i];
+            e.PapierFormat = wahl.papier.left(2);
+            e.PapierGroesse = z.PapierGroesseCode[i];
+            break;
+        }
+    }
+    if (wahl.ausrichtung == 1 || wahl.ausrichtung == 2)
+        e.Ausrichtung = wahl.ausrichtung;
+    // Whole millimetres, then centimetres.
+    const float breite = float(std::floor(w) / 10.0);
+    const float hoehe = float(std::floor(h) / 10.0);
+    if (e.Ausrichtung == 1) {
+        e.SeiteBreiteCm = breite;
+        e.SeiteHoeheCm = hoehe;
+    } else {
+        e.SeiteBreiteCm = hoehe;
+        e.SeiteHoeheCm = breite;
+    }
+
+    Druckerdienst& dienst = druckerdienst();
+    const QStringList installiert = dienst.druckerNamen();
+    s.druckerFehlt = !installiert.contains(drucker) || !dienst.aktuellMachen(drucker);
+    if (s.druckerFehlt) {
+        // With no printer at all the opening has said so already.
+        if (!installiert.isEmpty()) {
+            QString text = drucker.isEmpty() ? QStringLiteral("Es ist kein Drucker gewählt.")
+                                             : QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(drucker);
+            if (s.SeiteneinrichtungModus == kModusDrucken)
+                text += kCR + QStringLiteral("Das Blatt wird nicht gedruckt.");
+            warnen(text);
+        }
+        return;
+    }
+    dienst.setAusrichtung(e.Ausrichtung);
+    dienst.setPapierCode(e.PapierGroesse);
+    if (s.SeiteneinrichtungModus == kModusDrucken)
+        dienst.setKopien(KopienAusText(wahl.kopien));
+}
+
+void SeiteneinrichtungAbschliessen()
+{
+    const SeiteneinrichtungZustand& s = seiteneinrichtung();
+    if (settings::einstellungen().Ausrichtung == s.AusrichtungVorher) {
+        // A zoomed view keeps its size and place: no mouse offset is applied once more.
+        MauspunkteLoeschen();
+        BlattZeichnen(kZielBildschirm);
+    } else {
+        ZoomMinusTotal();
+    }
+    if (s.SeiteneinrichtungModus == kModusDrucken && !s.druckerFehlt)
+        BlattZeichnen(kZielDrucker);
+}
+
+} // namespace sheet

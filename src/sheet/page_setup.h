@@ -1,0 +1,67 @@
+#pragma once
+// What the page-setup dialog does, apart from its window: the state of the dialog between its
+// opening and its OK, the printer and paper lists it shows (from the printer survey), and the
+// OK that turns the choices into the page settings, sets up the printer, redraws the screen
+// and, in print mode, prints the sheet. The window itself is in the main-window layer.
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace sheet {
+
+inline constexpr int16_t kModusSeiteEinrichten = 1;
+inline constexpr int16_t kModusDrucken = 2;
+
+struct SeiteneinrichtungZustand {
+    int16_t SeiteneinrichtungModus = 0; // 1 page setup, 2 print
+    int16_t DruckerGeprueft = 0;        // -1 once the printer survey has run in this program run
+    int16_t AusrichtungVorher = 0;      // the orientation when the dialog opened
+    // The printer chosen at the last OK is not installed: nothing is printed.
+    bool druckerFehlt = false;
+};
+
+SeiteneinrichtungZustand& seiteneinrichtung();
+// Back to the state of a start (for tests).
+void resetSeiteneinrichtung();
+
+// The opening, before the window is filled: the mode, missing page settings (the current
+// printer's name on the first opening), the printer survey on the first opening only, and the
+// orientation to compare with at OK. With no printer installed the user is told so once.
+void SeiteneinrichtungVorbereiten(int16_t modus);
+
+// The printers of the survey lists, each once, in list order.
+QStringList DruckerListe();
+
+// The formats the survey found for exactly this printer, each once, and the text to preselect:
+// the format that names the page settings' PapierFormat, or empty.
+struct Papierauswahl {
+    QStringList formate;
+    QString vorauswahl;
+};
+Papierauswahl PapierListe(const QString& drucker);
+
+// The choices of the dialog at OK.
+struct Seitenwahl {
+    QString drucker;
+    QString papier;
+    int16_t ausrichtung = 0; // 1 portrait, 2 landscape, 0 none chosen (the orientation stays)
+    QString kopien;          // print mode only
+};
+
+// OK, before the window closes: the printer name, paper format and code, orientation and page
+// size (whole millimetres of the surveyed page, in cm; 0 x 0 when the paper is not in the lists,
+// which the next redraw turns into A4 portrait) become the page settings; the printer of exactly
+// that name becomes current with that orientation and paper, in print mode with the copies. A
+// printer that is not installed is not replaced by another: the user is told and nothing prints.
+void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl);
+
+// OK, after the window has closed: the screen is redrawn (a changed orientation fits the page
+// anew, otherwise a zoomed view keeps its size and place), and in print mode the sheet is printed.
+void SeiteneinrichtungAbschliessen();
+
+// The number of copies typed: a whole number in the user's locale from 1 to 32767; anything
+// else gives 1.
+int16_t KopienAusText(const QString& text);
+
+} // namespace sheet

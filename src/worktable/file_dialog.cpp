@@ -1,0 +1,146 @@
+#include "worktable/file_dialog.h"
+
+#include "platform/message_service.h"
+#include "records/program_state.h"
+#include "worktable/table_state.h"
+
+#include <QFileInfo>
+
+namespace worktable {
+
+namespace {
+
+constexpr QChar kNul = QChar(u'\0');
+constexpr QChar kCR = QChar(u'\r');
+
+// The four types in the order their filter entries follow the requested one, with the entry of
+// the message table that describes each.
+struct Typ {
+    const char16_t* text;
+    int16_t code;
+    int meldung;
+};
+constexpr Typ kTypen[] = {
+    {u"SLV", kTypSLV, 10},
+    {u"CSV", kTypCSV, 9},
+    {u"TXT", kTypTXT, 7},
+    {u"MDB", kTypMDB, 5},
+};
+
+QString meldung(int index)
+{
+    return records::zustand().Meldungen.value(index);
+}
+
+// "Description (*.T)" NUL "*.T" NUL.
+QString filterEntry(const QString& description, const QString& pattern)
+{
+    return description + QStringLiteral(" (") + pattern + QStringLiteral(")") + kNul + pattern + kNul;
+}
+
+} // namespace
+
+int16_t typCode(const QString& typ)
+{
+    for (const Typ& t : kTypen) {
+        if (typ == QString::fromUtf16(t.text))
+            return t.code;
+    }
+    return 0;
+}
+
+QString typText(int16_t code)
+{
+    for (const Typ& t : kTypen) {
+        if (t.code == code)
+            return QString::fromUtf16(t.text);
+    }
+    return QString();
+}
+
+int16_t typCodeOfPath(const QString& path)
+{
+    return typCode(path.right(3).toUpper());
+}
+
+QList<QPair<QString, QString>> filterEntries(const QString& filter)
+{
+    QList<QPair<QString, QString>> entries;
+    const QStringList parts = filter.split(kNul);
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        entries.append({parts[i], parts[i + 1]});
+    }
+    return entries;
+}
+
+FileDialogService& fileDialogService()
+{
+    return detail::inForce<FileDialogService, SilentFileDialogService>();
+}
+
+void setFileDialogService(FileDialogService* service)
+{
+    detail::installed<FileDialogService>() = service;
+}
+
+void DateifilterBilden(int16_t mode, const QString& typ, DateiDialogParameter& parameter)
+{
+    const QString requested = typ.toUpper();
+    QString filter;
+    int16_t first = 0;
+    for (const Typ& t : kTypen) {
+        if (requested == QString::fromUtf16(t.text)) {
+            filter += filterEntry(meldung(t.meldung), QStringLiteral("*.") + QString::fromUtf16(t.text));
+            first = t.code;
+        }
+    }
+    for (const Typ& t : kTypen) {
+        if (t.code != first)
+            filter += filterEntry(meldung(t.meldung), QStringLiteral("*.") + QString::fromUtf16(t.text));
+    }
+    // The open dialog offers every file as its last choice, the save dialog only the four types.
+    if (mode == 1)
+        filter += filterEntry(meldung(6), QStringLiteral("*.*"));
+    filter += kNul;
+    parameter.Filter = filter;
+    parameter.FileName = QStringLiteral("*.") + typ;
+    parameter.DefaultExt = typ;
+}
+
+QString DateiDialog(int16_t mode, const QString& typ, const QString& titel)
+{
+    for (;;) {
+        DateiDialogParameter parameter;
+        parameter.InitDir = QString();
+        parameter.DialogTitle = titel;
+        DateifilterBilden(mode, typ, parameter);
+        parameter.ResultPath = fileDialogService().zeigen(mode, parameter);
+        QString path = parameter.ResultPath.trimmed();
+        if (path.isEmpty())
+            return QString();
+
+        // The type of the chosen file, by its ending in upper or in lower case only.
+        const QString ending = path.right(3);
+        const int16_t code = typCode(ending.toUpper());
+        if (code != 0 && (ending == ending.toUpper() || ending == ending.toLower()))
+            tabellenzustand().DateitypWahl[0] = code;
+
+        if (mode != 2)
+            return path;
+        if (path.endsWith(QStringLiteral(".*")))
+            path.chop(2);
+        // An Access database gets a table added; every other existing file is replaced only when
+        // the user says so.
+        if (!QFileInfo::exists(path) || path.toUpper().endsWith(QStringLiteral(".MDB")))
+            return path;
+        const platform::MessageAnswer answer = platform::messageService().show(
+            path + kCR + meldung(3), records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+            platform::MessageButtons::YesNo, platform::MessageAnswer::No);
+        if (answer == platform::MessageAnswer::Yes)
+            return path;
+    }
+}
+
+} // namespace worktable

@@ -1,0 +1,54 @@
+#include "worktable/file_exchange.h"
+
+#include "worktable/file_dialog.h"
+
+namespace worktable {
+
+namespace {
+
+// The program's importers and exporters, by type code. Each type gets its importer and
+// exporter here as they are built; until then its functions stay empty.
+Austausch programmAustausch(int16_t code)
+{
+    Austausch austausch;
+    switch (code) {
+    case kTypMDB:
+        // Access: the table picker with its import, and the result table export.
+        break;
+    case kTypCSV:
+        // CSV exchange file: import and export with the D-values.
+        break;
+    case kTypTXT:
+        // Tab text file: import and export.
+        break;
+    default:
+        break;
+    }
+    return austausch;
+}
+
+std::function<Austausch(int16_t)>& table()
+{
+    static std::function<Austausch(int16_t)> current = programmAustausch;
+    return current;
+}
+
+} // namespace
+
+Austausch austauschFuer(int16_t code)
+{
+    return table()(code);
+}
+
+ScopedAustausch::ScopedAustausch(std::function<Austausch(int16_t code)> replacement)
+    : previous_(std::move(table()))
+{
+    table() = std::move(replacement);
+}
+
+ScopedAustausch::~ScopedAustausch()
+{
+    table() = std::move(previous_);
+}
+
+} // namespace worktable

@@ -1,0 +1,56 @@
+#pragma once
+// The exchange of records with the files of the three other types: the Access database ".MDB",
+// the CSV exchange file ".CSV" and the tab text file ".TXT". The open, add and save flows reach
+// their importers and exporters only here, through austauschFuer; the program's own record
+// files ".SLV" are copied by the flows themselves.
+//
+// An importer never writes into the work file: it reads the chosen file into a new, empty record
+// file, and the flow puts those records in place of the work file's (open) or after them (add)
+// only when the importer has read the file. A file that cannot be read, or a picker the user
+// cancels, thus leaves the records, the table and the current record exactly as they were.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace records {
+class RecordFile;
+}
+
+namespace worktable {
+
+enum class ImportErgebnis {
+    Gelesen,         // the file was read (also when it held no record)
+    Abgebrochen,     // the user cancelled (the Access table picker); nothing to report
+    Fehlgeschlagen,  // the file could not be read; the importer has said why, once
+};
+
+struct Austausch {
+    // Reads the records of the file at `path` into `ziel`, an open, empty record file, as records
+    // 1, 2, 3, ... (Nr = their number, Geloescht = 0, Berechnet = 0, Datenart = 1); the flow
+    // renumbers them after the work file's records when adding. Shows its own messages.
+    std::function<ImportErgebnis(const QString& path, records::RecordFile& ziel)> importieren;
+    // Writes the work table into the file at `path` (through platform::SafeFileWriter) and reports
+    // its own result, success included. True when the file was written.
+    std::function<bool(const QString& path)> exportieren;
+};
+
+// The importer and exporter of a type code (kTypMDB, kTypCSV, kTypTXT). A function left empty
+// means that reading or writing that type comes in a later version: the flows say so once and
+// change nothing.
+Austausch austauschFuer(int16_t code);
+
+// Puts other importers and exporters in place of the program's own for the lifetime of this
+// object (tests).
+class ScopedAustausch {
+public:
+    explicit ScopedAustausch(std::function<Austausch(int16_t code)> table);
+    ~ScopedAustausch();
+    ScopedAustausch(const ScopedAustausch&) = delete;
+    ScopedAustausch& operator=(const ScopedAustausch&) = delete;
+
+private:
+    std::function<Austausch(int16_t)> previous_;
+};
+
+} // namespace worktable

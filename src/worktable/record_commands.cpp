@@ -1,0 +1,203 @@
+#include "worktable/record_commands.h"
+
+#include "platform/message_service.h"
+#include "platform/numbers.h"
+#include "records/program_state.h"
+#include "records/record_file.h"
+#include "records/sample_record.h"
+#include "worktable/grid_sync.h"
+#include "worktable/row_writing.h"
+#include "worktable/table_state.h"
+#include "worktable/window_services.h"
+#include "worktable/work_table.h"
+
+#include <cmath>
+
+namespace worktable {
+
+namespace {
+
+constexpr QChar kCR = QChar(u'\r');
+
+void redrawPicture()
+{
+    SheetRedraw& redraw = sheetRedraw();
+    redraw.MauspunkteLoeschen();
+    redraw.BlattZeichnen(2);
+}
+
+// The current record shown in the table and drawn.
+void showCurrentRecord()
+{
+    DatensatzAnzeigen(0);
+    redrawPicture();
+}
+
+// While a deletion reshapes the table: TabelleWirdGeaendert is -1 (a row change does not
+// redraw), and the column widths survive the refill.
+class TableReshape {
+public:
+    TableReshape()
+    {
+        tabellenzustand().TabelleWirdGeaendert = -1;
+        SpaltenbreitenMerken();
+    }
+    ~TableReshape()
+    {
+        SpaltenbreitenWiederherstellen();
+        tabellenzustand().TabelleWirdGeaendert = 0;
+    }
+    TableReshape(const TableReshape&) = delete;
+    TableReshape& operator=(const TableReshape&) = delete;
+};
+
+QString cannotWrite(int32_t n)
+{
+    return QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n);
+}
+
+} // namespace
+
+void DatensatzNeu()
+{
+    records::Programmzustand& z = records::zustand();
+    const int32_t n = z.AnzahlDatensaetze + 1;
+
+    // Every text blank, every number 0, the fractions of all estimates included.
+    records::ProbenDatensatz record;
+    records::DatensatzLeeren(record);
+    record.Name1.setEmpty();
+    record.Name2.setEmpty();
+    record.Petrographie.setEmpty();
+    record.Nr = n;
+    record.Berechnet = 0;
+    record.Geloescht = 0;
+    record.Datenart = 1;
+    records::ProbenPuffer() = record;
+    // Counted only once it is in the work file: a row never stands for a record that is not.
+    if (!records::DatensatzSchreiben(n)) {
+        showError(cannotWrite(n));
+        return;
+    }
+    z.AnzahlDatensaetze = n;
+    z.AktuellerDatensatz = n;
+    z.DatenGeaendert = -1;
+
+    // The row change handling reads the new record but leaves the picture: it is drawn once, here.
+    tabellenzustand().TabelleWirdGeaendert = -1;
+    SpaltenbreitenMerken();
+    TabellenZeileAnhaengen();
+    SpaltenbreitenWiederherstellen();
+    redrawPicture();
+    tabellenzustand().TabelleWirdGeaendert = 0;
+}
+
+void DatensatzLoeschen()
+{
+    records::Programmzustand& z = records::zustand();
+    TableReshape reshape;
+    if (z.AnzahlDatensaetze <= 0)
+        return;
+
+    const platform::MessageAnswer answer = platform::messageService().show(
+        z.Meldungen.value(20), records::ProgrammTitel(), platform::MessageIcon::Question,
+        platform::MessageButtons::OkCancel, platform::MessageAnswer::Cancel);
+    const int32_t n = z.AktuellerDatensatz;
+    if (answer == platform::MessageAnswer::Ok && n >= 1 && n <= z.AnzahlDatensaetze) {
+        const bool onlyRecord = z.AnzahlDatensaetze == 1;
+        records::ProbenDatensatz record;
+        bool flagged = records::Arbeitsdatei().read(n, record);
+        if (flagged) {
+            record.Geloescht = records::kTrue;
+            flagged = records::Arbeitsdatei().write(n, record);
+        }
+        if (!flagged) {
+            showError(cannotWrite(n));
+        } else if (!ArbeitsdateiKomprimieren()) {
+            // The compaction has said why; the record stays as it was.
+            record.Geloescht = 0;
+            if (!records::Arbeitsdatei().write(n, record))
+                showError(cannotWrite(n));
+        } else {
+            z.DatenGeaendert = -1;
+            if (onlyRecord) {
+                z.DateiAnzeige.clear();
+                mainWindowFrame().FensterTitelSetzen();
+                tableControls().setRecordLabel(QString());
+                // No record is left whose cell could be edited.
+                tableControls().closeEditBox();
+            }
+        }
+    }
+    showCurrentRecord();
+}
+
+void ErsterDatensatz()
+{
+    records::Programmzustand& z = records::zustand();
+    if (z.AktuellerDatensatz <= 1)
+        return;
+    z.AktuellerDatensatz = 1;
+    showCurrentRecord();
+}
+
+void LetzterDatensatz()
+{
+    records::Programmzustand& z = records::zustand();
+    if (z.AktuellerDatensatz > z.AnzahlDatensaetze)
+        return;
+    z.AktuellerDatensatz = z.AnzahlDatensaetze;
+    showCurrentRecord();
+}
+
+bool GeheZuDatensatzNummer(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    records::Programmzustand& z = records::zustand();
+    bool ok = false;
+    const double number = platform::roundHalfEven(platform::parseNumber(text, &ok));
+    if (!ok || number < 1.0 || number > static_cast<double>(z.AnzahlDatensaetze)) {
+        platform::messageService().show(z.Meldungen.value(30), records::ProgrammTitel(),
+                                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
+                                        platform::MessageAnswer::Ok);
+        return false;
+    }
+    z.AktuellerDatensatz = static_cast<int32_t>(number);
+    showCurrentRecord();
+    return true;
+}
+
+void DatensatzAnzeigen(int32_t n)
+{
+    const records::Programmzustand& z = records::zustand();
+    if (n == 0)
+        n = z.AktuellerDatensatz;
+    moveToRecordRow(n);
+    tableControls().setCaption(recordCaption(n, z.AnzahlDatensaetze));
+}
+
+bool ArbeitsdateiKomprimieren()
+{
+    records::Programmzustand& z = records::zustand();
+    const int32_t before = z.AnzahlDatensaetze;
+    const QString work = records::ArbeitsdateiPfad();
+    const QString scratch = records::KompaktierungsDateiPfad();
+
+    // The work file is closed while it is copied and replaced; each copy writes beside its
+    // target and renames, so the work file is replaced only by a complete compacted copy.
+    records::ArbeitsdateiSchliessen();
+    const bool ok = records::DatensaetzeKopieren(work, scratch, 0)
+                    && records::DatensaetzeKopieren(scratch, work, 0);
+    records::ArbeitsdateiOeffnen();
+    if (!ok) {
+        z.AnzahlDatensaetze = before;
+        return false;
+    }
+    if (z.AktuellerDatensatz > z.AnzahlDatensaetze)
+        z.AktuellerDatensatz = z.AnzahlDatensaetze;
+    TabelleNeuLaden();
+    return true;
+}
+
+} // namespace worktable

@@ -1,0 +1,209 @@
+#pragma once
+// The main window as the program wires it (the real work table, calculation, sheet and status
+// bar behind its commands), offscreen, in a temporary program folder. Message boxes are recorded
+// and answered from a queue; the progress window is the real "Verlauf", watched at every moment
+// it lets events through.
+#include "main_window_fixture.h"
+
+#include "calc/progress_service.h"
+#include "mainwindow/program_services.h"
+#include "mainwindow/progress_window.h"
+#include "mainwindow/work_table_view.h"
+#include "sheet/redraw.h"
+#include "worktable/columns.h"
+#include "worktable/row_writing.h"
+#include "worktable/table_state.h"
+#include "worktable/window_services.h"
+#include "worktable/work_table.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+namespace maintest {
+
+// What "Verlauf" showed when events were let through.
+struct VerlaufMoment {
+    QString caption;
+    QString label;
+    bool bar = false;
+    bool cancel = false;
+    float barWidth = 0.0f;  // twips
+    bool busy = false;
+};
+
+// The real progress window, with every moment of it noted; onEvents lets a test act among the
+// pending events (press "Abbrechen", try another command).
+class WatchedProgress : public calc::ProgressService {
+public:
+    explicit WatchedProgress(QWidget* owner) : real(owner) {}
+
+    void load() override { real.load(); }
+    void show() override { real.show(); }
+    void unload() override
+    {
+        real.unload();
+        ++unloads;
+    }
+    void setCaption(const QString& c) override { real.setCaption(c); }
+    void setLabel(const QString& t) override { real.setLabel(t); }
+    float frameLeft() const override { return real.frameLeft(); }
+    float frameWidth() const override { return real.frameWidth(); }
+    void setFrameVisible(bool v) override { real.setFrameVisible(v); }
+    void setBarLeft(float t) override { real.setBarLeft(t); }
+    void setBarWidth(float t) override { real.setBarWidth(t); }
+    void setBarVisible(bool v) override { real.setBarVisible(v); }
+    void setCancelVisible(bool v) override { real.setCancelVisible(v); }
+    void processEvents() override
+    {
+        if (mainwindow::Verlauf* w = real.window()) {
+            moments.push_back({w->caption(), w->Label1->text(), !w->fuellung->isHidden(), !w->Abbrechen->isHidden(),
+                               w->fuellung->widthTwips(), calc::isBusy()});
+        }
+        real.processEvents();
+        if (onEvents)
+            onEvents();
+    }
+
+    // The moments with this caption.
+    std::vector<VerlaufMoment> withCaption(const QString& caption) const
+    {
+        std::vector<VerlaufMoment> out;
+        for (const VerlaufMoment& m : moments)
+            if (m.caption == caption)
+                out.push_back(m);
+        return out;
+    }
+
+    mainwindow::ProgressWindowService real;
+    std::vector<VerlaufMoment> moments;
+    int unloads = 0;
+    std::function<void()> onEvents;
+};
+
+class ProgramWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+
+    void TearDown() override
+    {
+        end();
+        // The program's redraw stays installed after its window: later tests start without it.
+        worktable::setSheetRedraw(nullptr);
+    }
+
+    // A start of the program as far as the main window: fresh program state, the window loaded
+    // (settings file, temporary database, work file, table) and shown, active.
+    void start()
+    {
+        settings::resetEinstellungen();
+        records::resetZustand();
+        worktable::resetTabellenzustand();
+        sheet::resetBlattZustand();
+        settings::ProgrammInitialisieren();
+        window = std::make_unique<mainwindow::HMaske>(mainwindow::programmDienste(), [](QDialog&) {
+            return int(QDialog::Accepted);
+        });
+        window->setProgramEnd([] {});
+        progress = std::make_unique<WatchedProgress>(window.get());
+        scopedProgress = std::make_unique<calc::ScopedProgressService>(*progress);
+        window->Laden();
+        window->show();
+        window->setFenstergroesse(mainwindow::kHMaskeBreite, mainwindow::kHMaskeHoehe);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The window gone and the program state forgotten; the program folder's files stay.
+    void end()
+    {
+        scopedProgress.reset();
+        progress.reset();
+        window.reset();
+        worktable::workTable().close();
+        records::ArbeitsdateiSchliessen();
+        records::resetZustand();
+        settings::resetEinstellungen();
+        worktable::resetTabellenzustand();
+        sheet::resetBlattZustand();
+    }
+
+    // Puts records with these descriptions into the work file (after those it holds), reloads
+    // the table and makes record `current` current (0: none).
+    void addRecords(const QStringList& descriptions, int32_t current)
+    {
+        records::Programmzustand& z = records::zustand();
+        for (const QString& d : descriptions) {
+            records::ProbenDatensatz r;
+            r.Nr = ++z.AnzahlDatensaetze;
+            r.Datenart = 1;
+            r.Name1.set(QStringLiteral("B%1").arg(r.Nr));
+            r.Name2.set(QStringLiteral("%1,0 m").arg(r.Nr));
+            r.Petrographie.set(d);
+            ASSERT_TRUE(records::Arbeitsdatei().write(r.Nr, r));
+        }
+        worktable::TabelleNeuLaden();
+        // The progress window is gone; the main window is active again, as on the desktop.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        if (current > 0) {
+            ASSERT_TRUE(worktable::moveToRecordRow(current));
+        }
+        progress->moments.clear();
+    }
+
+    // Ctrl + key in the main window, made active first as the user's click would (the offscreen
+    // platform makes no window active once the progress window is gone).
+    void press(Qt::Key key)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), key, Qt::ControlModifier);
+    }
+
+    QTableView* view() const { return window->dbgTabelle; }
+    QLineEdit* editBox() const { return window->EditBox; }
+
+    void clickCell(int row, int column)
+    {
+        const QModelIndex index = view()->model()->index(row, column);
+        view()->scrollTo(index);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, view()->visualRect(index).center());
+    }
+
+    // The text a cell shows, by row and column name.
+    QString cell(int row, const char* column) const
+    {
+        return view()->model()->index(row, worktable::columnIndex(QString::fromLatin1(column))).data().toString();
+    }
+
+    records::ProbenDatensatz stored(int32_t n) const
+    {
+        records::ProbenDatensatz r;
+        EXPECT_TRUE(records::Arbeitsdatei().read(n, r)) << "record " << n;
+        return r;
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : messages.messages)
+            texts << m.text;
+        return texts;
+    }
+
+    void savePicture(const QString& name) { window->grab().save(testOutputFolder() + QLatin1Char('/') + name); }
+
+    TempProgramFolder folder;
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scopedMessages{messages};
+    std::unique_ptr<mainwindow::HMaske> window;
+    std::unique_ptr<WatchedProgress> progress;
+    std::unique_ptr<calc::ScopedProgressService> scopedProgress;
+};
+
+} // namespace maintest

@@ -1,0 +1,170 @@
+#pragma once
+// Printers for the tests of the survey, the page setup and printing: installed printers by name,
+// each with the page (twips) it reports per accepted paper-size code; every call is logged, and
+// the sheet prints into one PDF file. Also the real CUPS queue of the tests.
+#include "sheet/page_settings.h"
+#include "sheet/sheet_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace sheet::testing_support {
+
+// The format texts of the printer survey.
+inline const QString kA5 = QStringLiteral("A5 148,5 x 210 mm");
+inline const QString kA4 = QStringLiteral("A4 210 x 297 mm");
+inline const QString kA3 = QStringLiteral("A3 297 x 420 mm");
+inline const QString kA2 = QStringLiteral("A2 420 x 594 mm");
+inline const QString kA1 = QStringLiteral("A1 594 x 840 mm");
+inline const QString kA0 = QStringLiteral("A0 840 x 1188 mm");
+
+// Twips of a length in mm as the printers report it (56.7 twips per mm).
+inline double twipsAusMm(double mm)
+{
+    return mm * 56.7;
+}
+
+class TestDrucker : public Druckerdienst {
+public:
+    struct Eintrag {
+        QString name;
+        std::map<int16_t, QSizeF> seiten; // accepted code -> page in twips
+    };
+
+    explicit TestDrucker(const QString& pdfPfad = {})
+        : pdf_(QPrinter::HighResolution)
+    {
+        pdf_.setOutputFormat(QPrinter::PdfFormat);
+        pdf_.setOutputFileName(pdfPfad);
+        pdf_.setPageMargins(QMarginsF(0, 0, 0, 0));
+    }
+
+    // A printer with every code giving the page of `mm` (width x height).
+    void hinzufuegen(const QString& name, std::map<int16_t, QSizeF> seitenMm)
+    {
+        Eintrag e{name, {}};
+        for (const auto& [code, mm] : seitenMm)
+            e.seiten[code] = QSizeF(twipsAusMm(mm.width()), twipsAusMm(mm.height()));
+        drucker_.push_back(e);
+    }
+
+    QPrinter* drucker(const QString& name) override
+    {
+        if (!aktuellMachen(name.isEmpty() && !drucker_.empty() ? drucker_.front().name : name))
+            return nullptr;
+        protokoll << QStringLiteral("drucken ") + aktuell;
+        pdf_.setPageOrientation(ausrichtung == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+        return &pdf_;
+    }
+    QString aktuellerDruckerName() override
+    {
+        ++namensfragen;
+        return aktuell.isEmpty() && !drucker_.empty() ? drucker_.front().name : aktuell;
+    }
+    QStringList druckerNamen() override
+    {
+        QStringList namen;
+        for (const Eintrag& e : drucker_)
+            namen << e.name;
+        return namen;
+    }
+    bool aktuellMachen(const QString& name) override
+    {
+        for (const Eintrag& e : drucker_) {
+            if (e.name == name) {
+                aktuell = name;
+                protokoll << QStringLiteral("aktuell ") + name;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool setPapierCode(int16_t c) override
+    {
+        const Eintrag* e = eintrag();
+        if (e == nullptr || e->seiten.count(c) == 0)
+            return false;
+        code = c;
+        protokoll << QStringLiteral("code %1").arg(c);
+        return true;
+    }
+    bool seiteMessen(double& breite, double& hoehe) override
+    {
+        const Eintrag* e = eintrag();
+        if (e == nullptr || e->seiten.count(code) == 0)
+            return false;
+        breite = e->seiten.at(code).width();
+        hoehe = e->seiten.at(code).height();
+        return true;
+    }
+    void setAusrichtung(int16_t a) override
+    {
+        ausrichtung = a;
+        protokoll << QStringLiteral("ausrichtung %1").arg(a);
+    }
+    void setKopien(int k) override
+    {
+        kopien = k;
+        protokoll << QStringLiteral("kopien %1").arg(k);
+    }
+
+    QString aktuell;
+    int16_t code = 0;
+    int16_t ausrichtung = 2;
+    int kopien = 1;
+    int namensfragen = 0;
+    QStringList protokoll;
+
+private:
+    const Eintrag* eintrag() const
+    {
+        for (const Eintrag& e : drucker_)
+            if (e.name == aktuell)
+                return &e;
+        return nullptr;
+    }
+    std::vector<Eintrag> drucker_;
+    QPrinter pdf_;
+};
+
+// The CUPS queue that scripts/test.sh sets up, and the folder its PDF files go to (read from
+// the queue's cups-pdf configuration); empty when the queue is not there.
+inline const QString kPdfWarteschlange = QStringLiteral("Siltavo-PDF");
+
+inline QString pdfAusgabeOrdner()
+{
+    if (!QPrinterInfo::availablePrinterNames().contains(kPdfWarteschlange))
+        return {};
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf-siltavo.conf"));
+    if (!conf.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString text = QString::fromUtf8(conf.readAll());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Out\\s+(\\S+)\\s*$"),
+                                                         QRegularExpression::MultilineOption)
+                                          .match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The output of a command line tool (pdfinfo, pdftotext), or empty when it does not run.
+inline QString werkzeug(const QString& programm, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(programm, argumente);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace sheet::testing_support

@@ -1,0 +1,144 @@
+// Printing the data sheet and the diagram of a computed record on the real CUPS PDF queue through
+// the page setup: one page of the chosen format and orientation, holding the record's name and
+// its kf value.
+#include "platform/numbers.h"
+#include "sheet/page_setup.h"
+#include "sheet/printer_test_support.h"
+#include "sheet/screen_test_support.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace sheet;
+using namespace sheet::testing_support;
+
+namespace {
+
+// The PDF file of the job whose title holds `titel`, once the queue has finished writing it.
+QString warteAufPdf(const QString& ordner, const QString& titel)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    qint64 letzteGroesse = -1;
+    while (uhr.elapsed() < 90000) {
+        const QFileInfoList dateien = QDir(ordner).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QFileInfo& f : dateien) {
+            if (!f.fileName().contains(titel))
+                continue;
+            // Written completely: the size no longer changes and the file ends the PDF.
+            if (f.size() > 0 && f.size() == letzteGroesse
+                && !werkzeug(QStringLiteral("pdfinfo"), {f.filePath()}).isEmpty())
+                return f.filePath();
+            letzteGroesse = f.size();
+        }
+        QThread::msleep(300);
+    }
+    return {};
+}
+
+// The share of the page's words of four or more characters whose box is taller than wide: text
+// that runs up the page.
+double anteilSenkrecht(const QString& pdf)
+{
+    const QString bbox = werkzeug(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression wort(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">[^<]{4,}</word>"));
+    int senkrecht = 0, alle = 0;
+    for (auto it = wort.globalMatch(bbox); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double breite = m.captured(3).toDouble() - m.captured(1).toDouble();
+        const double hoehe = m.captured(4).toDouble() - m.captured(2).toDouble();
+        ++alle;
+        if (hoehe > breite)
+            ++senkrecht;
+    }
+    return alle > 0 ? double(senkrecht) / alle : -1.0;
+}
+
+class CupsDruck : public BildTest {
+};
+
+} // namespace
+
+TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChosenFormatAndOrientation)
+{
+    const QString ordner = pdfAusgabeOrdner();
+    if (ordner.isEmpty())
+        GTEST_SKIP() << "No CUPS queue \"Siltavo-PDF\" (scripts/print_queue.sh sets it up); printing on a real "
+                        "printer is not tested.";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the printed PDF cannot be read.";
+
+    records::ProbenDatensatz r = diagram::testing_support::sandMitSpanne();
+    r.Name1.set(QStringLiteral("Brunnen B7"));
+    r.Name2.set(QStringLiteral("Teufe 12 m"));
+    aktuell(r);
+    // The data sheet prints its header and tables from the record buffer as it stands.
+    records::ProbenPuffer() = r;
+    const QString kf = platform::formatScientific(r.kf, 2);
+
+    struct Case {
+        int16_t ansicht; // 2 the data sheet, 1 the diagram
+        QString papier;
+        int16_t ausrichtung;
+        QString seite; // pdfinfo's page size: the paper, always upright
+    };
+    const Case cases[] = {
+        {2, kA4, 2, QStringLiteral("595 x 842 pts (A4)")},
+        {2, kA3, 1, QStringLiteral("842 x 1191 pts (A3)")},
+        {1, kA5, 1, QStringLiteral("421 x 595 pts (A5)")},
+    };
+    SeiteneinrichtungVorbereiten(kModusDrucken);
+    ASSERT_TRUE(DruckerListe().contains(kPdfWarteschlange));
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.papier + QStringLiteral(" view %1").arg(c.ansicht)).toStdString());
+        e().Ansicht = c.ansicht;
+        // A title of its own names the job's file in the queue's folder.
+        const QString titel = QStringLiteral("siltavo-test-%1-%2-%3-%4")
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(QDateTime::currentMSecsSinceEpoch())
+                                  .arg(c.ansicht)
+                                  .arg(c.ausrichtung);
+        ASSERT_TRUE(druckerdienst().aktuellMachen(kPdfWarteschlange));
+        druckerdienst().drucker(kPdfWarteschlange)->setDocName(titel);
+
+        SeiteneinrichtungVorbereiten(kModusDrucken);
+        SeiteneinrichtungUebernehmen({kPdfWarteschlange, c.papier, c.ausrichtung, QStringLiteral("1")});
+        SeiteneinrichtungAbschliessen();
+        EXPECT_TRUE(meldungen.messages.isEmpty());
+
+        const QString pdf = warteAufPdf(ordner, titel);
+        ASSERT_FALSE(pdf.isEmpty()) << "no PDF in " << ordner.toStdString();
+        const QString info = werkzeug(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + c.seite)) << info.toStdString();
+        // Landscape comes on upright paper with the sheet turned: its words run up the page.
+        const double senkrecht = anteilSenkrecht(pdf);
+        if (c.ausrichtung == 2)
+            EXPECT_GT(senkrecht, 0.9);
+        else
+            EXPECT_LT(senkrecht, 0.1);
+
+        const QString text = werkzeug(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Brunnen B7"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(kf)) << kf.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Erstellt mit"))) << text.toStdString();
+        // The print goes to the test output; the queue's folder keeps nothing of the test.
+        const QString kopie = ausgabeOrdner()
+                              + QStringLiteral("/printed_%1_%2_%3.pdf")
+                                    .arg(c.ansicht == 2 ? QStringLiteral("data_sheet") : QStringLiteral("diagram"),
+                                         c.papier.left(2),
+                                         c.ausrichtung == 1 ? QStringLiteral("portrait") : QStringLiteral("landscape"));
+        QFile::remove(kopie);
+        QFile::copy(pdf, kopie);
+        QFile::remove(pdf);
+    }
+}
