@@ -1,6 +1,7 @@
 // Benchmark of the work table: the reload of 10,000 computed records into kfTabTemp (without and
 // with the progress window), the rewrite of one record's row in a table of 10,000 rows, and the
 // first paint of the table view (offscreen). Prints the figures.
+#include "bench_support.h"
 #include "calc/progress_service.h"
 #include "mainwindow/progress_window.h"
 #include "mainwindow/work_table_view.h"
@@ -32,57 +33,6 @@ namespace {
 constexpr int kRecords = 10000;
 constexpr int kDistinct = 200;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// 200 descriptions computed through the whole calculation, then copied into 10,000 records with
-// names of their own.
-bool fillComputedRecords()
-{
-    const QStringList mains{"mS", "gS", "fS", "fG", "mG", "gG", "U", "S", "G"};
-    const QStringList secondaries{"fs", "ms", "gs", "fg", "mg", "gg", "u", "t"};
-    const QStringList marks{"'", "", "*"};
-    std::mt19937 rng(15u);
-    records::RecordFile& file = records::Arbeitsdatei();
-    for (int i = 1; i <= kDistinct; ++i) {
-        QStringList parts{mains.at(int(rng() % 9))};
-        for (int k = int(rng() % 4); k > 0; --k)
-            parts << secondaries.at(int(rng() % 8)) + marks.at(int(rng() % 3));
-        records::ProbenDatensatz r;
-        r.Nr = i;
-        r.Datenart = 1;
-        r.Petrographie.set(parts.join(QStringLiteral(", ")));
-        if (!file.write(i, r))
-            return false;
-    }
-    records::zustand().AnzahlDatensaetze = kDistinct;
-    petrography::DatensaetzeVollstaendigBerechnen(1, kDistinct);
-
-    std::vector<records::ProbenDatensatz> computed(kDistinct);
-    for (int i = 0; i < kDistinct; ++i)
-        file.read(i + 1, computed[size_t(i)]);
-    for (int i = 1; i <= kRecords; ++i) {
-        records::ProbenDatensatz r = computed[size_t((i - 1) % kDistinct)];
-        r.Nr = i;
-        r.Name1.set(QStringLiteral("Bohrung Süd %1").arg(i));
-        r.Name2.set(QStringLiteral("%1,0 - %2,5 m").arg(i % 40).arg(i % 40 + 1));
-        if (!file.write(i, r))
-            return false;
-    }
-    records::zustand().AnzahlDatensaetze = kRecords;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,10 +43,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     QTemporaryDir folder;
-    platform::setProgramFolder(folder.path());
-    settings::ProgrammInitialisieren();
-    records::ProgrammzustandStandard();
-    if (!records::ArbeitsdateiOeffnen() || !fillComputedRecords()) {
+    if (!startProgramIn(folder) || !fillComputedRecords(kRecords, kDistinct)) {
         std::fprintf(stderr, "work file cannot be written\n");
         return 1;
     }
@@ -112,7 +59,7 @@ int main(int argc, char** argv)
     // The reload without a progress window on screen.
     std::vector<double> reloads;
     for (int run = 0; run < 5; ++run) {
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         worktable::TabelleNeuLaden();
         reloads.push_back(msSince(start));
     }
@@ -125,7 +72,7 @@ int main(int argc, char** argv)
         calc::ScopedProgressService scoped(progress);
         std::vector<double> shown;
         for (int run = 0; run < 3; ++run) {
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             worktable::TabelleNeuLaden();
             shown.push_back(msSince(start));
         }
@@ -136,7 +83,7 @@ int main(int argc, char** argv)
     {
         std::mt19937 rng(7u);
         constexpr int kRewrites = 500;
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         for (int k = 0; k < kRewrites; ++k) {
             records::zustand().AktuellerDatensatz = 1 + int(rng() % kRecords);
             worktable::ErgebnisseInTabelle();
@@ -148,11 +95,11 @@ int main(int argc, char** argv)
     // First paint of the view with every row bound.
     {
         window.show();
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         const QPixmap picture = controls->dbgTabelle->grab();
         std::printf("  first paint of the view:   %.1f ms (%dx%d px)\n", msSince(start), picture.width(),
                     picture.height());
-        const auto again = Clock::now();
+        const auto again = BenchClock::now();
         controls->dbgTabelle->grab();
         std::printf("  next paint:                %.1f ms\n", msSince(again));
     }

@@ -1,10 +1,19 @@
 #include "worktable/file_exchange.h"
 
+#include "worktable/csv_export.h"
+#include "worktable/csv_import.h"
 #include "worktable/file_dialog.h"
+#include "worktable/tab_text.h"
 
 namespace worktable {
 
 namespace {
+
+// The result of a CSV or tab text import as the flows take it.
+ImportErgebnis importErgebnis(const SampleImport& import)
+{
+    return import.read ? ImportErgebnis::Gelesen : ImportErgebnis::Fehlgeschlagen;
+}
 
 // The program's importers and exporters, by type code. Each type gets its importer and
 // exporter here as they are built; until then its functions stay empty.
@@ -16,10 +25,18 @@ Austausch programmAustausch(int16_t code)
         // Access: the table picker with its import, and the result table export.
         break;
     case kTypCSV:
-        // CSV exchange file: import and export with the D-values.
+        // CSV exchange file: import, and export with the D-values of an envelope curve.
+        austausch.importieren = [](const QString& path, records::RecordFile& ziel) {
+            return importErgebnis(CsvImportieren(path, ziel));
+        };
+        austausch.exportieren = CsvExportieren;
         break;
     case kTypTXT:
         // Tab text file: import and export.
+        austausch.importieren = [](const QString& path, records::RecordFile& ziel) {
+            return importErgebnis(TextdateiImportieren(path, ziel));
+        };
+        austausch.exportieren = TextdateiExportieren;
         break;
     default:
         break;

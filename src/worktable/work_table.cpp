@@ -295,6 +295,11 @@ QString WorkTable::cellText(int row, int column) const
 {
     if (pending_ && pending_->row == row && pending_->column == column)
         return pending_->text;
+    return storedText(row, column);
+}
+
+QString WorkTable::storedText(int row, int column) const
+{
     const QVariant& v = value(row, column);
     if (v.isNull())
         return QString();

@@ -70,6 +70,8 @@ public:
     // The text a cell shows: digits for "#", the general number text (user's locale) for
     // numbers, the text itself, "" for an empty cell; the typed text while one is pending.
     QString cellText(int row, int column) const;
+    // The same text of the stored value, whatever is being typed (what the exports write).
+    QString storedText(int row, int column) const;
 
     // Empties the table with one statement.
     bool deleteAll();

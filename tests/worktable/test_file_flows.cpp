@@ -169,6 +169,8 @@ TEST_F(FileFlows, TheOpenDialogsTitleFollowsTheLastFileChosenAndItsFilterTheDefa
 // failed.
 TEST_F(FileFlows, AnOpenThatReadsNothingChangesNothing)
 {
+    // The other types as before their importers are built.
+    ScopedAustausch nothingBuilt([](int16_t) { return Austausch{}; });
     const QString folderAsFile = folder.file(QStringLiteral("ordner.slv"));
     ASSERT_TRUE(QDir().mkdir(folderAsFile));
     struct Case {

@@ -1,0 +1,154 @@
+// Benchmark of the exchange files: 10,000 lines of CSV and of tab text opened through the open
+// flow into the work file and the work table, and
+// 10,000 computed records exported as CSV with the D-values of the lower envelope curve and as
+// tab text. Prints the figures.
+#include "bench_support.h"
+#include "platform/cp1252.h"
+#include "platform/message_service.h"
+#include "records/program_state.h"
+#include "records/record_file.h"
+#include "worktable/csv_export.h"
+#include "worktable/csv_import.h"
+#include "worktable/file_dialog.h"
+#include "worktable/file_flows.h"
+#include "worktable/row_writing.h"
+#include "worktable/tab_text.h"
+#include "worktable/temp_database.h"
+#include "worktable/work_table.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 10000;
+constexpr int kRuns = 5;
+
+struct Figures {
+    std::vector<double> total, step, reload;
+};
+
+// A file of 10,000 samples with a header line, in Windows-1252 with CR LF.
+QString writeSampleFile(const QString& path, bool csv)
+{
+    QString text = csv ? QStringLiteral("\"Name1\";\"Name2\";\"Petrographie\"\r\n")
+                       : QStringLiteral("Name1\tName2\tPetrographie\r\n");
+    for (int i = 1; i <= kLines; ++i) {
+        const QString name = QStringLiteral("Bohrung Süd %1").arg(i);
+        const QString depth = QStringLiteral("%1,0-%2,5 m").arg(i % 40).arg(i % 40 + 1);
+        const QString petro = QStringLiteral("mS, fs, g' \"grau\"; Ü %1").arg(i % 7);
+        if (csv)
+            text += "\"" + name + "\";\"" + depth + "\";\"" + QString(petro).replace("\"", "\"\"") + "\";\r\n";
+        else
+            text += name + "\t" + depth + "\t" + petro + "\r\n";
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(platform::toCp1252(text)) < 0)
+        std::fprintf(stderr, "sample file cannot be written\n");
+    return path;
+}
+
+// The open dialog answering one path.
+class ChosenFile : public worktable::FileDialogService {
+public:
+    QString path;
+    QString zeigen(int16_t, const worktable::DateiDialogParameter&) override { return path; }
+};
+
+// The file opened through the open flow (read into a new file, put in place of the work file,
+// the table reloaded), and, apart, the importer alone writing its records into a record file.
+void importRuns(const char* what, const QString& path,
+                worktable::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
+{
+    ChosenFile dialog;
+    dialog.path = path;
+    worktable::ScopedFileDialogService scoped(dialog);
+    Figures f;
+    for (int run = 0; run < kRuns; ++run) {
+        auto start = BenchClock::now();
+        worktable::DateiOeffnen();
+        f.total.push_back(msSince(start));
+
+        const QString scratch = path + QStringLiteral(".tmp");
+        QFile::remove(scratch);
+        records::RecordFile file;
+        file.open(scratch);
+        start = BenchClock::now();
+        import(path, file, 1);
+        file.close();
+        f.step.push_back(msSince(start));
+
+        start = BenchClock::now();
+        worktable::TabelleNeuLaden();
+        f.reload.push_back(msSince(start));
+    }
+    std::printf("  %-16s open of %d lines: median %.1f ms; apart: the importer %.1f ms, a reload of the "
+                "table %.1f ms (the rest is the flow's safe copy into the work file); %d rows\n",
+                what, kLines, median(f.total), median(f.step), median(f.reload), worktable::workTable().rowCount());
+}
+
+void exportRuns(const char* what, const QString& path, bool (*exporter)(const QString&))
+{
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = BenchClock::now();
+        exporter(path);
+        times.push_back(msSince(start));
+    }
+    std::printf("  %-16s export of %d rows: median %.1f ms, best %.1f ms, %lld bytes\n", what,
+                worktable::workTable().rowCount(), median(times), *std::min_element(times.begin(), times.end()),
+                static_cast<long long>(QFile(path).size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QTemporaryDir folder;
+    if (!startProgramIn(folder)) {
+        std::fprintf(stderr, "work file cannot be opened\n");
+        return 1;
+    }
+    worktable::TempDatenbankAnlegen();
+
+    std::printf("exchange files opened through the open flow\n");
+    importRuns("CSV", writeSampleFile(folder.filePath("proben.csv"), true), worktable::CsvImportieren);
+    importRuns("tab text", writeSampleFile(folder.filePath("proben.txt"), false), worktable::TextdateiImportieren);
+
+    // Computed records; the envelope question is answered with its default button (Yes: the
+    // lower envelope curve), so every row gets its eighteen D-values.
+    records::ArbeitsdateiSchliessen();
+    QFile::remove(records::ArbeitsdateiPfad());
+    if (!records::ArbeitsdateiOeffnen() || !fillComputedRecords(kLines, 200)) {
+        std::fprintf(stderr, "work file cannot be written\n");
+        return 1;
+    }
+    worktable::TabelleNeuLaden();
+    std::printf("exports of %d computed records\n", kLines);
+    exportRuns("CSV", folder.filePath("ergebnis.csv"), worktable::CsvExportieren);
+    {
+        // The same without D-values: both envelope questions answered No.
+        platform::RecordingMessageService noEnvelope;
+        platform::ScopedMessageService scoped(noEnvelope);
+        for (int run = 0; run < kRuns; ++run)
+            noEnvelope.answers << platform::MessageAnswer::No << platform::MessageAnswer::No
+                               << platform::MessageAnswer::Ok;
+        exportRuns("CSV, no D-values", folder.filePath("ohne.csv"), worktable::CsvExportieren);
+    }
+    exportRuns("tab text", folder.filePath("ergebnis.txt"), worktable::TextdateiExportieren);
+
+
+    worktable::workTable().close();
+    records::ArbeitsdateiSchliessen();
+    platform::setProgramFolder(QString());
+    return 0;
+}

@@ -1,0 +1,236 @@
+// Reading of the exchange files that both imports share: the encoding a file is read in, the line
+// ends of every system, the header words, the fields of an imported record, the size limits that
+// stop an import before it writes anything, and files that cannot be read.
+#include "exchange_test.h"
+
+#include "platform/cp1252.h"
+#include "support/named_pipe.h"
+#include "worktable/sample_import.h"
+#include "worktable/tab_text.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace worktable;
+using worktable::testing_support::ExchangeTest;
+using worktable::testing_support::Texts;
+using worktable::testing_support::writeBytes;
+
+TEST(ExchangeEncoding, FileIsReadAsUtf8OnlyWithAByteOrderMarkOrAsValidUtf8BeyondAscii)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        TextEncoding expected;
+    } cases[] = {
+        {"plain ASCII", "Probe 1\tmS, fs", TextEncoding::Windows1252},
+        {"empty", "", TextEncoding::Windows1252},
+        {"Windows-1252 umlauts", "Gr\xfc\xdf" "e \xc4rger", TextEncoding::Windows1252},
+        {"Windows-1252 euro sign", "\x80 5", TextEncoding::Windows1252},
+        {"UTF-8 umlauts", "Gr\xc3\xbc\xc3\x9f" "e", TextEncoding::Utf8},
+        {"UTF-8 euro sign", "\xe2\x82\xac 5", TextEncoding::Utf8},
+        {"UTF-8 beyond the basic plane", "\xf0\x9f\x98\x80", TextEncoding::Utf8},
+        {"byte-order mark before ASCII", "\xef\xbb\xbfProbe", TextEncoding::Utf8},
+        {"UTF-8 followed by a Windows-1252 umlaut", "Gr\xc3\xbc\xdf" "e", TextEncoding::Windows1252},
+        {"overlong form", "\xc0\xaf", TextEncoding::Windows1252},
+        {"surrogate", "\xed\xa0\x80", TextEncoding::Windows1252},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", TextEncoding::Windows1252},
+        {"sequence cut at the end", "ab\xe2\x82", TextEncoding::Windows1252},
+        {"lone continuation byte", "a\xbc", TextEncoding::Windows1252},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detectEncoding(c.bytes), c.expected) << c.what;
+}
+
+TEST(ExchangeLines, CrLfLoneCrAndLoneLfEachEndALine)
+{
+    const struct {
+        QByteArray bytes;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n", {"a"}},
+        {"a", {"a"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\tb\tc\r\nd\ne\rf", {"a\tb\tc", "d", "e", "f"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<QByteArrayView> lines;
+        ASSERT_TRUE(splitLines(c.bytes, lines));
+        QList<QByteArray> got;
+        for (QByteArrayView l : lines)
+            got << l.toByteArray();
+        EXPECT_EQ(got, c.lines) << c.bytes.toStdString();
+    }
+}
+
+TEST(ExchangeLines, MoreLinesThanTheLimitAreRefused)
+{
+    std::vector<QByteArrayView> lines;
+    EXPECT_TRUE(splitLines("a\nb\nc", lines, 3));
+    EXPECT_TRUE(splitLines("a\nb\nc\n", lines, 3));
+    EXPECT_FALSE(splitLines("a\nb\nc\nd", lines, 3));
+    EXPECT_FALSE(splitLines("a\nb\nc\n\n", lines, 3));
+}
+
+TEST(ExchangeHeader, HeaderWordsAreComparedWithTheFieldsBeginningAndLetterCase)
+{
+    const struct {
+        SampleFields fields;
+        bool header;
+    } cases[] = {
+        {{"Name1", "Name2", "Petrographie"}, true},
+        {{"Name1", "", ""}, true},
+        {{"Name10", "B", "mS"}, true},
+        {{"x", "Name2 (Tiefe)", "mS"}, true},
+        {{"x", "y", "PetroIn"}, true},
+        {{"x", "y", "PetroInfo"}, true},
+        {{"name1", "name2", "petroin"}, false},
+        {{" Name1", "y", "z"}, false},
+        {{"Name", "Name", "Petro"}, false},
+        {{"x", "Name1", "Name2"}, false},
+        {{"", "", ""}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isHeaderLine(c.fields), c.header) << c.fields.name1.toStdString() << "|"
+                                                    << c.fields.name2.toStdString() << "|"
+                                                    << c.fields.petrographie.toStdString();
+}
+
+class SampleImportTest : public ExchangeTest {};
+
+TEST_F(SampleImportTest, ImportedRecordsAreFreshLiveDescriptionRecordsNumberedOnFromTheFirstNumber)
+{
+    const QString path = writeBytes(folder.file("p.txt"), "A\tB\tmS, fs\r\nC\tD\tG\r\n");
+    // A record with results sits where the import writes, as in a work file that is added to.
+    records::ProbenDatensatz old = testing_support::sampleRecord("alt", "alt", "alt");
+    old.Berechnet = records::kTrue;
+    old.kf = 0.5f;
+    old.Fraktionen[3] = 40.0f;
+    old.Programmhinweis.set("Hinweis");
+    ASSERT_TRUE(target().write(7, old));
+
+    const SampleImport result = TextdateiImportieren(path, target(), 7);
+
+    EXPECT_TRUE(result.read);
+    EXPECT_EQ(result.lastNumber, 8);
+    records::ProbenDatensatz expected;
+    records::DatensatzLeeren(expected);
+    expected.Datenart = 1;
+    expected.Nr = 7;
+    expected.Name1.set("A");
+    expected.Name2.set("B");
+    expected.Petrographie.set("mS, fs");
+    records::ProbenDatensatz got;
+    ASSERT_TRUE(target().read(7, got));
+    EXPECT_TRUE(got == expected) << "nothing of the record that stood there survives";
+    ASSERT_TRUE(target().read(8, got));
+    EXPECT_EQ(got.Nr, 8);
+    EXPECT_EQ(got.Name1.raw(), QString("C").leftJustified(255, ' '));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(SampleImportTest, UmlautsAndEuroSignArriveFromEveryEncodingAndLineEnd)
+{
+    const QString text = QStringLiteral("Bohrung Süd\tÄ 1 € 5\tmS, fs, g' (grün)");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"Windows-1252, CR LF", platform::toCp1252(text + "\r\n" + text + "\r\n")},
+        {"Windows-1252, lone CR", platform::toCp1252(text + "\r" + text)},
+        {"UTF-8, lone LF", (text + "\n" + text + "\n").toUtf8()},
+        {"UTF-8 with byte-order mark, CR LF", "\xef\xbb\xbf" + (text + "\r\n" + text).toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SampleImport result;
+        const Texts expected{"Bohrung Süd", "Ä 1 € 5", "mS, fs, g' (grün)"};
+        EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("enc.txt"), c.bytes), &result),
+                  (std::vector<Texts>{expected, expected}))
+            << c.what;
+        EXPECT_TRUE(result.read) << c.what;
+        EXPECT_EQ(result.lastNumber, 2) << c.what;
+    }
+}
+
+TEST_F(SampleImportTest, CharactersWindows1252CannotHoldBecomeQuestionMarks)
+{
+    const QString path = writeBytes(folder.file("u.txt"), QStringLiteral("Probe Ω\tα-β\tmS").toUtf8());
+    TextdateiImportieren(path, target());
+    EXPECT_EQ(textsIn(target()), (std::vector<Texts>{{"Probe ?", "?-?", "mS"}}));
+}
+
+TEST_F(SampleImportTest, FilesThatCannotBeReadWriteNothingAndSaySoOnce)
+{
+    QDir(folder.path()).mkdir("ordner");
+    ASSERT_TRUE(makeNamedPipe(folder.file("pipe.txt")));
+    const QString cases[] = {folder.file("fehlt.txt"), folder.file("ordner"), folder.file("pipe.txt")};
+    for (const QString& path : cases) {
+        messages.messages.clear();
+        const SampleImport result = TextdateiImportieren(path, target(), 4);
+        EXPECT_FALSE(result.read) << path.toStdString();
+        EXPECT_EQ(result.lastNumber, 3);
+        EXPECT_EQ(target().count(), 0);
+        ASSERT_EQ(messages.messages.size(), 1) << path.toStdString();
+        EXPECT_TRUE(messages.messages[0].text.startsWith("Die Datei kann nicht gelesen werden:\r" + path + "\r"))
+            << messages.messages[0].text.toStdString();
+        EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("NRV-Siltavo"));
+    }
+}
+
+TEST_F(SampleImportTest, AFileOverTheSizeOrLineLimitStopsBeforeWritingAnything)
+{
+    // Over 1 GB: a sparse file, which takes no room on the disk.
+    const QString huge = folder.file("gross.txt");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write("A\tB\tC\r\n") == 7);
+        ASSERT_TRUE(f.resize(Q_INT64_C(1073741825))); // 1 GB and one byte
+    }
+    // 1,000,000 lines are read; one more line is too many.
+    const QByteArray million = QByteArray("x\n").repeated(1000000);
+    std::vector<QByteArrayView> lines;
+    EXPECT_TRUE(splitLines(million, lines));
+    EXPECT_EQ(lines.size(), 1000000u);
+    const QString overLimit = writeBytes(folder.file("million1.txt"), million + "y");
+
+    const struct {
+        QString path;
+        QString message;
+    } refused[] = {
+        {huge, "Die Datei ist für den Import zu groß (mehr als 1 GB):\r" + huge + "\rEs wurde nichts eingelesen."},
+        {overLimit, "Die Datei hat für den Import zu viele Zeilen (mehr als 1.000.000):\r" + overLimit
+                        + "\rEs wurde nichts eingelesen."},
+    };
+    for (const auto& c : refused) {
+        messages.messages.clear();
+        const SampleImport result = TextdateiImportieren(c.path, target());
+        EXPECT_FALSE(result.read);
+        EXPECT_EQ(result.lastNumber, 0);
+        EXPECT_EQ(target().count(), 0);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].text, c.message);
+    }
+}
+
+TEST_F(SampleImportTest, ARecordThatCannotBeWrittenEndsTheImportWithOneMessage)
+{
+    const QString path = writeBytes(folder.file("p.txt"), "A\r\nB\r\nC\r\n");
+    records::RecordFile closed;
+    const SampleImport result = TextdateiImportieren(path, closed, 3);
+    EXPECT_FALSE(result.read);
+    EXPECT_EQ(result.lastNumber, 2);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("Der Datensatz 3 kann nicht in die Arbeitsdatei geschrieben werden."));
+}
+
+} // namespace
