@@ -409,6 +409,56 @@ TEST_F(DiagramDialog, TheSettingsDecideWhichControlsAreEnabledWhenTheWindowOpens
     }
 }
 
+TEST_F(DiagramDialog, TheLoadRulesWorkOnTheEmptyControlsBeforeAnythingIsFilled)
+{
+    // The window as its load leaves it, before the opener fills it: every box clear, no option
+    // selected; rule F after rule E leaves the legend text enabled.
+    for (const bool key7 : {false, true}) {
+        SCOPED_TRACE(key7);
+        settings::resetEinstellungen();
+        if (key7)
+            settings::SchluesselSetzen(settings::einstellungen(), 7);
+        const settings::Einstellungen before = settings::einstellungen();
+        FEinstellungenDiagramm d(services());
+        QStringList disabled{"E_FraktionierungL", "E_BenennungL"};
+        if (key7)
+            disabled << "E__HüllkOben" << "E__HüllkUnten";
+        EXPECT_EQ(disabledControls(d), sorted(disabled));
+        EXPECT_EQ(mainwindow::foreColour(d.Label21), kSchwarz);
+        EXPECT_EQ(mainwindow::foreColour(d.Label22), kSchwarz);
+        EXPECT_TRUE(d.E_Ordinate2Z_Hinweis->isHidden());
+        EXPECT_FALSE(d.E_Ordinate2Z->font().italic());
+        // Loading the window changes no setting, also under key 7.
+        EXPECT_EQ(settings::einstellungen(), before);
+    }
+}
+
+TEST_F(DiagramDialog, TheClosingMeanCurveRuleReadsTheSettingRatherThanTheBox)
+{
+    struct Case {
+        int16_t flag;
+        bool ticked;
+        bool rowEnabled;
+        bool hintsBlack;
+    };
+    // A flag of 1 leaves the box clear, yet counts as on for the row; only -1 makes the hints black.
+    const Case cases[] = {{-1, true, true, true}, {0, false, false, false}, {1, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        settings::einstellungen().ZeigeKornsummenkurve = c.flag;
+        open([&](FEinstellungenDiagramm& d) {
+            EXPECT_EQ(d.E__Kornsummenkurve->isChecked(), c.ticked);
+            for (QWidget* w : {static_cast<QWidget*>(d.E__Rueckstandskurve), static_cast<QWidget*>(d.E__FarbeRueckstand),
+                               static_cast<QWidget*>(d.AwFarbeRueckstand), static_cast<QWidget*>(d.E__FarbeROrdZ)})
+                EXPECT_EQ(w->isEnabled(), c.rowEnabled) << w->objectName().toStdString();
+            const int32_t hint = c.hintsBlack ? kSchwarz : settings::einstellungen().LabelGrau;
+            EXPECT_EQ(mainwindow::foreColour(d.Label14), hint);
+            EXPECT_EQ(mainwindow::foreColour(d.Label16), hint);
+            click(d.CancelButton);
+        });
+    }
+}
+
 TEST_F(DiagramDialog, TheStatisticsTableClearsTheSecondaryOrdinateAndOkStoresItOff)
 {
     settings::einstellungen().StatistikRechts = -1;
