@@ -5,40 +5,23 @@
 // relayout that an OK asks for.
 #include "settings_dialog_fixture.h"
 
-#include "calc/record_calculation.h"
 #include "platform/recording_surface.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
+#include "support/computed_records.h"
 
 #include <QWidget>
 
-#include <algorithm>
-#include <array>
-
 namespace dialogtest {
 
-// A silty, gravelly sand with different lower, mean and upper estimates (class fractions in the
-// record's order stones, gG, mG, fG, gS, mS, fS, U, T; %), computed as the calculation does.
+// A silty, gravelly sand with different lower, mean and upper estimates, computed, with a name.
 inline records::ProbenDatensatz computedSand()
 {
-    const std::array<float, 9> unten{0, 0, 2, 6, 12, 40, 25, 10, 5};
-    const std::array<float, 9> mittel{0, 0, 5, 10, 20, 35, 20, 7, 3};
-    const std::array<float, 9> oben{0, 5, 10, 15, 25, 30, 10, 5, 0};
-    records::ProbenDatensatz r;
-    r.Nr = 1;
-    r.Datenart = 2;
+    records::ProbenDatensatz r = diagram::testing_support::sandMitSpanne();
     r.Name1.set(QStringLiteral("B 12 / 3,40 m"));
-    for (int c = 0; c < records::kClassCount; ++c) {
-        r.Fraktionen[std::size_t(c)] = mittel[std::size_t(c)];
-        r.Anteil(c, records::VarianteUG) = unten[std::size_t(c)];
-        r.Anteil(c, records::VarianteMittel) = mittel[std::size_t(c)];
-        r.Anteil(c, records::VarianteOG) = oben[std::size_t(c)];
-    }
-    calc::computeRecord(r, calc::CalculationSettings::fromSettings());
-    r.Berechnet = records::kTrue;
     return r;
 }
 
