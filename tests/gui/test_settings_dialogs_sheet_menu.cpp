@@ -3,15 +3,12 @@
 // Abbrechen leaves everything as it was.
 #include "main_window_fixture.h"
 
-#include "mainwindow/program_services.h"
 #include "settings/settings_file.h"
-#include "worktable/window_services.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace mainwindow;
 using maintest::MainWindowTest;
@@ -20,25 +17,12 @@ namespace {
 
 class SheetDialogsInTheMainWindow : public MainWindowTest {
 protected:
+    // The main window with the program's openers of the three dialogs; every other service logs.
     HMaske& openWired()
     {
-        HMaske& w = open();
-        const MainWindowServices program = programmDienste();
-        worktable::setSheetRedraw(nullptr);   // the work table's redraw is not part of this test
-        w.services().EinstellungenKopfBeschriftungZeigen = program.EinstellungenKopfBeschriftungZeigen;
-        w.services().EinstellungenDatenblattZeigen = program.EinstellungenDatenblattZeigen;
-        w.services().EinstellungenDiagrammZeigen = program.EinstellungenDiagrammZeigen;
-        return w;
-    }
-
-    // Runs `answer` on the next modal dialog once it is shown.
-    static void whenShown(std::function<void(QDialog&)> answer)
-    {
-        QTimer::singleShot(0, [answer] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            answer(*dialog);
-        });
+        return openWith({&MainWindowServices::EinstellungenKopfBeschriftungZeigen,
+                         &MainWindowServices::EinstellungenDatenblattZeigen,
+                         &MainWindowServices::EinstellungenDiagrammZeigen});
     }
 };
 
