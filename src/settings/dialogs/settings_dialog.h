@@ -25,7 +25,10 @@
 //           E_Flag = checkBox("E_Flag", "Caption", {120, 120, 3000, 300});
 //           E_Zahl = textBox("E_Zahl", {120, 480, 900, 315});
 //           E_Liste = listBox("E_Liste", {120, 840, 2400, 315});
-//           auto [feld, knopf] = colourSwatch("E__FarbeX", "AwFarbeX", {..}, {..});
+//           skala = optionGroup();
+//           optionButton(skala, 1, "E_AbszLoga", "logarithmisch", {..});
+//           optionButton(skala, 2, "E_AbszLinear", "linear", {..});
+//           std::tie(E_Farbe, AwFarbe) = colourSwatch("E__FarbeX", "AwFarbeX", {..}, {..});
 //           hilfeLink("link_hilfe_X", "einstellungen_x.html", {..});
 //           ... the dialog's load rule, where it has one ...
 //       }
@@ -35,12 +38,16 @@
 //           showFlag(E_Flag, einstellungen().ZeigeX);
 //           showNumber(E_Zahl, einstellungen().DiagBreite);
 //           fillList(E_Liste, {"a", "b"}, einstellungen().BenennungNorm);
+//           showOption(skala, einstellungen().AbszSkala);
+//           showColour(E_Farbe, einstellungen().FarbeBieske);
 //       }
 //       void storeSettings() override           // OK and apply: controls into settings, in the
 //       {                                       // dialog's order
 //           storeFlag(E_Flag, einstellungen().ZeigeX);
 //           storeNumber(E_Zahl, einstellungen().DiagBreite);   // a text that does not convert
 //           storeList(E_Liste, einstellungen().BenennungNorm); // leaves the setting unchanged
+//           storeOption(skala, einstellungen().AbszSkala);
+//           storeColour(E_Farbe, einstellungen().FarbeBieske);
 //       }
 //       void afterStore() override              // optional: follow-ups before the file write,
 //       { statusKfAnzeigen(); }                 // e.g. the status fields
@@ -50,6 +57,10 @@
 //   {
 //       openSettingsDialog<FEinstellungenX>(services);
 //   }
+//
+// The program opens the dialogs from programmDienste() (mainwindow/program_services.cpp) with
+// services whose status hooks are the status bar's operations; tests hand in services whose
+// modalShow drives the dialog.
 //
 // Controls stand at their twip rectangles (mainwindow/twips.h) and carry their control names as
 // object names. Colours are 0x00BBGGRR.
