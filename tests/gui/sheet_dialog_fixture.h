@@ -25,6 +25,15 @@ inline records::ProbenDatensatz computedSand()
     return r;
 }
 
+// The entries of a list, in order.
+inline QStringList listEntries(const QComboBox* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
 // The names of the enabled-state controls of a dialog that are disabled, sorted.
 inline QStringList disabledControls(const QWidget& dialog)
 {
@@ -58,6 +67,17 @@ protected:
         records::resetZustand();
         records::ProbenPuffer() = records::ProbenDatensatz{};
         SettingsDialogTest::TearDown();
+    }
+
+    // Opens a dialog through its opener and lets `run` work on it while it is shown; with
+    // `redraw` the relayout after OK redraws the screen picture (the drawing itself writes the
+    // legend's layout into the settings, so tests that compare all settings open without it).
+    template <class Dialog>
+    void openSheetDialog(void (*opener)(const settings::dialogs::SettingsDialogServices&),
+                         std::function<void(Dialog&)> run, bool redraw)
+    {
+        drive = [run](QDialog& d) { run(static_cast<Dialog&>(d)); };
+        opener(redraw ? sheetServices() : services());
     }
 
     // Services whose relayout redraws the screen picture into `screen` (a picture of 1600 x 1000

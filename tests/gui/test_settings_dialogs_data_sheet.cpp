@@ -15,20 +15,9 @@ namespace {
 
 class DataSheetDialog : public dialogtest::SheetDialogTest {
 protected:
-    // Opens the dialog through its opener; with `redraw` the relayout after OK redraws the
-    // screen picture (the drawing itself writes the legend's layout into the settings).
     void open(std::function<void(FEinstellungenDatenblatt&)> run, bool redraw = false)
     {
-        drive = [run](QDialog& d) { run(static_cast<FEinstellungenDatenblatt&>(d)); };
-        EinstellungenDatenblattZeigen(redraw ? sheetServices() : services());
-    }
-
-    static QStringList entries(const QComboBox* list)
-    {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->itemText(i);
-        return texts;
+        openSheetDialog(EinstellungenDatenblattZeigen, run, redraw);
     }
 };
 
@@ -46,9 +35,9 @@ TEST_F(DataSheetDialog, TheDefaultsAreShownAndOkWithoutAChangeKeepsThem)
         EXPECT_FALSE(d.E_Ueberschrift->isChecked());   // the heading is off by default
         EXPECT_TRUE(d.E_KeineBerechnung->isChecked());
         EXPECT_EQ(mainwindow::backColour(d.E_FarbeKeineBerechnung), 0x000000FF);
-        EXPECT_EQ(entries(d.E_SchriftgroesseListe), QStringList({"6", "7", "8", "9", "10", "11", "12"}));
-        EXPECT_EQ(entries(d.E_SchriftGrKopf), QStringList({"8", "9", "10", "11", "12"}));
-        EXPECT_EQ(entries(d.E_SchriftgrUeS),
+        EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgroesseListe), QStringList({"6", "7", "8", "9", "10", "11", "12"}));
+        EXPECT_EQ(dialogtest::listEntries(d.E_SchriftGrKopf), QStringList({"8", "9", "10", "11", "12"}));
+        EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgrUeS),
                   QStringList({"8", "9", "10", "11", "12", "13", "14", "15", "16"}));
         EXPECT_EQ(d.E_BreiteDatenblatt->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         click(d.OKButton);

@@ -30,20 +30,9 @@ const QStringList kLegendenUeberschrift{"E_LegendeÜSZ", "E_LegendeÜS"};
 
 class DiagramDialog : public dialogtest::SheetDialogTest {
 protected:
-    // Opens the dialog through its opener; with `redraw` the relayout after OK redraws the
-    // screen picture (the drawing itself writes the legend's layout into the settings).
     void open(std::function<void(FEinstellungenDiagramm&)> run, bool redraw = false)
     {
-        drive = [run](QDialog& d) { run(static_cast<FEinstellungenDiagramm&>(d)); };
-        EinstellungenDiagrammZeigen(redraw ? sheetServices() : services());
-    }
-
-    static QStringList entries(const QComboBox* list)
-    {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->itemText(i);
-        return texts;
+        openSheetDialog(EinstellungenDiagrammZeigen, run, redraw);
     }
 
     static QStringList numbers(int from, int to)
@@ -100,16 +89,16 @@ TEST_F(DiagramDialog, TheDefaultsAreShownInTheirControlsAndListsInTheirOrder)
         EXPECT_TRUE(d.E_Absz2Phi->isChecked());
         EXPECT_TRUE(d.E_AbszLoga->isChecked());
 
-        EXPECT_EQ(entries(d.E_FraktionierungL),
+        EXPECT_EQ(dialogtest::listEntries(d.E_FraktionierungL),
                   QStringList({"DIN 4022 / DIN 14688", "DIN 19683", "DIN 18123", "TGL 23984"}));
-        EXPECT_EQ(entries(d.E_BenennungL), QStringList({"DIN 4022-1", "DIN EN ISO 14688-1"}));
-        EXPECT_EQ(entries(d.E_SkalaMin), QStringList({"0,001", "0,01"}));
-        EXPECT_EQ(entries(d.E_SkalaMax), QStringList({"10", "100"}));
-        EXPECT_EQ(entries(d.E__GrSymbole), numbers(1, 20));
-        EXPECT_EQ(entries(d.E__StrStKurven), numbers(1, 20));
+        EXPECT_EQ(dialogtest::listEntries(d.E_BenennungL), QStringList({"DIN 4022-1", "DIN EN ISO 14688-1"}));
+        EXPECT_EQ(dialogtest::listEntries(d.E_SkalaMin), QStringList({"0,001", "0,01"}));
+        EXPECT_EQ(dialogtest::listEntries(d.E_SkalaMax), QStringList({"10", "100"}));
+        EXPECT_EQ(dialogtest::listEntries(d.E__GrSymbole), numbers(1, 20));
+        EXPECT_EQ(dialogtest::listEntries(d.E__StrStKurven), numbers(1, 20));
         for (const QComboBox* list : {d.E_SchriftgroesseDiagramm, d.E_SchriftGrKopf, d.E_SchrGrLegende})
-            EXPECT_EQ(entries(list), numbers(4, 12)) << list->objectName().toStdString();
-        EXPECT_EQ(entries(d.E_SchriftgrUeS), numbers(8, 16));
+            EXPECT_EQ(dialogtest::listEntries(list), numbers(4, 12)) << list->objectName().toStdString();
+        EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgrUeS), numbers(8, 16));
 
         const settings::Einstellungen& e = settings::einstellungen();
         const std::pair<QLineEdit*, int32_t> swatches[] = {
@@ -596,35 +585,32 @@ TEST_F(DiagramDialog, ColoursChosenInTheColourDialogReachTheSettingsOnlyOnOk)
     };
     const settings::Einstellungen before = settings::einstellungen();
     QList<int32_t> startedFrom;
-    for (const Case& c : cases) {
-        startedFrom << before.*(c.setting);
-        colours.answers << 0x00100000 + int32_t(&c - cases);
-    }
-
-    // Abbrechen: every colour stays.
-    open([&](FEinstellungenDiagramm& d) {
-        for (const Case& c : cases)
-            click(d.findChild<QPushButton*>(QString::fromUtf8(c.button)));
-        EXPECT_EQ(settings::einstellungen(), before);
-        click(d.CancelButton);
-    });
-    EXPECT_EQ(colours.initials, startedFrom);
-    EXPECT_EQ(settings::einstellungen(), before);
-
-    // OK: each colour in its own setting.
     for (const Case& c : cases)
-        colours.answers << 0x00200000 + int32_t(&c - cases);
-    open([&](FEinstellungenDiagramm& d) {
+        startedFrom << before.*(c.setting);
+
+    // Abbrechen: every colour stays. OK: each colour in its own setting.
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Abbrechen");
+        const int32_t base = ok ? 0x00200000 : 0x00100000;
+        colours.initials.clear();
         for (const Case& c : cases)
-            click(d.findChild<QPushButton*>(QString::fromUtf8(c.button)));
-        EXPECT_EQ(settings::einstellungen(), before);
-        click(d.OKButton);
-    });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        const int32_t chosen = 0x00200000 + int32_t(&c - cases);
-        EXPECT_EQ(settings::einstellungen().*(c.setting), chosen);
-        EXPECT_EQ(settingsInFile().*(c.setting), chosen);
+            colours.answers << base + int32_t(&c - cases);
+        open([&](FEinstellungenDiagramm& d) {
+            for (const Case& c : cases)
+                click(d.findChild<QPushButton*>(QString::fromUtf8(c.button)));
+            EXPECT_EQ(settings::einstellungen(), before);
+            click(ok ? d.OKButton : d.CancelButton);
+        });
+        EXPECT_EQ(colours.initials, startedFrom);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button);
+            const int32_t expected = ok ? base + int32_t(&c - cases) : before.*(c.setting);
+            EXPECT_EQ(settings::einstellungen().*(c.setting), expected);
+            if (ok) {
+                EXPECT_EQ(settingsInFile().*(c.setting), expected);
+            }
+        }
+        EXPECT_EQ(QFile::exists(settingsFile()), ok);
     }
 }
 

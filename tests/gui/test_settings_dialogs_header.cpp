@@ -16,12 +16,9 @@ namespace {
 
 class HeaderDialog : public dialogtest::SheetDialogTest {
 protected:
-    // Opens the dialog through its opener; with `redraw` the relayout after OK redraws the
-    // screen picture (the drawing itself writes the legend's layout into the settings).
     void open(std::function<void(FEinstellungenKopfBeschriftung&)> run, bool redraw = false)
     {
-        drive = [run](QDialog& d) { run(static_cast<FEinstellungenKopfBeschriftung&>(d)); };
-        EinstellungenKopfBeschriftungZeigen(redraw ? sheetServices() : services());
+        openSheetDialog(EinstellungenKopfBeschriftungZeigen, run, redraw);
     }
 };
 
