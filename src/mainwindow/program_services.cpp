@@ -9,6 +9,9 @@
 #include "mainwindow/status_bar.h"
 #include "records/program_state.h"
 #include "settings/dialogs/calculation_switches_dialog.h"
+#include "settings/dialogs/data_sheet_dialog.h"
+#include "settings/dialogs/diagram_dialog.h"
+#include "settings/dialogs/header_dialog.h"
 #include "settings/dialogs/parameter_methods_dialog.h"
 #include "sheet/clipboard.h"
 #include "sheet/redraw.h"
@@ -109,6 +112,15 @@ MainWindowServices programmDienste()
     };
     services.EinstellungenParameterberechnungenZeigen = [] {
         settings::dialogs::EinstellungenParameterberechnungenZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenKopfBeschriftungZeigen = [] {
+        settings::dialogs::EinstellungenKopfBeschriftungZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenDatenblattZeigen = [] {
+        settings::dialogs::EinstellungenDatenblattZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenDiagrammZeigen = [] {
+        settings::dialogs::EinstellungenDiagrammZeigen(einstellungsDialogDienste());
     };
     // The other settings dialogs, the help pages and the other small windows are wired in here as
     // they are built.
