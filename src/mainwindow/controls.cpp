@@ -1,5 +1,6 @@
 #include "mainwindow/controls.h"
 
+#include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
@@ -69,6 +70,16 @@ QPushButton* placeButton(QWidget* parent, const QString& name, const QString& te
     button->setObjectName(name);
     setTwipsGeometry(button, at);
     return button;
+}
+
+QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    setTwipsGeometry(combo, at);
+    return combo;
 }
 
 namespace {

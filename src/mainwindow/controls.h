@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -36,6 +37,10 @@ QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, 
 
 // A push button named `name` at its twip rectangle.
 QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at);
+
+// An editable drop-down combo box named `name` at its twip rectangle: the user picks an entry or
+// types a text, and a typed text is never added to the list.
+QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at);
 
 // Sets the text colour of a label or another control (0x00BBGGRR).
 void setForeColour(QWidget* control, int32_t bgr);

@@ -31,16 +31,6 @@ QGroupBox* placeFrame(QWidget* parent, const QString& name, const QString& capti
     return frame;
 }
 
-QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    setTwipsGeometry(combo, at);
-    return combo;
-}
-
 QRadioButton* placeOption(QWidget* parent, const QString& name, const QString& caption, const TwipsRect& at)
 {
     auto* option = new QRadioButton(caption, parent);

@@ -1,5 +1,6 @@
 #include "mainwindow/program_services.h"
 
+#include "mainwindow/access_picker_window.h"
 #include "mainwindow/cell_editing.h"
 #include "mainwindow/compute_commands.h"
 #include "mainwindow/file_dialog_window.h"
@@ -11,6 +12,9 @@
 #include "mainwindow/support_window.h"
 #include "records/program_state.h"
 #include "settings/dialogs/calculation_switches_dialog.h"
+#include "settings/dialogs/data_sheet_dialog.h"
+#include "settings/dialogs/diagram_dialog.h"
+#include "settings/dialogs/header_dialog.h"
 #include "settings/dialogs/parameter_methods_dialog.h"
 #include "settings/dialogs/petrography_openers.h"
 #include "sheet/clipboard.h"
@@ -68,6 +72,9 @@ MainWindowServices programmDienste()
     // The file commands ask for their files through Qt's file dialog.
     static QtFileDialogService fileDialogs;
     worktable::setFileDialogService(&fileDialogs);
+    // The Access import shows its table picker FAccTabs.
+    static AccessPickerWindow accessPicker;
+    worktable::setAccessTablePicker(&accessPicker);
 
     MainWindowServices services;
     services.MauspunkteLoeschen = [] { sheet::MauspunkteLoeschen(); };
@@ -110,8 +117,27 @@ MainWindowServices programmDienste()
     services.EinstellungenParameterberechnungenZeigen = [] {
         settings::dialogs::EinstellungenParameterberechnungenZeigen(einstellungsDialogDienste());
     };
-    // The other settings dialogs, the help pages and the other small windows are wired in here as
-    // they are built.
+    services.EinstellungenKopfBeschriftungZeigen = [] {
+        settings::dialogs::EinstellungenKopfBeschriftungZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenDatenblattZeigen = [] {
+        settings::dialogs::EinstellungenDatenblattZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenDiagrammZeigen = [] {
+        settings::dialogs::EinstellungenDiagrammZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenDateiZeigen = [] { EinstellungenDateiZeigen(einstellungsDialogDienste()); };
+    services.EinstellungenVorbehandlungZeigen = [] {
+        settings::dialogs::EinstellungenVorbehandlungZeigen(einstellungsDialogDienste());
+    };
+    services.EinstellungenKomponentenerkennungZeigen = [] {
+        settings::dialogs::EinstellungenKomponentenerkennungZeigen(einstellungsDialogDienste());
+    };
+    services.HilfeseiteOeffnen = [](const QString& seite) { HilfeseiteOeffnen(seite); };
+    services.SupportZeigen = [] { SupportZeigen(QApplication::activeWindow(), {}); };
+    services.WebseiteOeffnen = [] { WebseiteOeffnen(); };
+    services.UpdateSeiteOeffnen = [] { UpdateSeiteOeffnen(); };
+    services.FeedbackSeiteOeffnen = [] { FeedbackSeiteOeffnen(); };
 
     // Kept last: the page setup's help link opens its page through the help command as wired above.
     services.SeiteneinrichtungZeigen = [hilfe = services.HilfeseiteOeffnen](int16_t modus) {

@@ -60,6 +60,10 @@ QString typText(int16_t code)
 
 int16_t typCodeOfPath(const QString& path)
 {
+    // Access databases of version 2007 and later end in ".accdb"; they are read and saved as
+    // Access databases too.
+    if (path.endsWith(QStringLiteral(".accdb"), Qt::CaseInsensitive))
+        return kTypMDB;
     return typCode(path.right(3).toUpper());
 }
 
@@ -133,7 +137,7 @@ QString DateiDialog(int16_t mode, const QString& typ, const QString& titel)
             path.chop(2);
         // An Access database gets a table added; every other existing file is replaced only when
         // the user says so.
-        if (!QFileInfo::exists(path) || path.toUpper().endsWith(QStringLiteral(".MDB")))
+        if (!QFileInfo::exists(path) || typCodeOfPath(path) == kTypMDB)
             return path;
         const platform::MessageAnswer answer = platform::messageService().show(
             path + kCR + meldung(3), records::ProgrammTitel(), platform::MessageIcon::Exclamation,

@@ -28,7 +28,8 @@ int16_t typCode(const QString& typ);
 // The type text of a code 1..4; "" for any other.
 QString typText(int16_t code);
 // The code of the file type a path names by its last three characters, in upper case: "probe.slv"
-// and "probe.SLV" give 4; 0 when they are none of the four types.
+// and "probe.SLV" give 4; 0 when they are none of the four types. An Access file ".accdb" (any
+// letter case) gives the code of ".MDB".
 int16_t typCodeOfPath(const QString& path);
 
 // One dialog's settings and its result.

@@ -1,8 +1,10 @@
 #include "worktable/file_exchange.h"
 
+#include "worktable/access_import.h"
 #include "worktable/csv_export.h"
 #include "worktable/csv_import.h"
 #include "worktable/file_dialog.h"
+#include "worktable/result_export.h"
 #include "worktable/tab_text.h"
 
 namespace worktable {
@@ -22,7 +24,10 @@ Austausch programmAustausch(int16_t code)
     Austausch austausch;
     switch (code) {
     case kTypMDB:
-        // Access: the table picker with its import, and the result table export.
+        // Access (".mdb" and ".accdb"): the table picker with its import, and the result table
+        // export into an SQLite database beside the chosen path.
+        austausch.importieren = AccessTabellenWaehlen;
+        austausch.exportieren = ErgebnistabelleExportieren;
         break;
     case kTypCSV:
         // CSV exchange file: import, and export with the D-values of an envelope curve.

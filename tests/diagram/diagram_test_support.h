@@ -10,6 +10,7 @@
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "settings/settings.h"
+#include "support/computed_records.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,41 +31,6 @@ namespace diagram::testing_support {
 
 // Twips per cm as the drawing uses them.
 inline const double kT = double(float(1440.0 / 2.54));
-
-// Class fractions in the record's order: stones, gG, mG, fG, gS, mS, fS, U, T (%).
-using Anteile = std::array<float, 9>;
-
-// A record with the three estimates (lower, mean, upper), computed as the calculation does.
-inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const Anteile& mittel,
-                                                     const Anteile& oben)
-{
-    records::ProbenDatensatz r;
-    r.Nr = 1;
-    r.Datenart = 2;
-    for (int c = 0; c < records::kClassCount; ++c) {
-        r.Fraktionen[std::size_t(c)] = mittel[std::size_t(c)];
-        r.Anteil(c, records::VarianteUG) = unten[std::size_t(c)];
-        r.Anteil(c, records::VarianteMittel) = mittel[std::size_t(c)];
-        r.Anteil(c, records::VarianteOG) = oben[std::size_t(c)];
-    }
-    calc::computeRecord(r, calc::CalculationSettings::fromSettings());
-    r.Berechnet = records::kTrue;
-    return r;
-}
-
-// A pure medium sand in all three estimates.
-inline records::ProbenDatensatz mittelsand()
-{
-    const Anteile mS{0, 0, 0, 0, 0, 100, 0, 0, 0};
-    return berechneterDatensatz(mS, mS, mS);
-}
-
-// A silty, gravelly sand with different lower, mean and upper estimates.
-inline records::ProbenDatensatz sandMitSpanne()
-{
-    return berechneterDatensatz({0, 0, 2, 6, 12, 40, 25, 10, 5}, {0, 0, 5, 10, 20, 35, 20, 7, 3},
-                                {0, 5, 10, 15, 25, 30, 10, 5, 0});
-}
 
 class DiagrammTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // log every call, the notice answered at once, and the program's end counted instead of done.
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/program_services.h"
 #include "mainwindow/twips.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
@@ -10,11 +11,17 @@
 #include "settings/initialisation.h"
 #include "settings/settings.h"
 #include "support/temp_program_folder.h"
+#include "worktable/file_dialog.h"
+#include "worktable/window_services.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
+
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +163,30 @@ protected:
         window->Laden();
         show();
         return *window;
+    }
+
+    // The window with the program's own operations in the places named; every other service
+    // logs. The work table's redraw and the file dialogs that the program installs are taken out
+    // again: they are not part of these tests.
+    mainwindow::HMaske& openWith(std::initializer_list<std::function<void()> mainwindow::MainWindowServices::*> operations)
+    {
+        mainwindow::HMaske& w = open();
+        const mainwindow::MainWindowServices program = mainwindow::programmDienste();
+        worktable::setSheetRedraw(nullptr);
+        worktable::setFileDialogService(nullptr);
+        for (auto operation : operations)
+            w.services().*operation = program.*operation;
+        return w;
+    }
+
+    // Runs `answer` on the next modal dialog once it is shown.
+    static void whenShown(std::function<void(QDialog&)> answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            answer(*dialog);
+        });
     }
 
     void show()

@@ -1,9 +1,8 @@
 // A walk over every menu item and every toolbar button of the main window as the program wires
 // it: each one is used once, offscreen, with its dialogs answered (every help link of a dialog is
 // clicked, then the dialog is cancelled), file dialogs cancelled, message boxes and the shell
-// recorded. No command may answer that it comes in a later version, except the commands whose
-// operations are not part of this build yet (named below), and every help page that a command
-// or a dialog's link opens must be one of the pages the build installs.
+// recorded. No command may answer that it comes in a later version, and every help page that a
+// command or a dialog's link opens must be one of the pages the build installs.
 #include "program_window_fixture.h"
 
 #include "mainwindow/help_links.h"
@@ -26,13 +25,6 @@
 namespace {
 
 using mainwindow::HMaske;
-
-// Commands whose operations come with work that is not in this build yet; until it arrives they
-// say that they come later. Each entry is the command's control name.
-const QSet<QString> kNochNichtEingebaut = {
-    // The dialogs of the header data, the data sheet and the diagram.
-    "Menue_Kopfdaten_einstellen", "Menue_Datenblatt_einstellen", "Menue_Grafik_Einstellen",
-};
 
 class CancelledFileDialogs : public worktable::FileDialogService {
 public:
@@ -173,13 +165,13 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
                              "icon_open", "icon_save", "icon_dia", "icon_db"})
         EXPECT_TRUE(used.contains(QString::fromLatin1(name))) << name;
 
-    for (const QString& name : later)
-        EXPECT_TRUE(kNochNichtEingebaut.contains(name)) << name.toStdString() << " is not wired";
+    EXPECT_TRUE(later.isEmpty()) << "not wired: " << later.join(", ").toStdString();
 
     // The dialogs of the settings menu and of support were opened (and their links clicked).
     for (const char* name : {"FEinstellungenDatei", "FEinstellungenVorbehandlung", "FEinstellungenKomponentenerkennung",
                              "FEinstellungenBerechnung", "FEinstellungenParameterberechnungen", "FSupport",
-                             "FSeiteneinrichtung"})
+                             "FSeiteneinrichtung", "FEinstellungenKopfBeschriftung", "FEinstellungenDatenblatt",
+                             "FEinstellungenDiagramm"})
         EXPECT_TRUE(answerer.shown.contains(QString::fromLatin1(name))) << name;
 
     // Every page opened is one the build installs; none was missing.
@@ -194,7 +186,8 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
     for (const char* page : {"startseite.html", "help.html", "haftung.html", "einstellungen_formate.html",
                              "einstellungen_schluessel.html", "einstellungen_vorbehandlung.html", "literatur.html",
                              "einstellungen_calc.html", "einstellungen_calc_verfahren.html", "print_edit.html",
-                             "print.html"})
+                             "print.html", "einstellungen_design.html", "einstellungen_datenblattdesign.html",
+                             "einstellungen_diagrammdesign.html"})
         EXPECT_TRUE(opened.contains(QString::fromLatin1(page))) << page;
 
     // "Beenden" ends the program through its end sequence (changes are not saved).

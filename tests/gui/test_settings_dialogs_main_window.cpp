@@ -27,24 +27,8 @@ protected:
     // The main window with the program's openers of the two dialogs; every other service logs.
     HMaske& openWired()
     {
-        HMaske& w = open();
-        const MainWindowServices program = programmDienste();
-        // The work table's redraw and the file dialogs the program installs are not part of this test.
-        worktable::setSheetRedraw(nullptr);
-        worktable::setFileDialogService(nullptr);
-        w.services().EinstellungenBerechnungZeigen = program.EinstellungenBerechnungZeigen;
-        w.services().EinstellungenParameterberechnungenZeigen = program.EinstellungenParameterberechnungenZeigen;
-        return w;
-    }
-
-    // Runs `answer` on the next modal dialog once it is shown.
-    static void whenShown(std::function<void(QDialog&)> answer)
-    {
-        QTimer::singleShot(0, [answer] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            answer(*dialog);
-        });
+        return openWith({&MainWindowServices::EinstellungenBerechnungZeigen,
+                         &MainWindowServices::EinstellungenParameterberechnungenZeigen});
     }
 };
 

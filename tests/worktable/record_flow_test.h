@@ -5,6 +5,7 @@
 #include "work_table_test.h"
 
 #include "worktable/file_dialog.h"
+#include "worktable/file_flows.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -127,14 +128,29 @@ public:
 
     QStringList workRecords() { return recordsIn(records::ArbeitsdateiPfad()); }
 
-    // The texts of the messages shown so far.
-    QStringList messageTexts()
+    // Runs the open (0) or add (-1) flow with the dialog answering `path`.
+    void openFile(const QString& path, int16_t mode = 0)
     {
-        QStringList texts;
-        for (const auto& m : messages.messages)
-            texts << m.text;
-        return texts;
+        records::zustand().HinzufuegenModus = mode;
+        dialogs.answers = {path};
+        DateiOeffnen();
     }
+
+    // The program's state that an open that fails must leave alone.
+    struct Snapshot {
+        QStringList work, table;
+        int32_t count, current;
+        QString aktuelleDatei, dateiAnzeige;
+        int16_t changed;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot()
+    {
+        const records::Programmzustand& z = records::zustand();
+        return {workRecords(), tableNames(), z.AnzahlDatensaetze, z.AktuellerDatensatz, z.AktuelleDatei,
+                z.DateiAnzeige, z.DatenGeaendert};
+    }
+
 
     FakeFileDialog dialogs;
     ScopedFileDialogService scopedDialogs{dialogs};

@@ -37,29 +37,6 @@ public:
         return path;
     }
 
-    // Runs the open (0) or add (-1) flow with the dialog answering `path`.
-    void openFile(const QString& path, int16_t mode = 0)
-    {
-        records::zustand().HinzufuegenModus = mode;
-        dialogs.answers = {path};
-        DateiOeffnen();
-    }
-
-    // The program's state that an open that fails must leave alone.
-    struct Snapshot {
-        QStringList work, table;
-        int32_t count, current;
-        QString aktuelleDatei, dateiAnzeige;
-        int16_t changed;
-        bool operator==(const Snapshot&) const = default;
-    };
-    Snapshot snapshot()
-    {
-        const records::Programmzustand& z = records::zustand();
-        return {workRecords(), tableNames(), z.AnzahlDatensaetze, z.AktuellerDatensatz, z.AktuelleDatei,
-                z.DateiAnzeige, z.DatenGeaendert};
-    }
-
     // Three records B1..B3 in work, record 2 current, from the file /alt/bohrung.slv.
     void startWithThree()
     {
@@ -364,11 +341,14 @@ TEST_F(FileFlows, ExportsLeaveTheCaptionAndTheSaveTarget)
     startWithThree();
     const QString mdb = folder.file(QStringLiteral("ergebnis.mdb"));
     // Without an exporter: one message that it comes later, nothing written.
-    dialogs.answers = {mdb};
-    EXPECT_FALSE(DateiSpeichern(-1));
-    EXPECT_EQ(messageTexts(), QStringList{"Das Schreiben von Dateien des Typs \"MDB\" (MS ACCESS-Datenbank) folgt in "
-                                          "einer späteren Version."});
-    EXPECT_FALSE(QFileInfo::exists(mdb));
+    {
+        ScopedAustausch none([](int16_t) { return Austausch{}; });
+        dialogs.answers = {mdb};
+        EXPECT_FALSE(DateiSpeichern(-1));
+        EXPECT_EQ(messageTexts(), QStringList{"Das Schreiben von Dateien des Typs \"MDB\" (MS ACCESS-Datenbank) folgt "
+                                              "in einer späteren Version."});
+        EXPECT_FALSE(QFileInfo::exists(mdb));
+    }
 
     QStringList exported;
     ScopedAustausch exchange([&](int16_t code) {

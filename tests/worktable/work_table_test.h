@@ -150,13 +150,16 @@ public:
     }
 
     // The database file read through a connection of its own: every row of a query.
-    std::vector<std::vector<QVariant>> query(const QString& sql)
+    std::vector<std::vector<QVariant>> query(const QString& sql) { return queryFile(tempDatabasePath(), sql); }
+
+    // Every row of a query on any SQLite file, read through the same connection.
+    std::vector<std::vector<QVariant>> queryFile(const QString& file, const QString& sql)
     {
         std::vector<std::vector<QVariant>> rows;
         {
             QSqlDatabase db = QSqlDatabase::contains(kReader) ? QSqlDatabase::database(kReader)
                                                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kReader);
-            db.setDatabaseName(tempDatabasePath());
+            db.setDatabaseName(file);
             EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
             QSqlQuery q(db);
             EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
@@ -170,6 +173,15 @@ public:
             db.close();
         }
         return rows;
+    }
+
+    // The texts of the messages shown so far.
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : messages.messages)
+            texts << m.text;
+        return texts;
     }
 
     // Every row of kfTabTemp in table order, all 73 columns.

@@ -344,6 +344,17 @@ QWidget* SettingsDialog::whiteBox(const QString& name, const TwipsRect& at)
     return box;
 }
 
+QFrame* SettingsDialog::line(const QString& name, const TwipsRect& at)
+{
+    auto* l = new QFrame(this);
+    l->setObjectName(name);
+    l->setFrameShape(at.height > at.width ? QFrame::VLine : QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    mainwindow::setTwipsGeometry(l, at);
+    l->lower();
+    return l;
+}
+
 QButtonGroup* SettingsDialog::optionGroup()
 {
     auto* group = new QButtonGroup(this);

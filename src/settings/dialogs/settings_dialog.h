@@ -80,6 +80,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -221,6 +222,8 @@ protected:
     QGroupBox* frame(const QString& name, const QString& caption, const mainwindow::TwipsRect& at);
     // A white box behind pictures and hint texts.
     QWidget* whiteBox(const QString& name, const mainwindow::TwipsRect& at);
+    // A thin sunken separator line: vertical when the rectangle is taller than wide.
+    QFrame* line(const QString& name, const mainwindow::TwipsRect& at);
     // An option group; its buttons carry their codes.
     QButtonGroup* optionGroup();
     QRadioButton* optionButton(QButtonGroup* group, int code, const QString& name, const QString& caption,

@@ -1,0 +1,45 @@
+#pragma once
+// The values that the diagram and the data sheet can draw, for the stores of their settings
+// dialogs. A typed value outside these limits is treated like a text that does not convert: the
+// setting keeps its value (and the next opening shows it again), rather than the next drawing
+// failing or drawing nothing.
+#include <QString>
+
+#include <cstdint>
+
+class QComboBox;
+class QLineEdit;
+
+namespace settings::dialogs {
+
+// Font sizes in points: 0 draws invisible text, and sizes far beyond a sheet (zoomed on the
+// screen) are refused by the drawing surface. 72 points is the largest size of the usual font
+// lists.
+inline constexpr int16_t kSchriftMin = 1;
+inline constexpr int16_t kSchriftMax = 72;
+
+// Lengths on the page in cm: a sheet or plot of at most 10 m, offsets within 10 m either way
+// (A0 paper is 119 cm long); larger numbers overflow the drawing's twip coordinates.
+inline constexpr float kLaengeMaxCm = 1000.0f;
+
+// A font size from a list's text (rounded half to even, kSchriftMin ... kSchriftMax).
+bool storeFontSize(const QComboBox* list, int16_t& points);
+
+// A width or height in cm: above 0, at most kLaengeMaxCm.
+bool storeSizeCm(const QLineEdit* box, float& cm);
+
+// An offset on the page in cm: -kLaengeMaxCm ... kLaengeMaxCm.
+bool storeOffsetCm(const QLineEdit* box, float& cm);
+
+// The limits of the logarithmic abscissa in mm, typed as two texts: the diagram needs
+// 0 < minimum < maximum. Each text that converts to a value that fits the other limit is taken
+// (the new other limit where it fits itself, else the stored one); a limit that fits neither way
+// keeps its value. Returns whether anything changed.
+bool storeScaleLimits(const QString& minText, const QString& maxText, float& min, float& max);
+
+// A text for one of the settings file's fixed text fields: cut to its 255 characters (a
+// character outside the BMP counts once, as in the file), so that what the sheet shows now is
+// what the next start reads back.
+QString fixedFieldText(const QString& text);
+
+} // namespace settings::dialogs

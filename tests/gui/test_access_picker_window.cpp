@@ -1,0 +1,255 @@
+// The table picker FAccTabs: its controls at their twip rectangles, the list of tables and
+// queries, the field lists that follow a choice, OK, Enter, Abbrechen and Esc; and the whole
+// Access import driven through the window on a real file.
+#include "mainwindow/access_picker_window.h"
+
+#include "main_window_fixture.h"
+
+#include "calc/progress_service.h"
+#include "mainwindow/twips.h"
+#include "platform/message_service.h"
+#include "records/program_state.h"
+#include "records/record_file.h"
+#include "support/temp_program_folder.h"
+#include "worktable/access_import.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using mainwindow::AccessPickerWindow;
+using mainwindow::FAccTabs;
+using mainwindow::TwipsRect;
+
+// Handlers that note what the window hands them and answer from a table.
+class FakeHandlers : public worktable::AccessPickerHandlers {
+public:
+    std::optional<QStringList> tabelleGewaehlt(const QString& eintrag) override
+    {
+        chosen << eintrag;
+        if (eintrag.startsWith('*'))
+            return std::nullopt;
+        return QStringList{eintrag + "_A", eintrag + "_B", eintrag + "_C"};
+    }
+    bool okGeklickt(const QString& t, const QString& n1, const QString& n2, const QString& p) override
+    {
+        okTexts.push_back({t, n1, n2, p});
+        return closeOnOk;
+    }
+    QStringList chosen;
+    std::vector<QStringList> okTexts;
+    bool closeOnOk = true;
+};
+
+const QStringList kEntries{"*Tabellen*", "Proben", "Umsätze", "*Abfragen*", "Auswahl"};
+
+QStringList items(const QComboBox* combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
+// Chooses an entry of a combo box with the keyboard, as a user does.
+void chooseWithKeys(QComboBox* combo, int index)
+{
+    combo->setFocus();
+    for (int guard = 0; combo->currentIndex() < index && guard < 1000; ++guard)
+        QTest::keyClick(combo, Qt::Key_Down);
+    for (int guard = 0; combo->currentIndex() > index && guard < 1000; ++guard)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+TEST(AccessPickerWindow, ControlsAndTheirPlaces)
+{
+    FakeHandlers handlers;
+    FAccTabs w(nullptr, "/daten/Proben.mdb", kEntries, handlers);
+    EXPECT_EQ(w.objectName(), QStringLiteral("FAccTabs"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tabellen und Felder auswählen"));
+    EXPECT_EQ(w.size(), QSize(mainwindow::twipsToPixels(7224), mainwindow::twipsToPixels(5676)));
+
+    struct Place {
+        QWidget* control;
+        const char* name;
+        TwipsRect at;
+    };
+    const std::vector<Place> places{
+        {w.Label1, "Label1", {120, 240, 1452, 252}},   {w.Tabelle, "Tabelle", {1680, 240, 3972, 288}},
+        {w.Label2, "Label2", {480, 840, 1212, 252}},   {w.AwN1, "AwN1", {1800, 840, 3852, 288}},
+        {w.Label3, "Label3", {480, 1200, 1212, 252}},  {w.AwN2, "AwN2", {1800, 1200, 3852, 288}},
+        {w.LAwPetr, "LAwPetr", {480, 1560, 1212, 252}}, {w.AwPetr, "AwPetr", {1800, 1560, 3852, 288}},
+        {w.OKButton, "OKButton", {5880, 120, 1215, 375}}, {w.CancelButton, "CancelButton", {5880, 600, 1215, 375}},
+        {w.Datei, "Datei", {5880, 1560, 1212, 288}},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(p.control->objectName(), QString::fromLatin1(p.name));
+        EXPECT_EQ(mainwindow::twipsGeometry(p.control), p.at) << p.name;
+        EXPECT_EQ(p.control->geometry(), mainwindow::twipsRectToPixels(p.at)) << p.name;
+    }
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("Tabelle / Abfrage:"));
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("Name1:"));
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("Name2:"));
+    EXPECT_EQ(w.LAwPetr->text(), QStringLiteral("Petrographie:"));
+    EXPECT_EQ(w.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(w.CancelButton->text(), QStringLiteral("Abbrechen"));
+    EXPECT_TRUE(w.OKButton->isDefault());
+
+    // The list of the file, nothing chosen; the field lists empty; the path kept out of sight.
+    w.show();
+    EXPECT_EQ(items(w.Tabelle), kEntries);
+    EXPECT_EQ(w.Tabelle->currentText(), QString());
+    for (QComboBox* combo : {w.Tabelle, w.AwN1, w.AwN2, w.AwPetr})
+        EXPECT_TRUE(combo->isEditable());
+    for (QComboBox* combo : {w.AwN1, w.AwN2, w.AwPetr})
+        EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(w.Datei->text(), QStringLiteral("/daten/Proben.mdb"));
+    EXPECT_FALSE(w.Datei->isVisible());
+}
+
+TEST(AccessPickerWindow, ChoosingAnEntryFillsTheFieldLists)
+{
+    FakeHandlers handlers;
+    FAccTabs w(nullptr, "/daten/Proben.mdb", kEntries, handlers);
+    w.show();
+    chooseWithKeys(w.Tabelle, 2);  // "Umsätze"
+    EXPECT_EQ(handlers.chosen.last(), QStringLiteral("Umsätze"));
+    const QStringList fields{"Umsätze_A", "Umsätze_B", "Umsätze_C"};
+    for (QComboBox* combo : {w.AwN1, w.AwN2, w.AwPetr}) {
+        EXPECT_EQ(items(combo), fields);
+        EXPECT_EQ(combo->currentText(), QString());  // nothing preselected
+    }
+    // A heading leaves the field lists as they are.
+    chooseWithKeys(w.Tabelle, 3);  // "*Abfragen*"
+    EXPECT_EQ(handlers.chosen.last(), QStringLiteral("*Abfragen*"));
+    EXPECT_EQ(items(w.AwN1), fields);
+    // Another entry: the lists are filled anew and a text typed before is gone.
+    w.AwN1->setFocus();
+    QTest::keyClicks(w.AwN1, "getippt");
+    chooseWithKeys(w.Tabelle, 4);  // "Auswahl"
+    EXPECT_EQ(items(w.AwPetr), (QStringList{"Auswahl_A", "Auswahl_B", "Auswahl_C"}));
+    EXPECT_EQ(w.AwN1->currentText(), QString());
+    // A typed field name is never added to a list.
+    QTest::keyClicks(w.AwN2, "Sonstwas");
+    QTest::keyClick(w.AwN2, Qt::Key_Tab);
+    EXPECT_EQ(w.AwN2->count(), 3);
+}
+
+TEST(AccessPickerWindow, OkHandsOverTheFourTextsAndClosesOnlyWhenTheImportSaysSo)
+{
+    FakeHandlers handlers;
+    handlers.closeOnOk = false;
+    FAccTabs w(nullptr, "/daten/Proben.mdb", kEntries, handlers);
+    w.show();
+    chooseWithKeys(w.Tabelle, 1);
+    w.AwN1->setCurrentIndex(0);
+    QTest::keyClicks(w.AwN2, "von Hand");
+    w.AwPetr->setCurrentIndex(2);
+    QTest::mouseClick(w.OKButton, Qt::LeftButton);
+    ASSERT_EQ(handlers.okTexts.size(), 1u);
+    EXPECT_EQ(handlers.okTexts[0], (QStringList{"Proben", "Proben_A", "von Hand", "Proben_C"}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+
+    // Enter is OK as well; now the import closes the picker.
+    handlers.closeOnOk = true;
+    w.AwPetr->setFocus();
+    QTest::keyClick(w.AwPetr, Qt::Key_Return);
+    EXPECT_EQ(handlers.okTexts.size(), 2u);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST(AccessPickerWindow, AbbrechenAndEscCloseWithoutOk)
+{
+    for (int way = 0; way < 2; ++way) {
+        FakeHandlers handlers;
+        FAccTabs w(nullptr, "/daten/Proben.mdb", kEntries, handlers);
+        w.show();
+        chooseWithKeys(w.Tabelle, 1);
+        if (way == 0)
+            QTest::mouseClick(w.CancelButton, Qt::LeftButton);
+        else
+            QTest::keyClick(w.AwN1, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible()) << way;
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_TRUE(handlers.okTexts.empty());
+    }
+}
+
+// The program's picker runs the window modally; the user cancels it from within.
+TEST(AccessPickerWindow, ShownModallyUntilClosed)
+{
+    FakeHandlers handlers;
+    AccessPickerWindow picker;  // the program's modal show
+    bool sawIt = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("FAccTabs") && top->isVisible()) {
+                auto* w = static_cast<FAccTabs*>(top);
+                sawIt = w->isModal() && items(w->Tabelle) == kEntries;
+                QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            }
+        }
+    });
+    picker.zeigen("/daten/Proben.mdb", kEntries, handlers);
+    EXPECT_TRUE(sawIt);
+}
+
+// The whole import through the window on the Jet 3 file: the user picks "Umsätze" and its
+// fields with the keyboard; an OK with a missing field first shows the check's message.
+TEST(AccessPickerWindow, ImportThroughTheWindow)
+{
+    TempProgramFolder folder;
+    records::resetZustand();
+    records::ProgrammzustandStandard();
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scopedMessages(messages);
+    records::RecordFile target;
+    ASSERT_TRUE(target.open(folder.file("import.TMP")));
+
+    AccessPickerWindow picker([&](QDialog& dialog) {
+        auto& w = static_cast<FAccTabs&>(dialog);
+        w.show();
+        const int umsaetze = w.Tabelle->findText(QStringLiteral("Umsätze"));
+        EXPECT_GT(umsaetze, 0);
+        chooseWithKeys(w.Tabelle, umsaetze);
+        EXPECT_EQ(w.AwN1->count(), 14);
+        w.AwN1->setCurrentIndex(w.AwN1->findText(QStringLiteral("ShipName")));
+        w.AwN2->setCurrentIndex(w.AwN2->findText(QStringLiteral("ShipCity")));
+        w.grab().save(maintest::testOutputFolder() + QStringLiteral("/access_picker_window.png"));
+        QTest::mouseClick(w.OKButton, Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        w.AwPetr->setFocus();
+        QTest::keyClicks(w.AwPetr, QStringLiteral("shipcountry"));
+        QTest::keyClick(w.AwPetr, Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+        return w.result();
+    });
+    worktable::ScopedAccessTablePicker scopedPicker(picker);
+    EXPECT_EQ(worktable::AccessTabellenWaehlen(QStringLiteral(SILTAVO_ACCESS_FIXTURES "/nwind.mdb"), target),
+              worktable::ImportErgebnis::Gelesen);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("Kein Petrographiefeld zugewiesen."));
+    EXPECT_EQ(target.count(), 830);
+    records::ProbenDatensatz r;
+    ASSERT_TRUE(target.read(8, r));
+    EXPECT_EQ(r.Name1.clean(), QStringLiteral("Frankenversand"));
+    EXPECT_EQ(r.Name2.clean(), QStringLiteral("München"));
+    EXPECT_EQ(r.Petrographie.clean(), QStringLiteral("Germany"));
+    target.close();
+    records::resetZustand();
+}
+
+} // namespace

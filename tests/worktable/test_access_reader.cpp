@@ -1,0 +1,375 @@
+// Reading Access files: the isolated child that runs libmdb, the catalog and the tables of the
+// three real fixtures (Jet 3, Jet 4, ACE 12), the value texts, and damaged or foreign files.
+#include "worktable/access_reader.h"
+#include "worktable/isolated_call.h"
+
+#include "access_fixtures.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace worktable;
+using namespace worktable::testing_support;
+
+// ---- The isolated child ------------------------------------------------------------------------
+
+TEST(IsolatedCall, OutcomesOfTheChild)
+{
+    struct Case {
+        const char* what;
+        std::function<int(const IsolatedSender&)> work;
+        IsolatedOutcome outcome;
+        QByteArray output;
+    };
+    const std::vector<Case> cases{
+        {"sends and finishes",
+         [](const IsolatedSender& send) { return send("abc") && send(QByteArray(70000, 'x')) ? 0 : 2; },
+         IsolatedOutcome::Finished, QByteArray("abc") + QByteArray(70000, 'x')},
+        {"says why it failed", [](const IsolatedSender& send) { return send("kaputt") ? 1 : 2; },
+         IsolatedOutcome::Failed, "kaputt"},
+        {"crashes", [](const IsolatedSender& send) {
+             send("vorher");
+             std::raise(SIGKILL);
+             return 0;
+         },
+         IsolatedOutcome::Crashed, "vorher"},
+        {"throws", [](const IsolatedSender&) -> int { throw std::runtime_error("x"); }, IsolatedOutcome::Failed, ""},
+    };
+    for (const Case& c : cases) {
+        const IsolatedResult result = runIsolated(c.work);
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(result.output, c.output) << c.what;
+    }
+}
+
+TEST(IsolatedCall, AChildThatBreaksALimitIsStopped)
+{
+    ScopedIsolationLimits limits({0.5, int64_t{64} << 20});
+    struct Case {
+        const char* what;
+        std::function<int(const IsolatedSender&)> work;
+    };
+    const std::vector<Case> cases{
+        {"waits without end",
+         [](const IsolatedSender&) {
+             for (;;)
+                 std::this_thread::sleep_for(std::chrono::seconds(1));
+             return 0;
+         }},
+        {"sends once, then loops",
+         [](const IsolatedSender& send) {
+             send("x");
+             volatile unsigned long n = 0;
+             for (;;)
+                 n = n + 1;
+             return 0;
+         }},
+        {"takes memory without end",
+         [](const IsolatedSender& send) {
+             std::vector<char*> blocks;
+             for (;;) {
+                 char* block = new char[16 << 20];
+                 std::memset(block, 1, 16 << 20);
+                 blocks.push_back(block);
+                 send("m");  // keeps the child from counting as quiet
+             }
+             return 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const IsolatedResult result = runIsolated(c.work);
+        EXPECT_EQ(result.outcome, IsolatedOutcome::Stopped) << c.what;
+        EXPECT_LT(clock.elapsed(), 20000) << c.what;
+    }
+}
+
+TEST(IsolatedCall, TheChildChangesNothingOfTheProgram)
+{
+    int counter = 5;
+    const IsolatedResult result = runIsolated([&](const IsolatedSender&) {
+        counter = 99;
+        return 0;
+    });
+    EXPECT_EQ(result.outcome, IsolatedOutcome::Finished);
+    EXPECT_EQ(counter, 5);
+}
+
+// ---- Catalog and tables of the fixtures --------------------------------------------------------
+
+TEST(AccessReader, CatalogsOfTheThreeFormats)
+{
+    struct Case {
+        QString path;
+        QStringList someTables;
+        QStringList someQueries;
+        int queryCount;
+    };
+    const std::vector<Case> cases{
+        {jet3File(),
+         {"Categories", "Customers", "MSysObjects", "MSysQueries", "Order Details", "Umsätze"},
+         {"Alphabetical List of Products", "Products by Category", "Ten Most Expensive Products"},
+         22},
+        {jet4File(), {"DateTest", "MSysObjects"}, {}, 0},
+        {aceFile(), {"Asset Items", "MSysObjects"}, {"qryCostsSummedByOwner", "~sq_ffrmAssetInventory"}, 6},
+    };
+    for (const Case& c : cases) {
+        AccessCatalog catalog;
+        QString error;
+        ASSERT_TRUE(readAccessCatalog(c.path, catalog, &error)) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty());
+        for (const QString& t : c.someTables)
+            EXPECT_TRUE(catalog.tables.contains(t)) << t.toStdString();
+        for (const QString& q : c.someQueries)
+            EXPECT_TRUE(catalog.queries.contains(q)) << q.toStdString();
+        EXPECT_EQ(catalog.queries.size(), c.queryCount) << c.path.toStdString();
+        // Tables and queries apart, each in name order without letter case.
+        for (const QString& q : catalog.queries)
+            EXPECT_FALSE(catalog.tables.contains(q)) << q.toStdString();
+        QStringList sorted = catalog.tables;
+        sorted.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(catalog.tables, sorted);
+    }
+}
+
+TEST(AccessReader, TablesOfTheThreeFormats)
+{
+    struct Case {
+        QString path;
+        QString table;
+        int rows;
+        int columns;
+        QString column;       // a text column
+        int row;              // and a row of it
+        QString expected;     // with its text
+    };
+    const std::vector<Case> cases{
+        {jet3File(), QStringLiteral("Umsätze"), 830, 14, QStringLiteral("ShipName"), 2,
+         QStringLiteral("Mère Paillarde")},
+        {jet3File(), QStringLiteral("Products"), 77, 10, QStringLiteral("ProductName"), 24,
+         QStringLiteral("NuNuCa Nuß-Nougat-Creme")},
+        {jet3File(), QStringLiteral("Suppliers"), 29, 12, QStringLiteral("CompanyName"), 10,
+         QStringLiteral("Heli Süßwaren GmbH & Co. KG")},
+        {jet4File(), QStringLiteral("DateTest"), 6, 6, QStringLiteral("ShortTextCol"), 1,
+         QStringLiteral("Year 1999")},
+        {aceFile(), QStringLiteral("Asset Items"), 65, 13, QStringLiteral("Make"), 0, QStringLiteral("GEO Rocket")},
+    };
+    for (const Case& c : cases) {
+        AccessTable table;
+        QString error;
+        ASSERT_TRUE(readAccessTable(c.path, c.table, table, &error)) << error.toStdString();
+        EXPECT_EQ(static_cast<int>(table.rows.size()), c.rows) << c.table.toStdString();
+        ASSERT_EQ(static_cast<int>(table.columns.size()), c.columns) << c.table.toStdString();
+        const int col = table.columnIndex(c.column);
+        ASSERT_GE(col, 0);
+        EXPECT_EQ(table.columns[static_cast<size_t>(col)].kind, AccessKind::Text);
+        EXPECT_EQ(table.rows[static_cast<size_t>(c.row)][static_cast<size_t>(col)].toString(), c.expected);
+    }
+}
+
+TEST(AccessReader, ValuesOfEveryKindAsTexts)
+{
+    AccessTable products;
+    ASSERT_TRUE(readAccessTable(jet3File(), QStringLiteral("Products"), products, nullptr));
+    // Product 5: "Chef Anton's Gumbo Mix", 21.35 (money), discontinued; product 1 is not.
+    const auto& gumbo = products.rows[4];
+    const auto& chai = products.rows[0];
+    struct Case {
+        const std::vector<QVariant>* row;
+        const char* column;
+        AccessKind kind;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {&gumbo, "ProductID", AccessKind::Integer, QStringLiteral("5")},
+        {&gumbo, "ProductName", AccessKind::Text, QStringLiteral("Chef Anton's Gumbo Mix")},
+        {&gumbo, "UnitPrice", AccessKind::Money, QStringLiteral("21,35")},
+        {&gumbo, "UnitsInStock", AccessKind::Integer, QStringLiteral("0")},
+        {&gumbo, "Discontinued", AccessKind::Boolean, QStringLiteral("Wahr")},
+        {&chai, "Discontinued", AccessKind::Boolean, QStringLiteral("Falsch")},
+    };
+    for (const Case& c : cases) {
+        const int col = products.columnIndex(QString::fromLatin1(c.column));
+        ASSERT_GE(col, 0) << c.column;
+        EXPECT_EQ(products.columns[static_cast<size_t>(col)].kind, c.kind) << c.column;
+        EXPECT_EQ(accessValueText((*c.row)[static_cast<size_t>(col)], c.kind), c.text) << c.column;
+    }
+    // Eight products are discontinued.
+    const int discontinued = products.columnIndex(QStringLiteral("discontinued"));
+    int yes = 0;
+    for (const auto& row : products.rows)
+        yes += row[static_cast<size_t>(discontinued)].toBool() ? 1 : 0;
+    EXPECT_EQ(yes, 8);
+
+    // Dates as day numbers, shown in the user's date format; a Null shows nothing.
+    AccessTable dates;
+    ASSERT_TRUE(readAccessTable(jet4File(), QStringLiteral("DateTest"), dates, nullptr));
+    const int date = dates.columnIndex(QStringLiteral("DateCol"));
+    ASSERT_EQ(dates.columns[static_cast<size_t>(date)].kind, AccessKind::Date);
+    EXPECT_EQ(accessValueText(dates.rows[0][static_cast<size_t>(date)], AccessKind::Date),
+              QStringLiteral("02.12.2021"));
+    EXPECT_EQ(accessValueText(QVariant(), AccessKind::Text), QString());
+    EXPECT_EQ(accessValueText(QVariant(QStringLiteral("12.5")), AccessKind::Decimal), QStringLiteral("12,5"));
+    EXPECT_EQ(accessValueText(QVariant(0.1), AccessKind::Single), QStringLiteral("0,1"));
+}
+
+TEST(AccessReader, OnlyTheColumnsAskedFor)
+{
+    AccessTable table;
+    ASSERT_TRUE(readAccessTable(jet3File(), QStringLiteral("Customers"), table, nullptr, true,
+                                {QStringLiteral("city"), QStringLiteral("Fehlt"), QStringLiteral("CompanyName")}));
+    ASSERT_EQ(table.columns.size(), 2u);
+    EXPECT_EQ(table.columns[0].name, QStringLiteral("City"));
+    EXPECT_EQ(table.columns[1].name, QStringLiteral("CompanyName"));
+    EXPECT_EQ(table.rows.size(), 91u);
+    for (const auto& row : table.rows)
+        EXPECT_EQ(row.size(), 2u);
+
+    // Columns without rows, for the field lists of the picker.
+    ASSERT_TRUE(readAccessTable(jet3File(), QStringLiteral("customers"), table, nullptr, false));
+    EXPECT_EQ(table.columns.size(), 11u);
+    EXPECT_TRUE(table.rows.empty());
+}
+
+TEST(AccessReader, FilesAndTablesThatCannotBeRead)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notiz.mdb");
+    writeBytes(text, "Dies ist keine Datenbank.\r\n");
+    const QString empty = dir.filePath("leer.mdb");
+    writeBytes(empty, QByteArray());
+    const QString folder = dir.filePath("ordner.mdb");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        QString path;
+        QString table;  // empty: the catalog
+        QString reason;
+    };
+    const std::vector<Case> cases{
+        {dir.filePath("fehlt.mdb"), QString(), QStringLiteral("Die Datei gibt es nicht.")},
+        {folder, QString(), QStringLiteral("Sie ist keine gewöhnliche Datei.")},
+        {text, QString(), QStringLiteral("Die Datei ist keine Access-Datenbank oder sie ist beschädigt.")},
+        {empty, QString(), QStringLiteral("Die Datei ist keine Access-Datenbank oder sie ist beschädigt.")},
+        {text, QStringLiteral("Kunden"), QStringLiteral("Die Datei ist keine Access-Datenbank oder sie ist beschädigt.")},
+        {jet3File(), QStringLiteral("Kunden"), QStringLiteral("Die Tabelle 'Kunden' gibt es in der Datei nicht.")},
+        {jet3File(), QStringLiteral("Products by Category"),
+         QStringLiteral("Die Tabelle 'Products by Category' gibt es in der Datei nicht.")},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        bool ok;
+        if (c.table.isEmpty()) {
+            AccessCatalog catalog;
+            ok = readAccessCatalog(c.path, catalog, &error);
+            EXPECT_TRUE(catalog.tables.isEmpty());
+        } else {
+            AccessTable table;
+            ok = readAccessTable(c.path, c.table, table, &error);
+            EXPECT_TRUE(table.columns.empty());
+        }
+        EXPECT_FALSE(ok) << c.path.toStdString();
+        EXPECT_EQ(error, QStringLiteral("Die Access-Datenbank kann nicht gelesen werden:\r") + c.path
+                             + QStringLiteral("\r") + c.reason);
+    }
+}
+
+TEST(AccessReader, APathWithAnApostropheIsJustAPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Peter's Daten")));
+    const QString copy = dir.filePath(QStringLiteral("Peter's Daten/O'Brien's Proben.accdb"));
+    writeBytes(copy, readBytes(aceFile()));
+    AccessCatalog catalog;
+    QString error;
+    ASSERT_TRUE(readAccessCatalog(copy, catalog, &error)) << error.toStdString();
+    EXPECT_TRUE(catalog.tables.contains(QStringLiteral("Asset Items")));
+    AccessTable table;
+    ASSERT_TRUE(readAccessTable(copy, QStringLiteral("Asset Items"), table, &error)) << error.toStdString();
+    EXPECT_EQ(table.rows.size(), 65u);
+}
+
+// Truncated and bit-flipped copies of the fixtures: every read either succeeds or gives one
+// message; none crashes the program, hangs or eats the memory (libmdb runs in a child that is
+// stopped at the limits set here).
+TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
+{
+    ScopedIsolationLimits limits({5.0, int64_t{512} << 20});
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("kopie.mdb");
+    struct Fixture {
+        QString path;
+        QString table;
+        qsizetype runaway;  // a cut at which libmdb claims memory without end (more than 20 GB)
+    };
+    const std::vector<Fixture> fixtures{{jet3File(), QStringLiteral("Umsätze"), 1520554},
+                                        {jet4File(), QStringLiteral("DateTest"), 149507},
+                                        {aceFile(), QStringLiteral("Asset Items"), 0}};
+    int failures = 0, reads = 0;
+    for (const Fixture& f : fixtures) {
+        const QByteArray original = readBytes(f.path);
+        ASSERT_FALSE(original.isEmpty());
+        std::vector<QByteArray> variants;
+        const qsizetype page = f.path == jet3File() ? 2048 : 4096;
+        for (qsizetype size : {qsizetype(100), page - 1, page, page * 2 + 1, page * 5, original.size() / 3,
+                               original.size() / 2, original.size() - page, original.size() - 1, f.runaway}) {
+            if (size > 0)
+                variants.push_back(original.left(size));
+        }
+        std::mt19937 random(20241210u);
+        for (int flips : {1, 4, 16, 64, 256}) {
+            for (int round = 0; round < 3; ++round) {
+                QByteArray damaged = original;
+                // Half of the flips in the first pages, where the catalog and the table
+                // definitions live; the rest anywhere.
+                for (int k = 0; k < flips; ++k) {
+                    const qsizetype limit = (k % 2 == 0) ? qMin<qsizetype>(damaged.size(), page * 16) : damaged.size();
+                    const qsizetype at = static_cast<qsizetype>(random() % static_cast<unsigned>(limit));
+                    damaged[at] = static_cast<char>(damaged[at] ^ (1 << (random() % 8)));
+                }
+                variants.push_back(damaged);
+            }
+        }
+        for (const QByteArray& bytes : variants) {
+            writeBytes(copy, bytes);
+            const QString prefix = QStringLiteral("Die Access-Datenbank kann nicht gelesen werden:\r") + copy + '\r';
+            AccessCatalog catalog;
+            QString error;
+            ++reads;
+            if (!readAccessCatalog(copy, catalog, &error)) {
+                ++failures;
+                EXPECT_TRUE(error.startsWith(prefix)) << error.toStdString();
+                continue;
+            }
+            for (const QString& table : {f.table, QStringLiteral("MSysObjects")}) {
+                AccessTable data;
+                ++reads;
+                if (!readAccessTable(copy, table, data, &error)) {
+                    ++failures;
+                    EXPECT_TRUE(error.startsWith(prefix)) << error.toStdString();
+                    EXPECT_TRUE(data.columns.empty() && data.rows.empty());
+                } else {
+                    for (const auto& row : data.rows)
+                        ASSERT_EQ(row.size(), data.columns.size());
+                }
+            }
+        }
+    }
+    // The damage was noticed often enough to show that the failing ways were taken.
+    EXPECT_GT(failures, 10);
+    EXPECT_GT(reads, failures);
+}
+
+} // namespace
