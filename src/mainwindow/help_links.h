@@ -19,8 +19,8 @@ struct Herstelleradressen {
     static constexpr const char* Host = "https://www.nrv.example.org/";
     // The site as the support window shows it: host name without scheme.
     static constexpr const char* HostAnzeige = "www.nrv.example.org";
-    // Product, update and contact pages (paths and queries as the program has always sent them:
-    // s = the program's abbreviation, v = the program version).
+    // Product, update and contact pages with their queries (s = the program's abbreviation in
+    // lower case, v = the program version).
     static constexpr const char* Produktseite = "software_nrvsiltavo.php";
     static constexpr const char* Updateseite = "software_nrvsiltavo_updates.php?s=slv&v=1.6";
     static constexpr const char* Kontaktseite = "kontakt.php?feedback=1";
