@@ -47,10 +47,10 @@ inline QByteArray readBytes(const QString& path)
     return f.readAll();
 }
 
-// The folder of this test source: the fixtures live below it.
+// The test files of the repository's fixtures folder.
 inline QString fixturePath(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + name);
+    return QStringLiteral(SILTAVO_TEST_FIXTURES "/") + name;
 }
 
 class ExchangeTest : public WorkTableTest {
