@@ -5,9 +5,9 @@
 // the processor time of the program, which other load on the machine disturbs less) and the share
 // of each stage, read off the moments the command shows in its progress window.
 #include "calc/progress_service.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/program_services.h"
-#include "mainwindow/progress_window.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/program_services.h"
+#include "gui/mainwindow/progress_window.h"
 #include "platform/message_service.h"
 #include "platform/numbers.h"
 #include "platform/program_folder.h"

@@ -3,8 +3,8 @@
 // first paint of the table view (offscreen). Prints the figures.
 #include "bench_support.h"
 #include "calc/progress_service.h"
-#include "mainwindow/progress_window.h"
-#include "mainwindow/work_table_view.h"
+#include "gui/mainwindow/progress_window.h"
+#include "gui/mainwindow/work_table_view.h"
 #include "petrography/compute_pipeline.h"
 #include "platform/program_folder.h"
 #include "records/program_state.h"

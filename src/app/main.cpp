@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "mainwindow/program_services.h"
-#include "mainwindow/progress_window.h"
-#include "mainwindow/start.h"
-#include "platform/gui/qt_colour_dialog.h"
-#include "platform/gui/qt_message_service.h"
-#include "platform/gui/qt_shell_service.h"
+#include "gui/mainwindow/program_services.h"
+#include "gui/mainwindow/progress_window.h"
+#include "gui/mainwindow/start.h"
+#include "gui/platform/qt_colour_dialog.h"
+#include "gui/platform/qt_message_service.h"
+#include "gui/platform/qt_shell_service.h"
 #include "platform/numbers.h"
 
 int main(int argc, char** argv)

@@ -1,10 +1,10 @@
 #pragma once
 // A main window for tests: a temporary program folder, recorded message boxes, services that
 // log every call, the notice answered at once, and the program's end counted instead of done.
-#include "mainwindow/controls.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/program_services.h"
-#include "mainwindow/twips.h"
+#include "gui/mainwindow/controls.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/program_services.h"
+#include "gui/mainwindow/twips.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "records/record_file.h"

@@ -6,9 +6,9 @@
 #include "main_window_fixture.h"
 
 #include "calc/progress_service.h"
-#include "mainwindow/program_services.h"
-#include "mainwindow/progress_window.h"
-#include "mainwindow/work_table_view.h"
+#include "gui/mainwindow/program_services.h"
+#include "gui/mainwindow/progress_window.h"
+#include "gui/mainwindow/work_table_view.h"
 #include "sheet/redraw.h"
 #include "worktable/columns.h"
 #include "worktable/row_writing.h"

@@ -1,12 +1,12 @@
 // The table picker FAccTabs: its controls at their twip rectangles, the list of tables and
 // queries, the field lists that follow a choice, OK, Enter, Abbrechen and Esc; and the whole
 // Access import driven through the window on a real file.
-#include "mainwindow/access_picker_window.h"
+#include "gui/mainwindow/access_picker_window.h"
 
 #include "main_window_fixture.h"
 
 #include "calc/progress_service.h"
-#include "mainwindow/twips.h"
+#include "gui/mainwindow/twips.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "records/record_file.h"

@@ -5,7 +5,7 @@
 // record typed into the table, computed and drawn.
 #include "program_window_fixture.h"
 
-#include "mainwindow/compute_commands.h"
+#include "gui/mainwindow/compute_commands.h"
 #include "petrography/compute_pipeline.h"
 #include "platform/recording_surface.h"
 #include "sheet/pictures.h"

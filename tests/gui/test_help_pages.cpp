@@ -3,8 +3,8 @@
 // and the links between them.
 #include "main_window_fixture.h"
 
-#include "mainwindow/help_links.h"
-#include "mainwindow/program_services.h"
+#include "gui/mainwindow/help_links.h"
+#include "gui/mainwindow/program_services.h"
 #include "platform/shell_service.h"
 #include "records/program_state.h"
 #include "settings/settings_file.h"

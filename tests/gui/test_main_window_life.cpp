@@ -2,9 +2,9 @@
 // notice and program-information windows.
 #include "main_window_fixture.h"
 
-#include "mainwindow/life_cycle.h"
-#include "mainwindow/small_windows.h"
-#include "mainwindow/start.h"
+#include "gui/mainwindow/life_cycle.h"
+#include "gui/mainwindow/small_windows.h"
+#include "gui/mainwindow/start.h"
 #include "settings/settings_file.h"
 
 #include <QAction>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "mainwindow/progress_window.h"
+#include "gui/mainwindow/progress_window.h"
 
 namespace {
 

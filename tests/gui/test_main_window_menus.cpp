@@ -3,7 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "calc/progress_service.h"
-#include "mainwindow/progress_window.h"
+#include "gui/mainwindow/progress_window.h"
 #include "settings/settings_file.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 // command or a dialog's link opens must be one of the pages the build installs.
 #include "program_window_fixture.h"
 
-#include "mainwindow/help_links.h"
-#include "mainwindow/program_services.h"
+#include "gui/mainwindow/help_links.h"
+#include "gui/mainwindow/program_services.h"
 #include "platform/shell_service.h"
 #include "worktable/file_dialog.h"
 

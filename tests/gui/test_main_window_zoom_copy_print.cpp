@@ -2,8 +2,8 @@
 // setup and print commands, wired to their real operations as the program wires them.
 #include "main_window_fixture.h"
 
-#include "mainwindow/page_setup_dialog.h"
-#include "mainwindow/program_services.h"
+#include "gui/mainwindow/page_setup_dialog.h"
+#include "gui/mainwindow/program_services.h"
 #include "sheet/page_settings.h"
 #include "sheet/page_setup.h"
 #include "sheet/pictures.h"

@@ -1,9 +1,9 @@
 // The page-setup window "FSeiteneinrichtung" driven with keys and clicks: its two modes, its
 // controls, choosing a printer, OK, Cancel, the help link; test printers answer the survey.
-#include "mainwindow/page_setup_dialog.h"
+#include "gui/mainwindow/page_setup_dialog.h"
 
-#include "mainwindow/controls.h"
-#include "mainwindow/twips.h"
+#include "gui/mainwindow/controls.h"
+#include "gui/mainwindow/twips.h"
 #include "sheet/page_setup.h"
 #include "sheet/printer_test_support.h"
 #include "sheet/screen_test_support.h"

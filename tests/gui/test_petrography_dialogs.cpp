@@ -3,10 +3,10 @@
 // Komponentenerkennung Petrographie"), opened through their openers and driven like a user.
 #include "settings_dialog_fixture.h"
 
-#include "mainwindow/progress_window.h"
-#include "petrography/dialogs/component_rule_dialog.h"
-#include "petrography/dialogs/pretreatment_dialog.h"
-#include "settings/dialogs/petrography_openers.h"
+#include "gui/mainwindow/progress_window.h"
+#include "gui/petrography/component_rule_dialog.h"
+#include "gui/petrography/pretreatment_dialog.h"
+#include "gui/settings/petrography_openers.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -3,8 +3,8 @@
 // status bar, and the records left as they were until they are computed again.
 #include "program_window_fixture.h"
 
-#include "petrography/dialogs/component_rule_dialog.h"
-#include "petrography/dialogs/pretreatment_dialog.h"
+#include "gui/petrography/component_rule_dialog.h"
+#include "gui/petrography/pretreatment_dialog.h"
 #include "settings/settings_file.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The screen picture widget `Grafik`: it sizes the screen picture, shows what the redraw drew,
 // and hands its mouse events on in twips with the button and shift states.
-#include "mainwindow/picture_widget.h"
+#include "gui/mainwindow/picture_widget.h"
 
 #include "platform/message_service.h"
 #include "records/program_state.h"

@@ -1,6 +1,6 @@
 // The progress window "Verlauf": design values at load, twip rectangles, the bar, the cancel
 // button, and the busy guard that lets only the window's own input through.
-#include "mainwindow/progress_window.h"
+#include "gui/mainwindow/progress_window.h"
 
 #include "calc/driver.h"
 #include "calc/progress_service.h"

@@ -4,10 +4,10 @@
 // the Qt file dialog and the message boxes with their default buttons.
 #include "main_window_fixture.h"
 
-#include "mainwindow/file_dialog_window.h"
-#include "mainwindow/goto_record_window.h"
-#include "mainwindow/program_services.h"
-#include "platform/gui/qt_message_service.h"
+#include "gui/mainwindow/file_dialog_window.h"
+#include "gui/mainwindow/goto_record_window.h"
+#include "gui/mainwindow/program_services.h"
+#include "gui/platform/qt_message_service.h"
 #include "worktable/file_dialog.h"
 #include "worktable/table_state.h"
 #include "worktable/work_table.h"

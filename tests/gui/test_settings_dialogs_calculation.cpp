@@ -1,8 +1,8 @@
 // "Einstellungen Berechnungen": the sixteen calculation switches.
 #include "settings_dialog_fixture.h"
 
-#include "settings/dialogs/calculation_switches_dialog.h"
-#include "settings/dialogs/parameter_methods_dialog.h"
+#include "gui/settings/calculation_switches_dialog.h"
+#include "gui/settings/parameter_methods_dialog.h"
 
 #include <QLabel>
 

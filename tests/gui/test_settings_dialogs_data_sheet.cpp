@@ -2,7 +2,7 @@
 // notice colour that reaches the setting only on OK, and the screen data sheet redrawn after OK.
 #include "sheet_dialog_fixture.h"
 
-#include "settings/dialogs/data_sheet_dialog.h"
+#include "gui/settings/data_sheet_dialog.h"
 
 #include <QLabel>
 

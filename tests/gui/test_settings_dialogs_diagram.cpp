@@ -3,8 +3,8 @@
 // reach the settings only on OK, key 7, and the screen diagram redrawn with the new settings.
 #include "sheet_dialog_fixture.h"
 
-#include "settings/dialogs/diagram_dialog.h"
-#include "settings/dialogs/sheet_limits.h"
+#include "gui/settings/diagram_dialog.h"
+#include "gui/settings/sheet_limits.h"
 
 #include <QButtonGroup>
 #include <QLabel>

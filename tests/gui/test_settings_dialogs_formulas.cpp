@@ -2,7 +2,7 @@
 // drawn into its place.
 #include "settings_dialog_fixture.h"
 
-#include "settings/dialogs/formula_pictures.h"
+#include "gui/settings/formula_pictures.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "sheet_dialog_fixture.h"
 
 #include "platform/date_text.h"
-#include "settings/dialogs/header_dialog.h"
+#include "gui/settings/header_dialog.h"
 
 #include <QLabel>
 

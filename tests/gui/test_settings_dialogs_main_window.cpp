@@ -2,9 +2,9 @@
 // them over HMaske, the parameter dialog's OK refreshes the status bar and lays out the window.
 #include "main_window_fixture.h"
 
-#include "mainwindow/program_services.h"
-#include "settings/dialogs/calculation_switches_dialog.h"
-#include "settings/dialogs/parameter_methods_dialog.h"
+#include "gui/mainwindow/program_services.h"
+#include "gui/settings/calculation_switches_dialog.h"
+#include "gui/settings/parameter_methods_dialog.h"
 #include "settings/settings_file.h"
 #include "worktable/file_dialog.h"
 #include "worktable/window_services.h"

@@ -1,8 +1,8 @@
 // "Einstellungen Parameterberechnungen": lists, storage, status fields and the guiding rules.
 #include "settings_dialog_fixture.h"
 
-#include "settings/dialogs/formula_pictures.h"
-#include "settings/dialogs/parameter_methods_dialog.h"
+#include "gui/settings/formula_pictures.h"
+#include "gui/settings/parameter_methods_dialog.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // recording shell-open fake).
 #include "settings_dialog_fixture.h"
 
-#include "mainwindow/file_type_window.h"
-#include "mainwindow/support_window.h"
+#include "gui/mainwindow/file_type_window.h"
+#include "gui/mainwindow/support_window.h"
 #include "platform/shell_service.h"
 
 #include <QComboBox>

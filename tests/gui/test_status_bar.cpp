@@ -3,7 +3,7 @@
 // hover colour and their clicks.
 #include "program_window_fixture.h"
 
-#include "mainwindow/status_bar.h"
+#include "gui/mainwindow/status_bar.h"
 #include "settings/settings_file.h"
 
 #include <QLabel>

@@ -2,10 +2,10 @@
 // label, the edit box with its placeholder, and the labels; clicks and keys run the row change
 // handling; a confirmation from the edit box reaches the record; widths in twips; no input is
 // taken while the reload lets events through.
-#include "mainwindow/work_table_view.h"
+#include "gui/mainwindow/work_table_view.h"
 
 #include "calc/progress_service.h"
-#include "mainwindow/progress_window.h"
+#include "gui/mainwindow/progress_window.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "records/record_file.h"

@@ -1,0 +1,116 @@
+#include "gui/mainwindow/controls.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
+
+namespace mainwindow {
+
+QColor colourFromBgr(int32_t bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int32_t bgrFromColour(const QColor& colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QFont windowFont(const QString& family, double points, bool bold, bool underline)
+{
+    QString fallback = QStringLiteral("Liberation Sans");
+    if (family == QLatin1String("Times New Roman"))
+        fallback = QStringLiteral("Liberation Serif");
+    QFont font;
+    font.setFamilies({family, fallback});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
+                   const QFont& font, int32_t colour, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    styleLabel(label, font, colour, alignment);
+    setTwipsGeometry(label, at);
+    return label;
+}
+
+void styleLabel(QLabel* label, const QFont& font, int32_t colour, Qt::Alignment alignment)
+{
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    setForeColour(label, colour);
+}
+
+QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at)
+{
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(name);
+    setTwipsGeometry(picture, at);
+    const QIcon icon(QStringLiteral(":/pictures/") + file);
+    picture->setPixmap(icon.pixmap(picture->size()));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setAttribute(Qt::WA_TranslucentBackground);
+    return picture;
+}
+
+QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    setTwipsGeometry(button, at);
+    return button;
+}
+
+QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    setTwipsGeometry(combo, at);
+    return combo;
+}
+
+namespace {
+void setColour(QWidget* control, std::initializer_list<QPalette::ColorRole> roles, int32_t bgr)
+{
+    QPalette palette = control->palette();
+    for (QPalette::ColorRole role : roles)
+        palette.setColor(role, colourFromBgr(bgr));
+    control->setPalette(palette);
+}
+} // namespace
+
+void setForeColour(QWidget* control, int32_t bgr)
+{
+    setColour(control, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, bgr);
+}
+
+int32_t foreColour(const QWidget* control)
+{
+    return bgrFromColour(control->palette().color(QPalette::WindowText));
+}
+
+void setBackColour(QWidget* control, int32_t bgr)
+{
+    setColour(control, {QPalette::Window, QPalette::Base, QPalette::Button}, bgr);
+    control->setAutoFillBackground(true);
+}
+
+int32_t backColour(const QWidget* control)
+{
+    return bgrFromColour(control->palette().color(QPalette::Window));
+}
+
+} // namespace mainwindow

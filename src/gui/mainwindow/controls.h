@@ -1,0 +1,53 @@
+#pragma once
+// Small helpers shared by the windows: colours in 0x00BBGGRR, the fonts the windows name, and
+// labels and pictures placed at their twip rectangles.
+#include "gui/mainwindow/twips.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace mainwindow {
+
+// 0x00BBGGRR as a colour, and back.
+QColor colourFromBgr(int32_t bgr);
+int32_t bgrFromColour(const QColor& colour);
+
+// A font by its Windows name with the metric-compatible free font as fallback ("Arial" ->
+// Liberation Sans, "Times New Roman" -> Liberation Serif, "MS Sans Serif" -> Liberation Sans).
+QFont windowFont(const QString& family, double points, bool bold = false, bool underline = false);
+
+// A transparent label named `name` at its twip rectangle.
+// Gives a label its font, fore colour and alignment, with a see-through background.
+void styleLabel(QLabel* label, const QFont& font, int32_t colour = 0x00000000,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
+                   const QFont& font, int32_t colour = 0x00000000,
+                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+
+// A picture from the program's resources (":/pictures/<file>") scaled into its twip rectangle.
+QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at);
+
+// A push button named `name` at its twip rectangle.
+QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at);
+
+// An editable drop-down combo box named `name` at its twip rectangle: the user picks an entry or
+// types a text, and a typed text is never added to the list.
+QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at);
+
+// Sets the text colour of a label or another control (0x00BBGGRR).
+void setForeColour(QWidget* control, int32_t bgr);
+// The text colour of a control (0x00BBGGRR).
+int32_t foreColour(const QWidget* control);
+// Sets the background of a control and lets it fill it (0x00BBGGRR).
+void setBackColour(QWidget* control, int32_t bgr);
+int32_t backColour(const QWidget* control);
+
+} // namespace mainwindow

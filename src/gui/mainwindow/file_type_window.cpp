@@ -1,0 +1,110 @@
+#include "gui/mainwindow/file_type_window.h"
+
+#include "gui/mainwindow/controls.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/progress_window.h"
+#include "records/program_state.h"
+#include "settings/settings.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <memory>
+
+namespace mainwindow {
+
+using namespace settings::dialogs;
+
+namespace {
+
+// The frame's sizes are outer sizes: the client area plus border (120) and title bar (450).
+constexpr SettingsDialogDesign kEntwurf{
+    "FEinstellungenDatei", "Einstellungen Dateien", kEinstellungenDateiBreite + 120, kEinstellungenDateiHoehe + 450,
+    /*okIsDefault=*/true, /*hasApply=*/false, /*sizable=*/false,
+    {4560, 120, 1215, 375}, {}, {4560, 600, 1215, 375}};
+
+// The types in the order of the list, and the message-table entry that explains each.
+struct Dateityp {
+    const char* typ;
+    int meldung;
+};
+constexpr Dateityp kTypen[4] = {{"SLV", 10}, {"MDB", 5}, {"CSV", 9}, {"TXT", 7}};
+
+} // namespace
+
+FEinstellungenDatei::FEinstellungenDatei(const SettingsDialogServices& services)
+    : SettingsDialog(kEntwurf, services)
+{
+    Label4 = label(QStringLiteral("Label4"), QStringLiteral("Standarddateityp:"), {120, 360, 1695, 255});
+    LDateityp = new QComboBox(this);
+    LDateityp->setObjectName(QStringLiteral("LDateityp"));
+    LDateityp->setEditable(false);
+    setTwipsGeometry(LDateityp, 1680, 320, 1212, 315);
+    Shape1 = new RectangleShape(RectangleShape::Style::Frame, this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setTwips(240, 960, 3975, 615);
+    Shape1->borderColour = 0x00808080;
+    DateiErklaerung = label(QStringLiteral("DateiErklärung"), QStringLiteral(" "), {360, 1200, 3735, 255},
+                            0x00404040, Qt::AlignHCenter | Qt::AlignTop);
+    Line1 = new LineShape(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setLine(4440, 120, 4440, 2880);
+    link_hilfe_EinstDateien = hilfeLink(QStringLiteral("link_hilfe_EinstDateien"),
+                                        QStringLiteral("einstellungen_formate.html"), {4560, 1560, 855, 375});
+    connect(LDateityp, &QComboBox::currentIndexChanged, this, [this] { DateitypErklaerungAnzeigen(); });
+}
+
+void FEinstellungenDatei::DateitypErklaerungAnzeigen()
+{
+    const QString text = LDateityp->currentText();
+    const QStringList& meldungen = records::zustand().Meldungen;
+    // Compared exactly, in the order SLV, CSV, TXT, MDB.
+    for (const char* typ : {"SLV", "CSV", "TXT", "MDB"}) {
+        if (text != QLatin1String(typ))
+            continue;
+        for (const Dateityp& t : kTypen)
+            if (qstrcmp(t.typ, typ) == 0 && t.meldung < meldungen.size())
+                DateiErklaerung->setText(meldungen[t.meldung]);
+        return;
+    }
+}
+
+void FEinstellungenDatei::showSettings()
+{
+    // The list is filled without a selection; then the stored type is selected, which shows its
+    // explanation. A type that is no entry selects nothing and leaves the explanation as it was.
+    {
+        const QSignalBlocker quiet(LDateityp);
+        LDateityp->clear();
+        for (const Dateityp& t : kTypen)
+            LDateityp->addItem(QString::fromLatin1(t.typ));
+        LDateityp->setCurrentIndex(-1);
+    }
+    LDateityp->setCurrentIndex(LDateityp->findText(settings::einstellungen().Standarddateityp, Qt::MatchExactly));
+}
+
+void FEinstellungenDatei::storeSettings()
+{
+    settings::einstellungen().Standarddateityp = LDateityp->currentText();
+}
+
+void EinstellungenDateiZeigen(const SettingsDialogServices& services)
+{
+    QWidget* owner = dialogOwner(services);
+    FEinstellungenDatei* window =
+        owner ? owner->findChild<FEinstellungenDatei*>(QStringLiteral("FEinstellungenDatei"), Qt::FindDirectChildrenOnly)
+              : nullptr;
+    std::unique_ptr<FEinstellungenDatei> own;
+    if (!window) {
+        SettingsDialogServices s = services;
+        s.owner = owner;
+        window = new FEinstellungenDatei(s);
+        if (!owner)
+            own.reset(window);
+    }
+    // OK and "Abbrechen" hide the window; it stays loaded for the next opening. Nothing is laid
+    // out afterwards.
+    window->runModal();
+}
+
+} // namespace mainwindow

@@ -1,0 +1,37 @@
+#pragma once
+// The file work of the program's start and end, apart from any window: a work file left behind
+// by an abnormal end, and the end sequence's steps. Files are written through the record
+// copy (records::DatensaetzeKopieren), which writes beside the target and renames it.
+#include "gui/mainwindow/services.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace mainwindow {
+
+// A work file found at start was left behind by an abnormal end (the end sequence deletes it).
+enum class LeftoverWorkFile {
+    None,   // no work file: the load creates an empty one
+    Empty,  // it held no live record and was removed
+    Moved,  // its live records now are the resume file; the work file was removed
+    Kept,   // they could not be saved elsewhere: the work file stays and its records are used
+};
+
+// Deals with a leftover work file before the load opens the work file: its live records are
+// never reused silently nor deleted. They become the resume file, where "Wiederaufnahme"
+// brings them back, and the load starts with an empty work file. When that fails (the copy
+// says why, once), the work file is kept and AnzahlDatensaetze counts its records, so that
+// they are shown again. Moved records are announced in one message.
+LeftoverWorkFile ArbeitsdateiRestSichern();
+
+// The end sequence up to the end of the program. Returns -1 when the user cancelled at the
+// question about unsaved records (nothing else happened), otherwise 0 after: settings file
+// written, the work file's live records written as the resume file, the work file closed and
+// deleted (only once the resume file is safely written), the compaction scratch file deleted,
+// the work table emptied. A failing save says so itself; a file that cannot be deleted is
+// reported in one message. Records are never lost: a work file that could not be saved as the
+// resume file stays for the next start.
+int16_t EndeAblauf(const MainWindowServices& services);
+
+} // namespace mainwindow

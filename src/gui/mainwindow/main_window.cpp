@@ -1,0 +1,750 @@
+#include "gui/mainwindow/main_window.h"
+
+#include "gui/mainwindow/cell_editing.h"
+#include "gui/mainwindow/controls.h"
+#include "gui/mainwindow/picture_widget.h"
+#include "gui/mainwindow/work_table_view.h"
+#include "gui/mainwindow/progress_window.h"
+#include "gui/mainwindow/status_bar.h"
+#include "platform/message_service.h"
+#include "records/program_state.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int32_t kWeiss = 0x00FFFFFF;
+constexpr int32_t kLinkFarbe = 0x00FF0000;       // blue
+constexpr int32_t kFeldFarbe = 0x00C8D0D4;       // inactive window border (system colour 11)
+
+// Design geometry of the controls the layout places (twips).
+constexpr TwipsRect kDbgTabelle{120, 840, 3855, 7575};
+constexpr TwipsRect kAdodc1{120, 8400, 3852, 312};
+constexpr TwipsRect kGrafik{3720, 840, 9732, 8655};
+constexpr TwipsRect kEditBox{10360, 105, 2000, 350};
+constexpr TwipsRect kFensterTeilerV{4080, 720, 132, 8892};
+constexpr TwipsRect kFensterTeilerH{0, 3840, 13932, 132};
+constexpr TwipsRect kAnzeigeDatensatzNamePetro{12480, 360, 3000, 255};
+constexpr TwipsRect kAnzeigeFeldname{12420, 105, 1560, 360};
+constexpr TwipsRect kAnzeigeFeldnameCapt{8880, 360, 1092, 252};
+constexpr double kZoomTop = 480, kZoomGroesse = 315;
+constexpr double kZoomLefts[3] = {4320, 4800, 5280};
+
+int buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int buttonsCode(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+           | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+Qt::CursorShape cursorShape(int code)
+{
+    switch (code) {
+    case 5: return Qt::SizeAllCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 11: return Qt::WaitCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+// A command's caption as a message names it: without access letter and trailing dots.
+QString plainCaption(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    while (caption.endsWith(QLatin1Char('.')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
+} // namespace
+
+// ---- Client area and line ------------------------------------------------------------------
+
+ClientArea::ClientArea(HMaske* window)
+    : QWidget(window)
+    , window_(window)
+{
+    setObjectName(QStringLiteral("HMaskeClient"));
+    setMouseTracking(true);
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    window_->clientResized();
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event)
+{
+    // Only the bare surface is the window's own; a control under the pointer has the press.
+    if (childAt(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    window_->FormMouseDown(buttonCode(event->button()), pixelsToTwips(event->position().x()),
+                           pixelsToTwips(event->position().y()));
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton && childAt(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    window_->FormMouseMove(buttonsCode(event->buttons()), pixelsToTwips(event->position().x()),
+                           pixelsToTwips(event->position().y()));
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    window_->FormMouseUp(buttonCode(event->button()), pixelsToTwips(event->position().x()),
+                         pixelsToTwips(event->position().y()));
+}
+
+LineShape::LineShape(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineShape::setLine(double ax1, double ay1, double ax2, double ay2)
+{
+    x1 = ax1;
+    y1 = ay1;
+    x2 = ax2;
+    y2 = ay2;
+    const double left = std::min(x1, x2);
+    const double top = std::min(y1, y2);
+    // At least one pixel across, so that the line has room to be drawn.
+    setTwipsGeometry(this, left, top, std::max(std::abs(x2 - x1), twipsPerPixel()),
+                     std::max(std::abs(y2 - y1), twipsPerPixel()));
+}
+
+void LineShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(colourFromBgr(colour), 1));
+    if (std::abs(y2 - y1) < std::abs(x2 - x1))
+        painter.drawLine(0, 0, width(), 0);
+    else
+        painter.drawLine(0, 0, 0, height());
+}
+
+// ---- Window and controls -------------------------------------------------------------------
+
+HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
+    : services_(std::move(services))
+    , modalShow_(std::move(modalShow))
+    , programEnd_([] { QCoreApplication::quit(); })
+{
+    setObjectName(QStringLiteral("HMaske"));
+    setWindowTitle(records::zustand().HauptfensterTitel);
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.svg")));
+    client = new ClientArea(this);
+    setCentralWidget(client);
+    buildControls();
+    buildStatusBar();
+    buildToolbar();
+    buildMenus();
+    connectPicture();
+    setFenstergroesse(kHMaskeBreite, kHMaskeHoehe);
+    // Centred on the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    calc::setMainWindowService(this);
+    worktable::setMainWindowFrame(this);
+}
+
+HMaske::~HMaske()
+{
+    if (&calc::mainWindowService() == static_cast<calc::MainWindowService*>(this))
+        calc::setMainWindowService(nullptr);
+    if (&worktable::mainWindowFrame() == static_cast<worktable::MainWindowFrame*>(this))
+        worktable::setMainWindowFrame(nullptr);
+}
+
+void HMaske::buildControls()
+{
+    AnzeigeFeldnameCapt = placeLabel(client, QStringLiteral("AnzeigeFeldnameCapt"), QString(),
+                                     kAnzeigeFeldnameCapt, windowFont(QStringLiteral("Arial"), 7.8, true));
+    AnzeigeFeldnameCapt->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // The work table's controls: the view over kfTabTemp, its caption, the edit box and the
+    // two labels, placed here and driven by the work table.
+    workTableControls = new WorkTableControls(client);
+    dbgTabelle = workTableControls->dbgTabelle;
+    setTwipsGeometry(dbgTabelle, kDbgTabelle);
+
+    Adodc1 = workTableControls->Adodc1;
+    Adodc1->setText(QStringLiteral("Datensatz"));
+    Adodc1->setFrameShape(QFrame::Panel);
+    Adodc1->setFrameShadow(QFrame::Raised);
+    Adodc1->setAlignment(Qt::AlignCenter);
+    setTwipsGeometry(Adodc1, kAdodc1);
+
+    Grafik = new PictureWidget(client);
+    Grafik->setObjectName(QStringLiteral("Grafik"));
+    Grafik->setFont(windowFont(QStringLiteral("Arial"), 7.8));
+    setTwipsGeometry(Grafik, kGrafik);
+
+    EditBox = workTableControls->EditBox;
+    setTwipsGeometry(EditBox, kEditBox);
+
+    AnzeigeFeldname = workTableControls->AnzeigeFeldname;
+    styleLabel(AnzeigeFeldname, windowFont(QStringLiteral("Arial"), 7.8));
+    setTwipsGeometry(AnzeigeFeldname, kAnzeigeFeldname);
+    AnzeigeDatensatzNamePetro = workTableControls->AnzeigeDatensatzNamePetro;
+    styleLabel(AnzeigeDatensatzNamePetro, windowFont(QStringLiteral("Arial"), 8.4), 0x00000000,
+               Qt::AlignHCenter | Qt::AlignTop);
+    setTwipsGeometry(AnzeigeDatensatzNamePetro, kAnzeigeDatensatzNamePetro);
+    AnzeigeDatensatzNamePetro->setWordWrap(false);
+    cellEditor = new CellEditor(workTableControls);
+
+    const auto frame = [this](const QString& name, const TwipsRect& at) {
+        auto* f = new QFrame(client);
+        f->setObjectName(name);
+        f->setFrameShape(QFrame::NoFrame);
+        f->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setBackColour(f, bgrFromColour(palette().color(QPalette::Window)));
+        setTwipsGeometry(f, at);
+        f->hide();
+        return f;
+    };
+    FensterTeilerV = frame(QStringLiteral("FensterTeilerV"), kFensterTeilerV);
+    FensterTeilerH = frame(QStringLiteral("FensterTeilerH"), kFensterTeilerH);
+
+    Statuslinie = new LineShape(client);
+    Statuslinie->setObjectName(QStringLiteral("Statuslinie"));
+    Statuslinie->setLine(120, 9720, 12240, 9720);
+
+    QLabel** zoom[3] = {&ZoomPlus, &ZoomMinus, &ZoomMinusTotal};
+    const char* zoomNames[3] = {"ZoomPlus", "ZoomMinus", "ZoomMinusTotal"};
+    for (int i = 0; i < 3; ++i) {
+        *zoom[i] = new QLabel(client);
+        (*zoom[i])->setObjectName(QString::fromLatin1(zoomNames[i]));
+        setTwipsGeometry(*zoom[i], kZoomLefts[i], kZoomTop, kZoomGroesse, kZoomGroesse);
+        (*zoom[i])->hide();
+    }
+}
+
+void HMaske::buildStatusBar()
+{
+    struct Control {
+        const char* name;
+        enum Kind { Link, Field, LockedField, Mark } kind;
+        const char* caption;
+        const char* tooltip;
+        double height;  // twips, as loaded
+    };
+    static const Control controls[] = {
+        {"status_label_1", Control::Link, "Schlüssel:",
+         "Gibt an welcher Beschreibungsschlüssel verwendet wurde. (Hotkey: F2)", 200},
+        {"status_info_1", Control::LockedField, "",
+         "Gibt an welcher Beschreibungsschlüssel verwendet wurde. (Hotkey: F2)", 240},
+        {"status_label_2", Control::Link, "Konvertierung:",
+         "Berücksichtigung einer fehlerhaften Datenkonvertierung. (Hotkey: F2)", 195},
+        {"status_info_2", Control::LockedField, "",
+         "Berücksichtigung einer fehlerhaften Datenkonvertierung. (Hotkey: F2)", 240},
+        {"status_label_3", Control::Link, "Umwandlung:",
+         "Umwandlung undifferenzierter Komponenten (Hotkey: F2).", 255},
+        {"status_info_3a", Control::Mark, "G", "Umwandlung von Kies (Hotkey: F2)", 240},
+        {"status_info_3b", Control::Mark, "g", "Umwandlung von kiesig (Hotkey: F2)", 240},
+        {"status_info_3c", Control::Mark, "S", "Umwandlung von Sand (Hotkey: F2)", 240},
+        {"status_info_3d", Control::Mark, "s", "Umwandlung von sandig (Hotkey: F2)", 240},
+        {"status_info_3e", Control::Mark, "gu", "Umwandlung von grobschluffig (Hotkey: F2)", 240},
+        {"status_info_4", Control::LockedField, "",
+         "Wie wird mit Überschreitung der 100 % bei der Berechnung der Komponentenanteile "
+         "umgegangen? (Hotkey: F3)",
+         288},
+        {"status_label_5", Control::Link, "kf-Wert-Verfahren:",
+         "Gewähltes Verfahren zur kf-Wert-Bestimmung. (Hotkey: F5)", 255},
+        {"status_info_5", Control::LockedField, "",
+         "Gewähltes Verfahren zur kf-Wert-Bestimmung. (Hotkey: F5)", 285},
+        {"status_info_6", Control::Field, "", "kf-Wert Einheit (Hotkey: F5)", 285},
+    };
+    const QFont linkFont = windowFont(QStringLiteral("MS Sans Serif"), 7.8, false, true);
+    const QFont fieldFont = windowFont(QStringLiteral("MS Sans Serif"), 7.8);
+    for (const Control& c : controls) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString caption = QString::fromUtf8(c.caption);
+        QWidget* w = nullptr;
+        if (c.kind == Control::Link || c.kind == Control::Mark) {
+            auto* label = new QLabel(caption, client);
+            label->setFont(c.kind == Control::Link ? linkFont : fieldFont);
+            if (c.kind == Control::Link) {
+                setForeColour(label, kLinkFarbe);
+                // The second link label is opaque in the window's background colour.
+                if (name == QLatin1String("status_label_2"))
+                    setBackColour(label, bgrFromColour(palette().color(QPalette::Window)));
+            } else {
+                label->setAlignment(Qt::AlignCenter);
+                label->setFrameShape(QFrame::Box);
+            }
+            w = label;
+        } else {
+            auto* field = new QLineEdit(caption, client);
+            field->setFont(fieldFont);
+            field->setAlignment(Qt::AlignCenter);
+            if (c.kind == Control::LockedField) {
+                field->setReadOnly(true);
+                setBackColour(field, kFeldFarbe);
+            }
+            w = field;
+        }
+        w->setObjectName(name);
+        w->setToolTip(QString::fromUtf8(c.tooltip));
+        setTwipsGeometry(w, 0, 0, 0, c.height);
+        statusControls.append(w);
+    }
+    layoutStatusRow();
+
+    // "Schlüssel:", "Konvertierung:" and "Umwandlung:" open the pre-treatment dialog,
+    // "kf-Wert-Verfahren:" the parameter-methods dialog, as their menu items do.
+    QList<QLabel*> links;
+    for (QWidget* w : statusControls)
+        if (w->objectName().startsWith(QLatin1String("status_label_")))
+            links.append(static_cast<QLabel*>(w));
+    statusLinks = new StatusLinks(links, [this](const QLabel* label) {
+        const bool kf = label->objectName() == QLatin1String("status_label_5");
+        const auto open = kf ? operationItem(&MainWindowServices::EinstellungenParameterberechnungenZeigen,
+                                             "Parameterberechnungen", false)
+                             : operationItem(&MainWindowServices::EinstellungenVorbehandlungZeigen,
+                                             "Vorbehandlung Petrographie", false);
+        command([this, open] { open(*this); });
+    }, this);
+}
+
+QAction* HMaske::action(const QString& name) const
+{
+    return actions_.value(name);
+}
+
+QToolButton* HMaske::button(const QString& name) const
+{
+    return buttons_.value(name);
+}
+
+QMenu* HMaske::menu(const QString& name) const
+{
+    return menus_.value(name);
+}
+
+QWidget* HMaske::replaceControl(const QString& name, QWidget* replacement)
+{
+    QWidget* old = client->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    if (!old || !replacement)
+        return nullptr;
+    replacement->setParent(client);
+    replacement->setObjectName(name);
+    setTwipsGeometry(replacement, twipsGeometry(old));
+    replacement->stackUnder(old);
+    replacement->setVisible(!old->isHidden());
+    if (old == dbgTabelle)
+        dbgTabelle = qobject_cast<QTableView*>(replacement);
+    if (old == Grafik)
+        Grafik = replacement;
+    if (old == Adodc1)
+        Adodc1 = qobject_cast<QLabel*>(replacement);
+    delete old;
+    return replacement;
+}
+
+// ---- Window size ---------------------------------------------------------------------------
+
+int HMaske::menuBarHeight(int windowWidth) const
+{
+    const QMenuBar* bar = menuBar();
+    const int h = bar->heightForWidth(windowWidth);
+    return h > 0 ? h : bar->sizeHint().height();
+}
+
+void HMaske::setFenstergroesse(double breite, double hoehe)
+{
+    breite_ = breite;
+    hoehe_ = hoehe;
+    const int w = std::max(0, twipsToPixels(breite - kRahmenBreite));
+    const int h = std::max(0, twipsToPixels(hoehe - kRahmenHoehe));
+    resize(w, h + menuBarHeight(w));
+}
+
+void HMaske::clientResized()
+{
+    // The size in twips stays as set while the window's pixels agree with it; a size that the
+    // user or the window system gave is read from the pixels. The window's own size is read,
+    // not the client area's, which may still report a size from before the last change.
+    const QSize px = size();
+    const int clientHeight = px.height() - menuBarHeight(px.width());
+    if (twipsToPixels(breite_ - kRahmenBreite) != px.width())
+        breite_ = pixelsToTwips(px.width()) + kRahmenBreite;
+    if (twipsToPixels(hoehe_ - kRahmenHoehe) != clientHeight)
+        hoehe_ = pixelsToTwips(clientHeight) + kRahmenHoehe;
+    HauptfensterAnordnen();
+}
+
+void HMaske::setMauszeiger(int code)
+{
+    mauszeiger_ = code;
+    setCursor(cursorShape(code));
+    client->setCursor(cursorShape(code));
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void HMaske::command(const std::function<void()>& run)
+{
+    if (calc::isBusy()) {
+        // A long operation lets events through: no other command starts meanwhile. The check
+        // marks that the click may have toggled go back to the settings.
+        AnsichtAnwenden();
+        FensterTeilungAnwenden();
+        MenueInfoleiste_Checked();
+        return;
+    }
+    run();
+    applyPicturePointer();
+    if (!calc::isBusy() && (takeHeldBackClose(this) || closeHeldBack_)) {
+        closeHeldBack_ = false;
+        close();
+    }
+}
+
+void HMaske::connectPicture()
+{
+    auto* picture = qobject_cast<PictureWidget*>(Grafik);
+    if (!picture)
+        return;
+    connect(picture, &PictureWidget::mausGedrueckt, this, [this](int button, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseDown, button, x, y);
+    });
+    connect(picture, &PictureWidget::mausBewegt, this, [this](int buttons, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseMove, buttons, x, y);
+    });
+    connect(picture, &PictureWidget::mausLosgelassen, this, [this](int button, int, float x, float y) {
+        pictureMouse(services_.GrafikMouseUp, button, x, y);
+    });
+}
+
+void HMaske::pictureMouse(const std::function<void(int, float, float)>& handler, int buttons, float x, float y)
+{
+    // While a long operation runs only its progress window takes input.
+    if (calc::isBusy() || !handler)
+        return;
+    handler(buttons, x, y);
+    applyPicturePointer();
+}
+
+void HMaske::applyPicturePointer()
+{
+    if (!services_.GrafikMauszeiger)
+        return;
+    const int code = services_.GrafikMauszeiger();
+    if (code == grafikMauszeiger_)
+        return;
+    grafikMauszeiger_ = code;
+    Grafik->setCursor(cursorShape(code));
+}
+
+void HMaske::comesLater(const QString& what)
+{
+    platform::messageService().show(QStringLiteral("Der Befehl \"") + plainCaption(what)
+                                        + QStringLiteral("\" folgt in einer späteren Version."),
+                                    records::ProgrammTitel(), platform::MessageIcon::Information,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+}
+
+template <class F, class... Args>
+void HMaske::callOperation(const F& operation, const QString& what, Args... args)
+{
+    if (operation)
+        operation(args...);
+    else
+        comesLater(what);
+}
+
+std::function<void(HMaske&)> HMaske::operationItem(std::function<void()> MainWindowServices::*operation,
+                                                   const char* what, bool relayout)
+{
+    return [operation, what, relayout](HMaske& w) {
+        const std::function<void()>& run = w.services_.*operation;
+        if (!run)
+            return w.comesLater(QString::fromUtf8(what));
+        run();
+        // New and delete change what the window shows: it is laid out and redrawn.
+        if (relayout)
+            w.HauptfensterAnordnen();
+    };
+}
+
+std::function<void(HMaske&)> HMaske::openItem(int16_t mode)
+{
+    // Open (0) replaces the records, add (-1) appends; the flag is 0 again afterwards.
+    return [mode](HMaske& w) {
+        if (!w.services_.DateiOeffnen)
+            return w.comesLater(mode == 0 ? QStringLiteral("Öffnen") : QStringLiteral("Hinzufügen"));
+        records::zustand().HinzufuegenModus = mode;
+        w.services_.DateiOeffnen();
+        records::zustand().HinzufuegenModus = 0;
+    };
+}
+
+void HMaske::buildMenus()
+{
+    struct Item {
+        const char* name;
+        const char* caption;  // "-" is a separator line
+        QKeySequence key;
+        std::function<void(HMaske&)> run;
+        bool hidden = false;
+        bool checkable = false;
+    };
+    struct Menu {
+        const char* name;
+        const char* caption;
+        std::vector<Item> items;
+    };
+    using S = MainWindowServices;
+    const auto op = [](std::function<void()> S::*operation, const char* caption) {
+        return operationItem(operation, caption, false);
+    };
+    const auto relayoutAfter = [](std::function<void()> S::*operation, const char* caption) {
+        return operationItem(operation, caption, true);
+    };
+    const auto help = [](const char* page, const char* caption) {
+        return [page, caption](HMaske& w) {
+            w.callOperation(w.services_.HilfeseiteOeffnen, QString::fromUtf8(caption),
+                            QString::fromLatin1(page));
+        };
+    };
+    const std::vector<Menu> menus = {
+        {"MenueDatei", "&Datei", {
+            {"MenueOeffnen", "Ö&ffnen...", QKeySequence(Qt::CTRL | Qt::Key_O), openItem(0)},
+            {"MenueHinzufuegen", "&Hinzufügen...", QKeySequence(Qt::CTRL | Qt::Key_H), openItem(-1)},
+            {"Wiederaufnahme", "&Wiederaufnahme", QKeySequence(Qt::CTRL | Qt::Key_W),
+             [](HMaske& w) { w.Wiederaufnahme(); }},
+            {"Mleer2", "-", {}, {}},
+            {"MenueSpeichern", "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), [](HMaske& w) {
+                 w.callOperation(w.services_.DateiSpeichern, QStringLiteral("Speichern"), int16_t(0));
+             }},
+            {"MenueSpeichernUnter", "Speichern &unter...", {}, [](HMaske& w) {
+                 w.callOperation(w.services_.DateiSpeichern, QStringLiteral("Speichern unter"), int16_t(-1));
+             }},
+            {"Mleer3", "-", {}, {}},
+            {"MenueSeiteneinrichtung", "Seite &einrichten...", QKeySequence(Qt::CTRL | Qt::Key_E),
+             [](HMaske& w) {
+                 w.callOperation(w.services_.SeiteneinrichtungZeigen, QStringLiteral("Seite einrichten"),
+                                 int16_t(1));
+             }},
+            {"MenueDrucken", "&Drucken...", QKeySequence(Qt::CTRL | Qt::Key_P), [](HMaske& w) {
+                 w.callOperation(w.services_.SeiteneinrichtungZeigen, QStringLiteral("Drucken"), int16_t(2));
+             }},
+            {"Mleer5", "-", {}, {}},
+            {"MenueBeenden", "&Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q), [](HMaske& w) { w.close(); }},
+        }},
+        {"Bearbeiten", "&Bearbeiten", {
+            {"DSneu", "&Neuer Datensatz", QKeySequence(Qt::CTRL | Qt::Key_N),
+             relayoutAfter(&S::DatensatzNeu, "Neuer Datensatz")},
+            {"DSloeschen", "Datensatz &löschen", QKeySequence(Qt::CTRL | Qt::Key_X),
+             relayoutAfter(&S::DatensatzLoeschen, "Datensatz löschen")},
+            {"Mleer6", "-", {}, {}},
+            {"Dsrechnen", "Datensatz be&rechnen", QKeySequence(Qt::CTRL | Qt::Key_B),
+             op(&S::DatensatzBerechnen, "Datensatz berechnen")},
+            {"DSalleberechnen", "&Alle Datensätze berechnen", QKeySequence(Qt::CTRL | Qt::Key_M),
+             op(&S::AlleDatensaetzeBerechnen, "Alle Datensätze berechnen")},
+            {"Mleer7", "-", {}, {}},
+            {"Ausschnitt_kopieren", "&Ausschnitt kopieren", {},
+             op(&S::AusschnittKopieren, "Ausschnitt kopieren")},
+            {"Kopieren", "Grafik &kopieren", {}, op(&S::GrafikKopieren, "Grafik kopieren")},
+        }},
+        {"GeheZuHM", "&Gehe zu", {
+            {"GeheZuErstem", "Gehe zu &erstem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F1),
+             op(&S::ErsterDatensatz, "Gehe zu erstem Datensatz")},
+            {"GeheZuLetztem", "Gehe zu &letztem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F2),
+             op(&S::LetzterDatensatz, "Gehe zu letztem Datensatz")},
+            {"GeheZuDSnr", "Gehe zu &Datensatznummer...", {},
+             op(&S::GeheZuDatensatzNummerZeigen, "Gehe zu Datensatznummer")},
+        }},
+        {"Menue_Grafik", "&Ausgabe", {
+            {"Menue_Aktualisieren", "A&ktualisieren", {}, {}, true},
+            {"Menue_Grafik_Leer1", "-", {}, {}, true},
+            {"Menue_Datenausgabe", "&Datenblatt", QKeySequence(Qt::CTRL | Qt::Key_F1),
+             [](HMaske& w) { w.AnsichtBefehl(2); }, false, true},
+            {"Menue_Grafikausgabe", "Dia&gramm", QKeySequence(Qt::CTRL | Qt::Key_F2),
+             [](HMaske& w) { w.AnsichtBefehl(1); }, false, true},
+        }},
+        {"Einstellungen", "&Einstellungen", {
+            {"ANameNav", "&Navigation...", {}, {}, true},
+            {"Menue_Datei_Einstellen", "&Dateien...", {}, op(&S::EinstellungenDateiZeigen, "Dateien")},
+            {"LeerEinst1", "-", {}, {}},
+            {"MenueVorbehandlung", "&Vorbehandlung Petrographie...", QKeySequence(Qt::Key_F2),
+             op(&S::EinstellungenVorbehandlungZeigen, "Vorbehandlung Petrographie")},
+            {"KompErkennung", "&Komponentenerkennung Petrographie...", QKeySequence(Qt::Key_F3),
+             op(&S::EinstellungenKomponentenerkennungZeigen, "Komponentenerkennung Petrographie")},
+            {"AuswUndBerech", "&Berechnungen...", QKeySequence(Qt::Key_F4),
+             op(&S::EinstellungenBerechnungZeigen, "Berechnungen")},
+            {"ParamBerech", "&Parameterberechnungen...", QKeySequence(Qt::Key_F5),
+             op(&S::EinstellungenParameterberechnungenZeigen, "Parameterberechnungen")},
+            {"LeerEinst2", "-", {}, {}},
+            {"Menue_Kopfdaten_einstellen", "K&opfdaten Diagramm und Datenblatt...", QKeySequence(Qt::Key_F6),
+             op(&S::EinstellungenKopfBeschriftungZeigen, "Kopfdaten Diagramm und Datenblatt")},
+            {"Menue_Datenblatt_einstellen", "&Datenblatt...", QKeySequence(Qt::Key_F7),
+             op(&S::EinstellungenDatenblattZeigen, "Einstellungen Datenblatt")},
+            {"Menue_Grafik_Einstellen", "Di&agramm...", QKeySequence(Qt::Key_F8),
+             op(&S::EinstellungenDiagrammZeigen, "Einstellungen Diagramm")},
+            {"LeerEinst3", "-", {}, {}},
+            {"Standard_w", "&Standard wiederherstellen", QKeySequence(Qt::Key_F9),
+             [](HMaske& w) { w.StandardWiederherstellen(); }},
+        }},
+        {"MenueFenster", "&Fenster", {
+            {"MenueFensterVertikal", "&Vertikal teilen", QKeySequence(Qt::Key_F11),
+             [](HMaske& w) { w.FensterTeilungBefehl(1); }, false, true},
+            {"MenueFensterHorizontal", "&Horizontal teilen", QKeySequence(Qt::Key_F12),
+             [](HMaske& w) { w.FensterTeilungBefehl(2); }, false, true},
+            {"Mleer9", "-", {}, {}},
+            {"MenueInfoleisteAn", "&Statusleiste anzeigen", {}, [](HMaske& w) { w.StatusleisteUmschalten(); },
+             false, true},
+        }},
+        {"Info", "&Hilfe", {
+            {"MenueHilfe", "&NRV-Siltavo-Hilfe...", QKeySequence(Qt::Key_F1),
+             help("startseite.html", "NRV-Siltavo-Hilfe")},
+            {"Support", "&Support...", {}, op(&S::SupportZeigen, "Support")},
+            {"LeerInfo2", "-", {}, {}},
+            {"Update", "Auf Updates prüfen", {}, op(&S::UpdateSeiteOeffnen, "Auf Updates prüfen")},
+            {"Homepage", "&Webseite...", {}, op(&S::WebseiteOeffnen, "Webseite")},
+            {"Feedback", "&Feedback senden...", {}, op(&S::FeedbackSeiteOeffnen, "Feedback senden")},
+            {"LeerInfo1", "-", {}, {}},
+            {"MenueProgrammInfo", "&Info zu NRV-Siltavo", QKeySequence(Qt::CTRL | Qt::Key_I),
+             [](HMaske& w) { w.ProgrammInfo(); }},
+            {"MenuHinweise", "&Hinweise", {}, [](HMaske& w) { w.Hinweise(); }},
+            {"MenuHaftung", "&Haftungsbeschränkungen", {}, help("haftung.html", "Haftungsbeschränkungen")},
+        }},
+    };
+
+    for (const Menu& m : menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        menus_.insert(menu->objectName(), menu);
+        for (const Item& item : m.items) {
+            QAction* a = nullptr;
+            if (QString::fromUtf8(item.caption) == QLatin1String("-")) {
+                a = menu->addSeparator();
+            } else {
+                a = menu->addAction(QString::fromUtf8(item.caption));
+                a->setShortcut(item.key);
+                a->setCheckable(item.checkable);
+                if (item.run) {
+                    const auto run = item.run;
+                    connect(a, &QAction::triggered, this, [this, run] { command([this, run] { run(*this); }); });
+                }
+            }
+            a->setObjectName(QString::fromLatin1(item.name));
+            // A hidden item has no shortcut either: it cannot be reached at all.
+            if (item.hidden) {
+                a->setVisible(false);
+                a->setEnabled(false);
+            }
+            actions_.insert(a->objectName(), a);
+        }
+    }
+    // Check marks at design; the load replaces them from the settings.
+    actions_.value(QStringLiteral("Menue_Grafikausgabe"))->setChecked(true);
+    actions_.value(QStringLiteral("MenueFensterVertikal"))->setChecked(true);
+    actions_.value(QStringLiteral("MenueInfoleisteAn"))->setChecked(true);
+}
+
+void HMaske::buildToolbar()
+{
+    struct Button {
+        const char* name;
+        double left;  // twips
+        const char* tooltip;
+        const char* picture;
+        std::function<void(HMaske&)> run;
+    };
+    using S = MainWindowServices;
+    const auto op = [](std::function<void()> S::*operation, const char* what) {
+        return operationItem(operation, what, false);
+    };
+    const Button buttons[] = {
+        {"icon_open", 120, "Datei öffnen (Strg + O)", "open.svg", openItem(0)},
+        {"icon_save", 650, "Datei speichern (Strg + S)", "save.svg", [](HMaske& w) {
+             // The button always asks for a file name, as "Speichern unter..." does.
+             w.callOperation(w.services_.DateiSpeichern, QStringLiteral("Speichern unter"), int16_t(-1));
+         }},
+        {"icon_print", 1180, "Daten drucken (Strg + P)", "print.svg", [](HMaske& w) {
+             w.callOperation(w.services_.SeiteneinrichtungZeigen, QStringLiteral("Drucken"), int16_t(2));
+         }},
+        {"icon_add", 1800, "Neuen Datensatz anlegen (Strg + N)", "add.svg",
+         operationItem(&S::DatensatzNeu, "Neuer Datensatz", true)},
+        {"icon_del", 2310, "Markierten Datensatz löschen (Strg + X)", "delete.svg",
+         operationItem(&S::DatensatzLoeschen, "Datensatz löschen", true)},
+        {"icon_left", 2910, "Springe zu erstem Datensatz (Umschalt + F1)", "first.svg",
+         op(&S::ErsterDatensatz, "Gehe zu erstem Datensatz")},
+        {"icon_cent", 3440, "Springe zu Datensatz-Nummer...", "goto.svg",
+         op(&S::GeheZuDatensatzNummerZeigen, "Gehe zu Datensatznummer")},
+        {"icon_right", 3970, "Springe zu letztem Datensatz (Umschalt + F2)", "last.svg",
+         op(&S::LetzterDatensatz, "Gehe zu letztem Datensatz")},
+        {"icon_single", 4570, "Datensatz berechnen (Strg + B)", "compute_one.svg",
+         op(&S::DatensatzBerechnen, "Datensatz berechnen")},
+        {"icon_all", 5100, "Alle Datensätze berechnen (Strg + M)", "compute_all.svg",
+         op(&S::AlleDatensaetzeBerechnen, "Alle Datensätze berechnen")},
+        {"icon_db", 5700, "Datenblatt anzeigen (Strg + F1)", "datasheet.svg",
+         [](HMaske& w) { w.AnsichtBefehl(2); }},
+        {"icon_dia", 6230, "Diagramm anzeigen (Strg + F2)", "diagram.svg", [](HMaske& w) { w.AnsichtBefehl(1); }},
+        {"icon_help", 6830, "Hilfe anzeigen (F1)", "help.svg", [](HMaske& w) {
+             w.callOperation(w.services_.HilfeseiteOeffnen, QStringLiteral("Hilfe anzeigen"),
+                             QStringLiteral("help.html"));
+         }},
+        {"iconzp", 7430, "Anzeige vergrößern (Zoom +)", "zoom_in.svg", op(&S::ZoomPlus, "Anzeige vergrößern")},
+        {"iconzm", 7960, "Anzeige verkleinern (Zoom -)", "zoom_out.svg", op(&S::ZoomMinus, "Anzeige verkleinern")},
+        {"iconz", 8520, "Anzeige zurücksetzen", "zoom_reset.svg", op(&S::ZoomZuruecksetzen, "Anzeige zurücksetzen")},
+        {"icon_yes", 9300, "Eingabe bestätigen", "confirm.svg", op(&S::EingabeBestaetigen, "Eingabe bestätigen")},
+        {"icon_no", 9830, "Änderung verwerfen", "discard.svg", op(&S::EingabeVerwerfen, "Änderung verwerfen")},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(client);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setToolTip(QString::fromUtf8(b.tooltip));
+        button->setIcon(QIcon(QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture)));
+        button->setFocusPolicy(Qt::NoFocus);
+        setBackColour(button, kWeiss);
+        setTwipsGeometry(button, b.left, 30, 500, 500);
+        button->setIconSize(button->size() - QSize(6, 6));
+        const auto run = b.run;
+        connect(button, &QToolButton::clicked, this, [this, run] { command([this, run] { run(*this); }); });
+        buttons_.insert(button->objectName(), button);
+    }
+    AnzeigeFeldnameCapt->lower();
+}
+
+} // namespace mainwindow

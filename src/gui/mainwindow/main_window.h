@@ -1,0 +1,211 @@
+#pragma once
+// The main window "HMaske": the record table, the picture, the menus, the toolbar, the edit
+// box and the status bar. Its controls stand at twip rectangles (twips.h) and are laid out by
+// HauptfensterAnordnen for the split in FensterTeilung; between table and picture the user drags
+// the splitter. The window runs the load sequence, the end sequence (on close and "Beenden")
+// and the resume command; every other command calls its operation through MainWindowServices.
+#include "calc/progress_service.h"
+#include "gui/mainwindow/services.h"
+#include "gui/mainwindow/small_windows.h"
+#include "worktable/window_services.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QToolButton;
+
+namespace mainwindow {
+
+class CellEditor;
+class HMaske;
+class StatusLinks;
+class WorkTableControls;
+
+// The client area below the menu bar: the window's bare surface with its mouse events.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(HMaske* window);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    HMaske* window_;
+};
+
+// A straight line between two points (twips), drawn in its colour.
+class LineShape : public QWidget {
+public:
+    explicit LineShape(QWidget* parent);
+    void setLine(double x1, double y1, double x2, double y2);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // twips
+    int32_t colour = 0x00808080;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class HMaske : public QMainWindow, public calc::MainWindowService, public worktable::MainWindowFrame {
+public:
+    // Builds the window with its controls in their design state (nothing is loaded yet).
+    explicit HMaske(MainWindowServices services = {}, ModalShow modalShow = standardModalShow());
+    ~HMaske() override;
+
+    // The load sequence (notice window, settings, database, work file, table, first look).
+    void Laden();
+
+    // ---- Layout and split -----------------------------------------------------------------
+    // Lays the window out for FensterTeilung and redraws the sheet on the screen picture.
+    void HauptfensterAnordnen() override;
+    // The outer size of the window in twips (W and H of the layout) and setting it.
+    double fensterBreite() const { return breite_; }
+    double fensterHoehe() const { return hoehe_; }
+    void setFenstergroesse(double breite, double hoehe);
+    // Splitter position per split (index 0 split 1, index 1 split 2), 0 = not yet set.
+    std::array<double, 2> TeilerPosition{0.0, 0.0};
+    // Mouse events of the bare surface: button codes 1 left, 2 right, 4 middle; twips.
+    void FormMouseDown(int button, double x, double y);
+    void FormMouseMove(int buttons, double x, double y);
+    void FormMouseUp(int button, double x, double y);
+    // The window's mouse pointer: 0 default, 7 north-south, 9 west-east, 11 hourglass.
+    int mauszeiger() const { return mauszeiger_; }
+    void setMauszeiger(int code);
+    // The pointer over the picture Grafik (0 default, 5 four-headed arrow), as the zoom and pan
+    // handlers leave it.
+    int grafikMauszeiger() const { return grafikMauszeiger_; }
+
+    // ---- Menu operations -------------------------------------------------------------------
+    void AnsichtAnwenden();
+    void FensterTeilungAnwenden();
+    void MenueInfoleiste_Checked();
+    void FensterTitelSetzen() override;
+    void SanduhrAn() override;
+    void SanduhrAus() override;
+    // The commands that belong to the main window itself.
+    void AnsichtBefehl(int16_t ansicht);
+    void FensterTeilungBefehl(int16_t teilung);
+    void StatusleisteUmschalten();
+    void StandardWiederherstellen();
+    void Wiederaufnahme();
+    void ProgrammInfo();
+    void Hinweise();
+    // The end sequence; -1 when the user cancelled it. Otherwise the program ends.
+    int16_t ProgrammBeenden();
+    bool beendet() const { return beendet_; }
+
+    // ---- Status fields (the status bar fills them through these) --------------------------
+    void setStatusInfo1(const QString& text) override;
+    void setStatusInfo2(const QString& text, int32_t foreColour) override;
+    void setConversionMark(int index, bool on) override;
+    void setStatusInfo4(const QString& text) override;
+    void setStatusInfo5(const QString& text) override;
+    void setStatusInfo6(const QString& text, int32_t foreColour) override;
+
+    // ---- Controls --------------------------------------------------------------------------
+    ClientArea* client;
+    WorkTableControls* workTableControls = nullptr;
+    QTableView* dbgTabelle;
+    QLabel* Adodc1;
+    QWidget* Grafik;
+    QLineEdit* EditBox;
+    QLabel* AnzeigeFeldname;
+    QLabel* AnzeigeFeldnameCapt;
+    QLabel* AnzeigeDatensatzNamePetro;
+    QFrame* FensterTeilerV;
+    QFrame* FensterTeilerH;
+    LineShape* Statuslinie;
+    QLabel* ZoomPlus;
+    QLabel* ZoomMinus;
+    QLabel* ZoomMinusTotal;
+    // The fourteen controls of the status bar, left to right.
+    QList<QWidget*> statusControls;
+    // Its four link labels (hover colour and click).
+    StatusLinks* statusLinks = nullptr;
+    // Typing into the input columns of the table through EditBox.
+    CellEditor* cellEditor = nullptr;
+
+    // A menu item or a toolbar button by its control name ("MenueOeffnen", "icon_open").
+    QAction* action(const QString& name) const;
+    QToolButton* button(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+
+    // Puts `replacement` in the place of the control `name` (dbgTabelle, Adodc1, Grafik): same
+    // object name and twip rectangle; the old control is deleted. Returns the replacement.
+    QWidget* replaceControl(const QString& name, QWidget* replacement);
+
+    MainWindowServices& services() { return services_; }
+    // How modal windows are shown (tests answer them).
+    void setModalShow(ModalShow show) { modalShow_ = std::move(show); }
+    // How the program ends once the end sequence has run (the application's quit).
+    void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class ClientArea;
+    void buildControls();
+    void buildStatusBar();
+    void buildMenus();
+    void buildToolbar();
+    void clientResized();
+    int menuBarHeight(int windowWidth) const;
+    void clampSize(double minBreite, double minHoehe);
+    void layoutSplit1();
+    void layoutSplit2();
+    void layoutStatusRow();
+    void layoutZoomImagesAndRecordLabel(double top, bool split1);
+    void redraw();
+    // Mouse events of the picture Grafik go to the zoom and pan handlers (not while busy).
+    void connectPicture();
+    void pictureMouse(const std::function<void(int, float, float)>& handler, int buttons, float x, float y);
+    void applyPicturePointer();
+    // Runs a command unless a long operation is busy; a close held back meanwhile follows.
+    void command(const std::function<void()>& run);
+    // A command whose operation is not built yet says so.
+    void comesLater(const QString& what);
+    static std::function<void(HMaske&)> openItem(int16_t mode);
+    static std::function<void(HMaske&)> operationItem(std::function<void()> MainWindowServices::*operation,
+                                                      const char* what, bool relayout);
+    template <class F, class... Args>
+    void callOperation(const F& operation, const QString& what, Args... args);
+
+    MainWindowServices services_;
+    ModalShow modalShow_;
+    std::function<void()> programEnd_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QToolButton*> buttons_;
+    QHash<QString, QMenu*> menus_;
+    double breite_ = 14100.0;  // twips
+    double hoehe_ = 10080.0;   // twips
+    int layoutDepth_ = 0;
+    int mauszeiger_ = 0;
+    int grafikMauszeiger_ = 0;
+    int32_t teilerFarbeV_ = 0;
+    int32_t teilerFarbeH_ = 0;
+    bool beendet_ = false;
+    bool closeHeldBack_ = false;
+};
+
+// Outer size of the main window at design (twips).
+inline constexpr double kHMaskeBreite = 14100.0;
+inline constexpr double kHMaskeHoehe = 10080.0;
+// The window frame around the client area, as the layout counts it in W and H (twips): the
+// borders left and right, and title bar, menu bar and borders above and below.
+inline constexpr double kRahmenBreite = 120.0;
+inline constexpr double kRahmenHoehe = 690.0;
+
+} // namespace mainwindow

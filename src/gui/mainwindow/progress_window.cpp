@@ -1,0 +1,345 @@
+#include "gui/mainwindow/progress_window.h"
+
+#include "calc/driver.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mainwindow {
+
+namespace {
+
+QColor fromBgr(int32_t colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// Design values of the controls (twips).
+constexpr float kLabelLeft = 120, kLabelTop = 120, kLabelWidth = 4692, kLabelHeight = 492;
+constexpr float kRahmenTop = 480, kRahmenHeight = 330;
+constexpr float kFuellungWidth = 3915;
+constexpr float kAbbrechenLeft = 1800, kAbbrechenTop = 960, kAbbrechenWidth = 1332, kAbbrechenHeight = 375;
+constexpr int32_t kLabelGrau = 0x00404040;
+constexpr int32_t kFuellungBack = 0x0000C000;
+constexpr int32_t kFuellungFill = 0x00FF8080;
+
+QRect twipsRect(float left, float top, float width, float height)
+{
+    return twipsRectToPixels(TwipsRect{left, top, width, height});
+}
+
+QList<QPointer<QWidget>>& heldBackCloses()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// While the program is busy, user input reaches only the progress window, and no other window
+// can be closed.
+class BusyInputFilter : public QObject {
+public:
+    explicit BusyInputFilter(QWidget* own) : own_(own) {}
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Close: {
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            if (widget && widget->isWindow() && !isOwn(widget)) {
+                // Held back, not forgotten: the window closes once the run has ended.
+                heldBackCloses().append(widget);
+                event->ignore();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::Drop:
+            // Window-system windows pass their input on to their widgets, which are filtered.
+            if (qobject_cast<QWindow*>(receiver))
+                return false;
+            return !isOwn(receiver);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool isOwn(QObject* receiver) const
+    {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        return widget && own_ && widget->window() == own_;
+    }
+
+    QPointer<QWidget> own_;
+};
+
+} // namespace
+
+bool takeHeldBackClose(QWidget* window)
+{
+    QList<QPointer<QWidget>>& list = heldBackCloses();
+    bool found = false;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        if (list[i].isNull() || list[i] == window) {
+            found = found || list[i] == window;
+            list.removeAt(i);
+        }
+    }
+    return found && window;
+}
+
+RectangleShape::RectangleShape(Style style, QWidget* parent)
+    : QWidget(parent)
+    , style_(style)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RectangleShape::setTwips(float left, float top, float width, float height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    place();
+}
+
+void RectangleShape::setLeftTwips(float left)
+{
+    left_ = left;
+    place();
+}
+
+void RectangleShape::setWidthTwips(float width)
+{
+    width_ = width;
+    place();
+}
+
+void RectangleShape::place()
+{
+    // A width beyond what a window can hold is drawn at the largest size the window takes.
+    const double w = std::isfinite(width_) ? std::clamp(static_cast<double>(width_), 0.0, 1.0e6) : 0.0;
+    const double l = std::isfinite(left_) ? std::clamp(static_cast<double>(left_), -1.0e6, 1.0e6) : 0.0;
+    setGeometry(twipsRect(static_cast<float>(l), top_, static_cast<float>(w), height_));
+}
+
+void RectangleShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect r = rect();
+    if (style_ == Style::Filled) {
+        // Opaque back colour, covered by the solid fill colour; no border.
+        painter.fillRect(r, fromBgr(backColour));
+        painter.fillRect(r, fromBgr(fillColour));
+    } else {
+        // A wide outline lies inside the shape's rectangle.
+        QPen pen(fromBgr(borderColour), borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const int inset = borderWidth / 2;
+        painter.drawRect(r.adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+}
+
+Verlauf::Verlauf(QWidget* owner)
+    : QWidget(owner, (owner ? Qt::Dialog : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Verlauf"));
+    setFixedSize(twipsToPixels(kVerlaufBreite), twipsToPixels(kVerlaufHoehe));
+    setCaption(QStringLiteral(" "));
+
+    Label1 = new QLabel(QStringLiteral("Verlauf"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setAutoFillBackground(false);
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, fromBgr(kLabelGrau));
+    Label1->setPalette(palette);
+
+    rahmen = new RectangleShape(RectangleShape::Style::Frame, this);
+    rahmen->setObjectName(QStringLiteral("rahmen"));
+    rahmen->setTwips(calc::kRahmenLeft, kRahmenTop, calc::kRahmenWidth, kRahmenHeight);
+    rahmen->hide();
+
+    fuellung = new RectangleShape(RectangleShape::Style::Filled, this);
+    fuellung->setObjectName(QStringLiteral("fuellung"));
+    fuellung->backColour = kFuellungBack;
+    fuellung->fillColour = kFuellungFill;
+    fuellung->setTwips(calc::kRahmenLeft, kRahmenTop, kFuellungWidth, kRahmenHeight);
+    fuellung->hide();
+    rahmen->raise();  // the frame is drawn over the bar
+
+    Abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
+    Abbrechen->setGeometry(twipsRect(kAbbrechenLeft, kAbbrechenTop, kAbbrechenWidth, kAbbrechenHeight));
+    Abbrechen->hide();
+    // The running calculation sees the request before its next record; the window stays.
+    connect(Abbrechen, &QPushButton::clicked, this, [] { calc::BerechnungAbbrechen(); });
+}
+
+void Verlauf::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    QString shown = caption;
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    setWindowTitle(shown);
+}
+
+void Verlauf::closeEvent(QCloseEvent* event)
+{
+    // While a run is busy only the cancel button acts.
+    if (calc::isBusy())
+        event->ignore();
+    else
+        event->accept();
+}
+
+ProgressWindowService::ProgressWindowService(QWidget* owner)
+    : owner_(owner)
+{
+}
+
+ProgressWindowService::~ProgressWindowService()
+{
+    unload();
+}
+
+Verlauf& ProgressWindowService::loaded()
+{
+    load();
+    return *window_;
+}
+
+void ProgressWindowService::load()
+{
+    if (window_)
+        return;
+    window_ = new Verlauf(owner_.data());
+    placed_ = false;
+}
+
+void ProgressWindowService::show()
+{
+    Verlauf& w = loaded();
+    if (!placed_) {
+        // Centred on the owner, or on the screen without one.
+        QRect reference;
+        if (owner_ && owner_->isVisible())
+            reference = owner_->frameGeometry();
+        else if (QScreen* screen = QGuiApplication::primaryScreen())
+            reference = screen->availableGeometry();
+        if (reference.isValid())
+            w.move(reference.center() - QPoint(w.width() / 2, w.height() / 2));
+        placed_ = true;
+    }
+    if (!w.isVisible()) {
+        // A window that comes up paints its first picture at once.
+        w.setUpdatesEnabled(true);
+        w.show();
+    }
+}
+
+void ProgressWindowService::unload()
+{
+    delete window_.data();
+    window_.clear();
+}
+
+void ProgressWindowService::setCaption(const QString& caption)
+{
+    loaded().setCaption(caption);
+}
+
+void ProgressWindowService::setLabel(const QString& text)
+{
+    // A carriage return in the text starts a new line (the label would show it as a blank).
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    loaded().Label1->setText(lines);
+}
+
+float ProgressWindowService::frameLeft() const
+{
+    return window_ ? window_->rahmen->leftTwips() : calc::kRahmenLeft;
+}
+
+float ProgressWindowService::frameWidth() const
+{
+    return window_ ? window_->rahmen->widthTwips() : calc::kRahmenWidth;
+}
+
+void ProgressWindowService::setFrameVisible(bool visible)
+{
+    loaded().rahmen->setVisible(visible);
+}
+
+void ProgressWindowService::setBarLeft(float twips)
+{
+    loaded().fuellung->setLeftTwips(twips);
+}
+
+void ProgressWindowService::setBarWidth(float twips)
+{
+    loaded().fuellung->setWidthTwips(twips);
+}
+
+void ProgressWindowService::setBarVisible(bool visible)
+{
+    loaded().fuellung->setVisible(visible);
+}
+
+void ProgressWindowService::setCancelVisible(bool visible)
+{
+    loaded().Abbrechen->setVisible(visible);
+}
+
+void ProgressWindowService::processEvents()
+{
+    // Events are let through every time; the window paints only when its last paint is old
+    // enough (a text set after a slow step is therefore shown at once).
+    if (window_) {
+        const bool paint = !lastPaint_.isValid() || lastPaint_.elapsed() >= kProgressPaintIntervalMs;
+        window_->setUpdatesEnabled(paint);
+        if (paint)
+            lastPaint_.start();
+    }
+    if (!calc::isBusy()) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    BusyInputFilter filter(window_.data());
+    qApp->installEventFilter(&filter);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&filter);
+}
+
+} // namespace mainwindow

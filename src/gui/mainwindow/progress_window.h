@@ -1,0 +1,114 @@
+#pragma once
+// The progress window "Verlauf" of the calculation and of other long operations: a small fixed
+// window with the progress text Label1, the frame "rahmen", the bar "fuellung" inside it and the
+// cancel button "Abbrechen". Controls sit at their twip rectangles (15 twips = 1 px at 96 dpi).
+// ProgressWindowService implements calc::ProgressService on it: it loads and unloads the window
+// and, while the program is busy, lets only the window's own input through.
+#include "calc/progress_service.h"
+#include "gui/mainwindow/twips.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace mainwindow {
+
+// A rectangle shape: a frame without fill, or a fill without border.
+class RectangleShape : public QWidget {
+public:
+    enum class Style { Frame, Filled };
+    RectangleShape(Style style, QWidget* parent);
+
+    // Position and size as the program sees them (twips, 32-bit floats).
+    float leftTwips() const { return left_; }
+    float topTwips() const { return top_; }
+    float widthTwips() const { return width_; }
+    float heightTwips() const { return height_; }
+    void setTwips(float left, float top, float width, float height);
+    void setLeftTwips(float left);
+    void setWidthTwips(float width);
+
+    // Colours in 0x00BBGGRR.
+    int32_t backColour = 0x00FFFFFF;
+    int32_t fillColour = 0x00000000;
+    // The outline of a frame shape: colour and width in pixels.
+    int32_t borderColour = 0x00000000;
+    int borderWidth = 1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+    Style style_;
+    float left_ = 0.0f, top_ = 0.0f, width_ = 0.0f, height_ = 0.0f;
+};
+
+class Verlauf : public QWidget {
+public:
+    explicit Verlauf(QWidget* owner = nullptr);
+
+    // The caption as the program set it; the title bar shows carriage returns as blanks.
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+
+    QLabel* Label1;
+    RectangleShape* rahmen;
+    RectangleShape* fuellung;
+    QPushButton* Abbrechen;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString caption_;
+};
+
+// Window size of "Verlauf" (twips).
+inline constexpr int kVerlaufBreite = 4860;
+inline constexpr int kVerlaufHoehe = 1464;
+
+// True once for a window whose close was held back while the program was busy; the caller
+// closes it now that the run has ended.
+bool takeHeldBackClose(QWidget* window);
+
+class ProgressWindowService : public calc::ProgressService {
+public:
+    // The window is centred on `owner` (the main window) and stays above it.
+    explicit ProgressWindowService(QWidget* owner = nullptr);
+    ~ProgressWindowService() override;
+
+    void load() override;
+    void show() override;
+    void unload() override;
+    void setCaption(const QString& caption) override;
+    void setLabel(const QString& text) override;
+    float frameLeft() const override;
+    float frameWidth() const override;
+    void setFrameVisible(bool visible) override;
+    void setBarLeft(float twips) override;
+    void setBarWidth(float twips) override;
+    void setBarVisible(bool visible) override;
+    void setCancelVisible(bool visible) override;
+    void processEvents() override;
+
+    // The loaded window, or nullptr.
+    Verlauf* window() const { return window_.data(); }
+
+private:
+    Verlauf& loaded();
+    QPointer<QWidget> owner_;
+    QPointer<Verlauf> window_;  // owned; also deleted with its owner
+    bool placed_ = false;
+    QElapsedTimer lastPaint_;   // since the window was last let paint
+};
+
+// A run lets events through many times per record; the progress window is painted at most once
+// in this time (ms), which keeps the run fast. Its controls always hold their values at once.
+inline constexpr int kProgressPaintIntervalMs = 30;
+
+} // namespace mainwindow

@@ -1,0 +1,50 @@
+#include "gui/mainwindow/start.h"
+
+#include "gui/mainwindow/small_windows.h"
+#include "settings/initialisation.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace mainwindow {
+
+StartSeams standardStartSeams()
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return {[clock] { return clock->elapsed(); }, standardModalShow()};
+}
+
+std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, StartSeams seams)
+{
+    settings::ProgrammInitialisieren();
+
+    QPointer<Willkommen> welcome = new Willkommen(nullptr, seams.modalShow);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        welcome->move(area.center() - QPoint(welcome->width() / 2, welcome->height() / 2));
+    }
+    welcome->show();
+
+    // The welcome window paints and answers its keys meanwhile. A timer wakes the wait now and
+    // then, so that it sleeps between events instead of spinning.
+    const qint64 start = seams.clockMs();
+    QTimer wake;
+    wake.start(20);
+    while (start + kStartWarteMs > seams.clockMs())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wake.stop();
+    delete welcome.data();
+
+    auto window = std::make_unique<HMaske>(std::move(services), seams.modalShow);
+    window->Laden();
+    window->show();
+    return window;
+}
+
+} // namespace mainwindow

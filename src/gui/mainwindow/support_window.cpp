@@ -1,0 +1,136 @@
+#include "gui/mainwindow/support_window.h"
+
+#include "gui/mainwindow/controls.h"
+#include "gui/mainwindow/help_links.h"
+#include "gui/mainwindow/progress_window.h"
+#include "platform/shell_service.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int32_t kSchwarz = 0x00000000;
+constexpr int32_t kWeiss = 0x00FFFFFF;
+constexpr int32_t kLinkFarbe = 0x00FF0000;
+constexpr int32_t kLinkFarbeMarkiert = 0x00FF8080;
+
+// The colour of the desktop, which the band takes: on desktops without one, the colour of a
+// selection stands in for it.
+int32_t desktopColour()
+{
+    return bgrFromColour(QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+} // namespace
+
+FSupport::FSupport(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FSupport"));
+    setWindowTitle(QStringLiteral("Support"));
+    setModal(true);
+    setFixedSize(twipsToPixels(kSupportBreite), twipsToPixels(kSupportHoehe));
+    setBackColour(this, kWeiss);
+    setMouseTracking(true);
+
+    const QString times = QStringLiteral("Times New Roman");
+    const QFont titel = windowFont(times, 9, true);
+    const QFont text = windowFont(times, 9.6);
+    const QFont link = windowFont(times, 9.6, false, true);
+
+    Label6_2 = placeLabel(this, QStringLiteral("Label6(2)"), QStringLiteral("Ansprechpartner: "),
+                          {720, 180, 2172, 372}, titel);
+    Label2 = placeLabel(this, QStringLiteral("Label2"),
+                        QStringLiteral("N. N. (Softwareprogrammierung, technischer Support)"), {1080, 552, 2772, 732},
+                        text, kSchwarz);
+    Label3 = placeLabel(this, QStringLiteral("Label3"),
+                        QStringLiteral("N. N. (Softwareprogrammierung, Methodenentwicklung, Autor)"),
+                        {4200, 552, 2580, 708}, text, kSchwarz);
+    for (QLabel* l : {Label2, Label3})
+        l->setWordWrap(true);
+    LabelB = placeLabel(this, QStringLiteral("LabelB"), QString::fromLatin1(Herstelleradressen::MailAllgemein),
+                        {1080, 1320, 1932, 252}, link, kLinkFarbe);
+    LabelA = placeLabel(this, QStringLiteral("LabelA"), QString::fromLatin1(Herstelleradressen::MailProgramm),
+                        {4200, 1320, 2292, 252}, link, kLinkFarbe);
+
+    Shape1 = new RectangleShape(RectangleShape::Style::Filled, this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setTwips(480, 1920, 7092, 372);
+    Shape1->backColour = desktopColour();
+    Shape1->fillColour = desktopColour();
+    Label7 = placeLabel(this, QStringLiteral("Label7"), QStringLiteral("Support"), {720, 1968, 1812, 252},
+                        windowFont(times, 12, true), kWeiss);
+
+    Image1 = placePicture(this, QStringLiteral("Image1"), QStringLiteral("support.svg"), {4078, 2400, 3360, 1944});
+    Image1->lower();
+    Label6_0 = placeLabel(this, QStringLiteral("Label6(0)"), QStringLiteral("Technischer Support:"),
+                          {720, 2640, 2172, 372}, titel);
+    Label6_1 = placeLabel(this, QStringLiteral("Label6(1)"), QStringLiteral("NRV GmbH"), {1080, 3120, 2172, 252}, text,
+                          kSchwarz);
+    LabelTelefon = placeLabel(this, QStringLiteral("LabelTelefon"), QString::fromUtf8(Herstelleradressen::Telefon),
+                              {1080, 3360, 2415, 255}, text, kSchwarz);
+    LabelC = placeLabel(this, QStringLiteral("LabelC"), QString::fromLatin1(Herstelleradressen::HostAnzeige),
+                        {1080, 3600, 1932, 372}, windowFont(times, 9, false, true), kLinkFarbe);
+
+    links_ = {LabelA, LabelB, LabelC};
+    for (QLabel* l : links_) {
+        l->setCursor(Qt::WhatsThisCursor);
+        l->setMouseTracking(true);
+        l->installEventFilter(this);
+    }
+}
+
+bool FSupport::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* link = qobject_cast<QLabel*>(watched);
+    if (!link || !links_.contains(link))
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) {
+        setForeColour(link, kLinkFarbeMarkiert);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !link->rect().contains(mouse->position().toPoint()))
+            return true;
+        // Mail links open a new mail with the subject; the web link the maker's site. The desktop
+        // needs the scheme that the label leaves out.
+        if (link == LabelC)
+            platform::shellService().open(QString::fromLatin1(Herstelleradressen::Host));
+        else
+            platform::shellService().open(mailLink(link->text()));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FSupport::mouseMoveEvent(QMouseEvent* event)
+{
+    // Only the bare surface turns the links blue again; over a label or the picture the move
+    // belongs to that control.
+    if (childAt(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    for (QLabel* l : links_)
+        setForeColour(l, kLinkFarbe);
+}
+
+void SupportZeigen(QWidget* owner, const ModalShow& modalShow)
+{
+    FSupport window(owner);
+    if (owner)
+        window.move(owner->frameGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
+    if (modalShow)
+        modalShow(window);
+    else
+        window.exec();
+}
+
+} // namespace mainwindow

@@ -1,0 +1,219 @@
+#include "gui/mainwindow/work_table_view.h"
+
+#include "worktable/grid_sync.h"
+#include "worktable/work_table.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace mainwindow {
+
+namespace {
+
+QColor fromBgr(int32_t colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+const QColor kGruen(0, 128, 0);
+// Shown by the open edit box while it is empty; never a text of the box.
+const QString kFeldLeer = QStringLiteral("Feld leer...");
+
+void setColourAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& colour)
+{
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, role, colour);
+}
+
+} // namespace
+
+WorkTableView::WorkTableView(QWidget* parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("dbgTabelle"));
+    setModel(&worktable::workTable());
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Cells are edited through EditBox, never in the view itself.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    // The record number "#" identifies the row; rows keep their order.
+    setSortingEnabled(false);
+    connect(model(), &QAbstractItemModel::modelReset, this, &WorkTableView::standOnFirstRow);
+}
+
+float WorkTableView::columnWidthTwips(int column) const
+{
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    return static_cast<float>(columnWidth(column) * 1440.0 / dpi);
+}
+
+void WorkTableView::setColumnWidthTwips(int column, float twips)
+{
+    if (!std::isfinite(twips) || twips < 0.0f || column < 0 || column >= model()->columnCount())
+        return;
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    const double pixels = std::min(static_cast<double>(twips) * dpi / 1440.0, 100000.0);
+    setColumnWidth(column, static_cast<int>(std::lround(pixels)));
+}
+
+void WorkTableView::moveToRow(int row)
+{
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : lastColumn_;
+    const QModelIndex target = model()->index(row, column);
+    if (target == currentIndex()) {
+        emit positionChanged();
+        return;
+    }
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    scrollTo(target);
+}
+
+void WorkTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        lastColumn_ = current.column();
+    if (!silent_ && current.isValid())
+        emit positionChanged();
+}
+
+void WorkTableView::standOnFirstRow()
+{
+    if (model()->rowCount() == 0)
+        return;
+    silent_ = true;
+    selectionModel()->setCurrentIndex(model()->index(0, lastColumn_), QItemSelectionModel::ClearAndSelect);
+    silent_ = false;
+    scrollToTop();
+}
+
+WorkTableControls::WorkTableControls(QWidget* window)
+    : QObject(window)
+{
+    dbgTabelle = new WorkTableView(window);
+
+    Adodc1 = new QLabel(window);
+    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+
+    EditBox = new QLineEdit(window);
+    EditBox->setObjectName(QStringLiteral("EditBox"));
+    EditBox->setPlaceholderText(kFeldLeer);
+    EditBox->setMaxLength(255);
+
+    AnzeigeDatensatzNamePetro = new QLabel(window);
+    AnzeigeDatensatzNamePetro->setObjectName(QStringLiteral("AnzeigeDatensatzNamePetro"));
+
+    AnzeigeFeldname = new QLabel(window);
+    AnzeigeFeldname->setObjectName(QStringLiteral("AnzeigeFeldname"));
+
+    connect(dbgTabelle, &WorkTableView::positionChanged, this, [] { worktable::TabellenPositionGeaendert(); });
+    worktable::setTableControls(this);
+    // Until a cell of an input column is current the box is closed.
+    closeEditBox();
+}
+
+WorkTableControls::~WorkTableControls()
+{
+    if (&worktable::tableControls() == this)
+        worktable::setTableControls(nullptr);
+}
+
+void WorkTableControls::setCurrentCellText(const QString& text)
+{
+    const QModelIndex current = dbgTabelle->currentIndex();
+    if (current.isValid())
+        worktable::workTable().setPendingText(current.row(), current.column(), text);
+}
+
+QString WorkTableControls::currentCellText() const
+{
+    const QModelIndex current = dbgTabelle->currentIndex();
+    return current.isValid() ? worktable::workTable().cellText(current.row(), current.column()) : QString();
+}
+
+void WorkTableControls::setCaption(const QString& caption)
+{
+    Adodc1->setText(caption);
+}
+
+int WorkTableControls::currentRow() const
+{
+    const QModelIndex current = dbgTabelle->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int WorkTableControls::currentColumn() const
+{
+    const QModelIndex current = dbgTabelle->currentIndex();
+    return current.isValid() ? current.column() : -1;
+}
+
+void WorkTableControls::setCurrentRow(int row)
+{
+    dbgTabelle->moveToRow(row);
+}
+
+float WorkTableControls::columnWidthTwips(int column) const
+{
+    return dbgTabelle->columnWidthTwips(column);
+}
+
+void WorkTableControls::setColumnWidthTwips(int column, float twips)
+{
+    dbgTabelle->setColumnWidthTwips(column, twips);
+}
+
+void WorkTableControls::setRecordLabel(const QString& text)
+{
+    AnzeigeDatensatzNamePetro->setText(text);
+}
+
+void WorkTableControls::setFieldHint(const QString& text, int32_t colour)
+{
+    AnzeigeFeldname->setText(text);
+    QPalette palette = AnzeigeFeldname->palette();
+    setColourAllGroups(palette, QPalette::WindowText, fromBgr(colour));
+    AnzeigeFeldname->setPalette(palette);
+}
+
+void WorkTableControls::openEditBox(const QString& text)
+{
+    colourEditBox(kGruen, Qt::white);
+    EditBox->setPlaceholderText(kFeldLeer);
+    EditBox->setEnabled(true);
+    EditBox->setText(text);
+}
+
+void WorkTableControls::closeEditBox()
+{
+    EditBox->clear();
+    // A closed box is empty: no placeholder either.
+    EditBox->setPlaceholderText(QString());
+    EditBox->setEnabled(false);
+    QWidget* window = EditBox->window();
+    colourEditBox(window->palette().color(QPalette::Window), Qt::black);
+}
+
+QString WorkTableControls::editBoxText() const
+{
+    return EditBox->text();
+}
+
+void WorkTableControls::colourEditBox(const QColor& back, const QColor& text)
+{
+    QPalette palette = EditBox->palette();
+    setColourAllGroups(palette, QPalette::Base, back);
+    setColourAllGroups(palette, QPalette::Text, text);
+    setColourAllGroups(palette, QPalette::PlaceholderText, text);
+    EditBox->setPalette(palette);
+    EditBox->setAutoFillBackground(true);
+}
+
+} // namespace mainwindow

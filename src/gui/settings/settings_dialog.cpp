@@ -1,0 +1,478 @@
+#include "gui/settings/settings_dialog.h"
+
+#include "calc/progress_service.h"
+#include "gui/mainwindow/controls.h"
+#include "gui/mainwindow/help_links.h"
+#include "platform/numbers.h"
+#include "settings/settings_file.h"
+#include "sheet/colour_choice.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cfloat>
+#include <cmath>
+
+namespace settings::dialogs {
+
+using mainwindow::TwipsRect;
+
+namespace {
+
+// The border and title bar of a dialog, as the window system counts them in the outer size
+// (twips): the controls' rectangles are measured inside them.
+constexpr double kRahmenBreite = 120.0;
+constexpr double kRahmenHoehe = 450.0;
+
+const QString kHilfeTooltip = QStringLiteral("Hilfedatei im Browser öffnen.");
+
+// A label that acts on a click and on the mouse moving over it.
+class LinkLabel : public QLabel {
+public:
+    LinkLabel(const QString& text, QWidget* parent, std::function<void()> click,
+              std::function<void(QLabel*)> hover)
+        : QLabel(text, parent)
+        , click_(std::move(click))
+        , hover_(std::move(hover))
+    {
+        setMouseTracking(true);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (hover_)
+            hover_(this);
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && click_)
+            click_();
+    }
+
+private:
+    std::function<void()> click_;
+    std::function<void(QLabel*)> hover_;
+};
+
+} // namespace
+
+int32_t windowBackground()
+{
+    return mainwindow::bgrFromColour(QGuiApplication::palette().color(QPalette::Active, QPalette::Base));
+}
+
+// ---- Conversions -------------------------------------------------------------------------------
+
+void showFlag(QCheckBox* box, int16_t flag)
+{
+    if (flag == -1)
+        box->setChecked(true);
+    else if (flag == 0)
+        box->setChecked(false);
+}
+
+void storeFlag(const QCheckBox* box, int16_t& flag)
+{
+    flag = box->isChecked() ? int16_t(-1) : int16_t(0);
+}
+
+bool numberFromText(const QString& text, float& value)
+{
+    bool ok = false;
+    const double v = platform::parseNumber(text, &ok);
+    // A number beyond the range of a single would be stored as infinity and reach the
+    // calculation and the drawings: it counts as a text that does not convert.
+    if (!ok || !std::isfinite(v) || std::fabs(v) > double(FLT_MAX))
+        return false;
+    value = float(v);
+    return true;
+}
+
+bool numberFromText(const QString& text, int16_t& value, int16_t min, int16_t max)
+{
+    bool ok = false;
+    const double v = platform::parseNumber(text, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    const double whole = platform::roundHalfEven(v);
+    if (whole < double(min) || whole > double(max))
+        return false;
+    value = int16_t(whole);
+    return true;
+}
+
+void showNumber(QLineEdit* box, float value)
+{
+    box->setText(platform::formatGeneral(value));
+}
+
+void showNumber(QLineEdit* box, int16_t value)
+{
+    box->setText(QString::number(value));
+}
+
+void showNumber(QComboBox* list, float value)
+{
+    list->setEditText(platform::formatGeneral(value));
+}
+
+void showNumber(QComboBox* list, int16_t value)
+{
+    list->setEditText(QString::number(value));
+}
+
+bool storeNumber(const QLineEdit* box, float& value)
+{
+    return numberFromText(box->text(), value);
+}
+
+bool storeNumber(const QLineEdit* box, int16_t& value, int16_t min, int16_t max)
+{
+    return numberFromText(box->text(), value, min, max);
+}
+
+bool storeNumber(const QComboBox* list, float& value)
+{
+    return numberFromText(list->currentText(), value);
+}
+
+bool storeNumber(const QComboBox* list, int16_t& value, int16_t min, int16_t max)
+{
+    return numberFromText(list->currentText(), value, min, max);
+}
+
+void fillList(QComboBox* list, const QStringList& entries, const QString& text)
+{
+    list->clear();
+    list->addItems(entries);
+    // The stored text stands in the edit field as it is, also when it is no entry.
+    list->setEditText(text);
+}
+
+void storeList(const QComboBox* list, QString& text)
+{
+    text = list->currentText();
+}
+
+void showOption(QButtonGroup* group, int16_t code)
+{
+    if (QAbstractButton* option = group->button(code))
+        option->setChecked(true);
+}
+
+void storeOption(const QButtonGroup* group, int16_t& code)
+{
+    const int id = group->checkedId();
+    if (id > 0)
+        code = int16_t(id);
+}
+
+void showColour(QLineEdit* swatch, int32_t colour)
+{
+    mainwindow::setBackColour(swatch, colour);
+    mainwindow::setForeColour(swatch, colour);
+}
+
+void storeColour(const QLineEdit* swatch, int32_t& colour)
+{
+    colour = mainwindow::bgrFromColour(swatch->palette().color(QPalette::Text));
+}
+
+// ---- Frame -------------------------------------------------------------------------------------
+
+SettingsDialog::SettingsDialog(const SettingsDialogDesign& design, SettingsDialogServices services)
+    : QDialog(services.owner)
+    , services_(std::move(services))
+{
+    setObjectName(QString::fromLatin1(design.name));
+    setWindowTitle(QString::fromUtf8(design.caption));
+    setFont(dialogFont());
+    setModal(true);
+    setMouseTracking(true);
+    const QSize client(mainwindow::twipsToPixels(design.width - kRahmenBreite),
+                       mainwindow::twipsToPixels(design.height - kRahmenHoehe));
+    if (design.sizable) {
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        resize(client);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setFixedSize(client);
+    }
+
+    OKButton = button(QStringLiteral("OKButton"), QStringLiteral("OK"), design.ok);
+    OKButton->setDefault(design.okIsDefault);
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        if (store())
+            accept();
+    });
+    if (design.hasApply) {
+        UeButton = button(QStringLiteral("ÜButton"), QStringLiteral("Übernehmen"), design.apply);
+        connect(UeButton, &QPushButton::clicked, this, [this] { store(); });
+    }
+    CancelButton = button(QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"), design.cancel);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    okIsDefault_ = design.okIsDefault;
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+bool SettingsDialog::runModal()
+{
+    setResult(QDialog::Rejected);
+    showSettings();
+    if (services_.modalShow)
+        services_.modalShow(*this);
+    else
+        exec();
+    return result() == QDialog::Accepted;
+}
+
+bool SettingsDialog::store()
+{
+    if (!entryAccepted())
+        return false;
+    storeSettings();
+    afterStore();
+    // The writer reports its own failure once; the dialog adds nothing.
+    settings::EinstellungenSpeichern();
+    return true;
+}
+
+void SettingsDialog::statusSchluesselAnzeigen() const
+{
+    if (services_.StatusSchluesselAnzeigen)
+        services_.StatusSchluesselAnzeigen();
+}
+
+void SettingsDialog::statusReduktionAnzeigen() const
+{
+    if (services_.StatusReduktionAnzeigen)
+        services_.StatusReduktionAnzeigen();
+}
+
+void SettingsDialog::statusKfAnzeigen() const
+{
+    if (services_.StatusKfAnzeigen)
+        services_.StatusKfAnzeigen();
+}
+
+QFont SettingsDialog::dialogFont(bool bold, bool underline)
+{
+    return mainwindow::windowFont(QStringLiteral("MS Sans Serif"), 7.8, bold, underline);
+}
+
+QLabel* SettingsDialog::label(const QString& name, const QString& text, const TwipsRect& at, int32_t colour,
+                              Qt::Alignment alignment)
+{
+    QLabel* l = mainwindow::placeLabel(this, name, text, at, dialogFont(), colour, alignment);
+    // Texts such as "(< 1%)" are plain text, never markup.
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QCheckBox* SettingsDialog::checkBox(const QString& name, const QString& caption, const TwipsRect& at)
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    mainwindow::setTwipsGeometry(box, at);
+    return box;
+}
+
+QLineEdit* SettingsDialog::textBox(const QString& name, const TwipsRect& at, Qt::Alignment alignment)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setAlignment(alignment);
+    mainwindow::setTwipsGeometry(box, at);
+    return box;
+}
+
+QComboBox* SettingsDialog::listBox(const QString& name, const TwipsRect& at)
+{
+    auto* list = new QComboBox(this);
+    list->setObjectName(name);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+    list->setMaxVisibleItems(12);
+    mainwindow::setTwipsGeometry(list, at);
+    return list;
+}
+
+QPushButton* SettingsDialog::button(const QString& name, const QString& caption, const TwipsRect& at)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    // Enter is handled by the frame itself (keyPressEvent), not by Qt's default-button search.
+    b->setAutoDefault(false);
+    mainwindow::setTwipsGeometry(b, at);
+    return b;
+}
+
+QGroupBox* SettingsDialog::frame(const QString& name, const QString& caption, const TwipsRect& at)
+{
+    auto* box = new QGroupBox(caption, this);
+    box->setObjectName(name);
+    mainwindow::setTwipsGeometry(box, at);
+    box->lower();
+    return box;
+}
+
+QWidget* SettingsDialog::whiteBox(const QString& name, const TwipsRect& at)
+{
+    auto* box = new QFrame(this);
+    box->setObjectName(name);
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Sunken);
+    mainwindow::setBackColour(box, 0x00FFFFFF);
+    mainwindow::setTwipsGeometry(box, at);
+    box->lower();
+    return box;
+}
+
+QFrame* SettingsDialog::line(const QString& name, const TwipsRect& at)
+{
+    auto* l = new QFrame(this);
+    l->setObjectName(name);
+    l->setFrameShape(at.height > at.width ? QFrame::VLine : QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    mainwindow::setTwipsGeometry(l, at);
+    l->lower();
+    return l;
+}
+
+QButtonGroup* SettingsDialog::optionGroup()
+{
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    return group;
+}
+
+QRadioButton* SettingsDialog::optionButton(QButtonGroup* group, int code, const QString& name,
+                                           const QString& caption, const TwipsRect& at)
+{
+    auto* option = new QRadioButton(caption, this);
+    option->setObjectName(name);
+    group->addButton(option, code);
+    mainwindow::setTwipsGeometry(option, at);
+    return option;
+}
+
+std::pair<QLineEdit*, QPushButton*> SettingsDialog::colourSwatch(const QString& swatchName,
+                                                                const QString& buttonName,
+                                                                const TwipsRect& swatchAt,
+                                                                const TwipsRect& buttonAt)
+{
+    QLineEdit* swatch = textBox(swatchName, swatchAt);
+    swatch->setReadOnly(true);
+    swatch->setFocusPolicy(Qt::NoFocus);
+    QPushButton* choose = button(buttonName, QStringLiteral("Farbe"), buttonAt);
+    connect(choose, &QPushButton::clicked, this, [swatch] {
+        int32_t farbe = mainwindow::backColour(swatch);
+        sheet::FarbeWaehlen(farbe);
+        showColour(swatch, farbe);
+    });
+    return {swatch, choose};
+}
+
+QLabel* SettingsDialog::hilfeLink(const QString& name, const QString& page, const TwipsRect& at)
+{
+    QLabel* link = hoverLink(name, QStringLiteral("Hilfe öffnen"), at,
+                             [page] { mainwindow::HilfeseiteOeffnen(page); });
+    link->setToolTip(kHilfeTooltip);
+    link->setCursor(kLinkZeiger);
+    return link;
+}
+
+QLabel* SettingsDialog::literaturLink(const QString& name, const TwipsRect& at)
+{
+    auto* link = new LinkLabel(QStringLiteral("Literaturquellen"), this,
+                               [] { mainwindow::HilfeseiteOeffnen(QStringLiteral("literatur.html")); }, {});
+    link->setObjectName(name);
+    mainwindow::styleLabel(link, dialogFont(false, true), kLinkFarbe);
+    link->setToolTip(kHilfeTooltip);
+    link->setCursor(kLinkZeiger);
+    mainwindow::setTwipsGeometry(link, at);
+    return link;
+}
+
+QLabel* SettingsDialog::hoverLink(const QString& name, const QString& caption, const TwipsRect& at,
+                                  std::function<void()> click)
+{
+    auto* link = new LinkLabel(caption, this, std::move(click), [this](QLabel* l) { lightUp(l); });
+    link->setObjectName(name);
+    mainwindow::styleLabel(link, dialogFont(false, true), kLinkFarbe);
+    mainwindow::setTwipsGeometry(link, at);
+    hoverLabels_.append(link);
+    return link;
+}
+
+void SettingsDialog::lightUp(QLabel* link)
+{
+    mainwindow::setForeColour(link, kLinkFarbeMarkiert);
+    link->setCursor(kLinkZeiger);
+}
+
+void SettingsDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    // Only the bare surface of the dialog turns the links blue again; over a control the move
+    // belongs to that control.
+    if (childAt(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    for (QLabel* link : hoverLabels_)
+        mainwindow::setForeColour(link, kLinkFarbe);
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A button with the focus is pressed by Enter; elsewhere Enter presses OK only where OK
+        // is the default button.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled())
+            focused->click();
+        else if (okIsDefault_ && OKButton->isEnabled() && OKButton->isVisible())
+            OKButton->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---- Opening -----------------------------------------------------------------------------------
+
+void hauptfensterAnordnen(const SettingsDialogServices& services)
+{
+    if (services.HauptfensterAnordnen)
+        services.HauptfensterAnordnen();
+    else
+        calc::mainWindowService().HauptfensterAnordnen();
+}
+
+QWidget* dialogOwner(const SettingsDialogServices& services)
+{
+    if (services.owner)
+        return services.owner;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return dynamic_cast<QWidget*>(&calc::mainWindowService());
+}
+
+} // namespace settings::dialogs
