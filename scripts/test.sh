@@ -7,9 +7,13 @@ bash scripts/setup.sh
 # A CUPS server with a PDF printer queue, for the printing tests.
 bash scripts/print_queue.sh
 
+# Warnings are errors here, so that none comes back unseen: the test build, and the optimised
+# build of the program and the benchmarks (some warnings only appear with optimisation).
 build=build-ci
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSILTAVO_SANITIZE=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSILTAVO_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j "$(nproc)"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-release -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

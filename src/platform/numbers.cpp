@@ -163,8 +163,10 @@ QString formatGeneralDigits(double value, int significant, int plainDigits)
         }
     } else {
         text = digits.substr(0, 1);
-        if (digits.size() > 1)
-            text += "." + digits.substr(1);
+        if (digits.size() > 1) {
+            text += '.';
+            text.append(digits, 1);
+        }
         text += exponentText(d.exponent);
     }
     if (negative)
@@ -257,8 +259,10 @@ QString formatScientific(double value, int decimals)
             mantissa.pop_back(); // carry 9.99 -> 10.0: keep the width, exponent already raised
     }
     std::string text = mantissa.substr(0, 1);
-    if (decimals > 0)
-        text += "." + mantissa.substr(1);
+    if (decimals > 0) {
+        text += '.';
+        text.append(mantissa, 1);
+    }
     text += exponentText(exponent);
     if (negative)
         text.insert(text.begin(), '-');

@@ -1,7 +1,7 @@
 #pragma once
 // Opening a document with the program the desktop chooses for it: the local help pages in the
 // browser, web addresses, mail links. Windows ask through this interface; the program installs
-// the Qt implementation (platform/gui/qt_shell_service.h), tests install the recording fake.
+// the Qt implementation (gui/platform/qt_shell_service.h), tests install the recording fake.
 // The outcome is not examined: a missing page or browser is the desktop's business, and the
 // program itself shows nothing then.
 #include <QString>

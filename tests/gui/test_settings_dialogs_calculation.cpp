@@ -43,9 +43,11 @@ TEST_F(CalculationSwitchesDialog, EachBoxShowsMinusItsFlagAndStoresMinusItsState
         open([&](FEinstellungenBerechnung& d) {
             QCheckBox* box = d.box(QString::fromLatin1(s.box));
             EXPECT_TRUE(box->isChecked());
-            for (const CalculationSwitch& other : calculationSwitches())
-                if (other.flag != s.flag)
+            for (const CalculationSwitch& other : calculationSwitches()) {
+                if (other.flag != s.flag) {
                     EXPECT_FALSE(d.box(QString::fromLatin1(other.box))->isChecked()) << other.box;
+                }
+            }
             box->setChecked(false);
             click(d.OKButton);
         });
@@ -87,9 +89,11 @@ TEST_F(CalculationSwitchesDialog, DisabledBoxesShowAndKeepTheirFlagsTheHiddenFro
         click(d.select_all);
         click(d.OKButton);
     });
-    for (const CalculationSwitch& s : calculationSwitches())
-        if (s.enabled)
+    for (const CalculationSwitch& s : calculationSwitches()) {
+        if (s.enabled) {
             EXPECT_EQ(flag(s), -1) << s.box;
+        }
+    }
     EXPECT_EQ(e.SysCalcFrost, -1);
     EXPECT_EQ(e.SysCalcUMaxMin, 0);
     EXPECT_EQ(e.SysCalcKf, -1);

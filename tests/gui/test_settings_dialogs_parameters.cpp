@@ -251,12 +251,14 @@ void expectKfSection(const Dialog& d, const KfCase& c)
     if (*c.label)
         expected << c.label;
     EXPECT_EQ(kfItems, expected);
-    if (*c.bild)
+    if (*c.bild) {
         EXPECT_EQ(mainwindow::twipsGeometry(d.item(c.bild)), (TwipsRect{7800, 640, 3246, 647}));
-    if (*c.label)
+    }
+    if (*c.label) {
         EXPECT_EQ(mainwindow::twipsGeometry(d.item(c.label)),
                   QString(c.label) == "infolabel_auto" ? (TwipsRect{7470, 750, 3800, 1500})
                                                        : (TwipsRect{7370, 1500, 3800, 1500}));
+    }
     // The unit, temperature, permeability, threshold and frost inputs are never disabled or coloured.
     for (QWidget* w : std::initializer_list<QWidget*>{d.kf_Einheiten, d.GWTemp, d.para_durchl, d.Schrankenwert,
                                                       d.Frost_Auswahl})
