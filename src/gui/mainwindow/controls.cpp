@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QWidget>
@@ -111,6 +112,56 @@ void setBackColour(QWidget* control, int32_t bgr)
 int32_t backColour(const QWidget* control)
 {
     return bgrFromColour(control->palette().color(QPalette::Window));
+}
+
+LinkLabel::LinkLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
+                     const QFont& font, std::function<void()> click, bool lightsUp)
+    : QLabel(text, parent)
+    , click_(std::move(click))
+    , lightsUp_(lightsUp)
+{
+    setObjectName(name);
+    styleLabel(this, font, kLinkFarbe);
+    setTwipsGeometry(this, at);
+    setMouseTracking(true);
+}
+
+void LinkLabel::lightUp()
+{
+    if (!lightsUp_)
+        return;
+    setForeColour(this, kLinkFarbeMarkiert);
+    setCursor(Qt::WhatsThisCursor);
+}
+
+void LinkLabel::dim()
+{
+    setForeColour(this, kLinkFarbe);
+}
+
+void LinkLabel::enterEvent(QEnterEvent* event)
+{
+    lightUp();
+    QLabel::enterEvent(event);
+}
+
+void LinkLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    // The move ends here: the window under the link would turn it blue again.
+    lightUp();
+    event->accept();
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && click_)
+        click_();
 }
 
 } // namespace mainwindow

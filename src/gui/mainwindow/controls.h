@@ -5,12 +5,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -49,5 +50,30 @@ int32_t foreColour(const QWidget* control);
 // Sets the background of a control and lets it fill it (0x00BBGGRR).
 void setBackColour(QWidget* control, int32_t bgr);
 int32_t backColour(const QWidget* control);
+
+// The colours of a link label (0x00BBGGRR): blue, and light blue under the mouse.
+inline constexpr int32_t kLinkFarbe = 0x00FF0000;
+inline constexpr int32_t kLinkFarbeMarkiert = 0x00FF8080;
+
+// A link in a window: a label in the link colour that calls its action when the left button is
+// released over it. A link that lights up turns light blue and takes the "what's this" pointer
+// when the mouse comes over it; its window turns it blue again (`dim`) when the mouse moves on.
+class LinkLabel : public QLabel {
+public:
+    LinkLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at, const QFont& font,
+              std::function<void()> click, bool lightsUp = true);
+    void lightUp();
+    void dim();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> click_;
+    bool lightsUp_;
+};
 
 } // namespace mainwindow

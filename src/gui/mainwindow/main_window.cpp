@@ -32,7 +32,6 @@ namespace mainwindow {
 namespace {
 
 constexpr int32_t kWeiss = 0x00FFFFFF;
-constexpr int32_t kLinkFarbe = 0x00FF0000;       // blue
 constexpr int32_t kFeldFarbe = 0x00C8D0D4;       // inactive window border (system colour 11)
 
 // Design geometry of the controls the layout places (twips).

@@ -19,8 +19,6 @@ namespace mainwindow {
 
 namespace {
 
-constexpr int32_t kLinkFarbe = 0x00FF0000;         // blue
-constexpr int32_t kLinkFarbeMarkiert = 0x00FF8080; // light blue under the mouse
 constexpr int32_t kLinienGrau = 0x00808080;
 
 QGroupBox* placeFrame(QWidget* parent, const QString& name, const QString& caption, const TwipsRect& at)
@@ -80,11 +78,9 @@ FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const 
 
     QFont linkFont = font();
     linkFont.setUnderline(true);
-    link_hilfe_EinstSeite = placeLabel(this, QStringLiteral("link_hilfe_EinstSeite"), QStringLiteral("Hilfe öffnen"),
-                                       {6000, 3000, 855, 375}, linkFont, kLinkFarbe);
+    link_hilfe_EinstSeite = new LinkLabel(this, QStringLiteral("link_hilfe_EinstSeite"), QStringLiteral("Hilfe öffnen"),
+                                          {6000, 3000, 855, 375}, linkFont, [this] { hilfeOeffnen(); });
     link_hilfe_EinstSeite->setToolTip(QStringLiteral("Hilfedatei im Browser öffnen."));
-    link_hilfe_EinstSeite->setMouseTracking(true);
-    link_hilfe_EinstSeite->installEventFilter(this);
 
     Line1 = new LineShape(this);
     Line1->setObjectName(QStringLiteral("Line1"));
@@ -157,34 +153,9 @@ void FSeiteneinrichtung::hilfeOeffnen()
                                                                 : QStringLiteral("print_edit.html"));
 }
 
-bool FSeiteneinrichtung::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == link_hilfe_EinstSeite) {
-        switch (event->type()) {
-        case QEvent::Enter:
-            setForeColour(link_hilfe_EinstSeite, kLinkFarbeMarkiert);
-            link_hilfe_EinstSeite->setCursor(Qt::WhatsThisCursor);
-            break;
-        case QEvent::MouseMove:
-            // The move ends here: the window under the link would turn it blue again.
-            setForeColour(link_hilfe_EinstSeite, kLinkFarbeMarkiert);
-            link_hilfe_EinstSeite->setCursor(Qt::WhatsThisCursor);
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-                && link_hilfe_EinstSeite->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-                hilfeOeffnen();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void FSeiteneinrichtung::mouseMoveEvent(QMouseEvent* event)
 {
-    setForeColour(link_hilfe_EinstSeite, kLinkFarbe);
+    link_hilfe_EinstSeite->dim();
     QDialog::mouseMoveEvent(event);
 }
 

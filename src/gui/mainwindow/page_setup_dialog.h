@@ -3,6 +3,7 @@
 // sheet (mode 1, "Seite einrichten"), and in print mode (2, "Drucken") also the number of copies,
 // after which the sheet is printed. The lists come from the printer survey, which the first
 // opening in a program run starts. Controls stand at their twip rectangles.
+#include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/small_windows.h"
 
 #include <QDialog>
@@ -51,11 +52,10 @@ public:
     QLineEdit* AnzKopien;
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    QLabel* link_hilfe_EinstSeite;
+    LinkLabel* link_hilfe_EinstSeite;
     LineShape* Line1;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int32_t kSchwarz = 0x00000000;
 constexpr int32_t kRot = 0x000000FF;
-constexpr int32_t kLinkFarbe = 0x00FF0000;          // blue
-constexpr int32_t kLinkFarbeMarkiert = 0x00FF8080;  // light blue
 
 } // namespace
 

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int32_t kSchwarz = 0x00000000;
 constexpr int32_t kWeiss = 0x00FFFFFF;
-constexpr int32_t kLinkFarbe = 0x00FF0000;
-constexpr int32_t kLinkFarbeMarkiert = 0x00FF8080;
 
 // The colour of the desktop, which the band takes: on desktops without one, the colour of a
 // selection stands in for it.
@@ -54,10 +52,15 @@ FSupport::FSupport(QWidget* owner)
                         {4200, 552, 2580, 708}, text, kSchwarz);
     for (QLabel* l : {Label2, Label3})
         l->setWordWrap(true);
-    LabelB = placeLabel(this, QStringLiteral("LabelB"), QString::fromLatin1(Herstelleradressen::MailAllgemein),
-                        {1080, 1320, 1932, 252}, link, kLinkFarbe);
-    LabelA = placeLabel(this, QStringLiteral("LabelA"), QString::fromLatin1(Herstelleradressen::MailProgramm),
-                        {4200, 1320, 2292, 252}, link, kLinkFarbe);
+    // Mail links open a new mail with the subject; the web link the maker's site. The desktop
+    // needs the scheme that the label leaves out.
+    const auto mail = [](const char* address) {
+        return [address] { platform::shellService().open(mailLink(QString::fromLatin1(address))); };
+    };
+    LabelB = new LinkLabel(this, QStringLiteral("LabelB"), QString::fromLatin1(Herstelleradressen::MailAllgemein),
+                           {1080, 1320, 1932, 252}, link, mail(Herstelleradressen::MailAllgemein));
+    LabelA = new LinkLabel(this, QStringLiteral("LabelA"), QString::fromLatin1(Herstelleradressen::MailProgramm),
+                           {4200, 1320, 2292, 252}, link, mail(Herstelleradressen::MailProgramm));
 
     Shape1 = new RectangleShape(RectangleShape::Style::Filled, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -75,39 +78,13 @@ FSupport::FSupport(QWidget* owner)
                           kSchwarz);
     LabelTelefon = placeLabel(this, QStringLiteral("LabelTelefon"), QString::fromUtf8(Herstelleradressen::Telefon),
                               {1080, 3360, 2415, 255}, text, kSchwarz);
-    LabelC = placeLabel(this, QStringLiteral("LabelC"), QString::fromLatin1(Herstelleradressen::HostAnzeige),
-                        {1080, 3600, 1932, 372}, windowFont(times, 9, false, true), kLinkFarbe);
+    LabelC = new LinkLabel(this, QStringLiteral("LabelC"), QString::fromLatin1(Herstelleradressen::HostAnzeige),
+                           {1080, 3600, 1932, 372}, windowFont(times, 9, false, true),
+                           [] { platform::shellService().open(QString::fromLatin1(Herstelleradressen::Host)); });
 
     links_ = {LabelA, LabelB, LabelC};
-    for (QLabel* l : links_) {
+    for (QLabel* l : links_)
         l->setCursor(Qt::WhatsThisCursor);
-        l->setMouseTracking(true);
-        l->installEventFilter(this);
-    }
-}
-
-bool FSupport::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* link = qobject_cast<QLabel*>(watched);
-    if (!link || !links_.contains(link))
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseMove) {
-        setForeColour(link, kLinkFarbeMarkiert);
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !link->rect().contains(mouse->position().toPoint()))
-            return true;
-        // Mail links open a new mail with the subject; the web link the maker's site. The desktop
-        // needs the scheme that the label leaves out.
-        if (link == LabelC)
-            platform::shellService().open(QString::fromLatin1(Herstelleradressen::Host));
-        else
-            platform::shellService().open(mailLink(link->text()));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FSupport::mouseMoveEvent(QMouseEvent* event)
@@ -119,7 +96,7 @@ void FSupport::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     for (QLabel* l : links_)
-        setForeColour(l, kLinkFarbe);
+        static_cast<LinkLabel*>(l)->dim();
 }
 
 void SupportZeigen(QWidget* owner, const ModalShow& modalShow)

@@ -35,7 +35,6 @@ public:
     const QList<QLabel*>& links() const { return links_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

@@ -35,38 +35,6 @@ constexpr double kRahmenHoehe = 450.0;
 
 const QString kHilfeTooltip = QStringLiteral("Hilfedatei im Browser öffnen.");
 
-// A label that acts on a click and on the mouse moving over it.
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString& text, QWidget* parent, std::function<void()> click,
-              std::function<void(QLabel*)> hover)
-        : QLabel(text, parent)
-        , click_(std::move(click))
-        , hover_(std::move(hover))
-    {
-        setMouseTracking(true);
-    }
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (hover_)
-            hover_(this);
-        event->accept();
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && click_)
-            click_();
-    }
-
-private:
-    std::function<void()> click_;
-    std::function<void(QLabel*)> hover_;
-};
-
 } // namespace
 
 int32_t windowBackground()
@@ -400,31 +368,20 @@ QLabel* SettingsDialog::hilfeLink(const QString& name, const QString& page, cons
 
 QLabel* SettingsDialog::literaturLink(const QString& name, const TwipsRect& at)
 {
-    auto* link = new LinkLabel(QStringLiteral("Literaturquellen"), this,
-                               [] { mainwindow::HilfeseiteOeffnen(QStringLiteral("literatur.html")); }, {});
-    link->setObjectName(name);
-    mainwindow::styleLabel(link, dialogFont(false, true), kLinkFarbe);
+    auto* link = new mainwindow::LinkLabel(this, name, QStringLiteral("Literaturquellen"), at, dialogFont(false, true),
+                                           [] { mainwindow::HilfeseiteOeffnen(QStringLiteral("literatur.html")); },
+                                           false);
     link->setToolTip(kHilfeTooltip);
     link->setCursor(kLinkZeiger);
-    mainwindow::setTwipsGeometry(link, at);
     return link;
 }
 
 QLabel* SettingsDialog::hoverLink(const QString& name, const QString& caption, const TwipsRect& at,
                                   std::function<void()> click)
 {
-    auto* link = new LinkLabel(caption, this, std::move(click), [this](QLabel* l) { lightUp(l); });
-    link->setObjectName(name);
-    mainwindow::styleLabel(link, dialogFont(false, true), kLinkFarbe);
-    mainwindow::setTwipsGeometry(link, at);
+    auto* link = new mainwindow::LinkLabel(this, name, caption, at, dialogFont(false, true), std::move(click));
     hoverLabels_.append(link);
     return link;
-}
-
-void SettingsDialog::lightUp(QLabel* link)
-{
-    mainwindow::setForeColour(link, kLinkFarbeMarkiert);
-    link->setCursor(kLinkZeiger);
 }
 
 void SettingsDialog::mouseMoveEvent(QMouseEvent* event)
@@ -436,7 +393,7 @@ void SettingsDialog::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     for (QLabel* link : hoverLabels_)
-        mainwindow::setForeColour(link, kLinkFarbe);
+        static_cast<mainwindow::LinkLabel*>(link)->dim();
 }
 
 void SettingsDialog::keyPressEvent(QKeyEvent* event)

@@ -64,6 +64,7 @@
 //
 // Controls stand at their twip rectangles (mainwindow/twips.h) and carry their control names as
 // object names. Colours are 0x00BBGGRR.
+#include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/small_windows.h"
 #include "gui/mainwindow/twips.h"
 
@@ -120,8 +121,8 @@ struct SettingsDialogDesign {
 };
 
 // Text colours of the link labels: blue, and light blue under the mouse.
-inline constexpr int32_t kLinkFarbe = 0x00FF0000;
-inline constexpr int32_t kLinkFarbeMarkiert = 0x00FF8080;
+using mainwindow::kLinkFarbe;
+using mainwindow::kLinkFarbeMarkiert;
 // Mouse pointer of a link label under the mouse: the arrow with a question mark.
 inline constexpr Qt::CursorShape kLinkZeiger = Qt::WhatsThisCursor;
 
@@ -254,10 +255,9 @@ protected:
 private:
     // OK and apply: check, store, follow-ups, write the settings file; false when refused.
     bool store();
-    void lightUp(QLabel* link);
 
     SettingsDialogServices services_;
-    QList<QLabel*> hoverLabels_;
+    QList<QLabel*> hoverLabels_; // link labels that light up (mainwindow::LinkLabel)
     bool okIsDefault_ = false;
 };
 
