@@ -56,7 +56,9 @@ void dListeSchrittweise(const Kornsummenkurve& kurve, const DListe& liste, DWert
     for (;;) {
         d = naechsterGitterpunkt(d, gridStep(GridKind::DValues, d));
         const float p = siebdurchgangAmGitterpunkt(kurve, d);
-        if (position < liste.anzahl && p >= liste.prozent[position]) {
+        // Every entry whose percentage the curve has reached here takes this grid point: a fine
+        // soil may pass several percentages within one step.
+        while (position < liste.anzahl && p >= liste.prozent[position]) {
             werte.*liste.feld[position] = d;
             ++position;
         }
@@ -90,7 +92,8 @@ void dListeSchnell(const GridSearch& suche, const DListe& liste, DWerte& werte)
         if (j == ende && !(suche.passing(ende) >= prozent))
             break;
         werte.*liste.feld[position] = suche.d(j);
-        von = j + 1;
+        // The next entry may take the same grid point.
+        von = j;
     }
 }
 

@@ -350,6 +350,8 @@ void computeRecord(records::ProbenDatensatz& r, const CalculationSettings& s, co
 
         runStep([&] { key7Values(r, s, work); });
         runStep([&] { orderRanges(r, s); });
+        if (!isSingleClass(r))
+            runStep([&] { putRangesInOrder(r); });
     }
 
     r.Berechnet = records::kTrue;

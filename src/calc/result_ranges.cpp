@@ -3,6 +3,7 @@
 #include "calc/porosity.h"
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace calc {
@@ -313,6 +314,42 @@ void orderRanges(records::ProbenDatensatz& r, const CalculationSettings& s)
         r.eMin = throughText(r.eMin);
         r.eMax = throughText(r.eMax);
     }
+
+}
+
+void putRangesInOrder(records::ProbenDatensatz& r)
+{
+    // Each estimate may take another kf method (automatic choice), and the estimates' dg, dk and
+    // statistics need not follow the order of the estimates, so a range runs from the smallest to
+    // the largest of its values: minimum, value and maximum. 0 stands for "no value" (switched
+    // off, not computable, or a value of the mean that only single-class records have): a range
+    // with an end 0 stays as it is, and a value 0 takes no part.
+    auto spanne = [](float& min, float wert, float& max) {
+        if (min == 0.0f || max == 0.0f)
+            return;
+        float kleinster = std::min(min, max);
+        float groesster = std::max(min, max);
+        if (wert != 0.0f) {
+            kleinster = std::min(kleinster, wert);
+            groesster = std::max(groesster, wert);
+        }
+        min = kleinster;
+        max = groesster;
+    };
+    spanne(r.kfMin, r.kf, r.kfMax);
+    spanne(r.UMin, r.U, r.UMax);
+    spanne(r.cMin, r.c, r.cMax);
+    spanne(r.pMin, r.p, r.pMax);
+    spanne(r.NPMin, r.NP, r.NPMax);
+    spanne(r.DPMin, r.DP, r.DPMax);
+    spanne(r.eMin, r.e, r.eMax);
+    spanne(r.DGMin, r.DG, r.DGMax);
+    spanne(r.KennkornDkMin, r.KennkornDk, r.KennkornDkMax);
+    spanne(r.MedianTRASKMin, r.MdTRASK, r.MedianTRASKMax);
+    spanne(r.MeanTRASKMin, r.MTRASK, r.MeanTRASKMax);
+    spanne(r.SortTRASKMin, r.SoTRASK, r.SortTRASKMax);
+    spanne(r.SchiTRASKMin, r.SkTRASK, r.SchiTRASKMax);
+    spanne(r.KurtTRASKMin, r.KTRASK, r.KurtTRASKMax);
 }
 
 } // namespace calc

@@ -7,10 +7,11 @@
 // porosities and pore number anew at the end, and the ranges of total porosity and pore number
 // are put in order.
 //
-// "Max" and "Min" name the estimate or combination a value comes from, not its size: only total
-// porosity and pore number are put in order afterwards. These steps run inside computeRecord,
+// "Max" and "Min" first name the estimate or combination a value comes from, not its size; at the
+// end every range of a record with ranges is put in order (putRangesInOrder): it runs from the
+// smallest to the largest of minimum, value and maximum. These steps run inside computeRecord,
 // in the order: isSingleClass, singleClassRanges or estimateRanges, (the mean D-values stored
-// again), key7Values, orderRanges.
+// again), key7Values, orderRanges, putRangesInOrder (not for a single class).
 #include "calc/record_calculation.h"
 
 namespace calc {
@@ -48,5 +49,11 @@ void key7Values(records::ProbenDatensatz& record, const CalculationSettings& set
 // Puts pMin / pMax and eMin / eMax in order (exchanged when Min > Max; key 7 sets both
 // porosities to p). An exchanged value keeps at most seven significant digits, as its text.
 void orderRanges(records::ProbenDatensatz& record, const CalculationSettings& settings);
+
+// Every range (kf, U, Cc, n, ne, nf, e, dg, dk and the TRASK / Kelley statistics) runs from the
+// smallest to the largest of its minimum, value and maximum, so minimum <= value <= maximum:
+// each estimate may take another kf method. 0 means "no value": a range with an end 0 stays as
+// it is, a value 0 (c and e of the mean without a single class) takes no part.
+void putRangesInOrder(records::ProbenDatensatz& record);
 
 } // namespace calc

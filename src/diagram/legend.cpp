@@ -193,8 +193,14 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
     case 18:
         return reduktion(r.Reduktionsregel);
 
-    case 21:
-        return r.Name1.clean() + QStringLiteral(", ") + r.Name2.clean();
+    case 21: {
+        // The names joined by ", "; no separator where a name is missing.
+        const QString name1 = r.Name1.clean();
+        const QString name2 = r.Name2.clean();
+        if (name1.isEmpty() || name2.isEmpty())
+            return name1 + name2;
+        return name1 + QStringLiteral(", ") + name2;
+    }
     case 22:
         return r.ErkanntePetrographie.clean();
     case 23:

@@ -6,7 +6,9 @@
 #include "platform/safe_file.h"
 #include "records/program_state.h"
 #include "records/text_helpers.h"
+#include "settings/setting_rules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
@@ -439,6 +441,18 @@ DecodeResult decodeSettingsRecord(const QByteArray& data, Einstellungen& e)
     return DecodeResult::Ok;
 }
 
+QString damagedSettingsCopyPath()
+{
+    const QString first = settingsFilePath() + QStringLiteral(".defekt");
+    if (!QFile::exists(first))
+        return first;
+    for (int n = 2;; ++n) {
+        const QString next = first + QString::number(n);
+        if (!QFile::exists(next))
+            return next;
+    }
+}
+
 void EinstellungenLaden()
 {
     const QString path = settingsFilePath();
@@ -447,11 +461,33 @@ void EinstellungenLaden()
         QFile file(path);
         if (!file.exists() || !file.open(QIODevice::ReadOnly))
             return;
-        data = file.read(kSettingsRecordSize);
+        data = file.readAll();
     }   // closed before it may be deleted
 
-    if (decodeSettingsRecord(data, einstellungen()) == DecodeResult::WrongVersion)
+    switch (decodeSettingsRecord(data, einstellungen())) {
+    case DecodeResult::Ok:
+        // Every value passes the dialogs' checks; one that fails takes its default.
+        EinstellungenPruefen(einstellungen());
+        return;
+    case DecodeResult::WrongVersion:
         QFile::remove(path);   // the next save writes a fresh file of our version
+        return;
+    case DecodeResult::Damaged:
+        break;
+    }
+
+    // A file that cannot be read whole is kept beside, under a name the message gives, before
+    // the defaults are used and the next save replaces it.
+    const QString copy = damagedSettingsCopyPath();
+    QString text = QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path) +
+                   QStringLiteral("\" ist beschädigt und kann nicht gelesen werden. Es gelten die Standardeinstellungen.");
+    if (platform::writeWholeFile(copy, data))
+        text += QChar('\r') + QStringLiteral("Die beschädigte Datei wurde als \"") + QDir::toNativeSeparators(copy) +
+                QStringLiteral("\" aufbewahrt.");
+    else
+        text += QChar('\r') + QStringLiteral("Eine Kopie der beschädigten Datei konnte nicht angelegt werden.");
+    platform::messageService().show(text, records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
 }
 
 bool EinstellungenSpeichern()

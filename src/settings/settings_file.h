@@ -11,8 +11,11 @@
 namespace settings {
 
 // Reads the settings file into einstellungen(). A missing file changes nothing; a file
-// of another version is deleted and changes nothing; a file that is too short or
-// damaged counts as missing (the next save replaces it). Shows no message.
+// of another version is deleted and changes nothing. A file that is too short or
+// damaged changes nothing either (the defaults stay, the next save replaces it), but is
+// first kept beside as a copy ("SILTAVO.GSP.defekt", then ".defekt2", ...) that one
+// message names. Every value read passes the checks of the settings dialogs
+// (EinstellungenPruefen); a value that fails takes its default.
 void EinstellungenLaden();
 
 // Writes every persisted setting as the whole settings file. The record goes to a new
@@ -30,6 +33,10 @@ constexpr qsizetype kVariableTextRoom = 34;        // bytes
 
 // Full path of the settings file in the program folder.
 QString settingsFilePath();
+
+// Where EinstellungenLaden keeps a damaged settings file: the first free name of
+// "SILTAVO.GSP.defekt", "SILTAVO.GSP.defekt2", ... beside it.
+QString damagedSettingsCopyPath();
 
 // The record of the given settings, exactly kSettingsRecordSize bytes. Variable texts
 // that together need more than kVariableTextRoom bytes are cut so the record fits.

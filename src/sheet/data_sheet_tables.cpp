@@ -3,6 +3,7 @@
 #include "diagram/labels.h"
 #include "platform/numbers.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace sheet {
@@ -17,6 +18,19 @@ QString fest2(float v)
 QString wissenschaftlich(float v)
 {
     return platform::formatScientific(v, 2);
+}
+
+// A D-value (mm) in the pattern "0.00"; one below 0.01 mm (silt and clay) with three significant
+// digits ("0,00120"), so that it does not read "0,00".
+QString durchmesser(float v)
+{
+    const double wert = v;
+    if (wert > 0.0 && wert < 0.01) {
+        const int stellen = 2 - static_cast<int>(std::floor(std::log10(wert)));
+        if (platform::roundDecimals(wert, stellen) < 0.01)
+            return platform::formatPattern(wert, stellen);
+    }
+    return fest2(v);
 }
 
 // "min - max" in the pattern "0.00".
@@ -114,7 +128,7 @@ std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r)
     const auto anteil = [&](int klasse) {
         return platform::formatPattern(r.Anteil(klasse, records::VarianteMittel), 1) + QStringLiteral(" %");
     };
-    const auto d = [](float wert) { return fest2(wert) + QStringLiteral(" mm"); };
+    const auto d = [](float wert) { return durchmesser(wert) + QStringLiteral(" mm"); };
     return {
         {QStringLiteral("> 63 mm (Stein):"), anteil(0)},
         {},

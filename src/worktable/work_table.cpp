@@ -10,6 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
+
 namespace worktable {
 
 namespace {
@@ -306,8 +309,14 @@ QString WorkTable::storedText(int row, int column) const
     switch (columns()[static_cast<size_t>(column)].type) {
     case ColumnType::Integer:
         return QString::number(v.toInt());
-    case ColumnType::Real:
-        return platform::formatGeneralDouble(v.toDouble());
+    case ColumnType::Real: {
+        // The stored numbers are the record's 32-bit values: shown with the digits of the 32-bit
+        // value ("8,28"), not with the binary noise of its 64-bit copy ("8,279999732").
+        const double d = v.toDouble();
+        if (std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max()))
+            return platform::formatGeneral(static_cast<float>(d));
+        return platform::formatGeneralDouble(d);
+    }
     case ColumnType::Text:
         return v.toString();
     }

@@ -97,34 +97,68 @@ TEST(DiameterGrid, SumsOf32BitPointsNotMultiplesOfTheStep)
     EXPECT_EQ(calc::MarchGrid(100.0f, calc::GridKind::DValues).size(), 1u);
 }
 
-TEST_P(Diameters, NinetyPercentClaySetsD2AtTheFirstGridPointAndEnds)
+TEST_P(Diameters, NinetyPercentClaySetsEveryEntryAtTheFirstGridPointAndEnds)
 {
+    // P = 90 at the first grid point: every percentage of the first list is reached there.
     const Kornsummenkurve k = kurveAus({{T, 90}, {mS, 10}});
     DWerte w = vorbelegt(-1.0f);
     GetParam().dWerte(k, w);
-    EXPECT_EQ(w.D2, 0.002f);
-    for (float wert : {w.D3, w.D4, w.D10, w.D17, w.D20, w.D30, w.D50, w.D60, w.D80})
-        EXPECT_EQ(wert, -1.0f);
+    for (float wert : {w.D2, w.D3, w.D4, w.D10, w.D17, w.D20, w.D30, w.D50, w.D60, w.D80})
+        EXPECT_EQ(wert, 0.002f);
     // The second list is left alone.
     for (float wert : {w.D5, w.D16, w.D25, w.D75, w.D84, w.D90, w.D95, w.D99})
         EXPECT_EQ(wert, -1.0f);
+    // Its own march: 90 % is reached at the first grid point as well, 95 and 99 % later.
+    GetParam().dWerteStatistik(k, w);
+    for (float wert : {w.D5, w.D16, w.D25, w.D75, w.D84, w.D90})
+        EXPECT_EQ(wert, 0.002f);
+    EXPECT_GT(w.D95, 0.002f);
+    EXPECT_GE(w.D99, w.D95);
 }
 
-TEST_P(Diameters, ValuesPassedInOneStepTakeConsecutiveGridPoints)
+TEST_P(Diameters, ValuesPassedInOneStepShareTheirGridPoint)
 {
-    // 40 % clay: P = 40 at the first grid point already. D2 takes it, then one entry per point.
+    // 40 % clay: P = 40 at the first grid point already. D2 ... D30 all take it.
     const Kornsummenkurve k = kurveAus({{T, 40}, {mS, 60}});
     DWerte w = vorbelegt(0.0f);
     GetParam().dWerte(k, w);
     const calc::MarchGrid& g = calc::sharedMarchGrid(0.001f, calc::GridKind::DValues);
-    const std::array<float, 7> werte = {w.D2, w.D3, w.D4, w.D10, w.D17, w.D20, w.D30};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(werte[i], g[i]) << i;
+    for (float wert : {w.D2, w.D3, w.D4, w.D10, w.D17, w.D20, w.D30})
+        EXPECT_EQ(wert, g[0]);
     // D50 and later lie where the curve has risen past them, in the medium sand.
     EXPECT_GT(w.D50, 0.2f);
     EXPECT_LT(w.D50, w.D60);
     EXPECT_LT(w.D60, w.D80);
     EXPECT_LT(w.D80, 0.63f);
+}
+
+TEST_P(Diameters, PercentagesPassedWithinOneStepTakeTheFirstGridPointReachingEach)
+{
+    // A clayey silt: the curve passes 2, 3 and 4 % (and 10 ... 60 %) within steps of 0.001 mm.
+    // Each entry is the first grid point whose passing reaches its percentage, the same grid
+    // point for several entries where the curve passes them within one step.
+    const Kornsummenkurve k = kurveAus({{T, 5}, {U, 90}, {fS, 5}});
+    DWerte w;
+    GetParam().dWerte(k, w);
+    GetParam().dWerteStatistik(k, w);
+    const calc::MarchGrid& g =
+        calc::sharedMarchGrid(static_cast<float>(calc::KurvenAnfang(k)), calc::GridKind::DValues);
+    const std::pair<float, float> eintraege[] = {{2, w.D2},   {3, w.D3},   {4, w.D4},   {5, w.D5},   {10, w.D10},
+                                                 {16, w.D16}, {17, w.D17}, {20, w.D20}, {25, w.D25}, {30, w.D30},
+                                                 {50, w.D50}, {60, w.D60}, {75, w.D75}, {80, w.D80}};
+    for (const auto& [prozent, d] : eintraege) {
+        SCOPED_TRACE(prozent);
+        std::size_t j = 0;
+        while (j < g.size() && !(calc::siebdurchgangAmGitterpunkt(k, g[j]) >= prozent))
+            ++j;
+        ASSERT_LT(j, g.size());
+        EXPECT_EQ(d, g[j]);
+    }
+    // At least two entries share a grid point, and the values rise with their percentages.
+    EXPECT_EQ(w.D2, w.D3);
+    EXPECT_LE(w.D10, w.D16);
+    EXPECT_LE(w.D16, w.D17);
+    EXPECT_LT(w.D10, w.D60);
 }
 
 TEST_P(Diameters, DValuesOfMediumSand)

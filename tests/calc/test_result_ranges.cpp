@@ -126,9 +126,11 @@ TEST_F(ResultRanges, SingleClassOfClayUsesTheKfTheRecordHolds)
         r.kf = kf;
         r = computed(r);
         const Estimate mean = estimateOf(r, 2);
-        // Clay passes 100 % at the first grid point: only D2 is reached, so U is 0.
-        ASSERT_EQ(mean.d.D10, 0.0f);
-        const float U = 0.0f;
+        // Clay passes 100 % at the first grid point: every D-value of the first list is that
+        // point, and U is the record's.
+        ASSERT_GT(mean.d.D10, 0.0f);
+        ASSERT_EQ(mean.d.D10, mean.d.D60);
+        const float U = mean.d.D60 / mean.d.D10;
 
         QString remarks;
         const float n = calc::totalPorosity(s.totalPorosityMethod, kf, U, mean.d.D10, 2, 0, remarks);
@@ -201,11 +203,18 @@ TEST_F(ResultRanges, TheCombinationsPairTheLargerD10WithTheSmallerD60)
     ASSERT_GT(e1.d.D10, e3.d.D10);
     ASSERT_GT(e1.d.D60, e3.d.D60);
 
+    // Each range then runs from the smallest to the largest of its combinations' values and the
+    // mean value (c has no mean value without a single class).
+    const auto lo = [](float a, float b, float mittel) { return std::min({a, b, mittel}); };
+    const auto hi = [](float a, float b, float mittel) { return std::max({a, b, mittel}); };
     const float d10hi = e1.d.D10, d10lo = e3.d.D10, d60hi = e1.d.D60, d60lo = e3.d.D60;
-    EXPECT_EQ(r.UMin, d60lo / d10hi);
-    EXPECT_EQ(r.UMax, d60hi / d10lo);
-    EXPECT_EQ(r.cMax, calc::Kruemmungszahl(d60lo, e3.d.D30, d10lo));
-    EXPECT_EQ(r.cMin, calc::Kruemmungszahl(d60hi, e3.d.D30, d10hi));
+    EXPECT_EQ(r.UMin, lo(d60lo / d10hi, d60hi / d10lo, r.U));
+    EXPECT_EQ(r.UMax, hi(d60lo / d10hi, d60hi / d10lo, r.U));
+    ASSERT_EQ(r.c, 0.0f);
+    const float cUpper = calc::Kruemmungszahl(d60lo, e3.d.D30, d10lo);
+    const float cLower = calc::Kruemmungszahl(d60hi, e3.d.D30, d10hi);
+    EXPECT_EQ(r.cMin, std::min(cUpper, cLower));
+    EXPECT_EQ(r.cMax, std::max(cUpper, cLower));
 
     // Both kf calls take D2 ... D50 of the upper estimate and read its curve.
     const CalculationSettings s = CalculationSettings::fromSettings();
@@ -217,19 +226,21 @@ TEST_F(ResultRanges, TheCombinationsPairTheLargerD10WithTheSmallerD60)
     float U = 0;
     const calc::KfDWerte upperD{e3.d.D2, e3.d.D3, e3.d.D4, d10hi, std::max(e1.d.D20, e3.d.D20),
                                 e3.d.D25, e3.d.D50, d60lo};
-    EXPECT_EQ(r.kfMax, calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 3, s.nForKf, upperD, U, verfahren));
+    const float kfUpper = calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 3, s.nForKf, upperD, U, verfahren);
     const calc::KfDWerte lowerD{e3.d.D2, e3.d.D3, e3.d.D4, d10lo, std::min(e1.d.D20, e3.d.D20),
                                 e3.d.D25, e3.d.D50, d60hi};
-    EXPECT_EQ(r.kfMin, calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 1, s.nForKf, lowerD, U, verfahren));
+    const float kfLower = calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 1, s.nForKf, lowerD, U, verfahren);
+    EXPECT_EQ(r.kfMin, lo(kfUpper, kfLower, r.kf));
+    EXPECT_EQ(r.kfMax, hi(kfUpper, kfLower, r.kf));
 
-    // dg, dk and TRASK: Max from the lower estimate, Min from the upper one.
+    // dg, dk and TRASK from the lower and the upper estimate.
     float dg1 = 0, dg3 = 0;
     calc::BestimmeDg(e1.curve, dg1);
     calc::BestimmeDg(e3.curve, dg3);
-    EXPECT_EQ(r.DGMax, dg1);
-    EXPECT_EQ(r.DGMin, dg3);
-    EXPECT_EQ(r.MedianTRASKMax, calc::MedianTrask(e1.d.D50));
-    EXPECT_EQ(r.MedianTRASKMin, calc::MedianTrask(e3.d.D50));
+    EXPECT_EQ(r.DGMax, hi(dg1, dg3, r.DG));
+    EXPECT_EQ(r.DGMin, lo(dg1, dg3, r.DG));
+    EXPECT_EQ(r.MedianTRASKMax, hi(calc::MedianTrask(e1.d.D50), calc::MedianTrask(e3.d.D50), r.MdTRASK));
+    EXPECT_EQ(r.MedianTRASKMin, lo(calc::MedianTrask(e1.d.D50), calc::MedianTrask(e3.d.D50), r.MdTRASK));
 }
 
 // D-values (mm) of one estimate for the combinations: D10, D20 and D60 as given, the others those
@@ -408,6 +419,71 @@ TEST_F(ResultRanges, TotalPorosityAndPoreNumberArePutInOrder)
     EXPECT_LT(r.eMin, r.eMax);
     EXPECT_FLOAT_EQ(r.eMin, calc::Porenzahl(0, 0, r.pMin));
     EXPECT_FLOAT_EQ(r.eMax, calc::Porenzahl(0, 0, r.pMax));
+}
+
+// Every range of a computed record runs from the smallest to the largest of its three values.
+void expectRangesInOrder(const ProbenDatensatz& r)
+{
+    struct Range {
+        const char* name;
+        float min, value, max;
+    };
+    const Range ranges[] = {
+        {"kf", r.kfMin, r.kf, r.kfMax},
+        {"U", r.UMin, r.U, r.UMax},
+        {"Cc", r.cMin, r.c, r.cMax},
+        {"n", r.pMin, r.p, r.pMax},
+        {"ne", r.NPMin, r.NP, r.NPMax},
+        {"nf", r.DPMin, r.DP, r.DPMax},
+        {"e", r.eMin, r.e, r.eMax},
+        {"dg", r.DGMin, r.DG, r.DGMax},
+        {"dk", r.KennkornDkMin, r.KennkornDk, r.KennkornDkMax},
+        {"Md", r.MedianTRASKMin, r.MdTRASK, r.MedianTRASKMax},
+        {"M", r.MeanTRASKMin, r.MTRASK, r.MeanTRASKMax},
+        {"So", r.SortTRASKMin, r.SoTRASK, r.SortTRASKMax},
+        {"Sk", r.SchiTRASKMin, r.SkTRASK, r.SchiTRASKMax},
+        {"K", r.KurtTRASKMin, r.KTRASK, r.KurtTRASKMax},
+    };
+    for (const Range& range : ranges) {
+        // 0 stands for "no value".
+        if (range.min == 0.0f || range.max == 0.0f)
+            continue;
+        EXPECT_LE(range.min, range.max) << range.name;
+        if (range.value == 0.0f)
+            continue;
+        EXPECT_LE(range.min, range.value) << range.name;
+        EXPECT_LE(range.value, range.max) << range.name;
+    }
+}
+
+TEST_F(ResultRanges, EveryRangeRunsFromTheSmallestToTheLargestOfTheThreeEstimates)
+{
+    struct Case {
+        const char* label;
+        Fractions lower, mean, upper;
+    };
+    const Case cases[] = {
+        // The estimates take different kf methods in the automatic choice ("Wittmann / Beyer /
+        // Beyer"): the lower combination's kf lies above the mean one.
+        {"silty, gravelly sand", {0, 0, 2, 6, 12, 40, 25, 10, 5}, {0, 0, 5, 10, 20, 35, 20, 7, 3},
+         {0, 5, 10, 15, 25, 30, 10, 5, 0}},
+        {"Bialas / Beyer / Beyer", {0, 0, 0, 5, 15, 30, 30, 15, 5}, {0, 0, 5, 10, 20, 30, 25, 8, 2},
+         {0, 10, 20, 20, 20, 20, 10, 0, 0}},
+        {"sand", calctest::kSandLower, calctest::kSandMean, calctest::kSandUpper},
+        {"widely graded", calctest::kWideLower, calctest::kWideMean, calctest::kWideUpper},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ProbenDatensatz r = computed(calctest::sampleRecord(c.lower, c.mean, c.upper));
+        expectRangesInOrder(r);
+    }
+    // The first record's estimates really use different methods: the joined method text.
+    const ProbenDatensatz r = computed(calctest::sampleRecord(cases[0].lower, cases[0].mean, cases[0].upper));
+    EXPECT_TRUE(r.Verfahren.clean().contains(QLatin1Char('/'))) << r.Verfahren.clean().toStdString();
+    EXPECT_GT(r.kfMin, 0.0f);
+    EXPECT_LT(r.kfMin, r.kfMax);
+    // The mean kf is the smallest of the three here: it is the range's lower end.
+    EXPECT_EQ(r.kfMin, r.kf);
 }
 
 } // namespace

@@ -223,7 +223,7 @@ TEST_F(Legende, ARecordWhoseValuesWereNeverWritten)
     const records::ProbenDatensatz leer;
     EXPECT_EQ(zelle(2, 5, leer, 0), QStringLiteral("0,00E+00 m/s (0,00E+00 - 0,00E+00)"));
     EXPECT_EQ(zelle(5, 1, leer, 0), QStringLiteral("D80:   0,000 [mm]"));
-    EXPECT_EQ(zelle(2, 1, leer, 0), QStringLiteral(", "));
+    EXPECT_EQ(zelle(2, 1, leer, 0), QString());   // no separator without names
     EXPECT_EQ(zelle(4, 1, leer, -1), QStringLiteral("0,0 % (Balke et al., 2000)"));
 }
 
@@ -401,4 +401,26 @@ TEST_F(Legende, InTheDiagramForAPureSandAndForARecordNotComputed)
     EXPECT_NE(flaeche.findText("D50:   0,000 [mm] (Median, Q2)"), nullptr);
     EXPECT_NE(flaeche.findText("0,00E+00 m/s (0,00E+00 - 0,00E+00)"), nullptr);
     EXPECT_EQ(e().LegendeZeilen, 8);
+}
+
+TEST_F(Legende, NamesAreJoinedWithoutASeparatorWhereANameIsMissing)
+{
+    struct Case {
+        const char* name1;
+        const char* name2;
+        const char* zelle;
+    };
+    const Case cases[] = {
+        {"B 12", "3,0 - 4,5 m", "B 12, 3,0 - 4,5 m"},
+        {"", "", ""},
+        {"B 12", "", "B 12"},
+        {"", "3,0 - 4,5 m", "3,0 - 4,5 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zelle);
+        records::ProbenDatensatz r = diagram::testing_support::mittelsand();
+        r.Name1.set(QString::fromUtf8(c.name1));
+        r.Name2.set(QString::fromUtf8(c.name2));
+        EXPECT_EQ(zelle(2, 1, r, 0), QString::fromUtf8(c.zelle));
+    }
 }

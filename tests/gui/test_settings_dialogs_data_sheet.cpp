@@ -79,6 +79,9 @@ TEST_F(DataSheetDialog, OkStoresTypedValuesAndKeepsThoseTheSheetCannotUse)
         settings::resetEinstellungen();
         settings::Einstellungen expected = settings::einstellungen();
         c.expect(expected);
+        // An entry that changes nothing was refused: one message says why.
+        const bool refused = expected == settings::einstellungen();
+        const qsizetype shownBefore = messages.messages.size();
         open([&](FEinstellungenDatenblatt& d) {
             auto* control = d.findChild<QWidget*>(QString::fromUtf8(c.control));
             ASSERT_NE(control, nullptr);
@@ -87,8 +90,12 @@ TEST_F(DataSheetDialog, OkStoresTypedValuesAndKeepsThoseTheSheetCannotUse)
         });
         EXPECT_EQ(settings::einstellungen(), expected);
         EXPECT_EQ(settingsInFile(), expected);
+        ASSERT_EQ(messages.messages.size(), shownBefore + (refused ? 1 : 0));
+        if (refused) {
+            EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.text).trimmed()))
+                << messages.messages.back().text.toStdString();
+        }
     }
-    EXPECT_TRUE(messages.messages.isEmpty());
 
     // The next opening shows the stored values again.
     open([&](FEinstellungenDatenblatt& d) {

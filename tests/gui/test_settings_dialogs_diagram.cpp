@@ -255,6 +255,9 @@ TEST_F(DiagramDialog, OkStoresTypedValuesAndKeepsThoseTheDiagramCannotUse)
             c.setup(settings::einstellungen());
         settings::Einstellungen expected = settings::einstellungen();
         c.expect(expected);
+        // An entry that changes nothing was refused: one message says why.
+        const bool refused = expected == settings::einstellungen();
+        const qsizetype shownBefore = messages.messages.size();
         open([&](FEinstellungenDiagramm& d) {
             auto* control = d.findChild<QWidget*>(QString::fromUtf8(c.control));
             ASSERT_NE(control, nullptr);
@@ -264,8 +267,12 @@ TEST_F(DiagramDialog, OkStoresTypedValuesAndKeepsThoseTheDiagramCannotUse)
         });
         EXPECT_EQ(settings::einstellungen(), expected);
         EXPECT_EQ(settingsInFile(), expected);
+        ASSERT_EQ(messages.messages.size(), shownBefore + (refused ? 1 : 0));
+        if (refused) {
+            EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.text).trimmed()))
+                << messages.messages.back().text.toStdString();
+        }
     }
-    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(DiagramDialog, TheNextOpeningShowsWhatWasStored)
@@ -307,6 +314,8 @@ TEST_F(DiagramDialog, ScaleLimitsAreTakenOnlyWhereTheyFormAPairTheDiagramCanDraw
         {"100", "100", 0.001f, 100.0f},    // equal limits give no decade
         {"200", "0,0001", 0.001f, 100.0f},
         {"-1", "-5", 0.001f, 100.0f},
+        {"0,01", "1E12", 0.01f, 100.0f},   // beyond 10 m: the drawing's coordinates overflow
+        {"0,01", "10000", 0.01f, 10000.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.minText) + " / " + c.maxText);

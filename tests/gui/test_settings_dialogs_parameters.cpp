@@ -3,6 +3,7 @@
 
 #include "gui/settings/formula_pictures.h"
 #include "gui/settings/parameter_methods_dialog.h"
+#include "platform/numbers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -158,7 +159,10 @@ TEST_F(ParameterMethodsDialog, NumbersAreShownAndReadWithADecimalCommaAndLetters
     EXPECT_EQ(e.GwTemperatur, 12.5f);
     EXPECT_EQ(e.PorositaetKf, 54.0f);
     EXPECT_EQ(e.SchrankenwertProzent, 43.0f);
-    EXPECT_TRUE(messages.messages.isEmpty());
+    // One message says why the two entries were not taken.
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201Evierzig\u201C: keine Zahl")));
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201E\u201C: keine Zahl")));
     open([&](Dialog& d) {
         EXPECT_EQ(d.GWTemp->text(), "12,5");
         EXPECT_EQ(d.poro_kf_wit->text(), "54");
@@ -411,7 +415,8 @@ TEST_F(ParameterMethodsDialog, OkAndApplyRefreshTheKfStatusFieldsBeforeTheFileIs
         pick(d.kf_Einheiten, "m/Tag");
         click(d.UeButton);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(log, QStringList({"StatusKfAnzeigen Kaubisch (1986) / m/Tag"}));
+        // The unit changed: the records' kf values were converted, and the sheet is redrawn.
+        EXPECT_EQ(log, QStringList({"StatusKfAnzeigen Kaubisch (1986) / m/Tag", "HauptfensterAnordnen"}));
         EXPECT_EQ(fileMethodAtRefresh, QString());   // no file yet when the fields were refreshed
         // "Abbrechen" afterwards undoes neither the settings nor the status fields.
         pick(d.kf_Einheiten, "cm/s");
@@ -419,7 +424,7 @@ TEST_F(ParameterMethodsDialog, OkAndApplyRefreshTheKfStatusFieldsBeforeTheFileIs
     };
     EinstellungenParameterberechnungenZeigen(s);
     EXPECT_EQ(e.KfEinheit, "m/Tag");
-    EXPECT_EQ(log.size(), 1);
+    EXPECT_EQ(log.size(), 2);
 
     drive = [&](QDialog& dialog) {
         auto& d = static_cast<Dialog&>(dialog);
@@ -427,8 +432,8 @@ TEST_F(ParameterMethodsDialog, OkAndApplyRefreshTheKfStatusFieldsBeforeTheFileIs
         click(d.OKButton);
     };
     EinstellungenParameterberechnungenZeigen(s);
-    EXPECT_EQ(log, QStringList({"StatusKfAnzeigen Kaubisch (1986) / m/Tag", "StatusKfAnzeigen Wittmann (1980) / m/Tag",
-                                "HauptfensterAnordnen"}));
+    EXPECT_EQ(log, QStringList({"StatusKfAnzeigen Kaubisch (1986) / m/Tag", "HauptfensterAnordnen",
+                                "StatusKfAnzeigen Wittmann (1980) / m/Tag", "HauptfensterAnordnen"}));
     EXPECT_EQ(fileMethodAtRefresh, "Kaubisch (1986)");   // the file still held the applied method
     EXPECT_EQ(settingsInFile().KfVerfahren, "Wittmann (1980)");
 }
@@ -533,6 +538,66 @@ TEST_F(ParameterMethodsDialog, Screenshots)
             screenshot(d, QString::fromLatin1(s.name));
             click(d.CancelButton);
         });
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Values no formula can use are refused like texts that do not convert: nothing is stored, the
+// control shows the stored value again, and one message says why for every refused entry.
+TEST_F(ParameterMethodsDialog, ValuesNoFormulaCanUseAreRefusedWithOneHint)
+{
+    settings::Einstellungen& e = settings::einstellungen();
+    struct Case {
+        const char* temperatur;
+        const char* porositaet;
+        const char* schwelle;
+        bool alleAngenommen;
+    };
+    const Case cases[] = {
+        {"-40", "100", "150", false},
+        {"100,5", "0", "0", false},
+        {"-0,1", "-5", "-1", false},
+        {"0", "0,5", "100", true},
+        {"100", "99,9", "0,1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.temperatur);
+        settings::resetEinstellungen();
+        settings::ProgrammInitialisieren();
+        messages.messages.clear();
+        open([&](Dialog& d) {
+            type(d.GWTemp, QString::fromUtf8(c.temperatur));
+            type(d.poro_kf_wit, QString::fromUtf8(c.porositaet));
+            type(d.Schrankenwert, QString::fromUtf8(c.schwelle));
+            click(d.UeButton);
+            if (!c.alleAngenommen) {
+                // "Übernehmen": the controls show the stored values again.
+                EXPECT_EQ(d.GWTemp->text(), "10");
+                EXPECT_EQ(d.poro_kf_wit->text(), "54");
+                EXPECT_EQ(d.Schrankenwert->text(), "43");
+            }
+            click(d.CancelButton);
+        });
+        if (c.alleAngenommen) {
+            EXPECT_EQ(e.GwTemperatur, float(platform::parseNumber(QString::fromUtf8(c.temperatur))));
+            EXPECT_EQ(e.PorositaetKf, float(platform::parseNumber(QString::fromUtf8(c.porositaet))));
+            EXPECT_EQ(e.SchrankenwertProzent, float(platform::parseNumber(QString::fromUtf8(c.schwelle))));
+            EXPECT_TRUE(messages.messages.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(e.GwTemperatur, 10.0f);
+        EXPECT_EQ(e.PorositaetKf, 54.0f);
+        EXPECT_EQ(e.SchrankenwertProzent, 43.0f);
+        EXPECT_EQ(settingsInFile().GwTemperatur, 10.0f);
+        ASSERT_EQ(messages.messages.size(), 1);
+        const QString text = messages.messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("zulässig sind 0 bis 100 °C"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("zulässig sind Werte über 0 und unter 100 %"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("zulässig sind Werte über 0 bis 100 %"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.temperatur) + QStringLiteral("\u201C")));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/safe_file.h"
 #include "records/program_state.h"
 #include "settings/settings.h"
+#include "settings/setting_rules.h"
 #include "settings/settings_file.h"
 #include "support/small_tmpfs.h"
 #include "support/temp_program_folder.h"
@@ -181,6 +182,23 @@ Einstellungen everyPersistedSettingChanged()
     e.GesamtporositaetVerfahren = "Istomina (1957)";
     e.DurchflussporositaetVerfahren = "Busch (1993)";
     e.FrostVerfahren = "andere";
+    // Values the dialogs accept (each other than its default), so that the load's checks keep them.
+    e.FensterTeilung = 1;
+    e.StatusleisteAnzeige = 2;
+    e.Ansicht = 2;
+    e.AbszSkala = 2;
+    e.OrdinateSkala = 2;
+    e.Absz1Einheit = 2;
+    e.Absz2Einheit = 2;
+    e.FraktionierungNorm = 3;
+    e.BeyerInterpoliert = 2;
+    int16_t punkte = 11;
+    for (int16_t* f : {&e.SchriftGrLegende, &e.SchriftGrBlattListe, &e.SchriftGrBlattKopf, &e.SchriftGrDiagramm,
+                       &e.SchriftGrDiagUeberschrift, &e.SchriftGrBlattUeberschrift, &e.SchriftGrDiagKopf})
+        *f = punkte++;
+    e.SymbolGroesse = 55;
+    e.StrichstaerkeKurven = 3;
+    e.SkalaMax = 150.0f;
     return e;
 }
 
@@ -626,6 +644,8 @@ TEST_F(SettingsFile, RandomFilesNeverCrashOrReadBeyondTheData)
         settings::resetEinstellungen();
         Einstellungen probe = einstellungen();
         const DecodeResult expected = settings::decodeSettingsRecord(bytes, probe);
+        if (expected == DecodeResult::Ok)
+            settings::EinstellungenPruefen(probe);
         settings::EinstellungenLaden();
         ASSERT_EQ(einstellungen(), expected == DecodeResult::Ok ? probe : defaults_) << round;
         ASSERT_EQ(QFile::exists(path()), expected != DecodeResult::WrongVersion) << round;
@@ -749,4 +769,106 @@ TEST_F(SettingsFile, FolderInPlaceOfTheFileIsLeftAlone)
     EXPECT_FALSE(settings::EinstellungenSpeichern());
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_EQ(messages.messages.size(), 1);
+}
+
+TEST_F(SettingsFile, DamagedFileIsKeptBesideUnderTheNameTheMessageGives)
+{
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    const QByteArray good = settings::encodeSettingsRecord(everyPersistedSettingChanged());
+    const QByteArray cut = good.left(2400);   // cut in half
+    writeFile(path(), cut);
+
+    settings::EinstellungenLaden();
+    EXPECT_EQ(einstellungen(), defaults_);
+    const QString copy = path() + QStringLiteral(".defekt");
+    EXPECT_EQ(readFile(copy), cut);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QDir::toNativeSeparators(copy))) << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Standardeinstellungen")));
+
+    // The next damaged file does not replace the first copy.
+    writeFile(path(), good.left(10));
+    settings::EinstellungenLaden();
+    EXPECT_EQ(readFile(copy), cut);
+    EXPECT_EQ(readFile(copy + QStringLiteral("2")), good.left(10));
+    EXPECT_EQ(messages.messages.size(), 2);
+
+    // The defaults written at the end replace the damaged file; the copies stay.
+    ASSERT_TRUE(settings::EinstellungenSpeichern());
+    settings::EinstellungenLaden();
+    EXPECT_EQ(messages.messages.size(), 2);
+    EXPECT_TRUE(QFile::exists(copy));
+}
+
+TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
+{
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    struct Case {
+        const char* what;
+        void (*damage)(Einstellungen&);
+        bool (*isDefault)(const Einstellungen&, const Einstellungen&);
+    };
+    const Case cases[] = {
+        {"abscissa maximum 1e12", [](Einstellungen& e) { e.SkalaMax = 1e12f; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; }},
+        {"abscissa minimum above the maximum", [](Einstellungen& e) { e.SkalaMin = 500.0f; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; }},
+        {"groundwater -40 degC", [](Einstellungen& e) { e.GwTemperatur = -40.0f; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.GwTemperatur == d.GwTemperatur; }},
+        {"porosity 100 %", [](Einstellungen& e) { e.PorositaetKf = 100.0f; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.PorositaetKf == d.PorositaetKf; }},
+        {"threshold 150 %", [](Einstellungen& e) { e.SchrankenwertProzent = 150.0f; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchrankenwertProzent == d.SchrankenwertProzent; }},
+        {"legend font 0 points", [](Einstellungen& e) { e.SchriftGrLegende = 0; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrLegende == d.SchriftGrLegende; }},
+        {"sheet font 30000 points", [](Einstellungen& e) { e.SchriftGrBlattListe = 30000; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrBlattListe == d.SchriftGrBlattListe; }},
+        {"diagram width -3 cm", [](Einstellungen& e) { e.DiagBreite = -3.0f; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.DiagBreite == d.DiagBreite; }},
+        {"sheet offset 1e9 cm", [](Einstellungen& e) { e.BlattAnfangLinks = 1e9f; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.BlattAnfangLinks == d.BlattAnfangLinks; }},
+        {"line width 0", [](Einstellungen& e) { e.StrichstaerkeKurven = 0; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.StrichstaerkeKurven == d.StrichstaerkeKurven; }},
+        {"abscissa scale code 7", [](Einstellungen& e) { e.AbszSkala = 7; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.AbszSkala == d.AbszSkala; }},
+        {"rule above 100 % code -2", [](Einstellungen& e) { e.UeberschreitungRegel = -2; },
+         [](const Einstellungen& e, const Einstellungen& d) {
+             return e.UeberschreitungRegel == d.UeberschreitungRegel && e.UeberschreitungRegelAnzeige == d.UeberschreitungRegel;
+         }},
+        {"colour beyond 24 bits", [](Einstellungen& e) { e.FarbeBieske = -5; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.FarbeBieske == d.FarbeBieske; }},
+    };
+    const Einstellungen changed = everyPersistedSettingChanged();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Einstellungen bad = changed;
+        c.damage(bad);
+        writeFile(path(), settings::encodeSettingsRecord(bad));
+        settings::resetEinstellungen();
+        settings::EinstellungenLaden();
+        EXPECT_TRUE(c.isDefault(einstellungen(), defaults_));
+        // Every other value is read as it stands.
+        EXPECT_EQ(einstellungen().KfEinheit, changed.KfEinheit);
+        EXPECT_EQ(einstellungen().DiagHoehe, changed.DiagHoehe);
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    // Noise with the right version: whatever is read passes every rule, at every start.
+    std::mt19937 rng(32u);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes = settings::encodeSettingsRecord(changed);
+        for (int i = 2; i < 620; ++i)
+            if (i < 298 || i >= 460)   // leave the lengths of the variable texts readable
+                bytes[i] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+        writeFile(path(), bytes);
+        settings::resetEinstellungen();
+        settings::EinstellungenLaden();
+        Einstellungen geprueft = einstellungen();
+        ASSERT_EQ(settings::EinstellungenPruefen(geprueft), 0) << round;
+        const Einstellungen& e = einstellungen();
+        ASSERT_TRUE(e.SkalaMin > 0.0f && e.SkalaMin < e.SkalaMax && e.SkalaMax <= 10000.0f) << round;
+        ASSERT_TRUE(e.SchriftGrLegende >= 1 && e.SchriftGrLegende <= 72) << round;
+    }
 }

@@ -2,6 +2,7 @@
 // and the single-value marker, the remarks lines, and the order in which the cells are printed.
 #include "sheet/data_sheet_tables.h"
 #include "sheet/data_sheet_test_support.h"
+#include "support/computed_records.h"
 
 #include "platform/numbers.h"
 
@@ -93,15 +94,40 @@ TEST(DatenblattTabellen, RangesAndSingleValuesInTheUsersLocale)
         EXPECT_EQ(t1[12], "0,25");
         EXPECT_EQ(werte(tabelle2(r, c.einzelwerte))[0], c.porositaet);
     }
-    // Fractions of the mean estimate with one decimal, D-values with two; below 0.005 mm a
-    // D-value is 0,00 mm.
+    // Fractions of the mean estimate with one decimal, D-values with two; below 0.01 mm (silt
+    // and clay) a D-value shows three significant digits instead of "0,00".
     const QStringList t3 = werte(tabelle3(r));
     EXPECT_EQ(t3[0], "0,0 %");
     EXPECT_EQ(t3[7], "35,0 %");
     EXPECT_EQ(t3[11], "3,0 %");
     EXPECT_EQ(t3[13], "4,00 mm");
-    EXPECT_EQ(t3[31], "0,01 mm");
-    EXPECT_EQ(t3[32], "0,00 mm");
+    EXPECT_EQ(t3[31], "0,00510 mm");
+    EXPECT_EQ(t3[32], "0,00490 mm");
+}
+
+TEST(DatenblattTabellen, DValuesBelowOneHundredthOfAMillimetreShowThreeSignificantDigits)
+{
+    struct Case {
+        float d;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0012f, "0,00120 mm"}, {0.0029f, "0,00290 mm"}, {0.0041f, "0,00410 mm"}, {0.0004f, "0,000400 mm"},
+        {0.00999f, "0,00999 mm"}, {0.009996f, "0,01 mm"},  // rounds up to 0.01: two decimals
+        {0.01f, "0,01 mm"},       {0.063f, "0,06 mm"},     {0.0f, "0,00 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        records::ProbenDatensatz r;
+        r.D10 = c.d;
+        EXPECT_EQ(werte(tabelle3(r))[28], c.text);
+    }
+    // A fine silt computed from its fractions: no D-value of the first list reads "0,00 mm".
+    const records::ProbenDatensatz schluff = diagram::testing_support::berechneterDatensatz(
+        {0, 0, 0, 0, 0, 0, 1, 94, 5}, {0, 0, 0, 0, 0, 0, 1, 94, 5}, {0, 0, 0, 0, 0, 0, 1, 94, 5});
+    const QStringList t3 = werte(tabelle3(schluff));
+    for (int zeile : {19, 20, 21, 24, 25, 28, 30, 31, 32})
+        EXPECT_NE(t3[zeile], "0,00 mm") << zeile;
 }
 
 TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndZeros)

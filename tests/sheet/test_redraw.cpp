@@ -2,7 +2,14 @@
 // zoom and pan, the screen page, fonts and origin, the printer's credit line, and the reports.
 #include "sheet/sheet_test_support.h"
 
+#include "platform/drawing_surface.h"
+#include "settings/settings_file.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace sheet;
 using namespace sheet::testing_support;
@@ -300,4 +307,39 @@ TEST_F(Neuzeichnen, ThePrinterNameIsTakenFromTheCurrentPrinter)
     DruckerAktuell() = "Anderer";
     SeiteVorgabenSetzen();
     EXPECT_EQ(DruckerAktuell(), "Anderer");
+}
+
+// A settings file of the right version that holds noise: what the load takes passes the dialogs'
+// rules, so the diagram and the data sheet draw without "Ungültiger Eigenschaftswert".
+TEST_F(Neuzeichnen, NoiseInTheSettingsFileNeverReachesTheDrawing)
+{
+    aktuell(diagram::testing_support::sandMitSpanne());
+    std::mt19937 zufall(30u);
+    const QByteArray gut = settings::encodeSettingsRecord(settings::Einstellungen{});
+    int gezeichnet = 0;
+    for (int runde = 0; runde < 40; ++runde) {
+        SCOPED_TRACE(runde);
+        QByteArray bytes = gut;
+        // Every number of the record behind the qualifier texts (22 bytes with the defaults),
+        // the two reserve texts' lengths left readable.
+        for (int i = 350; i < 642; ++i)
+            if (i < 448 || i >= 452)
+                bytes[i] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(zufall));
+        QFile datei(settings::settingsFilePath());
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(datei.write(bytes), bytes.size());
+        datei.close();
+        settings::resetEinstellungen();
+        settings::EinstellungenLaden();
+        for (int16_t ansicht : {int16_t(1), int16_t(2)}) {
+            settings::einstellungen().Ansicht = ansicht;
+            meldungen.messages.clear();
+            RecordingSurface flaeche{24000.0, 15000.0};
+            if (BlattZeichnen(kZielBildschirm, flaeche))
+                ++gezeichnet;
+            for (const auto& m : meldungen.messages)
+                EXPECT_FALSE(m.text.contains(platform::invalidPropertyText())) << m.text.toStdString();
+        }
+    }
+    EXPECT_EQ(gezeichnet, 80);
 }

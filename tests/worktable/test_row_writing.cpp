@@ -5,7 +5,9 @@
 #include "work_table_test.h"
 
 #include "calc/progress_service.h"
+#include "platform/numbers.h"
 #include "support/c_locale.h"
+#include "support/computed_records.h"
 #include "worktable/row_writing.h"
 
 #include <QFile>
@@ -366,3 +368,40 @@ TEST_F(RowWriting, ThousandRecordsWithUmlautsAndEuroComeBackFromTheDatabase)
 }
 
 } // namespace
+
+// The stored 32-bit numbers are shown with the digits of the 32-bit value, in the table and in
+// every text made from a stored cell (the exports write storedText).
+TEST_F(RowWriting, StoredFloatsShowTheDigitsOfTheir32BitValue)
+{
+    // A sand computed from its estimates, with fractions that have no exact binary value.
+    records::ProbenDatensatz r = diagram::testing_support::berechneterDatensatz(
+        {0, 0, 0, 8.28f, 24.83f, 40, 20.89f, 4, 2}, {0, 0, 0, 8.28f, 24.83f, 40, 20.89f, 4, 2},
+        {0, 0, 0, 8.28f, 24.83f, 40, 20.89f, 4, 2});
+    r.Name1.set(QStringLiteral("B 1"));
+    writeRecords({r});
+    TabelleNeuLaden();
+    struct Case {
+        const char* column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"> 2 mm (%)", "8,28"},
+        {"> 0,63 mm (%)", "24,83"},
+        {"> 0,063 mm (%)", "20,89"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const int column = columnIndex(QString::fromUtf8(c.column));
+        ASSERT_GE(column, 0);
+        EXPECT_EQ(workTable().cellText(0, column), QString::fromUtf8(c.text));
+        EXPECT_EQ(workTable().storedText(0, column), QString::fromUtf8(c.text));
+    }
+    // Every real cell reads as its 32-bit value's text.
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (columns()[static_cast<size_t>(c)].type != ColumnType::Real)
+            continue;
+        const QString text = workTable().storedText(0, c);
+        EXPECT_EQ(text, platform::formatGeneral(static_cast<float>(workTable().value(0, c).toDouble()))) << c;
+        EXPECT_LE(text.size(), 13) << c << " " << text.toStdString();
+    }
+}

@@ -154,7 +154,8 @@ TEST_F(TabTextExport, HeaderAndRowLinesEndWithTabAndCrLfAndNumbersAreGeneralNumb
     EXPECT_EQ(row1[2], QStringLiteral("mS, fs \"grob\""));
     EXPECT_EQ(row1[columnIndex("kf") - 1], QStringLiteral("1E-05"));
     EXPECT_EQ(row1[columnIndex("U") - 1], QStringLiteral("0,5"));
-    EXPECT_EQ(row1[columnIndex("p") - 1], QStringLiteral("0,333333333333333"));
+    // Stored numbers are a record's 32-bit values: written with the digits of the 32-bit value.
+    EXPECT_EQ(row1[columnIndex("p") - 1], QStringLiteral("0,3333333"));
     EXPECT_EQ(row1[columnIndex("D99") - 1], QStringLiteral("125"));
     EXPECT_EQ(row1[columnIndex("e min") - 1], QStringLiteral("-0,25"));
     EXPECT_EQ(row1[columnIndex("D2") - 1], QStringLiteral("0"));

@@ -475,14 +475,15 @@ void FEinstellungenDiagramm::storeSettings()
         // must have a size to be drawn.
         bool ok = false;
         const double zehntel = platform::parseNumber(E__GrSymbole->currentText(), &ok) * 10.0;
-        if (ok && std::isfinite(zehntel)) {
-            const double ganz = platform::roundHalfEven(zehntel);
-            if (ganz >= 1.0 && ganz <= double(INT16_MAX))
-                e.SymbolGroesse = int16_t(ganz);
-        }
+        const double ganz = ok && std::isfinite(zehntel) ? platform::roundHalfEven(zehntel) : 0.0;
+        if (ok && settings::regelSymbolgroesse().gilt(ganz))
+            e.SymbolGroesse = int16_t(ganz);
+        else
+            eingabeAbgelehnt(E__GrSymbole->currentText(),
+                             ok ? settings::regelSymbolgroesse().grund() : QStringLiteral("keine Zahl"));
     }
     storeFlag(E__Schrankenwert, e.ZeigeSchrankenwert);
-    storeNumber(E__AbbruchProz, e.AbbruchProzent);
+    storeNumber(E__AbbruchProz, e.AbbruchProzent, settings::regelProzent());
     // The drawing takes line widths of 1 pixel and more.
     storeNumber(E__StrStKurven, e.StrichstaerkeKurven, 1, INT16_MAX);
 
@@ -509,6 +510,8 @@ void FEinstellungenDiagramm::storeSettings()
     storeFlag(E_FraktionierungZ, e.ZeigeFraktionierung);
     if (const int16_t code = fraktionierungsCode(E_FraktionierungL->currentText()); code != 0)
         e.FraktionierungNorm = code;
+    else
+        eingabeAbgelehnt(E_FraktionierungL->currentText(), QStringLiteral("kein Eintrag der Liste"));
     storeFontSize(E_SchriftGrKopf, e.SchriftGrDiagKopf);
     storeFlag(E_BenennungZ, e.ZeigeBenennung);
     e.BenennungNorm = fixedFieldText(E_BenennungL->currentText());

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/controls.h"
 #include "gui/settings/formula_pictures.h"
 #include "settings/settings.h"
+#include "worktable/kf_unit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -288,6 +289,13 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     connect(durchfl_poro, &QComboBox::activated, this,
             [this] { porositaetRegel(kDurchflussTexte, kDurchflussBilder, durchfl_poro->currentText()); });
     connect(poro_grenzen_ignore, &QCheckBox::toggled, this, [this](bool on) { erzwingenRegel(on); });
+    // Runs after the frame's store: a unit change converted the records, the sheet shows them.
+    connect(UeButton, &QPushButton::clicked, this, [this] {
+        if (neuZeichnen_) {
+            neuZeichnen_ = false;
+            hauptfensterAnordnen(this->services());
+        }
+    });
 
     ladeRegel();
 }
@@ -418,14 +426,15 @@ void FEinstellungenParameterberechnungen::storeSettings()
     Einstellungen& e = einstellungen();
     e.BeyerInterpoliert = Option1->isChecked() ? 1 : 2;
     storeList(Verfahren, e.KfVerfahren);
+    einheitVorher_ = e.KfEinheit;
     storeList(kf_Einheiten, e.KfEinheit);
     storeList(Glimmergehalt, e.GlimmergehaltWahl);
-    storeNumber(GWTemp, e.GwTemperatur);
-    storeNumber(poro_kf_wit, e.PorositaetKf);
+    storeNumber(GWTemp, e.GwTemperatur, regelTemperatur());
+    storeNumber(poro_kf_wit, e.PorositaetKf, regelPorositaet());
     storeList(effekt_poro, e.NutzporositaetVerfahren);
     storeList(abs_poro, e.GesamtporositaetVerfahren);
     storeList(durchfl_poro, e.DurchflussporositaetVerfahren);
-    storeNumber(Schrankenwert, e.SchrankenwertProzent);
+    storeNumber(Schrankenwert, e.SchrankenwertProzent, regelProzent());
     storeList(Frost_Auswahl, e.FrostVerfahren);
     storeList(para_durchl, e.DurchlaessigkeitsGliederung);
     if (e.DurchlaessigkeitsGliederung == kDin18130Eintrag)
@@ -437,6 +446,14 @@ void FEinstellungenParameterberechnungen::afterStore()
 {
     // Status fields 5 and 6 show the new method and unit before the settings file is written.
     statusKfAnzeigen();
+    // The stored kf values follow the unit: converted in every record, the table reloaded and
+    // the sheet redrawn.
+    const QString einheit = einstellungen().KfEinheit;
+    if (einheit != einheitVorher_) {
+        worktable::KfEinheitUmrechnen(einheitVorher_, einheit);
+        einheitVorher_ = einheit;
+        neuZeichnen_ = true;
+    }
 }
 
 void EinstellungenParameterberechnungenZeigen(const SettingsDialogServices& services)

@@ -71,6 +71,10 @@ private:
 
     QHash<QString, QWidget*> items_;
     QButtonGroup* beyer_;
+    // The kf unit before the last store, to convert the records' kf values when it changes.
+    QString einheitVorher_;
+    // Set when a store converted them: "Übernehmen" then has the sheet redrawn (OK does anyway).
+    bool neuZeichnen_ = false;
 };
 
 // Opens the dialog (menu "&Parameterberechnungen...", F5, the status-bar label "kf-Wert-Verfahren:"

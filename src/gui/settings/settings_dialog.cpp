@@ -3,6 +3,7 @@
 #include "calc/progress_service.h"
 #include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/help_links.h"
+#include "platform/message_service.h"
 #include "platform/numbers.h"
 #include "settings/settings_file.h"
 #include "sheet/colour_choice.h"
@@ -35,7 +36,55 @@ constexpr double kRahmenHoehe = 450.0;
 
 const QString kHilfeTooltip = QStringLiteral("Hilfedatei im Browser öffnen.");
 
+// The entries refused while OK or apply stores the controls (none outside a store).
+QStringList* abgelehnteEingaben = nullptr;
+
+QString keineZahl() { return QStringLiteral("keine Zahl"); }
+
+// A whole-number range as the refusal says it.
+QString ganzzahlGrund(int16_t min, int16_t max)
+{
+    if (min == INT16_MIN && max == INT16_MAX)
+        return QStringLiteral("zulässig sind ganze Zahlen von -32768 bis 32767");
+    return QStringLiteral("zulässig sind ganze Zahlen von %1 bis %2").arg(min).arg(max);
+}
+
+// Stores a float typed in `text` when it converts and fits `regel` (where given); otherwise the
+// entry is reported as refused.
+bool floatMitRegel(const QString& text, float& value, const Zahlenregel* regel)
+{
+    float v = 0.0f;
+    if (!numberFromText(text, v)) {
+        eingabeAbgelehnt(text, keineZahl());
+        return false;
+    }
+    if (regel && !regel->gilt(double(v))) {
+        eingabeAbgelehnt(text, regel->grund());
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool int16MitBereich(const QString& text, int16_t& value, int16_t min, int16_t max)
+{
+    if (numberFromText(text, value, min, max))
+        return true;
+    float v = 0.0f;
+    eingabeAbgelehnt(text, numberFromText(text, v) ? ganzzahlGrund(min, max) : keineZahl());
+    return false;
+}
+
 } // namespace
+
+void eingabeAbgelehnt(const QString& eingabe, const QString& grund)
+{
+    if (!abgelehnteEingaben)
+        return;
+    const QString zeile = QStringLiteral("\u201E") + eingabe.trimmed() + QStringLiteral("\u201C: ") + grund;
+    if (!abgelehnteEingaben->contains(zeile))
+        abgelehnteEingaben->append(zeile);
+}
 
 int32_t windowBackground()
 {
@@ -104,22 +153,32 @@ void showNumber(QComboBox* list, int16_t value)
 
 bool storeNumber(const QLineEdit* box, float& value)
 {
-    return numberFromText(box->text(), value);
+    return floatMitRegel(box->text(), value, nullptr);
+}
+
+bool storeNumber(const QLineEdit* box, float& value, const Zahlenregel& regel)
+{
+    return floatMitRegel(box->text(), value, &regel);
 }
 
 bool storeNumber(const QLineEdit* box, int16_t& value, int16_t min, int16_t max)
 {
-    return numberFromText(box->text(), value, min, max);
+    return int16MitBereich(box->text(), value, min, max);
 }
 
 bool storeNumber(const QComboBox* list, float& value)
 {
-    return numberFromText(list->currentText(), value);
+    return floatMitRegel(list->currentText(), value, nullptr);
+}
+
+bool storeNumber(const QComboBox* list, float& value, const Zahlenregel& regel)
+{
+    return floatMitRegel(list->currentText(), value, &regel);
 }
 
 bool storeNumber(const QComboBox* list, int16_t& value, int16_t min, int16_t max)
 {
-    return numberFromText(list->currentText(), value, min, max);
+    return int16MitBereich(list->currentText(), value, min, max);
 }
 
 void fillList(QComboBox* list, const QStringList& entries, const QString& text)
@@ -213,10 +272,23 @@ bool SettingsDialog::store()
 {
     if (!entryAccepted())
         return false;
+    QStringList abgelehnt;
+    abgelehnteEingaben = &abgelehnt;
     storeSettings();
+    abgelehnteEingaben = nullptr;
     afterStore();
     // The writer reports its own failure once; the dialog adds nothing.
     settings::EinstellungenSpeichern();
+    if (!abgelehnt.isEmpty()) {
+        // The controls show the stored values again, and one message says why each refused
+        // entry was not taken.
+        showSettings();
+        platform::messageService().show(
+            QStringLiteral("Nicht übernommen (es gilt weiter der gespeicherte Wert):") + QChar('\r') +
+                abgelehnt.join(QChar('\r')),
+            windowTitle(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
+            platform::MessageAnswer::Ok);
+    }
     return true;
 }
 

@@ -67,6 +67,7 @@
 #include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/small_windows.h"
 #include "gui/mainwindow/twips.h"
+#include "settings/setting_rules.h"
 
 #include <QDialog>
 #include <QList>
@@ -143,20 +144,28 @@ void storeFlag(const QCheckBox* box, int16_t& flag);
 // Number and text box (or a list of numbers): shown in the user's number format without a
 // leading blank ("12,5"); stored from the text read in that format. A text that does not
 // convert - empty, letters, or a number beyond the range of the setting's type - leaves the
-// setting unchanged, without a message. A 16-bit number is rounded half to even and, where a
-// range is given, kept only inside it. The result says whether the setting was written.
+// setting unchanged. A 16-bit number is rounded half to even and, where a range is given, kept
+// only inside it; a float, where a rule is given (settings/setting_rules.h), only inside the
+// rule. The result says whether the setting was written. Every refused entry is reported
+// (eingabeAbgelehnt): OK and apply then show the stored values again and one message that
+// names each refused entry and why it was not taken.
 void showNumber(QLineEdit* box, float value);
 void showNumber(QLineEdit* box, int16_t value);
 void showNumber(QComboBox* list, float value);
 void showNumber(QComboBox* list, int16_t value);
 bool storeNumber(const QLineEdit* box, float& value);
+bool storeNumber(const QLineEdit* box, float& value, const Zahlenregel& regel);
 bool storeNumber(const QLineEdit* box, int16_t& value, int16_t min = INT16_MIN, int16_t max = INT16_MAX);
 bool storeNumber(const QComboBox* list, float& value);
+bool storeNumber(const QComboBox* list, float& value, const Zahlenregel& regel);
 bool storeNumber(const QComboBox* list, int16_t& value, int16_t min = INT16_MIN, int16_t max = INT16_MAX);
 // The number of a text as the stores above read it; false, with `value` untouched, when the
 // text does not convert.
 bool numberFromText(const QString& text, float& value);
 bool numberFromText(const QString& text, int16_t& value, int16_t min = INT16_MIN, int16_t max = INT16_MAX);
+// Reports a typed entry that a store did not take, with the reason ("zulässig sind ..."), to the
+// OK or apply running; outside a store it does nothing.
+void eingabeAbgelehnt(const QString& eingabe, const QString& grund);
 
 // Text chosen from a list (editable combo box): the list is cleared and filled in its fixed order,
 // then the edit field shows the stored text, also a text that is no entry; OK stores the edit

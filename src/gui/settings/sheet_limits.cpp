@@ -5,28 +5,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace settings::dialogs {
 
 namespace {
-
-// A number typed in cm within [low, high]; low itself only where `lowIncluded`.
-bool storeLength(const QLineEdit* box, float& cm, float low, bool lowIncluded)
-{
-    float value = 0.0f;
-    if (!numberFromText(box->text(), value))
-        return false;
-    const bool aboveLow = lowIncluded ? value >= low : value > low;
-    if (!aboveLow || value > kLaengeMaxCm)
-        return false;
-    cm = value;
-    return true;
-}
 
 // A typed scale limit: a positive number, or nothing.
 bool positiveLimit(const QString& text, float& value)
 {
     float v = 0.0f;
-    if (!numberFromText(text, v) || !(v > 0.0f))
+    if (!numberFromText(text, v) || !settings::regelSkalagrenze().gilt(v))
         return false;
     value = v;
     return true;
@@ -41,12 +30,12 @@ bool storeFontSize(const QComboBox* list, int16_t& points)
 
 bool storeSizeCm(const QLineEdit* box, float& cm)
 {
-    return storeLength(box, cm, 0.0f, false);
+    return storeNumber(box, cm, settings::regelGroesseCm());
 }
 
 bool storeOffsetCm(const QLineEdit* box, float& cm)
 {
-    return storeLength(box, cm, -kLaengeMaxCm, true);
+    return storeNumber(box, cm, settings::regelVersatzCm());
 }
 
 bool storeScaleLimits(const QString& minText, const QString& maxText, float& min, float& max)
@@ -55,6 +44,12 @@ bool storeScaleLimits(const QString& minText, const QString& maxText, float& min
     float newMax = max;
     const bool minTyped = positiveLimit(minText, newMin);
     const bool maxTyped = positiveLimit(maxText, newMax);
+    // A text that is no positive number is refused with the reason.
+    for (const auto& [text, typed] : {std::pair{minText, minTyped}, std::pair{maxText, maxTyped}}) {
+        float v = 0.0f;
+        if (!typed)
+            eingabeAbgelehnt(text, numberFromText(text, v) ? settings::grundSkalagrenzen() : QStringLiteral("keine Zahl"));
+    }
     if (newMin < newMax) {
         const bool changed = newMin != min || newMax != max;
         min = newMin;
@@ -65,12 +60,21 @@ bool storeScaleLimits(const QString& minText, const QString& maxText, float& min
     // minimum alone where it fits the stored maximum.
     if (maxTyped && min < newMax && newMax != max) {
         max = newMax;
+        if (minTyped && newMin != min)
+            eingabeAbgelehnt(minText, settings::grundSkalagrenzen());
         return true;
     }
     if (minTyped && newMin < max && newMin != min) {
         min = newMin;
+        if (maxTyped && newMax != max)
+            eingabeAbgelehnt(maxText, settings::grundSkalagrenzen());
         return true;
     }
+    // Neither fits: each typed limit that differs from its stored value was refused.
+    if (minTyped && newMin != min)
+        eingabeAbgelehnt(minText, settings::grundSkalagrenzen());
+    if (maxTyped && newMax != max)
+        eingabeAbgelehnt(maxText, settings::grundSkalagrenzen());
     return false;
 }
 

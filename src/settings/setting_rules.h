@@ -1,0 +1,57 @@
+#pragma once
+// The values a number setting may take: one rule per kind of setting, shared by the settings
+// dialogs (a typed value outside its rule is not stored) and the loader of the settings file (a
+// value read outside its rule takes its default). A value no formula or drawing can use is so
+// never stored, whichever way it comes.
+#include "settings/settings.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace settings {
+
+// A range of numbers, each end included or not, and the German text that says what is allowed.
+struct Zahlenregel {
+    double min;
+    bool minEingeschlossen;
+    double max;
+    bool maxEingeschlossen;
+    bool ganzzahlig;      // whole numbers only (the 16-bit settings)
+    const char* erlaubt;  // UTF-8, e.g. "zulässig sind 0 bis 100 °C"
+
+    // Whether the value lies in the range (never for a value that is not a finite number).
+    bool gilt(double wert) const;
+    QString grund() const { return QString::fromUtf8(erlaubt); }
+};
+
+// Groundwater temperature (degC): 0 to 100, the range of liquid water, for Beyer's and the
+// other viscosity terms.
+const Zahlenregel& regelTemperatur();
+// Total porosity typed in % (Wittmann, Slichter): above 0 and below 100.
+const Zahlenregel& regelPorositaet();
+// Percentages of the passing (threshold percentage, end of the curve): above 0, at most 100.
+const Zahlenregel& regelProzent();
+// Font sizes in points: 1 to 72 (0 draws invisible text, larger sizes are refused by the drawing).
+const Zahlenregel& regelSchriftgroesse();
+// Widths and heights on the page in cm: above 0, at most 1000 (10 m).
+const Zahlenregel& regelGroesseCm();
+// Offsets on the page in cm: -1000 to 1000.
+const Zahlenregel& regelVersatzCm();
+// Line width of the curves in pixels: 1 and more.
+const Zahlenregel& regelStrichstaerke();
+// Size of the curve markers in tenths of a point: 1 and more.
+const Zahlenregel& regelSymbolgroesse();
+// A limit of the logarithmic abscissa in mm: above 0, at most 10 m (and the minimum below the
+// maximum); beyond, the drawing's coordinates overflow.
+const Zahlenregel& regelSkalagrenze();
+
+// The text that says why the limits of the abscissa were not taken.
+QString grundSkalagrenzen();
+
+// Checks every number and code of settings read from the file against the rules above and the
+// codes the dialogs offer; each value that fails takes its factory default (the limits of the
+// abscissa together, as a pair). Returns the number of values replaced.
+int EinstellungenPruefen(Einstellungen& e);
+
+} // namespace settings
