@@ -308,7 +308,24 @@ TEST_F(SettingsFrame, ANumberThatDoesNotConvertKeepsTheSettingAndShowsItAgain)
             click(d.CancelButton);
         });
     }
-    EXPECT_TRUE(messages.messages.isEmpty());
+    // Each refused entry was named once, with the reason, in one message per OK.
+    ASSERT_EQ(messages.messages.size(), 3);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201E\u201C: keine Zahl")));
+    EXPECT_TRUE(messages.messages[1].text.contains(QStringLiteral("\u201Ezwölf\u201C: keine Zahl")));
+    EXPECT_TRUE(messages.messages[2].text.contains(QStringLiteral("\u201E1E40\u201C: keine Zahl")));
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+
+    // "Übernehmen" keeps the dialog open: the control shows the stored value again.
+    open([&](FTestDialog& d) {
+        if (!d.UeButton) {
+            click(d.CancelButton);
+            return;
+        }
+        type(d.E_Breite, "breit");
+        click(d.UeButton);
+        EXPECT_EQ(d.E_Breite->text(), "17,5");
+        click(d.CancelButton);
+    });
 }
 
 TEST_F(SettingsFrame, ATypedListTextIsStoredUnchangedAndShownAgain)
