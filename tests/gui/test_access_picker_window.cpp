@@ -272,7 +272,8 @@ void chooseWithMouse(QComboBox* combo, const QString& text)
 
 // Crafted copies of nwind.mdb through the window: a query whose text attaches a database gives
 // one message that names it and writes nothing; while a cross join runs the picker stays
-// usable, and Abbrechen stops the query and closes the picker at once.
+// usable: Abbrechen stops the query and closes the picker at once, another choice stops it and
+// reads the newer entry.
 TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
 {
     TempProgramFolder folder;
@@ -340,6 +341,33 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
     }
     EXPECT_TRUE(repainted);
     EXPECT_EQ(messages.messages.size(), 1);  // stopped by the user: nothing more to say
+
+    // Another entry chosen while the cross join runs: that query stops, and the field lists
+    // show the fields of the newer choice.
+    bool choseAgain = false;
+    AccessPickerWindow choosingPicker([&](QDialog& dialog) {
+        auto& w = static_cast<FAccTabs&>(dialog);
+        w.show();
+        QTimer::singleShot(500, &w, [&] {
+            choseAgain = true;
+            chooseWithMouse(w.Tabelle, QStringLiteral("Products by Category"));
+        });
+        clock.restart();
+        chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
+        EXPECT_LT(clock.elapsed(), 60000);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.Tabelle->currentText(), QStringLiteral("Products by Category"));
+        EXPECT_EQ(items(w.AwN1), (QStringList{"CategoryName", "ProductName", "QuantityPerUnit", "UnitsInStock",
+                                              "Discontinued"}));
+        QTest::mouseClick(w.CancelButton, Qt::LeftButton);
+        return w.result();
+    });
+    {
+        worktable::ScopedAccessTablePicker scopedPicker(choosingPicker);
+        EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen);
+    }
+    EXPECT_TRUE(choseAgain);
+    EXPECT_EQ(messages.messages.size(), 1);
     target.close();
     records::resetZustand();
 }
