@@ -110,6 +110,8 @@ public:
     bool okGeklickt(const QString& tabelle, const QString& feldName1, const QString& feldName2,
                     const QString& feldPetrographie) override
     {
+        if (running_)
+            return false;  // a query still runs: the picker stays open
         QString check;
         if (tabelle.trimmed().isEmpty() || tabelle == kTabellenUeberschrift || tabelle == kAbfragenUeberschrift)
             check = QStringLiteral("Keine Tabelle ausgewählt.");
@@ -117,8 +119,6 @@ public:
             check = QStringLiteral("Namensfelder wurden nicht vollständig zugewiesen.");
         else if (feldPetrographie.trimmed().isEmpty())
             check = QStringLiteral("Kein Petrographiefeld zugewiesen.");
-        if (running_)
-            return false;  // a query still runs: the picker stays open
         if (!check.isEmpty()) {
             showError(check);
             return false;

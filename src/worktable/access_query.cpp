@@ -367,8 +367,10 @@ struct Guard {
 };
 
 constexpr const char* kAllowedFunctions[] = {
-    "count", "sum",  "total", "avg",    "min",   "max",   "abs",     "round", "ccur",  "coalesce", "ifnull",
-    "nullif", "iif", "length", "lower", "upper", "substr", "trim",  "ltrim", "rtrim", "replace", "instr", "like",
+    "count", "sum", "total", "avg", "min", "max",                                 // groups
+    "abs", "round", "ccur",                                                       // numbers
+    "coalesce", "ifnull", "nullif", "iif",                                        // choices
+    "length", "lower", "upper", "substr", "trim", "ltrim", "rtrim", "replace", "instr", "like",  // texts
 };
 
 bool allowedFunction(const char* name)

@@ -324,8 +324,9 @@ TEST(AccessQueryGuard, ScratchDatabaseAllowsOnlyReadingTheCopies)
         QString reason;
     };
     const std::vector<Case> cases{
-        // An Access function SQLite does not know at all.
-        {"Sum(Format([Quantity],\"0\"))", "Sie verwendet die Access-Funktion Format, die SQLite nicht kennt."},
+        // An Access function SQLite does not know at all, and one it knows by another meaning.
+        {"Sum(DatePart(\"q\",[OrderID]))", "Sie verwendet die Access-Funktion DatePart, die SQLite nicht kennt."},
+        {"Sum(Format([Quantity],\"0\"))", "Sie verwendet die Funktion format, die hier nicht erlaubt ist."},
         {"zeroblob(2000000000)", "Sie verwendet die Funktion zeroblob, die hier nicht erlaubt ist."},
         {"sqlite_version()", "Sie verwendet die Funktion sqlite_version, die hier nicht erlaubt ist."},
         {"(SELECT COUNT(*) FROM Products, sqlite_master)", "Sie liest 'sqlite_master', das keine ihrer Tabellen ist."},
