@@ -64,14 +64,42 @@ public:
 
     std::optional<QStringList> tabelleGewaehlt(const QString& eintrag) override
     {
+        if (running_) {
+            // Chosen while the query of an import runs: it goes on. Chosen while the query of
+            // an earlier choice runs: that one stops, and the newer choice is read in its place.
+            if (importing_)
+                return std::nullopt;
+            pending_ = eintrag;
+            cancel_ = true;
+            return std::nullopt;
+        }
+        QString current = eintrag;
+        for (;;) {
+            pending_.reset();
+            std::optional<QStringList> names = felderVon(current);
+            if (!pending_)
+                return names;
+            current = *pending_;
+        }
+    }
+
+    void abgebrochen() override
+    {
+        cancel_ = true;
+        closed_ = true;
+    }
+
+    std::optional<QStringList> felderVon(const QString& eintrag)
+    {
         if (eintrag.isEmpty() || eintrag.startsWith(QLatin1Char('*')))
             return std::nullopt;
         QStringList names;
         QString error;
         const AccessTable* data = columnsOf(eintrag, &error);
         if (!data) {
-            // The lists stay empty; the one message says why.
-            showError(error);
+            // The lists stay empty; the one message says why (none when the user stopped it).
+            if (!error.isEmpty())
+                showError(error);
             return names;
         }
         for (const AccessColumn& c : data->columns)
@@ -82,6 +110,8 @@ public:
     bool okGeklickt(const QString& tabelle, const QString& feldName1, const QString& feldName2,
                     const QString& feldPetrographie) override
     {
+        if (running_)
+            return false;  // a query still runs: the picker stays open
         QString check;
         if (tabelle.trimmed().isEmpty() || tabelle == kTabellenUeberschrift || tabelle == kAbfragenUeberschrift)
             check = QStringLiteral("Keine Tabelle ausgewählt.");
@@ -93,7 +123,14 @@ public:
             showError(check);
             return false;
         }
+        importing_ = true;
         const AccessImportErgebnis result = importiere(tabelle, feldName1, feldName2, feldPetrographie);
+        importing_ = false;
+        if (closed_) {
+            // The picker was closed while the chosen query ran.
+            ergebnis_ = ImportErgebnis::Abgebrochen;
+            return true;
+        }
         if (result == AccessImportErgebnis::AuswahlUngueltig)
             return false;
         ergebnis_ = result == AccessImportErgebnis::Importiert ? ImportErgebnis::Gelesen : ImportErgebnis::Fehlgeschlagen;
@@ -118,7 +155,8 @@ public:
             rows = &data;
         }
         if (!rows) {
-            showError(error);
+            if (!error.isEmpty())
+                showError(error);
             return AccessImportErgebnis::Fehlgeschlagen;
         }
         QStringList missing;
@@ -158,7 +196,17 @@ private:
         if (lastQuery_ == query)
             return &lastResult_;
         lastQuery_.clear();
-        if (!runAccessQuery(path_, query, lastResult_, error))
+        // While the query runs in its child, window events go through: the picker repaints,
+        // and a new choice or closing it stops the query (the modal picker keeps the main
+        // window's commands away).
+        running_ = true;
+        cancel_ = false;
+        const bool ran = runAccessQuery(path_, query, lastResult_, error, [this] {
+            calc::progressService().processEvents();
+            return !cancel_;
+        });
+        running_ = false;
+        if (!ran)
             return nullptr;
         lastQuery_ = query;
         return &lastResult_;
@@ -171,6 +219,11 @@ private:
     AccessTable columns_;
     QString lastQuery_;
     AccessTable lastResult_;
+    bool running_ = false;   // a query runs, and window events go through
+    bool cancel_ = false;    // the running query is to stop
+    bool importing_ = false; // OK's import runs
+    bool closed_ = false;    // the picker was closed
+    std::optional<QString> pending_;  // chosen while a query ran
 };
 
 } // namespace

@@ -22,6 +22,9 @@ public:
     // closes, false when it stays open (a check failed and said so).
     virtual bool okGeklickt(const QString& tabelle, const QString& feldName1, const QString& feldName2,
                             const QString& feldPetrographie) = 0;
+    // The picker was closed without an import (Abbrechen, Esc, the close box), also while one of
+    // the handlers above still waits for a query: that query is stopped.
+    virtual void abgebrochen() {}
 };
 
 class AccessTablePicker {

@@ -3,11 +3,14 @@
 #include "platform/numbers.h"
 #include "worktable/sqlite_handles.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -167,9 +170,11 @@ QString sqliteSays(sqlite3* db)
     return sqliteMessage(db);
 }
 
+// Runs one statement of our own (never text from the file alone).
 bool execute(sqlite3* db, const QString& sql)
 {
-    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    SqliteStatement statement = sqlitePrepare(db, sql);
+    return statement && sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
 void bindValue(sqlite3_stmt* s, int index, const QVariant& value, AccessKind kind)
@@ -351,6 +356,219 @@ QString kindReason(int kind)
     }
 }
 
+// ---- In the child: the scratch database and the query ----------------------------------------
+
+// What the query may do in the scratch database: read the copied tables and call the functions
+// below. Everything else (ATTACH, PRAGMA, writes, other functions, other tables) is refused at
+// preparation, and the reason is kept for the message.
+struct Guard {
+    QSet<QString> tables;  // lower case
+    QString refused;
+};
+
+constexpr const char* kAllowedFunctions[] = {
+    "count", "sum", "total", "avg", "min", "max",                                 // groups
+    "abs", "round", "ccur",                                                       // numbers
+    "coalesce", "ifnull", "nullif", "iif",                                        // choices
+    "length", "lower", "upper", "substr", "trim", "ltrim", "rtrim", "replace", "instr", "like",  // texts
+};
+
+bool allowedFunction(const char* name)
+{
+    for (const char* allowed : kAllowedFunctions) {
+        if (name && qstricmp(name, allowed) == 0)
+            return true;
+    }
+    return false;
+}
+
+int authorize(void* data, int action, const char* third, const char* fourth, const char* database, const char*)
+{
+    auto* guard = static_cast<Guard*>(data);
+    auto refuse = [&](const QString& why) {
+        if (guard->refused.isEmpty())
+            guard->refused = why;
+        return SQLITE_DENY;
+    };
+    switch (action) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        // A count of rows reads a table without naming its database.
+        if (third && (!database || qstrcmp(database, "main") == 0)
+            && guard->tables.contains(QString::fromUtf8(third).toLower()))
+            return SQLITE_OK;
+        return refuse(QStringLiteral("Sie liest '%1', das keine ihrer Tabellen ist.").arg(QString::fromUtf8(third)));
+    case SQLITE_FUNCTION:
+        if (allowedFunction(fourth))
+            return SQLITE_OK;
+        return refuse(QStringLiteral("Sie verwendet die Funktion %1, die hier nicht erlaubt ist.")
+                          .arg(QString::fromUtf8(fourth)));
+    default:
+        return refuse(QStringLiteral("Sie verlangt mehr als das Lesen ihrer Tabellen."));
+    }
+}
+
+// Access's CCur: a number as currency, rounded to four decimals (half to even, as Access rounds).
+void currencyFunction(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, std::nearbyint(sqlite3_value_double(values[0]) * 10000.0) / 10000.0);
+}
+
+// The query and the queries it reads as one statement: the first `views` of those as named
+// subqueries of a WITH clause (what they read first), then `select`; with `select` empty, all
+// rows of the last one named (to find which of them SQLite cannot take).
+QString oneStatement(const Plan& plan, size_t views, const QString& select)
+{
+    QStringList named;
+    for (size_t v = 0; v < views && v < plan.views.size(); ++v)
+        named << quoteName(plan.views[v].first) + QStringLiteral(" AS (") + plan.views[v].second + QLatin1Char(')');
+    const QString body = !select.isEmpty() || named.isEmpty()
+                             ? select
+                             : QStringLiteral("SELECT * FROM ") + quoteName(plan.views[named.size() - 1].first);
+    return named.isEmpty() ? body : QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + QLatin1Char(' ') + body;
+}
+
+// Ends the child's work with a message (exit status 1).
+int childFailure(const IsolatedSender& send, const QString& why)
+{
+    QByteArray out;
+    {
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_6_0);
+        stream << quint8(1) << why;
+    }
+    send(out);
+    return 1;
+}
+
+int queryInChild(const std::vector<std::pair<QString, AccessTable>>& tables, const Plan& plan, const QString& sql,
+                 const IsolatedSender& send)
+{
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return childFailure(send, QStringLiteral("Die Hilfsdatenbank kann nicht angelegt werden."));
+    }
+    SqliteDatabase db(raw);
+    // No other database can be attached to this one, whatever a statement asks; sorting and
+    // grouping stay in memory, where the child's memory limit sees them.
+    sqlite3_limit(db.get(), SQLITE_LIMIT_ATTACHED, 0);
+    execute(db.get(), QStringLiteral("PRAGMA temp_store = MEMORY"));
+    sqlite3_create_function_v2(db.get(), "CCur", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               currencyFunction, nullptr, nullptr, nullptr);
+    Guard guard;
+    QString why;
+    for (const auto& [name, data] : tables) {
+        if (!copyTable(db.get(), name, data, &why))
+            return childFailure(send, why);
+        guard.tables.insert(name.toLower());
+    }
+    sqlite3_set_authorizer(db.get(), authorize, &guard);
+
+    auto refusal = [&](bool moreThanOne) {
+        if (moreThanOne)
+            return QStringLiteral("Ihr Text enthält mehr als eine Anweisung.");
+        return guard.refused.isEmpty() ? sqliteSays(db.get()) : guard.refused;
+    };
+    // Each query it reads, alone first: a failure there names that query.
+    for (size_t v = 1; v <= plan.views.size(); ++v) {
+        bool more = false;
+        if (!sqlitePrepare(db.get(), oneStatement(plan, v, QString()), &more))
+            return childFailure(send, QStringLiteral("Die Abfrage '%1', die sie liest, ist für SQLite nicht lesbar. ")
+                                          .arg(plan.views[v - 1].first)
+                                          + refusal(more));
+    }
+    bool more = false;
+    SqliteStatement select = sqlitePrepare(db.get(), oneStatement(plan, plan.views.size(), sql), &more);
+    if (!select)
+        return childFailure(send, refusal(more));
+
+    // The whole result is kept until the query has ended: a query that does not end sends
+    // nothing, and the caller's time limit stops it.
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    const int count = sqlite3_column_count(select.get());
+    stream << quint8(0) << quint32(count);
+    for (int c = 0; c < count; ++c) {
+        quint8 kind = 0xff;  // none declared: found from the values
+        if (const char* type = sqlite3_column_decltype(select.get(), c)) {
+            for (const DeclaredKind& d : kDeclaredKinds) {
+                if (qstricmp(type, d.declared) == 0)
+                    kind = quint8(d.kind);
+            }
+        }
+        stream << QString::fromUtf8(sqlite3_column_name(select.get(), c)) << kind;
+    }
+    for (qint64 row = 1;; ++row) {
+        const int step = sqlite3_step(select.get());
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            return childFailure(send, QStringLiteral("Zeile %1: ").arg(row) + sqliteSays(db.get()));
+        stream << quint8(1);
+        for (int c = 0; c < count; ++c)
+            stream << resultValue(select.get(), c);
+    }
+    stream << quint8(0);
+    return send(out) ? 0 : 2;
+}
+
+// Reads the child's answer: true with the result, false with the child's message (or none
+// when the answer is broken).
+bool parseQueryResult(const QByteArray& output, AccessTable& result, QString* message)
+{
+    result = AccessTable{};
+    QDataStream in(output);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint8 marker = 0;
+    in >> marker;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (marker == 1) {
+        in >> *message;
+        if (in.status() != QDataStream::Ok)
+            message->clear();
+        return false;
+    }
+    if (marker != 0)
+        return false;
+    quint32 count = 0;
+    in >> count;
+    std::vector<bool> declared;
+    for (quint32 c = 0; c < count && in.status() == QDataStream::Ok; ++c) {
+        AccessColumn column;
+        quint8 kind = 0;
+        in >> column.name >> kind;
+        declared.push_back(kind <= quint8(AccessKind::Other));
+        column.kind = declared.back() ? static_cast<AccessKind>(kind) : AccessKind::Integer;
+        result.columns.push_back(column);
+    }
+    for (;;) {
+        in >> marker;
+        if (in.status() != QDataStream::Ok || marker > 1) {
+            result = AccessTable{};
+            return false;
+        }
+        if (marker == 0)
+            break;
+        std::vector<QVariant> row(count);
+        for (QVariant& v : row)
+            in >> v;
+        result.rows.push_back(std::move(row));
+    }
+    for (size_t c = 0; c < result.columns.size(); ++c) {
+        if (!declared[c])
+            result.columns[c].kind = kindOfValues(result, c);
+    }
+    return true;
+}
+
 } // namespace
 
 bool sqliteExpression(const QString& a, QString& out, QString* reason, QStringList* sources)
@@ -442,8 +660,18 @@ bool sqliteExpression(const QString& a, QString& out, QString* reason, QStringLi
         }
         if (c == QLatin1Char('!'))
             return fail(reason, QStringLiteral("Sie liest Werte aus einem Formular oder Bericht."));
+        // An expression is never more than one statement: a semicolon would end it and let the
+        // text go on with a statement of its own.
+        if (c == QLatin1Char(';'))
+            return fail(reason, QStringLiteral("Ihr Text enthält mehr als eine Anweisung."));
+        // "--" and "/*" begin comments in SQLite, not in Access: kept apart.
+        if ((c == QLatin1Char('-') && out.endsWith(QLatin1Char('-')))
+            || (c == QLatin1Char('*') && out.endsWith(QLatin1Char('/'))))
+            out += QLatin1Char(' ');
         if (c == QLatin1Char('&'))
             out += QStringLiteral("||");
+        else if (c == QLatin1Char('/'))
+            out += QStringLiteral("*1.0/");  // Access divides as numbers with fractions, 7 / 2 is 3.5
         else
             out += c;
         afterFrom = afterLike = false;
@@ -693,7 +921,8 @@ bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryD
     return true;
 }
 
-bool runAccessQuery(const QString& path, const QString& name, AccessTable& result, QString* error)
+bool runAccessQuery(const QString& path, const QString& name, AccessTable& result, QString* error,
+                    const IsolatedWait& waiting)
 {
     result = AccessTable{};
     const QString heading = QStringLiteral("Die Abfrage '%1' kann nicht ausgeführt werden:").arg(name) + kCR;
@@ -717,59 +946,45 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
     if (!planQuery(name, catalog, definitions, plan, query, 0, &why))
         return failWith(why);
 
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return failWith(QStringLiteral("Die Hilfsdatenbank kann nicht angelegt werden."));
-    }
-    SqliteDatabase db(raw);
+    // The tables are read by libmdb's own children; the query runs in one more child with the
+    // same limits, so that a query that does not end, or fills the memory, ends only there.
+    std::vector<std::pair<QString, AccessTable>> tables;
     for (const QString& table : plan.tables) {
         AccessTable data;
         if (!readAccessTable(path, table, data, &why))
             return failWith(why);
-        if (!copyTable(db.get(), table, data, &why))
-            return failWith(why);
+        tables.emplace_back(table, std::move(data));
     }
-    for (const auto& [view, sql] : plan.views) {
-        if (!execute(db.get(), QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteName(view), sql)))
-            return failWith(QStringLiteral("Die Abfrage '%1', die sie liest, ist für SQLite nicht lesbar. ").arg(view)
-                            + sqliteSays(db.get()));
-    }
-    SqliteStatement select = sqlitePrepare(db.get(), query.sql);
-    if (!select)
-        return failWith(sqliteSays(db.get()));
-    const int count = sqlite3_column_count(select.get());
-    std::vector<bool> declared(static_cast<size_t>(count), false);
-    for (int c = 0; c < count; ++c) {
-        AccessColumn column;
-        column.name = QString::fromUtf8(sqlite3_column_name(select.get(), c));
-        column.kind = AccessKind::Integer;
-        if (const char* type = sqlite3_column_decltype(select.get(), c)) {
-            for (const DeclaredKind& d : kDeclaredKinds) {
-                if (qstricmp(type, d.declared) == 0) {
-                    column.kind = d.kind;
-                    declared[static_cast<size_t>(c)] = true;
-                }
-            }
+    const IsolatedResult run = runIsolated(
+        [&](const IsolatedSender& send) { return queryInChild(tables, plan, query.sql, send); }, waiting);
+    switch (run.outcome) {
+    case IsolatedOutcome::Finished:
+    case IsolatedOutcome::Failed: {
+        QString message;
+        if (parseQueryResult(run.output, result, &message)) {
+            if (run.outcome == IsolatedOutcome::Finished)
+                return true;
+        } else if (run.outcome == IsolatedOutcome::Failed && !message.isEmpty()) {
+            return failWith(message);
         }
-        result.columns.push_back(column);
+        return failWith(QStringLiteral("Ihr Ergebnis ist unvollständig angekommen."));
     }
-    for (;;) {
-        const int step = sqlite3_step(select.get());
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            return failWith(QStringLiteral("Zeile %1: ").arg(result.rows.size() + 1) + sqliteSays(db.get()));
-        std::vector<QVariant> row(static_cast<size_t>(count));
-        for (int c = 0; c < count; ++c)
-            row[static_cast<size_t>(c)] = resultValue(select.get(), c);
-        result.rows.push_back(std::move(row));
+    case IsolatedOutcome::Stopped:
+        return failWith(QStringLiteral("Sie hat nach %1 Sekunden kein Ergebnis geliefert oder zu viel Speicher "
+                                       "gebraucht und wurde abgebrochen.")
+                            .arg(isolationLimits().quietSeconds));
+    case IsolatedOutcome::Crashed:
+        return failWith(QStringLiteral("Sie hat die Hilfsdatenbank zum Absturz gebracht."));
+    case IsolatedOutcome::NotStarted:
+        return failWith(QStringLiteral("Sie kann nicht gestartet werden."));
+    case IsolatedOutcome::Cancelled:
+        // Asked for by the user: nothing to say.
+        if (error)
+            error->clear();
+        result = AccessTable{};
+        return false;
     }
-    for (size_t c = 0; c < result.columns.size(); ++c) {
-        if (!declared[c])
-            result.columns[c].kind = kindOfValues(result, c);
-    }
-    return true;
+    return failWith(QString());
 }
 
 } // namespace worktable

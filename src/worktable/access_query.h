@@ -2,11 +2,13 @@
 // Saved queries of an Access file, run by ourselves: an Access file keeps no SQL text of a query
 // but its parts (tables, joins, output columns, conditions, order) in the system table
 // MSysQueries. The query's statement is built from these parts, written in SQLite's words, and
-// run in a scratch SQLite database (in memory) into which the tables it names are copied; a
-// saved query it names becomes a view there. A query that cannot be run this way (an action,
-// crosstab or union query, one that asks for parameters or reads a form, one that uses an Access
-// function SQLite does not know) gives one message that names it.
+// run as one statement in a scratch SQLite database (in memory, in a child process) into which
+// the tables it names are copied; a saved query it names becomes a named subquery (WITH) there.
+// A query that cannot be run this way (an action, crosstab or union query, one that asks for
+// parameters or reads a form, one that uses an Access function SQLite does not know) gives one
+// message that names it.
 #include "worktable/access_reader.h"
+#include "worktable/isolated_call.h"
 
 #include <QHash>
 #include <QString>
@@ -48,7 +50,11 @@ bool sqliteExpression(const QString& access, QString& sqlite, QString* reason, Q
 
 // Runs the saved query `name` of the file: its columns and rows as a table. The rows are in the
 // order the query gives them. False, with one message text that names the query, when it cannot
-// be run.
-bool runAccessQuery(const QString& path, const QString& name, AccessTable& result, QString* error);
+// be run. The query is one statement, run in a child process with the limits of isolated_call.h
+// on copies of the tables it reads, which are all it may read: no other database, no writes,
+// no settings, only a short list of functions. `waiting` runs while the caller waits; when it
+// asks to stop, the query ends at once and the message text is empty.
+bool runAccessQuery(const QString& path, const QString& name, AccessTable& result, QString* error,
+                    const IsolatedWait& waiting = {});
 
 } // namespace worktable

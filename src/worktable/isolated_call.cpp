@@ -121,7 +121,7 @@ ScopedIsolationLimits::~ScopedIsolationLimits()
     limits() = previous_;
 }
 
-IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>& work)
+IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>& work, const IsolatedWait& waiting)
 {
     IsolatedResult result;
     const IsolationLimits bounds = limits();
@@ -143,6 +143,7 @@ IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>&
     ::close(fds[1]);
 
     bool stopped = false;
+    bool cancelled = false;
     QElapsedTimer quiet;
     quiet.start();
     char buffer[65536];
@@ -169,11 +170,18 @@ IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>&
             stopped = true;
             break;
         }
+        if (waiting && !waiting()) {
+            ::kill(pid, SIGKILL);
+            stopped = cancelled = true;
+            break;
+        }
     }
     ::close(fds[0]);
 
     const int status = reap(pid, stopped ? 60.0 : bounds.quietSeconds, &stopped);
-    if (stopped)
+    if (cancelled)
+        result.outcome = IsolatedOutcome::Cancelled;
+    else if (stopped)
         result.outcome = IsolatedOutcome::Stopped;
     else if (status >= 0 && WIFEXITED(status))
         result.outcome = WEXITSTATUS(status) == 0 ? IsolatedOutcome::Finished : IsolatedOutcome::Failed;

@@ -40,6 +40,7 @@ enum class IsolatedOutcome {
     Crashed,     // the child ended by a signal
     Stopped,     // the child broke a limit and was stopped
     NotStarted,  // no child could be started
+    Cancelled,   // the caller's wait asked to stop, and the child was stopped
 };
 
 struct IsolatedResult {
@@ -51,10 +52,15 @@ struct IsolatedResult {
 // Sends bytes from the child to the caller; false when the caller no longer listens.
 using IsolatedSender = std::function<bool(const QByteArray& bytes)>;
 
+// Called about every 50 ms while the caller waits for the child (to let window events through);
+// false stops the child.
+using IsolatedWait = std::function<bool()>;
+
 // Runs `work` in a child process and waits for it. The child sees a copy of the program's
 // memory and must touch nothing of the program's state that the caller relies on: it only reads
 // and sends. Its standard output and error go nowhere; it ends without running the program's
-// exit handlers.
-IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>& work);
+// exit handlers. `waiting`, when given, runs in the caller while it waits.
+IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>& work,
+                           const IsolatedWait& waiting = {});
 
 } // namespace worktable

@@ -2,12 +2,25 @@
 
 namespace worktable {
 
-SqliteStatement sqlitePrepare(sqlite3* db, const QString& sql)
+SqliteStatement sqlitePrepare(sqlite3* db, const QString& sql, bool* moreThanOne)
 {
+    if (moreThanOne)
+        *moreThanOne = false;
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr) != SQLITE_OK) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, &tail) != SQLITE_OK) {
         sqlite3_finalize(statement);
+        return SqliteStatement();
+    }
+    // What follows the first statement is never run: a text with more is refused whole.
+    const char* end = text.constData() + text.size();
+    while (tail && tail < end && (*tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n'))
+        ++tail;
+    if (!statement || (tail && tail < end)) {
+        sqlite3_finalize(statement);
+        if (moreThanOne)
+            *moreThanOne = statement != nullptr;
         return SqliteStatement();
     }
     return SqliteStatement(statement);

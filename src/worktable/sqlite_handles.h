@@ -19,8 +19,9 @@ struct SqliteFinalize {
 using SqliteDatabase = std::unique_ptr<sqlite3, SqliteClose>;
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
 
-// One statement, prepared; an empty owner when SQLite refuses it.
-SqliteStatement sqlitePrepare(sqlite3* db, const QString& sql);
+// One statement, prepared; an empty owner when SQLite refuses it, and also when the text holds
+// more than one statement (anything but blanks after the first): then *moreThanOne is true.
+SqliteStatement sqlitePrepare(sqlite3* db, const QString& sql, bool* moreThanOne = nullptr);
 
 // SQLite's words about the last failure on the connection: "SQLite meldet: ...".
 QString sqliteMessage(sqlite3* db);

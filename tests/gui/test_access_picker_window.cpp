@@ -5,6 +5,10 @@
 
 #include "main_window_fixture.h"
 
+#include "mainwindow/progress_window.h"
+#include "support/access_crafting.h"
+#include "worktable/isolated_call.h"
+
 #include "calc/progress_service.h"
 #include "gui/mainwindow/twips.h"
 #include "platform/message_service.h"
@@ -13,7 +17,9 @@
 #include "support/temp_program_folder.h"
 #include "worktable/access_import.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +254,120 @@ TEST(AccessPickerWindow, ImportThroughTheWindow)
     EXPECT_EQ(r.Name1.clean(), QStringLiteral("Frankenversand"));
     EXPECT_EQ(r.Name2.clean(), QStringLiteral("München"));
     EXPECT_EQ(r.Petrographie.clean(), QStringLiteral("Germany"));
+    target.close();
+    records::resetZustand();
+}
+
+// Chooses an entry of a combo box from its drop-down list with the mouse.
+void chooseWithMouse(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QModelIndex item = view->model()->index(index, 0);
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+}
+
+// Crafted copies of nwind.mdb through the window: a query whose text attaches a database gives
+// one message that names it and writes nothing; while a cross join runs the picker stays
+// usable: Abbrechen stops the query and closes the picker at once, another choice stops it and
+// reads the newer entry.
+TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
+{
+    TempProgramFolder folder;
+    records::resetZustand();
+    records::ProgrammzustandStandard();
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scopedMessages(messages);
+    mainwindow::ProgressWindowService progress;
+    calc::ScopedProgressService scopedProgress(progress);
+    records::RecordFile target;
+    ASSERT_TRUE(target.open(folder.file("import.TMP")));
+    access_crafting::ShortTempFolder tmp;
+    ASSERT_TRUE(tmp.valid());
+    const QString attached = tmp.path() + QStringLiteral("/p");
+
+    const QString attack = tmp.path() + QStringLiteral("/attach.mdb");
+    ASSERT_EQ(access_crafting::writeCraftedCopy(attack, {access_crafting::attachPatch(attached.toUtf8())}), QString());
+    AccessPickerWindow attackPicker([&](QDialog& dialog) {
+        auto& w = static_cast<FAccTabs&>(dialog);
+        w.show();
+        chooseWithMouse(w.Tabelle, QStringLiteral("Sales Totals by Amount"));
+        EXPECT_EQ(w.Tabelle->currentText(), QStringLiteral("Sales Totals by Amount"));
+        EXPECT_EQ(w.AwN1->count(), 0);
+        QTest::mouseClick(w.CancelButton, Qt::LeftButton);
+        return w.result();
+    });
+    {
+        worktable::ScopedAccessTablePicker scopedPicker(attackPicker);
+        EXPECT_EQ(worktable::AccessTabellenWaehlen(attack, target), worktable::ImportErgebnis::Abgebrochen);
+    }
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Die Abfrage 'Sales Totals by Amount' kann nicht ausgeführt werden:\r"
+                             "Sie liest die Abfrage 'Order Subtotals': Ihr Text enthält mehr als eine Anweisung."));
+    EXPECT_FALSE(QFile::exists(attached));
+
+    const QString crossJoin = tmp.path() + QStringLiteral("/cross.mdb");
+    ASSERT_EQ(access_crafting::writeCraftedCopy(crossJoin, access_crafting::crossJoinPatches()), QString());
+    worktable::IsolationLimits limits;
+    limits.quietSeconds = 120.0;
+    worktable::ScopedIsolationLimits scopedLimits(limits);
+    QElapsedTimer clock;
+    bool repainted = false;
+    AccessPickerWindow crossPicker([&](QDialog& dialog) {
+        auto& w = static_cast<FAccTabs&>(dialog);
+        w.show();
+        // While the query runs the window still paints, and its Abbrechen is heard.
+        QTimer::singleShot(300, &w, [&] {
+            w.update();
+            QTimer::singleShot(300, &w, [&] {
+                repainted = w.isVisible();
+                w.grab().save(maintest::testOutputFolder() + QStringLiteral("/access_picker_query_running.png"));
+                QTest::mouseClick(w.CancelButton, Qt::LeftButton);
+            });
+        });
+        clock.start();
+        chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_FALSE(w.isVisible());
+        return w.result();
+    });
+    {
+        worktable::ScopedAccessTablePicker scopedPicker(crossPicker);
+        EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen);
+    }
+    EXPECT_TRUE(repainted);
+    EXPECT_EQ(messages.messages.size(), 1);  // stopped by the user: nothing more to say
+
+    // Another entry chosen while the cross join runs: that query stops, and the field lists
+    // show the fields of the newer choice.
+    bool choseAgain = false;
+    AccessPickerWindow choosingPicker([&](QDialog& dialog) {
+        auto& w = static_cast<FAccTabs&>(dialog);
+        w.show();
+        QTimer::singleShot(500, &w, [&] {
+            choseAgain = true;
+            chooseWithMouse(w.Tabelle, QStringLiteral("Products by Category"));
+        });
+        clock.restart();
+        chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
+        EXPECT_LT(clock.elapsed(), 60000);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.Tabelle->currentText(), QStringLiteral("Products by Category"));
+        EXPECT_EQ(items(w.AwN1), (QStringList{"CategoryName", "ProductName", "QuantityPerUnit", "UnitsInStock",
+                                              "Discontinued"}));
+        QTest::mouseClick(w.CancelButton, Qt::LeftButton);
+        return w.result();
+    });
+    {
+        worktable::ScopedAccessTablePicker scopedPicker(choosingPicker);
+        EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen);
+    }
+    EXPECT_TRUE(choseAgain);
+    EXPECT_EQ(messages.messages.size(), 1);
     target.close();
     records::resetZustand();
 }

@@ -115,7 +115,7 @@ TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
     const std::vector<Case> cases{
         {"picker cancelled", jet3File(), std::nullopt, 0},
         {"damaged file", damaged, QStringList{"Asset Items", "Make", "Model", "Description"}, 1},
-        {"query that cannot be run", jet3File(), QStringList{"Order Subtotals", "OrderID", "OrderID", "Subtotal"}, 2},
+        {"query that cannot be run", jet3File(), QStringList{"Quarterly Orders by Product", "ProductName", "ProductName", "ProductName"}, 2},
     };
     for (const Case& c : cases) {
         for (int16_t mode : {0, -1}) {

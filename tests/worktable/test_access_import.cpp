@@ -112,7 +112,7 @@ TEST_F(AccessImportTest, ThePickerListsTheFileAndItsFields)
 {
     const ImportErgebnis result =
         pick(jet3File(), {choose("*Tabellen*"), choose("Customers"), choose("*Abfragen*"),
-                          choose("Products by Category"), choose(""), choose("Order Subtotals")});
+                          choose("Products by Category"), choose(""), choose("Quarterly Orders by Product")});
     EXPECT_EQ(result, ImportErgebnis::Abgebrochen);
     EXPECT_EQ(picker.shown, 1);
     EXPECT_EQ(picker.datei, jet3File());
@@ -135,8 +135,8 @@ TEST_F(AccessImportTest, ThePickerListsTheFileAndItsFields)
               (QStringList{"CategoryName", "ProductName", "QuantityPerUnit", "UnitsInStock", "Discontinued"}));
     // A query that cannot be run: empty lists and one message that names it.
     EXPECT_EQ(*picker.fieldLists[5], QStringList{});
-    EXPECT_EQ(messageTexts(), QStringList{"Die Abfrage 'Order Subtotals' kann nicht ausgeführt werden:\rSie verwendet "
-                                          "die Access-Funktion CCur, die SQLite nicht kennt."});
+    EXPECT_EQ(messageTexts(), QStringList{"Die Abfrage 'Quarterly Orders by Product' kann nicht ausgeführt werden:\r"
+                                          "Sie ist eine Kreuztabellenabfrage."});
     EXPECT_EQ(target.count(), 0);
 }
 

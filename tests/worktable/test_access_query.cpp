@@ -3,6 +3,11 @@
 #include "worktable/access_query.h"
 
 #include "access_fixtures.h"
+#include "support/access_crafting.h"
+#include "worktable/sqlite_handles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +45,11 @@ TEST(AccessExpression, WrittenForSqlite)
         {"#12/29/1899 06:00#", "-1.25"},
         {"Sum(x) > 1.5E3", "Sum(x) > 1.5E3"},
         {"Umsätze.Größe >= 10", "Umsätze.Größe >= 10"},
+        // Minus minus is two operators in Access, a comment in SQLite.
+        {"[a]--[b]", "\"a\"- -\"b\""},
+        // Division never drops the fraction, whatever the operands; its operands stay grouped.
+        {"7/2", "7*1.0/2"},
+        {"[Menge]*[Preis]/100-1/2", "\"Menge\"*\"Preis\"*1.0/100-1*1.0/2"},
     };
     for (const Case& c : cases) {
         QString sqlite, reason;
@@ -71,6 +81,9 @@ TEST(AccessExpression, WhatSqliteCannotTake)
         {"d = #1/1/95 25:00#", "Die Datumsangabe #1/1/95 25:00# ist nicht lesbar."},
         {"[Name = 1", "Eine eckige Klammer ist nicht geschlossen."},
         {"x = \"abc", "Ein Text ist nicht geschlossen."},
+        // A second statement behind the expression, in any of its forms.
+        {"0;ATTACH '/tmp/p' AS p;CREATE TABLE p.t(a);--", "Ihr Text enthält mehr als eine Anweisung."},
+        {"x = 1 ; DELETE FROM T", "Ihr Text enthält mehr als eine Anweisung."},
     };
     for (const Case& c : cases) {
         QString sqlite, reason;
@@ -222,9 +235,6 @@ TEST(AccessQueryRun, QueriesThatCannotBeRunNameThemselves)
         {"Customers and Suppliers by City", "Sie ist eine Union-Abfrage."},
         {"Employee Sales by Country", "Sie fragt nach Parametern (Beginning Date, Ending Date)."},
         {"Invoices Filter", "Sie liest Werte aus einem Formular oder Bericht."},
-        // Through the query it reads, as a view.
-        {"Sales by Category", "Sie verwendet die Access-Funktion CCur, die SQLite nicht kennt."},
-        {"Order Subtotals", "Sie verwendet die Access-Funktion CCur, die SQLite nicht kennt."},
         {"Gibt es nicht", "Sie gibt es in der Datei nicht."},
     };
     for (const Case& c : cases) {
@@ -232,9 +242,173 @@ TEST(AccessQueryRun, QueriesThatCannotBeRunNameThemselves)
         QString error;
         EXPECT_FALSE(runAccessQuery(jet3File(), c.query, result, &error)) << c.query.toStdString();
         EXPECT_EQ(error, QStringLiteral("Die Abfrage '") + c.query + QStringLiteral("' kann nicht ausgeführt werden:\r")
-                             + c.reason);
+                             + c.reason)
+            << error.toStdString();
         EXPECT_TRUE(result.columns.empty() && result.rows.empty());
     }
+}
+
+// ---- Hostile query texts ---------------------------------------------------------------------
+
+TEST(AccessQueryGuard, OneStatementOnly)
+{
+    struct Case {
+        const char* sql;
+        bool prepared;
+        bool moreThanOne;
+    };
+    const std::vector<Case> cases{
+        {"SELECT 1", true, false},
+        {"SELECT 1;", true, false},
+        {"SELECT 1;  \n", true, false},
+        {"SELECT 1; SELECT 2", false, true},
+        {"SELECT 0;ATTACH 'x.db' AS p;CREATE TABLE p.t(a);--", false, true},
+        {"SELECT 1;--", false, true},
+        {"SELECT FROM", false, false},
+    };
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    SqliteDatabase db(raw);
+    for (const Case& c : cases) {
+        bool more = !c.moreThanOne;
+        const SqliteStatement statement = sqlitePrepare(db.get(), QString::fromUtf8(c.sql), &more);
+        EXPECT_EQ(statement != nullptr, c.prepared) << c.sql;
+        EXPECT_EQ(more, c.moreThanOne) << c.sql;
+    }
+    // Nothing of the refused texts ran.
+    sqlite3_stmt* list = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM pragma_database_list", -1, &list, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(list), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(list, 0), 1);
+    sqlite3_finalize(list);
+}
+
+// A copy of nwind.mdb whose "Order Subtotals" ends its statement and attaches a database: the
+// query that reads it, as picked in the table picker, writes no file and names itself and
+// "Order Subtotals" in its one message.
+TEST(AccessQueryGuard, AttachInACraftedFileWritesNothing)
+{
+    access_crafting::ShortTempFolder folder;
+    ASSERT_TRUE(folder.valid());
+    const QString attached = folder.path() + QStringLiteral("/p");
+    const QString crafted = folder.path() + QStringLiteral("/crafted.mdb");
+    ASSERT_EQ(access_crafting::writeCraftedCopy(crafted, {access_crafting::attachPatch(attached.toUtf8())}), QString());
+
+    // The crafted text is what the file now says.
+    QHash<QString, AccessQueryDefinition> definitions;
+    QString error;
+    ASSERT_TRUE(readAccessQueryDefinitions(crafted, definitions, &error)) << error.toStdString();
+    bool found = false;
+    for (const AccessQueryPart& p : definitions.value(QStringLiteral("Order Subtotals")))
+        found = found || p.expression.startsWith(QStringLiteral("0;ATTACH '") + attached + QStringLiteral("' AS p;"));
+    ASSERT_TRUE(found);
+
+    AccessTable result;
+    EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Sales Totals by Amount"), result, &error));
+    EXPECT_EQ(error, QStringLiteral("Die Abfrage 'Sales Totals by Amount' kann nicht ausgeführt werden:\r"
+                                    "Sie liest die Abfrage 'Order Subtotals': Ihr Text enthält mehr als eine Anweisung."));
+    EXPECT_TRUE(result.columns.empty() && result.rows.empty());
+    EXPECT_FALSE(QFile::exists(attached));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"crafted.mdb"});
+
+    // The untouched queries of the copy still run.
+    EXPECT_TRUE(runAccessQuery(crafted, QStringLiteral("Products by Category"), result, &error)) << error.toStdString();
+}
+
+// Texts that pass for one expression but ask the scratch database for more than reading the
+// copied tables: refused when the statement is prepared, with the reason named.
+TEST(AccessQueryGuard, ScratchDatabaseAllowsOnlyReadingTheCopies)
+{
+    struct Case {
+        QByteArray expression;
+        QString reason;
+    };
+    const std::vector<Case> cases{
+        // An Access function SQLite does not know at all, and one it knows by another meaning.
+        {"Sum(DatePart(\"q\",[OrderID]))", "Sie verwendet die Access-Funktion DatePart, die SQLite nicht kennt."},
+        {"Sum(Format([Quantity],\"0\"))", "Sie verwendet die Funktion format, die hier nicht erlaubt ist."},
+        {"zeroblob(2000000000)", "Sie verwendet die Funktion zeroblob, die hier nicht erlaubt ist."},
+        {"sqlite_version()", "Sie verwendet die Funktion sqlite_version, die hier nicht erlaubt ist."},
+        {"(SELECT COUNT(*) FROM Products, sqlite_master)", "Sie liest 'sqlite_master', das keine ihrer Tabellen ist."},
+        {"(SELECT name FROM Products, pragma_database_list)",
+         "Sie verlangt mehr als das Lesen ihrer Tabellen."},
+    };
+    access_crafting::ShortTempFolder folder;
+    ASSERT_TRUE(folder.valid());
+    for (const Case& c : cases) {
+        const QString crafted = folder.path() + QStringLiteral("/crafted.mdb");
+        ASSERT_EQ(access_crafting::writeCraftedCopy(crafted, {{access_crafting::kOrderSubtotalExpression, c.expression}}),
+                  QString());
+        AccessTable result;
+        QString error;
+        EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Order Subtotals"), result, &error)) << c.expression.constData();
+        EXPECT_EQ(error, QStringLiteral("Die Abfrage 'Order Subtotals' kann nicht ausgeführt werden:\r") + c.reason)
+            << c.expression.constData() << ": " << error.toStdString();
+    }
+}
+
+// A four-way cross join of some 1.1 billion rows ends at the time limit with one message that
+// names the query; the program goes on.
+TEST(AccessQueryLimits, CrossJoinEndsWithinTheLimit)
+{
+    access_crafting::ShortTempFolder folder;
+    ASSERT_TRUE(folder.valid());
+    const QString crafted = folder.path() + QStringLiteral("/crafted.mdb");
+    ASSERT_EQ(access_crafting::writeCraftedCopy(crafted, access_crafting::crossJoinPatches()), QString());
+
+    IsolationLimits limits;
+    limits.quietSeconds = 5.0;
+    ScopedIsolationLimits scoped(limits);
+    AccessTable result;
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Product Sales for 1995"), result, &error));
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(error, QStringLiteral("Die Abfrage 'Product Sales for 1995' kann nicht ausgeführt werden:\r"
+                                    "Sie hat nach 5 Sekunden kein Ergebnis geliefert oder zu viel Speicher gebraucht "
+                                    "und wurde abgebrochen."))
+        << error.toStdString();
+    EXPECT_TRUE(result.rows.empty());
+
+    // The caller may stop it earlier.
+    limits.quietSeconds = 600.0;
+    ScopedIsolationLimits patient(limits);
+    int calls = 0;
+    EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Product Sales for 1995"), result, &error, [&] {
+        return ++calls < 5;
+    }));
+    EXPECT_EQ(error, QString()) << error.toStdString();
+    EXPECT_EQ(calls, 5);
+}
+
+// CCur rounds to four decimals: the queries that need it run.
+TEST(AccessQueryRun, CurrencyConversion)
+{
+    AccessTable result;
+    QString error;
+    ASSERT_TRUE(runAccessQuery(jet3File(), QStringLiteral("Order Subtotals"), result, &error)) << error.toStdString();
+    ASSERT_EQ(result.rows.size(), 830u);
+    ASSERT_EQ(result.columns.size(), 2u);
+    EXPECT_EQ(result.columns[1].name, QStringLiteral("Subtotal"));
+    bool seen = false;
+    for (const auto& row : result.rows) {
+        if (row[0].toLongLong() == 10248) {
+            // 14 * 12 + 9.8 * 10 + 34.8 * 5, no discount
+            EXPECT_DOUBLE_EQ(row[1].toDouble(), 440.0);
+            seen = true;
+        }
+    }
+    EXPECT_TRUE(seen);
+    // Through the query it reads, with a condition on its sum.
+    ASSERT_TRUE(runAccessQuery(jet3File(), QStringLiteral("Sales Totals by Amount"), result, &error))
+        << error.toStdString();
+    EXPECT_FALSE(result.rows.empty());
+    for (const auto& row : result.rows)
+        EXPECT_GT(row[result.columnIndex(QStringLiteral("SaleAmount"))].toDouble(), 2500.0);
+    ASSERT_TRUE(runAccessQuery(jet3File(), QStringLiteral("Product Sales for 1995"), result, &error))
+        << error.toStdString();
+    EXPECT_FALSE(result.rows.empty());
 }
 
 } // namespace

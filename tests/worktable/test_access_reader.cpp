@@ -97,6 +97,30 @@ TEST(IsolatedCall, AChildThatBreaksALimitIsStopped)
     }
 }
 
+TEST(IsolatedCall, TheCallerMayStopTheChildWhileItWaits)
+{
+    int calls = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const IsolatedResult result = runIsolated(
+        [](const IsolatedSender& send) {
+            send("a");
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            return 0;
+        },
+        [&] { return ++calls < 3; });
+    EXPECT_EQ(result.outcome, IsolatedOutcome::Cancelled);
+    EXPECT_EQ(calls, 3);
+    EXPECT_LT(clock.elapsed(), 20000);
+
+    // A wait that never asks to stop changes nothing of the answer.
+    const IsolatedResult finished = runIsolated([](const IsolatedSender& send) { return send("b") ? 0 : 1; },
+                                                [] { return true; });
+    EXPECT_EQ(finished.outcome, IsolatedOutcome::Finished);
+    EXPECT_EQ(finished.output, QByteArray("b"));
+}
+
 TEST(IsolatedCall, TheChildChangesNothingOfTheProgram)
 {
     int counter = 5;

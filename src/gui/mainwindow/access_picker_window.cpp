@@ -61,6 +61,7 @@ FAccTabs::FAccTabs(QWidget* owner, const QString& datei, const QStringList& eint
     connect(Tabelle, &QComboBox::activated, this, &FAccTabs::tabelleGewaehlt);
     connect(OKButton, &QPushButton::clicked, this, &FAccTabs::okGeklickt);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] { handlers_.abgebrochen(); });
 }
 
 void FAccTabs::tabelleGewaehlt(int index)
