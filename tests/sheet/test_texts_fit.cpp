@@ -12,7 +12,10 @@
 #include "sheet/painter_surface.h"
 #include "sheet/pictures.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -101,14 +104,40 @@ QStringList texteUeberStrichen(const RecordingSurface& f, const std::vector<Stri
     return treffer;
 }
 
+// The widths and heights the painter surface measures: the sheet's font on a device of 1440
+// dots per inch, where a pixel is a twip.
+QSizeF arialMetrik(const QString& text, double punkte, bool fett)
+{
+    static QImage geraet = [] {
+        QImage bild(1, 1, QImage::Format_RGB32);
+        bild.setDotsPerMeterX(int(std::lround(1440.0 / 0.0254)));
+        bild.setDotsPerMeterY(int(std::lround(1440.0 / 0.0254)));
+        return bild;
+    }();
+    const QFontMetricsF fm(sheetSchrift(punkte, fett), &geraet);
+    return {fm.horizontalAdvance(text), fm.height()};
+}
+
 class TexteDatenblatt : public DatenblattTest {
 protected:
     void SetUp() override
     {
         DatenblattTest::SetUp();
-        // Arial's line is ascent plus descent, 1.117 em: 22.34 twips per point, as the painter
-        // surface measures it; a row of the tables (a fiftieth of 18 cm) holds a 9-point line.
-        papier.setTextMetrics(10, 22.34);
+        metrik(false);
+    }
+
+    // The recording surface's own metrics, or Arial's as the painter surface measures them.
+    void metrik(bool arial)
+    {
+        if (arial) {
+            papier.schriftmetrik = arialMetrik;
+        } else {
+            papier.schriftmetrik = nullptr;
+            // Arial's line is ascent plus descent, 1.117 em: 22.34 twips per point, as the
+            // painter surface measures it; a row of the tables (a fiftieth of 18 cm) holds a
+            // 9-point line.
+            papier.setTextMetrics(10, 22.34);
+        }
     }
 
     void drucken(const records::ProbenDatensatz& r)
@@ -144,6 +173,9 @@ protected:
     {
         return datenblattDiagramm(kontext(), datenblattGeometrie(kontext(), e()), e());
     }
+
+    // Draws the sheet with the longest texts and checks it.
+    void langesDatenblattPruefen();
 
     RecordingSurface papier;
 };
@@ -205,7 +237,8 @@ TEST(TexteEinpassen, ValuesBreakAtWordBoundaries)
 {
     RecordingSurface f;
     f.setFontSize(1); // 10 twips a character
-    const QString hinweis = QStringLiteral("Die Ungleichförmigkeit liegt außerhalb des Gültigkeitsbereichs des Verfahrens.");
+    const QString hinweis =
+        QStringLiteral("Die Ungleichförmigkeit liegt außerhalb des Gültigkeitsbereichs des Verfahrens.");
     struct Case {
         QString text;
         double breite;
@@ -254,6 +287,19 @@ TEST(TexteEinpassen, LabelsThatWouldOverlapANeighbourAreLeftOut)
 
 TEST_F(TexteDatenblatt, TheSheetWithTheLongestTextsKeepsEveryTextInItsCell)
 {
+    // The font is there: "Mittelsand" at 10 points is about 4.9 em wide.
+    ASSERT_NEAR(arialMetrik(QStringLiteral("Mittelsand"), 10, false).width(), 980, 100);
+    for (bool arial : {false, true}) {
+        SCOPED_TRACE(arial ? "Arial's metrics" : "the recording surface's metrics");
+        metrik(arial);
+        langesDatenblattPruefen();
+    }
+}
+
+void TexteDatenblatt::langesDatenblattPruefen()
+{
+    settings::resetEinstellungen();
+    e().Ansicht = 2;
     const records::ProbenDatensatz r = langeTexte(e());
     drucken(r);
     const QStringList texte = gedruckteTexte(papier);
@@ -321,9 +367,12 @@ TEST_F(TexteDatenblatt, TheSmallChartLeavesOutCollidingLabelsAndCutsItsBandLines
 {
     struct Case {
         float min, max;
+        bool arial;
     };
-    for (const Case c : {Case{0.005f, 50.0f}, Case{0.001f, 100.0f}, Case{0.01f, 10.0f}}) {
-        SCOPED_TRACE(std::to_string(c.min) + " .. " + std::to_string(c.max));
+    for (const Case c : {Case{0.005f, 50.0f, false}, Case{0.001f, 100.0f, false}, Case{0.01f, 10.0f, false},
+                         Case{0.005f, 50.0f, true}, Case{0.001f, 100.0f, true}}) {
+        SCOPED_TRACE(std::to_string(c.min) + " .. " + std::to_string(c.max) + (c.arial ? " Arial" : ""));
+        metrik(c.arial);
         e().SkalaMin = c.min;
         e().SkalaMax = c.max;
         drucken(beschrifteterDatensatz());
@@ -359,9 +408,14 @@ TEST_F(TexteDatenblatt, TheSmallChartLeavesOutCollidingLabelsAndCutsItsBandLines
 
 TEST_F(TexteDatenblatt, TheDiagramWithTheLongestTextsKeepsItsTextsApartAndItsBandInThePlot)
 {
-    const records::ProbenDatensatz r = langeTexte(e());
+    metrik(true);
+    settings::resetEinstellungen();
     e().Ansicht = 1;
-    drucken(r);
+    drucken(langeTexte(e()));
+    EXPECT_EQ(ueberlappendeTexte(papier), QStringList{});
+
+    metrik(false);
+    drucken(langeTexte(e()));
     EXPECT_EQ(ueberlappendeTexte(papier), QStringList{});
 
     // The band's lines, the 100 mm line among them, stand over the plot only.
@@ -380,8 +434,9 @@ TEST_F(TexteDatenblatt, TheDiagramWithTheLongestTextsKeepsItsTextsApartAndItsBan
     EXPECT_TRUE(alle.contains(QStringLiteral("fU")));
     // The heading of the header block fits its middle cell, set smaller.
     const QList<Primitive> texte = papier.texts();
-    const auto kopf = std::find_if(texte.begin(), texte.end(),
-                                   [](const Primitive& p) { return p.text.startsWith(QStringLiteral("Körnungslinie - ")); });
+    const auto kopf = std::find_if(texte.begin(), texte.end(), [](const Primitive& p) {
+        return p.text.startsWith(QStringLiteral("Körnungslinie - "));
+    });
     ASSERT_NE(kopf, texte.end());
     // On the 18 cm diagram even its floor, 70 % of 12 points, is too large: it is shortened.
     EXPECT_TRUE(QStringLiteral("Körnungslinie - Mittelsand, feinsandig, schwach grobsandig")
