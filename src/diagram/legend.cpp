@@ -326,7 +326,9 @@ void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const record
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
     if (e.ZeigeLegendeUeberschrift == -1 && e.ZeigeSekAbszisse == 0)
         k.Fehler.schritt([&] {
-            druckeBei(z, e.LegendeUeberschrift, links, oben - 1.5 * z.textHeight(e.LegendeUeberschrift));
+            // Shortened to the legend's width when it is wider.
+            druckeBei(z, gekuerzt(z, e.LegendeUeberschrift, g.Breite), links,
+                      oben - 1.5 * z.textHeight(e.LegendeUeberschrift));
         });
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftLegende); });
 

@@ -417,9 +417,22 @@ TEST_F(TexteDatenblatt, TheDiagramWithTheLongestTextsKeepsItsTextsApartAndItsBan
     metrik(false);
     drucken(langeTexte(e()));
     EXPECT_EQ(ueberlappendeTexte(papier), QStringList{});
+    // No text of the legend crosses a line between its columns; the long name of the sample is
+    // broken into the two lines its row holds.
+    const diagram::DiagrammGeometrie g = diagram::berechneGeometrie(kontext(), e());
+    {
+        const double oben = kontext().AnfangY + kontext().cm(double(e().DiagHoehe) + 5.5);
+        std::vector<Strich> spalten;
+        for (int i = 0; i <= 5; ++i) {
+            const double x = double(g.Links) + i * double(g.Breite) / 5;
+            spalten.push_back({x, oben, x, oben + 8 * kontext().cm(0.45)});
+        }
+        EXPECT_EQ(texteUeberStrichen(papier, spalten), QStringList{});
+        EXPECT_NE(papier.findText(QStringLiteral("B 12/3 Erkundungsbohrung")), nullptr)
+            << gedruckteTexte(papier).join(" / ").toStdString();
+    }
 
     // The band's lines, the 100 mm line among them, stand over the plot only.
-    const diagram::DiagrammGeometrie g = diagram::berechneGeometrie(kontext(), e());
     const double oben = double(g.Oben) - kontext().s(800);
     for (const Primitive& p : papier.of(Primitive::Art::Line)) {
         if (std::min(p.y1, p.y2) < oben - 0.01 || std::max(p.y1, p.y2) > g.Oben + 0.01 || p.x1 != p.x2)
@@ -444,6 +457,19 @@ TEST_F(TexteDatenblatt, TheDiagramWithTheLongestTextsKeepsItsTextsApartAndItsBan
     EXPECT_TRUE(kopf->text.endsWith(kEllipse));
     EXPECT_DOUBLE_EQ(kopf->schriftgroesse, 8.4);
     EXPECT_LE(kopf->x2 - kopf->x1, 5.0 * g.Breite / 12.0);
+
+    // The legend's heading (shown without the secondary abscissa) ends within the legend.
+    e().ZeigeSekAbszisse = 0;
+    e().ZeigeLegendeUeberschrift = -1;
+    e().LegendeUeberschrift = QString(110, QChar('x')) + QStringLiteral(" Kornverteilungen der Erkundungsbohrungen");
+    drucken(langeTexte(e()));
+    const Primitive* legende = nullptr;
+    for (const Primitive& p : papier.primitives)
+        if (p.art == Primitive::Art::Text && p.text.startsWith(QString(110, QChar('x'))))
+            legende = &p;
+    ASSERT_NE(legende, nullptr);
+    EXPECT_TRUE(legende->text.endsWith(kEllipse));
+    EXPECT_LE(legende->x2, double(g.Links) + g.Breite);
 }
 
 TEST_F(TexteDatenblatt, PicturesOfTheSheetAndTheDiagramWithTheLongestTexts)
