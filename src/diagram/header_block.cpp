@@ -95,9 +95,9 @@ void KopfdatenZeichnen(Zeichenkontext& k, float x0, float basis, float breite, f
     const QString name2 = datensatz ? r.Name2.clean() : QString();
     const QString petrographie = datensatz ? r.ErkanntePetrographie.clean() : QString();
 
-    // A text that would run over its cell's right edge is shortened to end 100 s before it.
+    // A text that would run over its cell's right edge is shortened to end 50 s before it.
     const auto drucke = [&](const QString& text, double links, double oben, double rechts) {
-        k.Fehler.schritt([&] { druckeBei(z, gekuerzt(z, text, rechts - k.s(100) - links), links, oben); });
+        k.Fehler.schritt([&] { druckeBei(z, gekuerzt(z, text, rechts - k.s(50) - links), links, oben); });
     };
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
     for (const Kopfdatum& d : kopfdatenLinks(name1, name2)) {
