@@ -2,6 +2,7 @@
 
 #include "diagram/labels.h"
 #include "diagram/layers.h"
+#include "diagram/text_fit.h"
 #include "platform/numbers.h"
 #include "settings/settings.h"
 
@@ -77,15 +78,14 @@ void zwischenstriche(int j, float dekade, Strich&& strich)
 }
 
 // A scale label centred on x(d); the µm label 100000 at the right end stands 100 s further
-// right.
-void skalenbeschriftung(Zeichenkontext& k, const DiagrammGeometrie& g, const QString& text, int16_t einheit, float d,
-                        double oben)
+// right. The decade values (J = 1 and 10) rank before the values between them.
+Achsenbeschriftung skalenbeschriftung(Zeichenkontext& k, const DiagrammGeometrie& g, const QString& text,
+                                      int16_t einheit, int j, float d, double oben)
 {
-    auto& z = k.ziel();
-    double x = double(g.Links) + xoffLog(g, d) - z.textWidth(text) / 2.0;
+    double x = double(g.Links) + xoffLog(g, d);
     if (einheit == 2 && std::floor(d) == 100.0f)
         x += k.s(100);
-    druckeBei(z, text, x, oben);
+    return {text, x, oben, j == 1 || j == 10 ? 0 : 1};
 }
 
 class Abszisse {
@@ -101,7 +101,8 @@ public:
         const bool sekundaer = e_.ZeigeSekAbszisse == -1 && (e_.Absz2Einheit == 1 || e_.Absz2Einheit == 2);
         k_.Fehler.schritt([&] {
             dekadenGitter(g_.SkalaMin, g_.SkalaMax, g_.ErsteDekade, [&](int j, float dekade, float d) {
-                // J = 10 of one decade and J = 1 of the next meet at the same place; both draw.
+                // J = 10 of one decade and J = 1 of the next meet at the same place; both draw
+                // their lines, the label stands once.
                 if (!(d >= g_.SkalaMin && std::floor(d) <= g_.SkalaMax))
                     return;
                 if (primaer)
@@ -110,6 +111,11 @@ public:
                     sekundaereMarken(j, dekade, d);
             });
         });
+        // The labels after the grid, without those that would overlap a neighbour.
+        const auto schritt = [&](auto&& f) { k_.Fehler.schritt(f); };
+        beschriftungenSetzen(z_, primaerText_, beschriftungsAbstand(k_), schritt);
+        k_.Fehler.schritt([&] { z_.setForeColor(platform::kSchwarz); });
+        beschriftungenSetzen(z_, sekundaerText_, beschriftungsAbstand(k_), schritt);
         if (e_.Absz1Einheit == 3)
             primaerePhiSkala();
         if (e_.ZeigeSekAbszisse == -1)
@@ -119,6 +125,7 @@ public:
     void linear()
     {
         const bool gitter = e_.ZeigeGitter == -1;
+        std::vector<Achsenbeschriftung> linearText;
         for (int n = 0; n <= 10; ++n) {
             const double x = double(g_.Links) + n * double(g_.Breite) / 10.0;
             if (gitter) {
@@ -132,8 +139,11 @@ public:
                         });
             }
             const QString text = QString::number(e_.Absz1Einheit == 2 ? n * 1000 : n);
-            k_.Fehler.schritt([&] { druckeZentriert(z_, text, x, basis_ + z_.textHeight(text)); });
+            k_.Fehler.schritt([&] {
+                linearText.push_back({text, x, basis_ + z_.textHeight(text), n % 5 == 0 ? 0 : 1});
+            });
         }
+        beschriftungenSetzen(z_, linearText, beschriftungsAbstand(k_), [&](auto&& f) { k_.Fehler.schritt(f); });
     }
 
     void titel()
@@ -200,7 +210,7 @@ private:
 
     void primaereMarken(int j, float dekade, float d)
     {
-        LogAbszissenMarke(k_, g_, e_.Absz1Einheit, e_.ZeigeGitter == -1, j, dekade, d);
+        LogAbszissenMarke(k_, g_, e_.Absz1Einheit, e_.ZeigeGitter == -1, j, dekade, d, &primaerText_);
     }
 
     void sekundaereMarken(int j, float dekade, float d)
@@ -219,13 +229,9 @@ private:
         k_.Fehler.schritt([&] { z_.setForeColor(platform::kSchwarz); });
         if (beschriftet(j))
             k_.Fehler.schritt([&] {
-                beschriften(abszissenText(e_.Absz2Einheit, j, dekade), e_.Absz2Einheit, d, basis_ + k_.s(530));
+                sekundaerText_.push_back(skalenbeschriftung(k_, g_, abszissenText(e_.Absz2Einheit, j, dekade),
+                                                            e_.Absz2Einheit, j, d, basis_ + k_.s(530)));
             });
-    }
-
-    void beschriften(const QString& text, int16_t einheit, float d, double oben)
-    {
-        skalenbeschriftung(k_, g_, text, einheit, d, oben);
     }
 
     // The Phi values of the table rows for the scale ends: a tick 50 s up from `strichUnten`,
@@ -234,6 +240,7 @@ private:
     void phiReihe(double strichUnten, double textOben, bool gitter)
     {
         const Zeilen zeilen = phiZeilen(g_.SkalaMin, g_.SkalaMax);
+        std::vector<Achsenbeschriftung> phiText;
         for (int i = zeilen.erste; i <= zeilen.letzte; ++i) {
             const float d = kPhiDurchmesser[std::size_t(i - 1)];
             k_.Fehler.schritt([&] {
@@ -245,8 +252,9 @@ private:
                     const double x = xVon(d);
                     z_.line(x, basis_, x, g_.Oben);
                 });
-            k_.Fehler.schritt([&] { druckeZentriert(z_, QString::number(10 - i), xVon(d), textOben); });
+            phiText.push_back({QString::number(10 - i), xVon(d), textOben, 0});
         }
+        beschriftungenSetzen(z_, phiText, beschriftungsAbstand(k_), [&](auto&& f) { k_.Fehler.schritt(f); });
     }
 
     void primaerePhiSkala()
@@ -273,12 +281,19 @@ private:
     const settings::Einstellungen& e_;
     platform::DrawingSurface& z_;
     double basis_; // y of the abscissa, Oben + Hoehe
+    std::vector<Achsenbeschriftung> primaerText_;
+    std::vector<Achsenbeschriftung> sekundaerText_;
 };
 
 } // namespace
 
+double beschriftungsAbstand(const Zeichenkontext& k)
+{
+    return k.s(60);
+}
+
 void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j,
-                       float dekade, float d)
+                       float dekade, float d, std::vector<Achsenbeschriftung>* beschriftungen)
 {
     auto& z = k.ziel();
     const double basis = double(g.Oben) + g.Hoehe;
@@ -304,7 +319,11 @@ void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t ei
         });
     k.Fehler.schritt([&] {
         const QString text = abszissenText(einheit, j, dekade);
-        skalenbeschriftung(k, g, text, einheit, d, basis + z.textHeight(text));
+        const Achsenbeschriftung b = skalenbeschriftung(k, g, text, einheit, j, d, basis + z.textHeight(text));
+        if (beschriftungen != nullptr)
+            beschriftungen->push_back(b);
+        else
+            druckeZentriert(z, b.text, b.mitte, b.oben);
     });
 }
 

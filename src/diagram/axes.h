@@ -5,9 +5,11 @@
 // with grid, ticks, labels and titles. Grid lines lie over the columns and under the curves.
 #include "diagram/drawing_context.h"
 #include "diagram/geometry.h"
+#include "diagram/text_fit.h"
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace diagram {
 
@@ -34,8 +36,13 @@ void OrdinatenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g);
 // to 10 mm), and a grid line up to the top edge when `gitter` is set; at J = 1, 2, 6 and 10 the
 // grid line starts 100 s below the base line as a tick and the label floor(1000 J x F) / 1000
 // (mm) or floor(1000 J x F) (µm) stands centred under it, one text height down.
+// With `beschriftungen` the label is not printed but added there, for the caller to print the
+// labels of the whole scale without those that would overlap a neighbour.
 void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j,
-                       float dekade, float d);
+                       float dekade, float d, std::vector<Achsenbeschriftung>* beschriftungen = nullptr);
+
+// The least gap between two neighbouring scale or band labels, twips at the drawing's scale.
+double beschriftungsAbstand(const Zeichenkontext& k);
 
 // The decade grid of a logarithmic scale from `minimum` to `maximum`: for the decades
 // floor(log10 minimum) ... floor(log10 maximum + 0.999999) - 1 and J = 1 ... 10 it calls

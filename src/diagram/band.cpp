@@ -3,10 +3,14 @@
 #include "diagram/fractionation_table.h"
 #include "diagram/labels.h"
 #include "diagram/plot_area.h"
+#include "diagram/axes.h"
+#include "diagram/text_fit.h"
 #include "platform/numbers.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace diagram {
 
@@ -91,17 +95,20 @@ public:
                 continue;
             leise([&] { beschriften(norm, b, text); });
         }
+        setzen();
     }
 
 private:
-    // Standard 1: walks the decade grid from 10 to the power of log10 SkalaMin (rounded) and
-    // takes the label positions it meets; at 100 mm it draws the line through the whole band.
-    // 100 mm is matched on the whole number too: from 0.01 mm the decade value drifts below the
-    // powers of ten and the grid's last value is 99.99999.
+    // Standard 1: walks the decade grid from the decade of SkalaMin and takes the label
+    // positions it meets; at 100 mm, when the scale reaches it, it draws the line through the
+    // whole band. 100 mm is matched on the whole number too: from 0.01 mm the decade value
+    // drifts below the powers of ten and the grid's last value is 99.99999. The walk starts at
+    // the decade that holds SkalaMin (rounded down), so that a scale from 0.005 mm still meets
+    // the label diameters 0.002 and 0.006.
     void rasterAbgehen()
     {
         leise([&] {
-            const int k0 = ganz(log10Geprueft(a_.SkalaMin));
+            const int k0 = int(std::floor(log10Geprueft(a_.SkalaMin)));
             const int k1 = int(std::floor(log10Geprueft(a_.SkalaMax) + 0.999999)) - 1;
             float dekade = float(std::pow(10.0, k0));
             for (int dek = k0; dek <= k1; ++dek) {
@@ -112,8 +119,11 @@ private:
                         if (slot >= 0) {
                             raster_[std::size_t(slot)] = xoffLog(plot_, d);
                         } else if (ganz(d) == 100) {
-                            const double x = double(a_.Links) + xoffLog(plot_, d);
-                            z_.line(x, double(a_.Oben) - a_.Bandzeile[0], x, a_.Oben);
+                            // Only inside the plot: a scale that ends below 100 mm has no line.
+                            const float u = xoffLog(plot_, d);
+                            const double x = double(a_.Links) + u;
+                            if (u >= 0.0f && u <= a_.Breite + 0.5f)
+                                z_.line(x, double(a_.Oben) - a_.Bandzeile[0], x, a_.Oben);
                         }
                     });
                 }
@@ -123,7 +133,8 @@ private:
     }
 
     // Position (twips right of Links) of a label end: the edges, a slot of the grid walk in
-    // standard 1, the diameter's own position in the other standards.
+    // standard 1, the diameter's own position in the other standards; a diameter beyond the
+    // scale counts at the edge it lies beyond, so its label stays over the plot.
     float position(int16_t norm, double d) const
     {
         if (d == kLinkerRand)
@@ -133,18 +144,33 @@ private:
         if (norm == 1) {
             for (std::size_t i = 0; i < kRasterDurchmesser.size(); ++i)
                 if (kRasterDurchmesser[i] == d)
-                    return raster_[i];
+                    return std::clamp(raster_[i], 0.0f, a_.Breite);
             return 0.0f;
         }
-        return xoffLog(plot_, d);
+        return std::clamp(xoffLog(plot_, d), 0.0f, a_.Breite);
     }
+
+    // A label of the band, before it is known whether it has room.
+    struct Kandidat {
+        QString text;
+        double x = 0, y = 0, breite = 0;
+        std::size_t zeile = 0; // 0 ... 3
+        bool inAbschnitt = false; // as narrow as its part of the band
+    };
 
     void beschriften(int16_t norm, const Bandbeschriftung& b, const QString& text)
     {
         // The mid-point in twips: on the logarithmic axis a label stands over the geometric
         // mean of its two diameters.
-        const float mitte = (position(norm, b.von) + position(norm, b.bis)) / 2.0f;
-        const double x = double(a_.Links) + mitte - z_.textWidth(text) / 2.0;
+        const float von = position(norm, b.von), bis = position(norm, b.bis);
+        const float mitte = (von + bis) / 2.0f;
+        const double breite = z_.textWidth(text);
+        double x = double(a_.Links) + mitte - breite / 2.0;
+        // A label whose part of the band lies wholly beyond the scale, or that is wider than the
+        // band, is left out; one at an end of the band is moved inside it.
+        if (!(bis > von) || breite > a_.Breite)
+            return;
+        x = std::clamp(x, double(a_.Links), double(a_.Links) + a_.Breite - breite);
         double y = a_.Oben;
         switch (b.zeile) {
         case 1:
@@ -161,7 +187,31 @@ private:
             y = double(a_.Oben) - a_.Bandzeile[3];
             break;
         }
-        druckeBei(z_, text, x, y);
+        kandidaten_.push_back(
+            {text, x, y, breite, std::size_t(std::clamp(b.zeile, 1, 4) - 1), breite <= std::fabs(bis - von)});
+    }
+
+    // Prints the labels in the band's order, each row without the labels that would overlap a
+    // neighbour: those that fit their own part of the band take their place first, then the
+    // wider ones where they leave room.
+    void setzen()
+    {
+        std::array<std::vector<Spanne>, 4> belegt;
+        std::vector<bool> gesetzt(kandidaten_.size(), false);
+        for (bool eng : {true, false})
+            for (std::size_t i = 0; i < kandidaten_.size(); ++i) {
+                const Kandidat& c = kandidaten_[i];
+                if (c.inAbschnitt != eng)
+                    continue;
+                const Spanne spanne{c.x, c.x + c.breite};
+                if (!frei(belegt[c.zeile], spanne, beschriftungsAbstand(k_)))
+                    continue;
+                belegt[c.zeile].push_back(spanne);
+                gesetzt[i] = true;
+            }
+        for (std::size_t i = 0; i < kandidaten_.size(); ++i)
+            if (gesetzt[i])
+                leise([&] { druckeBei(z_, kandidaten_[i].text, kandidaten_[i].x, kandidaten_[i].y); });
     }
 
     Zeichenkontext& k_;
@@ -169,6 +219,7 @@ private:
     platform::DrawingSurface& z_;
     DiagrammGeometrie plot_;
     std::array<float, kRasterDurchmesser.size()> raster_{};
+    std::vector<Kandidat> kandidaten_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "diagram/header_block.h"
 
 #include "diagram/labels.h"
+#include "diagram/text_fit.h"
 #include "platform/date_text.h"
 #include "platform/numbers.h"
 #include "records/program_state.h"
@@ -94,25 +95,35 @@ void KopfdatenZeichnen(Zeichenkontext& k, float x0, float basis, float breite, f
     const QString name2 = datensatz ? r.Name2.clean() : QString();
     const QString petrographie = datensatz ? r.ErkanntePetrographie.clean() : QString();
 
+    // A text that would run over its cell's right edge is shortened to end 50 s before it.
+    const auto drucke = [&](const QString& text, double links, double oben, double rechts) {
+        k.Fehler.schritt([&] { druckeBei(z, gekuerzt(z, text, rechts - k.s(50) - links), links, oben); });
+    };
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
     for (const Kopfdatum& d : kopfdatenLinks(name1, name2)) {
         const double oben = zeile[std::size_t(d.zeile - 1)];
         k.Fehler.schritt([&] { druckeBei(z, d.label, x + k.s(100), oben); });
         // The values stand in one column whatever the width of the labels.
         if (!d.wert.isEmpty())
-            k.Fehler.schritt([&] { druckeBei(z, d.wert, x + k.s(1500), oben); });
+            drucke(d.wert, x + k.s(1500), oben, xMitte);
     }
     for (const Kopfdatum& d : kopfdatenRechts(5))
-        k.Fehler.schritt([&] { druckeBei(z, d.wert, xRechts + k.s(100), zeile[std::size_t(d.zeile - 1)]); });
+        drucke(d.wert, xRechts + k.s(100), zeile[std::size_t(d.zeile - 1)], x + w - k.s(10));
 
-    // Middle cell: the title on row 1 in the heading size, the user's heading on row 4.
+    // Middle cell: the title on row 1 in the heading size, the user's heading on row 4; each set
+    // smaller, down to a floor, and then shortened when it is wider than the cell.
     const double mitte = x + 11.0 * w / 24.0;
-    k.Fehler.schritt([&] { z.setFontSize(k.SchriftUeberschrift); });
-    k.Fehler.schritt([&] { druckeZentriert(z, QStringLiteral("Körnungslinie - ") + petrographie, mitte, zeile[0]); });
-    k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
+    const double titelBreite = xRechts - xMitte - 2.0 * k.s(100);
+    const auto titel = [&](const QString& text, double punkte, double oben) {
+        k.Fehler.schritt([&] {
+            druckeZentriert(z, titelEinpassen(z, text, titelBreite, punkte, titelUntergrenze(punkte)), mitte, oben);
+        });
+    };
+    titel(QStringLiteral("Körnungslinie - ") + petrographie, k.SchriftUeberschrift, zeile[0]);
     const QString ueberschrift = bereinigt(e.KopfUeberschrift);
     if (!ueberschrift.isEmpty())
-        k.Fehler.schritt([&] { druckeZentriert(z, ueberschrift, mitte, zeile[3]); });
+        titel(ueberschrift, k.SchriftBasis, zeile[3]);
+    k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
 }
 
 } // namespace diagram

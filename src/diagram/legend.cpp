@@ -1,6 +1,7 @@
 #include "diagram/legend.h"
 
 #include "diagram/labels.h"
+#include "diagram/text_fit.h"
 #include "platform/numbers.h"
 #include "settings/settings.h"
 
@@ -331,7 +332,9 @@ void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const record
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
     if (e.ZeigeLegendeUeberschrift == -1 && e.ZeigeSekAbszisse == 0)
         k.Fehler.schritt([&] {
-            druckeBei(z, e.LegendeUeberschrift, links, oben - 1.5 * z.textHeight(e.LegendeUeberschrift));
+            // Shortened to the legend's width when it is wider.
+            druckeBei(z, gekuerzt(z, e.LegendeUeberschrift, g.Breite), links,
+                      oben - 1.5 * z.textHeight(e.LegendeUeberschrift));
         });
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftLegende); });
 
@@ -358,7 +361,20 @@ void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const record
                 k.Fehler.schritt([&] { z.setForeColor(platform::kSchwarz); });
             }
             if (!text.isEmpty())
-                k.Fehler.schritt([&] { druckeBei(z, text, zellLinks + rand, unten - 1.3 * z.textHeight(text)); });
+                k.Fehler.schritt([&] {
+                    // A text wider than its cell (up to the colour key behind it) is broken at word
+                    // boundaries into the lines the row holds, centred on the row, and its last
+                    // line shortened with "…" when text remains.
+                    const double ende = marke > 0 ? zellLinks + 4.0 / 5.0 * cw : zellLinks + cw - rand;
+                    const double zeile = z.textHeight(text);
+                    const int platz = std::max(1, int(h / std::max(zeile, 1.0)));
+                    const QStringList teile = umbrochen(z, text, ende - zellLinks - rand, platz);
+                    double y = teile.size() > 1 ? unten - h / 2.0 - teile.size() * zeile / 2.0 : unten - 1.3 * zeile;
+                    for (const QString& teil : teile) {
+                        druckeBei(z, teil, zellLinks + rand, y);
+                        y += zeile;
+                    }
+                });
         }
     }
 }

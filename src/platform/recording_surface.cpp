@@ -117,11 +117,15 @@ void RecordingSurface::doEndDocument()
 
 double RecordingSurface::measureWidth(const QString& text) const
 {
+    if (schriftmetrik)
+        return schriftmetrik(text, fontSize(), fontBold()).width();
     return double(text.size()) * zeichenbreite_ * fontSize();
 }
 
-double RecordingSurface::measureHeight(const QString&) const
+double RecordingSurface::measureHeight(const QString& text) const
 {
+    if (schriftmetrik)
+        return schriftmetrik(text, fontSize(), fontBold()).height();
     return zeilenhoehe_ * fontSize();
 }
 

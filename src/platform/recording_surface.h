@@ -5,6 +5,7 @@
 #include "platform/drawing_surface.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,11 @@ public:
     // Text metrics: width = characters x zeichenbreite x font size, height = zeilenhoehe x font
     // size (twips per point). The defaults, 10 and 23, are about those of Arial.
     void setTextMetrics(double zeichenbreiteProPunkt, double zeilenhoeheProPunkt);
+
+    // Text metrics of a real font instead: width and height in twips of a text at a font size
+    // (points) and bold state, for tests that check a layout with the widths the painter
+    // surface measures. Unset, the fixed metrics above apply.
+    std::function<QSizeF(const QString& text, double punkte, bool fett)> schriftmetrik;
 
     // Makes the next matching operation throw a DrawingError (a target that refuses it): the
     // test gets each primitive before it is recorded and returns true to refuse it.

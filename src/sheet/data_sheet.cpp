@@ -4,6 +4,7 @@
 #include "diagram/curves.h"
 #include "diagram/header_block.h"
 #include "diagram/labels.h"
+#include "diagram/text_fit.h"
 #include "records/program_state.h"
 #include "records/sample_record.h"
 #include "records/text_helpers.h"
@@ -66,13 +67,15 @@ public:
         double v = a;
         k_.Fehler.schritt([&] { v = a + z_.textWidth(QStringLiteral("Art der Entnahme:x")); });
 
+        // Each text ends short of its cell's right edge by the indent; a longer one is shortened.
+        const double linksEnde = g_.x0 + g_.W / 4.0 - a / 2.0;
         for (const diagram::Kopfdatum& d : diagram::kopfdatenLinks(r.Name1.clean(), r.Name2.clean())) {
-            mittigAufZeile(d.label, g_.x0 + a, d.zeile);
+            mittigAufZeile(d.label, g_.x0 + a, d.zeile, linksEnde);
             if (!d.wert.isEmpty())
-                mittigAufZeile(d.wert, g_.x0 + v, d.zeile);
+                mittigAufZeile(d.wert, g_.x0 + v, d.zeile, linksEnde);
         }
         for (const diagram::Kopfdatum& d : diagram::kopfdatenRechts(4))
-            mittigAufZeile(d.wert, g_.x0 + 2.0 * g_.W / 3.0 + a, d.zeile);
+            mittigAufZeile(d.wert, g_.x0 + 2.0 * g_.W / 3.0 + a, d.zeile, g_.x0 + g_.W - a / 2.0);
     }
 
     // In the middle column, when the settings show it: "Datenblatt - " with the recognised
@@ -81,13 +84,16 @@ public:
     {
         if (e_.ZeigeBlattUeberschrift != -1)
             return;
+        // Both are set smaller, down to a floor, when they are wider than the middle cell less
+        // the indent on each side, and then shortened.
         const double mitte = g_.x0 + 11.0 * g_.W / 24.0;
-        schrift(k_.SchriftUeberschrift);
-        mittig(QStringLiteral("Datenblatt - ") + r.ErkanntePetrographie.clean(), mitte, g_.y0 + g_.K / 4.0);
-        schrift(k_.SchriftBasis);
+        const double breite = 5.0 * g_.W / 12.0 - 2.0 * k_.s(200);
+        mittig(QStringLiteral("Datenblatt - ") + r.ErkanntePetrographie.clean(), mitte, g_.y0 + g_.K / 4.0,
+               k_.SchriftUeberschrift, breite);
         const QString titel = bereinigt(e_.KopfUeberschrift);
         if (!titel.isEmpty())
-            mittig(titel, mitte, g_.y0 + 3.0 * g_.K / 4.0);
+            mittig(titel, mitte, g_.y0 + 3.0 * g_.K / 4.0, k_.SchriftBasis, breite);
+        schrift(k_.SchriftBasis);
     }
 
 private:
@@ -97,17 +103,25 @@ private:
     }
 
     // A text starting at x, centred vertically on the header row 1 ... 5 (centres at 0.1, 0.3,
-    // 0.5, 0.7 and 0.9 of the header's height).
-    void mittigAufZeile(const QString& text, double x, int zeile)
+    // 0.5, 0.7 and 0.9 of the header's height), shortened to end at `rechts` at the latest.
+    void mittigAufZeile(const QString& text, double x, int zeile, double rechts)
     {
         const double mitte = g_.y0 + g_.K - (11 - 2 * zeile) * g_.K / 10.0;
-        k_.Fehler.schritt([&] { diagram::druckeBei(z_, text, x, mitte - z_.textHeight(text) / 2.0); });
+        k_.Fehler.schritt([&] {
+            const QString passend = diagram::gekuerzt(z_, text, rechts - x);
+            diagram::druckeBei(z_, passend, x, mitte - z_.textHeight(passend) / 2.0);
+        });
     }
 
-    // A text centred on (x, y).
-    void mittig(const QString& text, double x, double y)
+    // A title centred on (x, y) in the font size `punkte`, or smaller to fit into `breite`.
+    void mittig(const QString& text, double x, double y, double punkte, double breite)
     {
-        k_.Fehler.schritt([&] { diagram::druckeZentriert(z_, text, x, y - z_.textHeight(text) / 2.0); });
+        k_.Fehler.schritt([&] {
+            const double groesse = schriftgroesse(punkte);
+            const QString passend =
+                diagram::titelEinpassen(z_, text, breite, groesse, diagram::titelUntergrenze(groesse));
+            diagram::druckeZentriert(z_, passend, x, y - z_.textHeight(passend) / 2.0);
+        });
     }
 
     Zeichenkontext& k_;

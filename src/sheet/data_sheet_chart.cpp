@@ -73,15 +73,19 @@ public:
     void abszisse()
     {
         const double klein = k_.SchriftBasis - 2.0;
+        std::vector<diagram::Achsenbeschriftung> beschriftungen;
         k_.Fehler.schritt([&] {
             diagram::dekadenGitter(c_.SkalaMin, c_.SkalaMax, c_.ErsteDekade, [&](int j, float dekade, float d) {
                 schrift(klein);
                 if (!(d >= c_.SkalaMin && std::floor(d) <= c_.SkalaMax))
                     return;
-                diagram::LogAbszissenMarke(k_, c_, 1, true, j, dekade, d);
+                diagram::LogAbszissenMarke(k_, c_, 1, true, j, dekade, d, &beschriftungen);
             });
         });
         schrift(klein);
+        // The labels without those that would overlap a neighbour.
+        diagram::beschriftungenSetzen(z_, beschriftungen, diagram::beschriftungsAbstand(k_),
+                                      [&](auto&& f) { k_.Fehler.schritt(f); });
         schwarz();
         const QString titel = QStringLiteral("d [mm]");
         k_.Fehler.schritt([&] {
@@ -186,12 +190,27 @@ private:
 
 } // namespace
 
+namespace {
+
+// The y of the plot's top edge: 12.5 cm and a hundredth of the sheet height below the sheet's top.
+double diagrammOben(const Zeichenkontext& k, const Datenblattgeometrie& g)
+{
+    return double(k.AnfangY) + k.cm(12.5) + g.H / 100.0;
+}
+
+} // namespace
+
+double diagrammBandOben(const Zeichenkontext& k, const Datenblattgeometrie& g)
+{
+    return double(diagram::alsSingle(diagrammOben(k, g))) - k.s(800);
+}
+
 DiagrammGeometrie datenblattDiagramm(Zeichenkontext& k, const Datenblattgeometrie& g, const settings::Einstellungen& e)
 {
     DiagrammGeometrie c;
     k.BlattDiagrammLinks = diagram::alsSingle(double(k.AnfangX) + k.cm(2.5));
     c.Links = k.BlattDiagrammLinks;
-    c.Oben = diagram::alsSingle(double(k.AnfangY) + k.cm(12.5) + g.H / 100.0);
+    c.Oben = diagram::alsSingle(diagrammOben(k, g));
     c.Breite = diagram::alsSingle(k.cm(0.6 * double(e.DiagBreite)));
     c.Hoehe = diagram::alsSingle(k.cm(0.45 * double(e.DiagHoehe)));
     diagram::skalaSetzen(c, e.SkalaMin, e.SkalaMax);

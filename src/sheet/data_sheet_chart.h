@@ -20,6 +20,10 @@ namespace sheet {
 diagram::DiagrammGeometrie datenblattDiagramm(Zeichenkontext& k, const Datenblattgeometrie& g,
                                               const settings::Einstellungen& e);
 
+// The y of the chart's topmost line, the top of its band (800 s above the plot): the texts of
+// the tables beside and above it end there.
+double diagrammBandOben(const Zeichenkontext& k, const Datenblattgeometrie& g);
+
 // Draws the chart of the record on the plot `c`. `einzelwert` is -1 for a single-class sample
 // (only the mean curve then); `berechnet` false adds the notice "Keine Berechnung" when the
 // data-sheet settings ask for it. The frame's failures are noted in k.Fehler; from the columns

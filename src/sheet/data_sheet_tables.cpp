@@ -1,8 +1,11 @@
 #include "sheet/data_sheet_tables.h"
 
 #include "diagram/labels.h"
+#include "diagram/text_fit.h"
 #include "platform/numbers.h"
+#include "sheet/data_sheet_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -49,14 +52,6 @@ constexpr int kVersatzRechts = 3;
 
 } // namespace
 
-std::array<QString, 4> hinweiszeilen(const QString& programmhinweis)
-{
-    std::array<QString, 4> zeilen;
-    for (int i = 0; i < 4; ++i)
-        zeilen[std::size_t(i)] = programmhinweis.mid(60 * i, 60);
-    return zeilen;
-}
-
 std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte)
 {
     const QString ungleich = einzelwerte ? fest2(r.U)
@@ -66,7 +61,6 @@ std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einz
     if (!einzelwerte)
         kf += QStringLiteral(" (") + wissenschaftlich(r.kfMin) + QStringLiteral(" - ") + wissenschaftlich(r.kfMax) +
               QStringLiteral(")");
-    const std::array<QString, 4> hinweis = hinweiszeilen(text(r.Programmhinweis));
     return {
         {QStringLiteral("Probe:"), text(r.Name1)},
         {QStringLiteral("Bezeichnung:"), text(r.Name2)},
@@ -86,10 +80,12 @@ std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einz
         {},
         {QStringLiteral("kf-Wert:"), kf},
         {QStringLiteral("Verfahren:"), text(r.Verfahren)},
-        {QStringLiteral("Fehlerausgabe:"), hinweis[0]},
-        {QString(), hinweis[1]},
-        {QString(), hinweis[2]},
-        {QString(), hinweis[3]},
+        // The remarks whole: they are broken at word boundaries into this row and the three
+        // empty rows below it where the table is drawn.
+        {QStringLiteral("Fehlerausgabe:"), text(r.Programmhinweis)},
+        {},
+        {},
+        {},
     };
 }
 
@@ -191,19 +187,61 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
     const Tabellenraster t = tabellenraster(k, g, h);
 
     // Table 1 starts on grid row 1, tables 2 and 3 three rows further down.
-    const auto zeichnen = [&](const std::vector<Tabellenzeile>& zeilen, double x, int ersteZeile) {
-        for (bool werte : {false, true})
-            for (std::size_t i = 0; i < zeilen.size(); ++i) {
-                const QString& text = werte ? zeilen[i].wert : zeilen[i].label;
-                if (text.isEmpty())
-                    continue;
-                const double oben = t.zeile(ersteZeile + int(i));
-                k.Fehler.schritt([&] { diagram::druckeBei(z, text, werte ? x + t.Wert : x, oben); });
-            }
+    struct Tabelle {
+        std::vector<Tabellenzeile> zeilen;
+        double x;
+        int ersteZeile;
+        bool belegt(int rasterzeile) const
+        {
+            const int i = rasterzeile - ersteZeile;
+            return i >= 0 && i < int(zeilen.size()) &&
+                   !(zeilen[std::size_t(i)].label.isEmpty() && zeilen[std::size_t(i)].wert.isEmpty());
+        }
     };
-    zeichnen(tabelle1(r, einzelwerte), t.Label[0], 1);
-    zeichnen(tabelle2(r, einzelwerte), t.Label[1], 1 + kVersatzRechts);
-    zeichnen(tabelle3(r), t.Label[2], 1 + kVersatzRechts);
+    const std::array<Tabelle, 3> tabellen{{{tabelle1(r, einzelwerte), t.Label[0], 1},
+                                           {tabelle2(r, einzelwerte), t.Label[1], 1 + kVersatzRechts},
+                                           {tabelle3(r), t.Label[2], 1 + kVersatzRechts}}};
+    // A text keeps this gap from the next column or divider; tables 1 and 2 end above the chart.
+    const double luecke = k.s(100);
+    const double diagrammOben = diagrammBandOben(k, g);
+    // Where a value of table n ends on a grid row: before the next table's labels where that
+    // table has a text on the row, else before the full-height divider or the sheet's edge.
+    const auto rechtsEnde = [&](std::size_t n, int rasterzeile) {
+        if (n == 0 && tabellen[1].belegt(rasterzeile))
+            return tabellen[1].x - luecke;
+        return (n == 2 ? g.x0 + g.W : g.x0 + 2.0 * g.W / 3.0) - luecke;
+    };
+    for (std::size_t n = 0; n < tabellen.size(); ++n) {
+        const Tabelle& tab = tabellen[n];
+        const std::vector<Tabellenzeile>& zeilen = tab.zeilen;
+        for (std::size_t i = 0; i < zeilen.size(); ++i) {
+            if (zeilen[i].label.isEmpty())
+                continue;
+            const double oben = t.zeile(tab.ersteZeile + int(i));
+            k.Fehler.schritt([&] {
+                diagram::druckeBei(z, diagram::gekuerzt(z, zeilen[i].label, t.Wert - luecke), tab.x, oben);
+            });
+        }
+        // A value that is wider than its column is broken at word boundaries into the empty rows
+        // below it; what does not fit there is shortened with "…".
+        for (std::size_t i = 0; i < zeilen.size(); ++i) {
+            if (zeilen[i].wert.isEmpty())
+                continue;
+            const int zeile = tab.ersteZeile + int(i);
+            const double links = tab.x + t.Wert;
+            double breite = rechtsEnde(n, zeile) - links;
+            int verfuegbar = 1;
+            while (i + std::size_t(verfuegbar) < zeilen.size() && !tab.belegt(zeile + verfuegbar) &&
+                   (n == 2 || t.zeile(zeile + verfuegbar) + h <= diagrammOben)) {
+                breite = std::min(breite, rechtsEnde(n, zeile + verfuegbar) - links);
+                ++verfuegbar;
+            }
+            QStringList teile;
+            k.Fehler.schritt([&] { teile = diagram::umbrochen(z, zeilen[i].wert, breite, verfuegbar); });
+            for (qsizetype m = 0; m < teile.size(); ++m)
+                k.Fehler.schritt([&] { diagram::druckeBei(z, teile[m], links, t.zeile(zeile + int(m))); });
+        }
+    }
 }
 
 } // namespace sheet

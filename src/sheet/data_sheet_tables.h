@@ -27,10 +27,6 @@ std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einz
 std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einzelwerte);
 std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r);
 
-// The remarks text cut into four lines of 60 characters, without regard to words; what lies
-// beyond the 240th character is not shown.
-std::array<QString, 4> hinweiszeilen(const QString& programmhinweis);
-
 // Where the rows and columns of the tables lie, twips on the target.
 struct Tabellenraster {
     double T0 = 0;   // the base the rows count from; row j has its top at T0 + j x R
@@ -48,7 +44,12 @@ struct Tabellenraster {
 Tabellenraster tabellenraster(const Zeichenkontext& k, const Datenblattgeometrie& g, double zeilenhoehe);
 
 // Draws the three tables with the remarks in the list font SchriftLegende: table after table,
-// each first its labels from the top row down, then its values.
+// each first its labels from the top row down, then its values. A label is shortened with "…"
+// to end before its value column; a value ends before the next table's labels on its row, or
+// before the full-height divider (the sheet's right edge for table 3) where that table has
+// nothing on the row. A value wider than that is broken at word boundaries into the empty rows
+// below it (the remarks into the three below "Fehlerausgabe:") that end above the chart's band
+// (in tables 1 and 2), and its last line shortened with "…" when text remains.
 void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const records::ProbenDatensatz& r,
                       bool einzelwerte);
 

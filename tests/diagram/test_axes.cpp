@@ -48,15 +48,15 @@ protected:
 
 } // namespace
 
-TEST_F(Achsen, TwentyLabelsOfTheDefaultScaleCentredUnderTheirGridLines)
+TEST_F(Achsen, SixteenLabelsOfTheDefaultScaleCentredUnderTheirGridLines)
 {
     zeichnen();
     const QList<Primitive> labels = textzeile(kY0 + kH + kZeile);
-    const QStringList erwartet{"0,001", "0,002", "0,006", "0,01", "0,01", "0,02", "0,06", "0,1", "0,1", "0,2",
-                               "0,6",   "1",     "1",     "2",    "6",    "10",   "10",   "20",  "60",  "100"};
+    // Where J = 10 of one decade and J = 1 of the next meet, the label stands once.
+    const QStringList erwartet{"0,001", "0,002", "0,006", "0,01", "0,02", "0,06", "0,1", "0,2",
+                               "0,6",   "1",     "2",     "6",    "10",   "20",   "60",  "100"};
     ASSERT_EQ(texte(labels), erwartet);
-    const double d[] = {0.001, 0.002, 0.006, 0.01, 0.01, 0.02, 0.06, 0.1, 0.1, 0.2,
-                        0.6,   1,     1,     2,    6,    10,   10,   20,   60,  100};
+    const double d[] = {0.001, 0.002, 0.006, 0.01, 0.02, 0.06, 0.1, 0.2, 0.6, 1, 2, 6, 10, 20, 60, 100};
     for (int i = 0; i < labels.size(); ++i) {
         SCOPED_TRACE(erwartet[i].toStdString());
         EXPECT_NEAR((labels[i].x1 + labels[i].x2) / 2, xDefault(d[i]), 0.05);
@@ -96,7 +96,7 @@ TEST_F(Achsen, WithoutGridOnlyLabelsAndMinorTicks)
                      std::fabs(p.x1 - kX0) < 0.05)
             << "horizontal grid line at " << p.y1;
     }
-    EXPECT_EQ(textzeile(kY0 + kH + kZeile).size(), 20);
+    EXPECT_EQ(textzeile(kY0 + kH + kZeile).size(), 16);
     EXPECT_EQ(senkrechte(xDefault(0.12), kY0 + kH - 50, kY0 + kH), 1);
 }
 
@@ -149,10 +149,10 @@ TEST_F(Achsen, ScaleEndsChooseTheLabels)
         int anzahl;
     };
     const Case cases[] = {
-        {0.01f, 100.0f, 1, {"0,01", "0,01", "0,02"}, "100", 17},
-        {0.001f, 10.0f, 1, {"0,001", "0,002"}, "10", 16},
-        {0.01f, 10.0f, 1, {"0,01", "0,01"}, "10", 13},
-        {0.001f, 100.0f, 2, {"1", "2", "6", "10"}, "100000", 20},
+        {0.01f, 100.0f, 1, {"0,01", "0,02"}, "100", 13},
+        {0.001f, 10.0f, 1, {"0,001", "0,002"}, "10", 13},
+        {0.01f, 10.0f, 1, {"0,01", "0,02"}, "10", 10},
+        {0.001f, 100.0f, 2, {"1", "2", "6", "10"}, "100000", 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max << " unit " << c.einheit);

@@ -201,8 +201,12 @@ TEST_F(Band, StandardOneFollowsTheDecadeGridOfTheScale)
                                     "Grobschluff", "gU", "Feinsand", "fS", "Mittelsand", "mS", "Grobsand", "gS",
                                     "Feinkies", "fG", "Sand-Fraktion", "Kies-Fraktion", "Mittelkies", "mG", "Grobkies",
                                     "gG", "Steine", "X"}));
-    erwarteLabels(g, {{"Schluff-Fraktion", 2, L, 0.06}, {"Mittelschluff", 3, L, 0.02}, {"mU", 4, L, 0.02},
-                      {"Schlämmkorn", 1, L, 0.06}, {"Steine", 3, 60, R}});
+    erwarteLabels(g, {{"Schluff-Fraktion", 2, L, 0.06}, {"mU", 4, L, 0.02}, {"Schlämmkorn", 1, L, 0.06},
+                      {"Steine", 3, 60, R}});
+    // "Mittelschluff" is wider than its part of the band: centred, it would stick out on the
+    // left; it starts at the band's left edge instead.
+    ASSERT_NE(flaeche.findText("Mittelschluff"), nullptr);
+    EXPECT_NEAR(flaeche.findText("Mittelschluff")->x1, g.Links, 0.05);
     EXPECT_EQ(senkrechte(kX0 + kW, kY0 - 800, kY0), 1);
 
     // Up to 10 mm: no label of condition F and no line at 100 mm, inside or outside the plot.
@@ -327,7 +331,21 @@ TEST_F(Band, RowsAtHalfScaleAndOnTheNarrowChartOfTheDataSheet)
     a.ZeigeBenennung = -1;
     a.Bandzeile = {float(k.s(800)), float(k.s(600)), float(k.s(400)), float(k.s(200))};
     FraktionierungZeichnen(k, a);
-    EXPECT_EQ(flaeche.texts().size(), 27);
+    // On the narrow chart the silt names would run together ("FeinschluffMittelschluffGrobschluff")
+    // and "Steine" into "Grobkies": of each such pair the second is left out.
+    EXPECT_EQ(texte(), (QStringList{"Schlämmkorn", "Siebkorn", "Ton", "T", "fU", "Schluff-Fraktion", "Mittelschluff",
+                                    "mU", "gU", "Feinsand", "fS", "Mittelsand", "mS", "Grobsand", "gS", "Feinkies",
+                                    "fG", "Sand-Fraktion", "Kies-Fraktion", "Mittelkies", "mG", "Grobkies", "gG",
+                                    "X"}));
+    const QList<Primitive> zeile3 = [&] {
+        QList<Primitive> z;
+        for (const Primitive& p : flaeche.texts())
+            if (std::fabs(p.y1 - (a.Oben - 400)) < 0.05)
+                z << p;
+        return z;
+    }();
+    for (qsizetype i = 1; i < zeile3.size(); ++i)
+        EXPECT_LT(zeile3[i - 1].x2, zeile3[i].x1) << zeile3[i].text.toStdString();
     DiagrammGeometrie chart;
     chart.Links = a.Links;
     chart.Oben = a.Oben;

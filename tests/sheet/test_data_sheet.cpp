@@ -259,9 +259,19 @@ TEST_F(Datenblatt, TheHeadingIsCentredInTheMiddleColumn)
     const double mitte = kX0 + 11 * kBreite / 24;
     const QString ueberschrift = QStringLiteral("Datenblatt - Mittelsand, feinsandig, schwach grobsandig");
     const Primitive& u = text(ueberschrift);
-    EXPECT_NEAR(u.schriftgroesse, 14, 1e-4);
-    EXPECT_NEAR(u.x1, mitte - ueberschrift.size() * kZeichen * 14 / 2, 0.5);
-    EXPECT_NEAR(u.y1, kY0 + kKopf / 4 - kZeile * 14 / 2, 0.5);
+    // At 14 points its 55 characters would be wider than the middle column less 200 twips on
+    // either side; it is set at the largest half-point size that fits, 10 points.
+    EXPECT_GT(ueberschrift.size() * kZeichen * 14, 5 * kBreite / 12 - 400);
+    EXPECT_LE(ueberschrift.size() * kZeichen * 10, 5 * kBreite / 12 - 400);
+    EXPECT_GT(ueberschrift.size() * kZeichen * 10.5, 5 * kBreite / 12 - 400);
+    EXPECT_NEAR(u.schriftgroesse, 10, 1e-4);
+    EXPECT_NEAR(u.x1, mitte - ueberschrift.size() * kZeichen * 10 / 2, 0.5);
+    EXPECT_NEAR(u.y1, kY0 + kKopf / 4 - kZeile * 10 / 2, 0.5);
+    // A heading that fits keeps the heading size.
+    records::ProbenDatensatz kurz = beschrifteterDatensatz();
+    kurz.ErkanntePetrographie.set(QStringLiteral("Mittelsand"));
+    drucken(kurz);
+    EXPECT_NEAR(text(QStringLiteral("Datenblatt - Mittelsand")).schriftgroesse, 14, 1e-4);
     const QString titel = QStringLiteral("Trinkwassergewinnungsanlage Lindenau");
     const Primitive& t = text(titel);
     EXPECT_NEAR(t.schriftgroesse, 10, 1e-4);

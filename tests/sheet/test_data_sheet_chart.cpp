@@ -253,20 +253,25 @@ TEST_F(Diagramm, AbscissaLabelsTicksAndTitle)
         const char* name;
         std::function<void(settings::Einstellungen&)> einstellen;
         QStringList labels;
+        int beschrifteteLinien; // grid lines at J = 1, 2, 6 and 10 of every decade
         int zwischenstriche;
     };
+    // The decade values stand; a value between them only where it keeps clear of its neighbours
+    // (0,002 and 0,006 would run into 0,01, 0,02 and 0,06 into 0,1), and the label where J = 10
+    // and the next decade's J = 1 meet stands once.
     const Case cases[] = {
         {"default",
          [](auto&) {},
-         {"0,001", "0,002", "0,006", "0,01", "0,01", "0,02", "0,06", "0,1", "0,1", "0,2", "0,6", "1", "1", "2", "6", "10",
-          "10", "20", "60", "100"},
+         {"0,001", "0,01", "0,1", "0,2", "0,6", "1", "2", "6", "10", "20", "60", "100"},
+         20,
          20},
         {"0.01 to 10 mm",
          [](settings::Einstellungen& s) {
              s.SkalaMin = 0.01f;
              s.SkalaMax = 10.0f;
          },
-         {"0,01", "0,01", "0,02", "0,06", "0,1", "0,1", "0,2", "0,6", "1", "1", "2", "6", "10"},
+         {"0,01", "0,02", "0,06", "0,1", "0,2", "0,6", "1", "2", "6", "10"},
+         13,
          15},
     };
     for (const Case& c : cases) {
@@ -295,7 +300,10 @@ TEST_F(Diagramm, AbscissaLabelsTicksAndTitle)
             EXPECT_NEAR(p.schriftgroesse, 8, 1e-4);
         // Labelled grid lines run 100 twips below the bottom edge; minor ticks are 50 twips
         // high, none in the decade from 0.001 mm.
-        EXPECT_EQ(senkrechte(kUnten + 100, kYc).size(), std::size_t(c.labels.size()));
+        EXPECT_EQ(senkrechte(kUnten + 100, kYc).size(), std::size_t(c.beschrifteteLinien));
+        // No two labels overlap.
+        for (qsizetype i = 1; i < labels.size(); ++i)
+            EXPECT_LT(labels[i - 1].x2, labels[i].x1) << labels[i].text.toStdString();
         const std::vector<double> striche = senkrechte(kUnten - 50, kUnten);
         EXPECT_EQ(striche.size(), std::size_t(c.zwischenstriche));
         for (double xs : striche)

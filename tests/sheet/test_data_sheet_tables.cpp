@@ -143,33 +143,20 @@ TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndZeros)
     EXPECT_EQ(werte(tabelle3(r))[32], "0,00 mm");
 }
 
-TEST(DatenblattTabellen, RemarksInFourSlicesOfSixtyCharacters)
+TEST(DatenblattTabellen, TheRemarksStandWholeBesideFehlerausgabeAndTheirThreeEmptyRows)
 {
+    // The drawing breaks them between words into these four rows (test_texts_fit.cpp).
     const QString z60 = QString(59, QChar('a')) + QChar('b');
-    struct Case {
-        QString text;
-        std::array<QString, 4> zeilen;
-    };
     const QString lang = z60 + QString(60, QChar('c')) + QString(60, QChar('d')) + QString(60, QChar('e')) +
                          QStringLiteral("0123456789");
-    const Case cases[] = {
-        {QString(), {}},
-        {z60, {z60, "", "", ""}},
-        {z60 + QStringLiteral("Z"), {z60, "Z", "", ""}},
-        // 250 characters: the last 10 are not shown.
-        {lang, {z60, QString(60, QChar('c')), QString(60, QChar('d')), QString(60, QChar('e'))}},
-        // Words are cut where the 60 characters end.
-        {QStringLiteral("Die Ungleichförmigkeit liegt außerhalb des Gültigkeitsbereichs des Verfahrens."),
-         {QStringLiteral("Die Ungleichförmigkeit liegt außerhalb des Gültigkeitsbereic"),
-          QStringLiteral("hs des Verfahrens."), "", ""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.size());
-        EXPECT_EQ(hinweiszeilen(c.text), c.zeilen);
+    for (const QString& text :
+         {QString(), z60, lang, QStringLiteral("Die Ungleichförmigkeit liegt außerhalb des Gültigkeitsbereichs.")}) {
+        SCOPED_TRACE(text.size());
         records::ProbenDatensatz r;
-        r.Programmhinweis.set(c.text);
-        const QStringList t1 = werte(tabelle1(r, false));
-        EXPECT_EQ(t1.mid(17), (QStringList{c.zeilen[0], c.zeilen[1], c.zeilen[2], c.zeilen[3]}));
+        r.Programmhinweis.set(text);
+        const std::vector<Tabellenzeile> t1 = tabelle1(r, false);
+        EXPECT_EQ(labels(t1).mid(17), (QStringList{"Fehlerausgabe:", "", "", ""}));
+        EXPECT_EQ(werte(t1).mid(17), (QStringList{text, "", "", ""}));
     }
 }
 
