@@ -61,13 +61,15 @@ FSupport::FSupport(QWidget* owner)
 
     Shape1 = new RectangleShape(RectangleShape::Style::Filled, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setTwips(480, 1920, 7092, 372);
+    // The banner keeps its left margin on the right too (as designed, 7092 twips, it ran past the
+    // window's right edge).
+    Shape1->setTwips(480, 1920, kSupportBreite - 2 * 480, 372);
     Shape1->backColour = desktopColour();
     Shape1->fillColour = desktopColour();
     Label7 = placeLabel(this, QStringLiteral("Label7"), QStringLiteral("Support"), {720, 1968, 1812, 252},
                         windowFont(times, 12, true), kWeiss);
 
-    Image1 = placePicture(this, QStringLiteral("Image1"), QStringLiteral("support.svg"), {4078, 2400, 3360, 1944});
+    Image1 = placePicture(this, QStringLiteral("Image1"), QStringLiteral("support.svg"), {4078, 2400, 3360, kSupportHoehe - 2400 - 120});
     Image1->lower();
     Label6_0 = placeLabel(this, QStringLiteral("Label6(0)"), QStringLiteral("Technischer Support:"),
                           {720, 2640, 2172, 372}, titel);
@@ -102,9 +104,9 @@ bool FSupport::eventFilter(QObject* watched, QEvent* event)
         // Mail links open a new mail with the subject; the web link the maker's site. The desktop
         // needs the scheme that the label leaves out.
         if (link == LabelC)
-            platform::shellService().open(QString::fromLatin1(Herstelleradressen::Host));
+            AdresseOeffnen(QString::fromLatin1(Herstelleradressen::Host));
         else
-            platform::shellService().open(mailLink(link->text()));
+            AdresseOeffnen(mailLink(link->text()));
         return true;
     }
     return QDialog::eventFilter(watched, event);
