@@ -81,7 +81,7 @@ FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const 
     QFont linkFont = font();
     linkFont.setUnderline(true);
     link_hilfe_EinstSeite = placeLabel(this, QStringLiteral("link_hilfe_EinstSeite"), QStringLiteral("Hilfe öffnen"),
-                                       {6000, 3000, 855, 375}, linkFont, kLinkFarbe);
+                                       {6000, 3000, 855, 255}, linkFont, kLinkFarbe);
     link_hilfe_EinstSeite->setToolTip(QStringLiteral("Hilfedatei im Browser öffnen."));
     link_hilfe_EinstSeite->setMouseTracking(true);
     link_hilfe_EinstSeite->installEventFilter(this);
