@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   # The SVG picture and icon plugins: the toolbar and window pictures are SVG files.
   libqt6svg6
+  # Qt's own texts in German (message-box buttons, file and colour dialogs, key names).
+  qt6-translations-l10n
   # The SQLite header: the work table adds its rows through the handle of the QtSql connection.
   libsqlite3-dev
   # libmdb and libmdbsql with their headers and pkg-config files, for reading Access files.

@@ -1,6 +1,7 @@
 // Test main shared by every test executable.
 // Sets the offscreen platform before any Qt application object exists (test discovery runs the
-// binary without the test environment), makes German the default locale, then runs GoogleTest.
+// binary without the test environment), makes German the default locale, loads Qt's German texts,
+// then runs GoogleTest.
 #include <QCoreApplication>
 #ifdef SILTAVO_TEST_WIDGETS
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #endif
 #include <QLocale>
+#include "platform/qt_translations.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -25,5 +27,7 @@ int main(int argc, char** argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
+    // Qt's own texts in German, as the program loads them.
+    platform::installQtTranslations(app);
     return RUN_ALL_TESTS();
 }

@@ -10,10 +10,13 @@
 #include "gui/platform/qt_message_service.h"
 #include "gui/platform/qt_shell_service.h"
 #include "platform/numbers.h"
+#include "platform/qt_translations.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The program speaks German: so do the texts Qt brings along (buttons, dialogs, key names).
+    platform::installQtTranslations(app);
     QLocale::setDefault(platform::userLocale());
     platform::QtMessageService messages;
     platform::setMessageService(&messages);

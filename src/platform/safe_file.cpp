@@ -22,7 +22,7 @@ SimulatedWriteFaults& simulatedFaults()
 
 QString systemError(int code)
 {
-    return qt_error_string(code);
+    return systemErrorText(code);
 }
 
 QByteArray nativePath(const QString& path)
@@ -43,6 +43,29 @@ void syncFolderOf(const QString& path)
 }
 
 } // namespace
+
+QString systemErrorText(int code)
+{
+    switch (code) {
+    case ENOENT: return QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden.");
+    case EACCES:
+    case EPERM: return QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner.");
+    case EROFS: return QStringLiteral("Das Laufwerk ist schreibgeschützt.");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Der Datenträger ist voll.");
+    case EISDIR: return QStringLiteral("Das ist ein Ordner, keine Datei.");
+    default: return qt_error_string(code);
+    }
+}
+
+QString systemErrorText(const QString& systemText)
+{
+    for (const int code : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR}) {
+        if (systemText == qt_error_string(code))
+            return systemErrorText(code);
+    }
+    return systemText;
+}
 
 SafeFileWriter::SafeFileWriter(const QString& target) : target_(target) {}
 

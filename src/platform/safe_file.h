@@ -14,6 +14,13 @@
 
 namespace platform {
 
+// The reason of a failed file operation for a message: the common causes (not found, no
+// permission, read-only, disk full, a folder) in German words of our own, any other in the
+// system's words.
+QString systemErrorText(int errnoCode);
+// The same for a reason Qt gives in the system's words (QFileDevice::errorString()).
+QString systemErrorText(const QString& systemText);
+
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const QString& target);
@@ -36,7 +43,7 @@ public:
     QString target() const { return target_; }
     // Whether a file of the target's name existed when open() was called.
     bool replacesAFile() const { return replaces_; }
-    // The reason of the first failure, in the system's words ("No space left on device").
+    // The reason of the first failure, as systemErrorText() gives it ("Der Datenträger ist voll.").
     QString errorString() const { return error_; }
 
 private:

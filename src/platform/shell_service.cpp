@@ -8,7 +8,7 @@ namespace {
 
 class SilentShellService : public ShellService {
 public:
-    void open(const QString&) override {}
+    bool open(const QString&) override { return true; }
 };
 
 ShellService*& currentService()

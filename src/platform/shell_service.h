@@ -2,8 +2,8 @@
 // Opening a document with the program the desktop chooses for it: the local help pages in the
 // browser, web addresses, mail links. Windows ask through this interface; the program installs
 // the Qt implementation (gui/platform/qt_shell_service.h), tests install the recording fake.
-// The outcome is not examined: a missing page or browser is the desktop's business, and the
-// program itself shows nothing then.
+// Whether the desktop took the document is told back, so that a failure can be named in a
+// message (gui/mainwindow/help_links.h does that for every help page, web address and mail link).
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +12,9 @@ namespace platform {
 class ShellService {
 public:
     virtual ~ShellService() = default;
-    // Hands a local path or an address ("https://...", "mailto:...") to the desktop.
-    virtual void open(const QString& document) = 0;
+    // Hands a local path or an address ("https://...", "mailto:...") to the desktop. False when
+    // no program could be started to open it.
+    virtual bool open(const QString& document) = 0;
 };
 
 // The service in force. Without an installed one, a silent service opens nothing.
@@ -25,11 +26,16 @@ void setShellService(ShellService* service);
 // The path of a help page: the program folder, "Hilfe/files/" and the page's file name.
 QString helpPagePath(const QString& page);
 
-// Test fake: records every document handed over.
+// Test fake: records every document handed over and answers `succeeds`.
 class RecordingShellService : public ShellService {
 public:
-    void open(const QString& document) override { opened.append(document); }
+    bool open(const QString& document) override
+    {
+        opened.append(document);
+        return succeeds;
+    }
     QStringList opened;
+    bool succeeds = true;
 };
 
 // Installs a service for the lifetime of this object and restores the previous one after.

@@ -87,6 +87,9 @@ public:
             if (!drucker)
                 qAddPostRoutine(systemDruckerFreigeben);
             drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            // The sheet places itself on the paper (its frame 2 cm from the edges): the painter
+            // starts at the paper's corner, not inside margins the printer object would keep.
+            drucker->setFullPage(true);
             // The job's title in the printer's queue.
             drucker->setDocName(QStringLiteral("NRV-Siltavo"));
         }

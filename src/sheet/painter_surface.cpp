@@ -33,7 +33,8 @@ PainterSurface::PainterSurface(QImage& bild)
 PainterSurface::PainterSurface(QPrinter& drucker)
     : drucker_(true)
 {
-    // The printable area in device pixels; the painter's origin is its top-left corner.
+    // The page in device pixels; the painter's origin is its top-left corner (the paper's corner,
+    // as the printers are set to print on the full page).
     beginnen(&drucker, drucker.logicalDpiX(), drucker.logicalDpiY(), drucker.width(), drucker.height());
 }
 

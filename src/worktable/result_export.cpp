@@ -2,6 +2,7 @@
 
 #include "platform/date_text.h"
 #include "platform/message_service.h"
+#include "platform/safe_file.h"
 #include "records/program_state.h"
 #include "worktable/columns.h"
 #include "worktable/sqlite_handles.h"
@@ -202,7 +203,7 @@ bool ErgebnistabelleExportieren(const QString& path)
         QTemporaryFile scratch(target + QStringLiteral(".XXXXXX"));
         scratch.setAutoRemove(true);
         if (!scratch.open())
-            return failure(QStringLiteral("Die Datei kann nicht angelegt werden: ") + scratch.errorString());
+            return failure(QStringLiteral("Die Datei kann nicht angelegt werden: ") + platform::systemErrorText(scratch.errorString()));
         scratch.close();
         QString error;
         if (!writeTable(scratch.fileName(), name, &error))

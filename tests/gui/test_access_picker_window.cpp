@@ -5,7 +5,7 @@
 
 #include "main_window_fixture.h"
 
-#include "mainwindow/progress_window.h"
+#include "gui/mainwindow/progress_window.h"
 #include "support/access_crafting.h"
 #include "worktable/isolated_call.h"
 

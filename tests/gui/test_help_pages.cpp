@@ -124,6 +124,42 @@ TEST_F(HelpCommands, UpdateWebsiteAndFeedbackOpenTheMakersPagesWithTheirExactQue
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+TEST_F(HelpCommands, WhenNoProgramOpensAPageOrAddressOneMessageNamesItsPathOrAddress)
+{
+    HMaske& w = openWired();
+    folder.putHelpPages({"startseite.html", "help.html"});
+    shell.succeeds = false;
+    const QString pages = folder.path() + "/Hilfe/files/";
+    struct Case {
+        std::function<void()> command;
+        QString named; // the path or address the message ends with
+    };
+    const Case cases[] = {
+        {[&] { QTest::keyClick(&w, Qt::Key_F1); }, pages + "startseite.html"},
+        {[&] { QTest::mouseClick(w.button("icon_help"), Qt::LeftButton); }, pages + "help.html"},
+        {[&] { w.action("Homepage")->trigger(); }, "https://www.nrv.example.org/software_nrvsiltavo.php"},
+        {[&] { w.action("Update")->trigger(); },
+         "https://www.nrv.example.org/software_nrvsiltavo_updates.php?s=slv&v=1.6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        messages.messages.clear();
+        shell.opened.clear();
+        c.command();
+        EXPECT_EQ(shell.opened, QStringList{c.named});
+        ASSERT_EQ(messages.messages.size(), 1);
+        const auto& m = messages.messages[0];
+        EXPECT_TRUE(m.text.endsWith("\n" + c.named)) << m.text.toStdString();
+        EXPECT_EQ(m.icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(m.title, records::ProgrammTitel());
+    }
+    // Opened: no message.
+    shell.succeeds = true;
+    messages.messages.clear();
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
 // ---- The pages in the build ---------------------------------------------------------------------
 
 TEST(HelpPages, EveryPageTheProgramOpensIsInTheBuildAndEveryLinkBetweenThePagesResolves)

@@ -96,14 +96,39 @@ TEST_F(MainWindowTest, FirstLayoutOfTheVerticalSplitAtTheDesignSize)
         {"ZoomPlus", {4278, 105, 315, 315}},
         {"ZoomMinus", {4758, 105, 315, 315}},
         {"ZoomMinusTotal", {5238, 105, 315, 315}},
-        // The record label starts at 10400 whatever the window's width: W - 5903 wide.
-        {"AnzeigeDatensatzNamePetro", {10400, 165, 8197, 255}},
+        // The edit hint right behind the edit box.
+        {"AnzeigeFeldname", {12420, 105, 1560, 360}},
         // Where the first layout (split 2, at the window's show) left it.
         {"FensterTeilerH", {0, 3840, 14100, 132}},
     };
     const std::vector<Placed> row = statusRow(10080);
     table.insert(table.end(), row.begin(), row.end());
     expectPlaced(w, table);
+    // Behind the hint the design width leaves no room for the record label: it is not shown
+    // rather than laid over the edit box and the hint.
+    EXPECT_TRUE(w.AnzeigeDatensatzNamePetro->isHidden());
+}
+
+TEST_F(MainWindowTest, TheRecordLabelOfTheVerticalSplitStandsBehindTheEditHintNeverOverIt)
+{
+    HMaske& w = open();
+    settings::einstellungen().FensterTeilung = 1;
+    w.setFenstergroesse(24000, 10500);
+    w.HauptfensterAnordnen();
+    const TwipsRect box = twipsGeometry(w.EditBox);
+    const TwipsRect hint = twipsGeometry(w.AnzeigeFeldname);
+    const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
+    const TwipsRect picture = twipsGeometry(w.Grafik);
+    EXPECT_FALSE(w.AnzeigeDatensatzNamePetro->isHidden());
+    EXPECT_EQ(hint.left, box.left + box.width + 60);
+    EXPECT_EQ(label.left, hint.left + hint.width + 120);
+    EXPECT_EQ(label.left + label.width, picture.left + picture.width);
+    EXPECT_EQ(label.top, box.top + 60);
+    // Back in split 2 the label stands beside the zoom pictures again and shows.
+    settings::einstellungen().FensterTeilung = 2;
+    w.HauptfensterAnordnen();
+    EXPECT_FALSE(w.AnzeigeDatensatzNamePetro->isHidden());
+    EXPECT_EQ(twipsGeometry(w.AnzeigeDatensatzNamePetro).top, twipsGeometry(w.ZoomPlus).top);
 }
 
 TEST_F(MainWindowTest, LayingOutTwiceGivesTheSameLayoutAndSplitsComeBackToTheirPlaces)
@@ -176,21 +201,25 @@ TEST_F(MainWindowTest, EditBoxAndRecordLabelKeepTheirPlaceWhereTheirWidthWouldBe
     w.TeilerPosition[0] = 11000;
     w.HauptfensterAnordnen();
     EXPECT_EQ(twipsGeometry(w.EditBox), (TwipsRect{10360, 105, 11000 - 66 - 10360, 350}));
+    // The hint follows the box.
+    EXPECT_EQ(twipsGeometry(w.AnzeigeFeldname).left, 11000 - 66 + 60);
     // Left of it again: the last width stays.
     w.TeilerPosition[0] = 10000;
     w.HauptfensterAnordnen();
     EXPECT_EQ(twipsGeometry(w.EditBox).width, 574);
 
-    // A picture narrower than 1375 twips leaves the record label where it was.
+    // A window with no room behind the hint does not show the record label, and leaves it
+    // where it was.
     w.setFenstergroesse(7500, 7000);
     w.TeilerPosition[0] = 4080;
     w.HauptfensterAnordnen();
     const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
-    EXPECT_EQ(label, (TwipsRect{10400, 165, 7500 - 4528 - 1375, 255}));
+    EXPECT_TRUE(w.AnzeigeDatensatzNamePetro->isHidden());
     w.TeilerPosition[0] = 6000;
     w.HauptfensterAnordnen();
     EXPECT_EQ(twipsGeometry(w.Grafik).width, 7500 - 6198 - 250);
     EXPECT_EQ(twipsGeometry(w.AnzeigeDatensatzNamePetro), label);
+    EXPECT_TRUE(w.AnzeigeDatensatzNamePetro->isHidden());
 }
 
 TEST_F(MainWindowTest, HidingTheStatusBarChangesNoPlace)

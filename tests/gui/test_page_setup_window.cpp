@@ -104,7 +104,7 @@ TEST_F(Seitenfenster, ControlsStandAtTheirPlaces)
             {f.AnzKopien, {360, 480, 732, 288}, "1"},
             {f.OKButton, {6000, 120, 1215, 375}, "OK"},
             {f.CancelButton, {6000, 600, 1215, 375}, "Abbrechen"},
-            {f.link_hilfe_EinstSeite, {6000, 3000, 855, 375}, "Hilfe öffnen"},
+            {f.link_hilfe_EinstSeite, {6000, 3000, 855, 255}, "Hilfe öffnen"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.control->objectName().toStdString());

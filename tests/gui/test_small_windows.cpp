@@ -175,4 +175,26 @@ TEST_F(SupportWindow, MailLinksOpenANewMailWithTheSubjectAndTheWebLinkTheSite)
     EXPECT_EQ(QUrl(shell.opened[0]).query(QUrl::FullyDecoded), "subject=Fragen zu NRV-Siltavo");
 }
 
+TEST_F(SupportWindow, ALinkNoProgramCanOpenGivesOneMessageNamingTheAddress)
+{
+    shell.succeeds = false;
+    mainwindow::SupportZeigen(nullptr, [&](QDialog& dialog) {
+        auto& w = static_cast<FSupport&>(dialog);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        click(w.LabelA);
+        click(w.LabelC);
+        w.close();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_EQ(messages.messages.size(), 2);
+    EXPECT_TRUE(messages.messages[0].text.endsWith("\nsiltavo@nrv.example.org"))
+        << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains("Mail-Programm"));
+    EXPECT_TRUE(messages.messages[1].text.endsWith("\nhttps://www.nrv.example.org/"))
+        << messages.messages[1].text.toStdString();
+    for (const auto& m : messages.messages)
+        EXPECT_EQ(m.icon, platform::MessageIcon::Exclamation);
+}
+
 } // namespace

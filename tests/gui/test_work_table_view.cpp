@@ -24,8 +24,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolTip>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -319,3 +326,61 @@ TEST_F(WorkTableView, ReloadTakesNoInputWhileItLetsEventsThrough)
 }
 
 } // namespace
+
+namespace {
+
+// Records every text a style draws and the rectangle it is drawn into.
+class TextRecordingStyle : public QProxyStyle {
+public:
+    TextRecordingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        drawn.append({text, rect});
+        QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+    }
+    mutable QList<QPair<QString, QRect>> drawn;
+};
+
+} // namespace
+
+TEST_F(WorkTableView, AColumnNameWiderThanItsColumnIsShortenedInTheMiddleAndShownWholeAsTooltip)
+{
+    worktable::TempDatenbankAnlegen();
+    QHeaderView* header = view()->horizontalHeader();
+    TextRecordingStyle style;
+    header->setStyle(&style);
+    const int petro = columnIndex("Erkannte Petrographie");
+    const int hinweis = columnIndex("Programmhinweis");
+    ASSERT_GE(petro, 0);
+    ASSERT_GE(hinweis, 0);
+    view()->setColumnWidth(petro, 60);
+    view()->setColumnWidth(hinweis, 45);
+    const QFontMetrics metrics(header->font());
+    for (const int column : {petro, hinweis}) {
+        SCOPED_TRACE(worktable::columnName(column).toStdString());
+        view()->scrollTo(view()->model()->index(0, column));
+        style.drawn.clear();
+        header->viewport()->repaint();
+        QCoreApplication::processEvents();
+        const QString name = worktable::columnName(column);
+        const auto found = std::find_if(style.drawn.cbegin(), style.drawn.cend(), [&](const auto& d) {
+            return d.first.contains(QChar(0x2026)) && d.first.startsWith(name.left(2)) && d.first.endsWith(name.right(2));
+        });
+        ASSERT_NE(found, style.drawn.cend()) << "no text shortened in the middle";
+        EXPECT_LE(metrics.horizontalAdvance(found->first), found->second.width()) << found->first.toStdString();
+        EXPECT_LE(found->second.width(), 60);
+        // The tooltip of the section gives the whole name.
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QHelpEvent help(QEvent::ToolTip, QPoint(x, header->height() / 2),
+                        header->viewport()->mapToGlobal(QPoint(x, header->height() / 2)));
+        QCoreApplication::sendEvent(header->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), name);
+    }
+    // Every name drawn fits into its rectangle; none is cut at its edges.
+    for (const auto& [text, rect] : style.drawn)
+        EXPECT_LE(metrics.horizontalAdvance(text), rect.width()) << text.toStdString();
+    save(QStringLiteral("work_table_narrow_headers.png"));
+    header->setStyle(nullptr);
+    QToolTip::hideText();
+}

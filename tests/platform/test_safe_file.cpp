@@ -82,20 +82,50 @@ TEST(SafeFileWriter, TheOldFileStaysUntilTheNewOneIsComplete)
     EXPECT_EQ(folderEntries(dir.path()), (QStringList{"daten.SLV", "neu.txt"}));
 }
 
+TEST(SystemErrorText, CommonCausesInGermanWordsTheRestInTheSystemsWords)
+{
+    const struct {
+        int code;
+        QString text;
+    } cases[] = {
+        {ENOENT, QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden.")},
+        {EACCES, QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner.")},
+        {EPERM, QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner.")},
+        {EROFS, QStringLiteral("Das Laufwerk ist schreibgeschützt.")},
+        {ENOSPC, QStringLiteral("Der Datenträger ist voll.")},
+        {EDQUOT, QStringLiteral("Der Datenträger ist voll.")},
+        {EISDIR, QStringLiteral("Das ist ein Ordner, keine Datei.")},
+        {EIO, qt_error_string(EIO)},
+        {ENAMETOOLONG, qt_error_string(ENAMETOOLONG)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(systemErrorText(c.code), c.text);
+        // Qt's file classes give the system's words: they are read the same way.
+        EXPECT_EQ(systemErrorText(qt_error_string(c.code)), c.text);
+    }
+    // A file Qt cannot open gives its reason in German too.
+    QTemporaryDir dir;
+    QFile missing(dir.filePath("fehlt.SLV"));
+    EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(systemErrorText(missing.errorString()), QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden."));
+}
+
 TEST(SafeFileWriter, EveryFailureKeepsTheOldFileAndLeavesNoScratchFile)
 {
     const QByteArray newBytes = pattern(20000);
     struct Case {
         const char* name;
         SimulatedWriteFaults faults;
-        int errorCode;
+        QString reason;
     };
+    const QString full = QStringLiteral("Der Datenträger ist voll.");
     const Case cases[] = {
-        {"disk full at once", {0, false, false}, ENOSPC},
-        {"disk full in the middle of a write", {12345, false, false}, ENOSPC},
-        {"disk full one byte short", {19999, false, false}, ENOSPC},
-        {"sync fails", {-1, true, false}, EIO},
-        {"rename fails", {-1, false, true}, EACCES},
+        {"disk full at once", {0, false, false}, full},
+        {"disk full in the middle of a write", {12345, false, false}, full},
+        {"disk full one byte short", {19999, false, false}, full},
+        {"sync fails", {-1, true, false}, qt_error_string(EIO)},
+        {"rename fails", {-1, false, true}, QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner.")},
     };
     for (const Case& c : cases) {
         for (const bool oldFile : {true, false}) {
@@ -110,14 +140,14 @@ TEST(SafeFileWriter, EveryFailureKeepsTheOldFileAndLeavesNoScratchFile)
             // The data goes in two writes, as a record file does.
             const bool written = writer.write(newBytes.left(9162)) && writer.write(newBytes.mid(9162));
             EXPECT_FALSE(written && writer.commit());
-            EXPECT_EQ(writer.errorString(), qt_error_string(c.errorCode));
+            EXPECT_EQ(writer.errorString(), c.reason);
             if (oldFile) {
                 EXPECT_EQ(fileBytes(target), QByteArray("die alten Einstellungen"));
             }
             EXPECT_EQ(folderEntries(dir.path()), oldFile ? QStringList{"SILTAVO.GSP"} : QStringList{});
             const QString message = writeFailureMessage(writer);
             EXPECT_TRUE(message.contains(target));
-            EXPECT_TRUE(message.contains(qt_error_string(c.errorCode)));
+            EXPECT_TRUE(message.contains(c.reason));
             EXPECT_TRUE(message.endsWith(oldFile ? QStringLiteral("Die bisherige Datei ist unverändert.")
                                                  : QStringLiteral("Es wurde keine Datei angelegt.")));
         }
@@ -135,7 +165,7 @@ TEST(SafeFileWriter, TargetsThatCannotBeWritten)
     QString error;
     // A folder that does not exist takes no scratch file.
     EXPECT_FALSE(writeWholeFile(dir.filePath("fehlt/datei"), "x", &error));
-    EXPECT_EQ(error, qt_error_string(ENOENT));
+    EXPECT_EQ(error, QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden."));
     // A folder in place of the file is not replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir("ordner"));
     EXPECT_FALSE(writeWholeFile(dir.filePath("ordner"), "x", &error));
@@ -146,7 +176,7 @@ TEST(SafeFileWriter, TargetsThatCannotBeWritten)
     ScopedWriteFaults readOnly({-1, false, false, true});
     SafeFileWriter writer(dir.filePath("daten.SLV"));
     EXPECT_FALSE(writer.open());
-    EXPECT_EQ(writer.errorString(), qt_error_string(EACCES));
+    EXPECT_EQ(writer.errorString(), QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner."));
     EXPECT_TRUE(writeFailureMessage(writer).endsWith(QStringLiteral("Die bisherige Datei ist unverändert.")));
     EXPECT_EQ(fileBytes(dir.filePath("daten.SLV")), QByteArray("alt"));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"daten.SLV"});
@@ -160,7 +190,7 @@ TEST(SafeFileWriter, ARealFullDiskKeepsTheOldFile)
     putFile(target, old);
     QString error;
     EXPECT_FALSE(writeWholeFile(target, pattern(50000), &error));
-    EXPECT_EQ(error, qt_error_string(ENOSPC));
+    EXPECT_EQ(error, QStringLiteral("Der Datenträger ist voll."));
     EXPECT_EQ(fileBytes(target), old);
     EXPECT_EQ(folderEntries(disk.path()), QStringList{"daten.SLV"});
     // With room enough the same file is replaced.
@@ -173,8 +203,9 @@ TEST(RegularFileReader, OnlyRegularFilesAreOpened)
     QTemporaryDir dir;
     RegularFileReader reader;
     EXPECT_FALSE(reader.open(dir.filePath("fehlt")));
-    EXPECT_EQ(reader.errorString(), qt_error_string(ENOENT));
+    EXPECT_EQ(reader.errorString(), QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden."));
     EXPECT_FALSE(reader.open(dir.path()));
+    EXPECT_EQ(reader.errorString(), QStringLiteral("Das ist ein Ordner, keine Datei."));
     EXPECT_FALSE(reader.isOpen());
 
     // A named pipe without a writer is refused at once instead of waiting for one.

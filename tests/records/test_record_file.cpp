@@ -260,7 +260,7 @@ TEST_F(RecordFiles, RealFullDiskKeepsTheOldTarget)
     EXPECT_EQ(zustand().AnzahlDatensaetze, 10);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dst.SLV"});
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.contains(qt_error_string(ENOSPC)));
+    EXPECT_TRUE(messages.messages[0].text.contains(platform::systemErrorText(ENOSPC)));
 }
 
 // A source of absurd size (100 GB, nearly all of it a hole) is copied with the memory of a small

@@ -752,7 +752,7 @@ TEST_F(SettingsFile, RealFullDiskKeepsTheOldSettings)
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"SILTAVO.GSP", "filler"}));
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.contains(qt_error_string(ENOSPC)));
+    EXPECT_TRUE(messages.messages[0].text.contains(platform::systemErrorText(ENOSPC)));
 
     settings::resetEinstellungen();
     settings::EinstellungenLaden();

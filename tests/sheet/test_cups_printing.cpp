@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -60,6 +61,61 @@ double anteilSenkrecht(const QString& pdf)
             ++senkrecht;
     }
     return alle > 0 ? double(senkrecht) / alle : -1.0;
+}
+
+// Where the long straight lines of a page lie, in cm from the page's left and top edges: the
+// page is rendered at 144 dpi (pdftoppm) and a run of columns (or rows) whose dark pixels cover
+// at least `mindestCm` is one line, given by its middle.
+struct Linien {
+    QList<double> senkrecht; // cm from the left edge
+    QList<double> waagerecht; // cm from the top edge
+    double breiteCm = 0, hoeheCm = 0;
+};
+
+Linien langeLinien(const QString& pdf, const QString& ordner, double mindestCm)
+{
+    const QString stamm = ordner + QStringLiteral("/frame_measure");
+    QFile::remove(stamm + QStringLiteral(".pgm"));
+    werkzeug(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), pdf, stamm});
+    const QImage bild(stamm + QStringLiteral(".pgm"));
+    QFile::remove(stamm + QStringLiteral(".pgm"));
+    Linien l;
+    if (bild.isNull())
+        return l;
+    const double pixelProCm = 144.0 / 2.54;
+    l.breiteCm = bild.width() / pixelProCm;
+    l.hoeheCm = bild.height() / pixelProCm;
+    const QImage grau = bild.convertToFormat(QImage::Format_Grayscale8);
+    const int mindest = int(mindestCm * pixelProCm);
+    auto sammeln = [&](int anzahl, auto dunkleProLinie) {
+        QList<double> lagen;
+        int anfang = -1;
+        for (int i = 0; i <= anzahl; ++i) {
+            const bool lang = i < anzahl && dunkleProLinie(i) >= mindest;
+            if (lang && anfang < 0)
+                anfang = i;
+            if (!lang && anfang >= 0) {
+                lagen << ((anfang + i - 1) / 2.0 + 0.5) / pixelProCm;
+                anfang = -1;
+            }
+        }
+        return lagen;
+    };
+    l.senkrecht = sammeln(grau.width(), [&](int x) {
+        int n = 0;
+        for (int y = 0; y < grau.height(); ++y)
+            n += grau.constScanLine(y)[x] < 128 ? 1 : 0;
+        return n;
+    });
+    l.waagerecht = sammeln(grau.height(), [&](int y) {
+        int n = 0;
+        const uchar* zeile = grau.constScanLine(y);
+        for (int x = 0; x < grau.width(); ++x)
+            n += zeile[x] < 128 ? 1 : 0;
+        return n;
+    });
+    return l;
 }
 
 class CupsDruck : public BildTest {
@@ -126,6 +182,24 @@ TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChos
             EXPECT_GT(senkrecht, 0.9);
         else
             EXPECT_LT(senkrecht, 0.1);
+
+        if (c.ansicht == 2 && c.papier == kA4 && c.ausrichtung == 2) {
+            // The sheet is printed on the full page: its frame (26 x 18 cm) starts exactly 2 cm
+            // from the left and top edges of the landscape sheet. The sheet lies turned on the
+            // upright paper, its words running up: its top edge is the paper's left edge, its
+            // left edge the paper's bottom edge. The frame's long lines: the top, the header's
+            // bottom and the bottom edge (up the paper), the side edges and the divider of the
+            // right-hand table (across it).
+            const Linien l = langeLinien(pdf, ausgabeOrdner(), 15.0);
+            ASSERT_NEAR(l.breiteCm, 21.0, 0.01);
+            ASSERT_NEAR(l.hoeheCm, 29.7, 0.01);
+            ASSERT_EQ(l.senkrecht.size(), 3) << ::testing::PrintToString(l.senkrecht);
+            ASSERT_EQ(l.waagerecht.size(), 3) << ::testing::PrintToString(l.waagerecht);
+            EXPECT_NEAR(l.senkrecht.front(), 2.0, 0.03) << "frame's top edge from the sheet's top";
+            EXPECT_NEAR(l.senkrecht.back(), 20.0, 0.03) << "frame's bottom edge";
+            EXPECT_NEAR(l.hoeheCm - l.waagerecht.back(), 2.0, 0.03) << "frame's left edge from the sheet's left";
+            EXPECT_NEAR(l.hoeheCm - l.waagerecht.front(), 28.0, 0.03) << "frame's right edge";
+        }
 
         const QString text = werkzeug(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("Brunnen B7"))) << text.toStdString();

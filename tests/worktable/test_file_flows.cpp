@@ -408,7 +408,7 @@ TEST_F(FileFlows, AFailedSaveKeepsTheOldFile)
             const QString failure = messages.messages.last().text;
             EXPECT_EQ(messages.messages.size(), flag == -1 ? 2 : 1);  // the overwrite question first
             EXPECT_TRUE(failure.contains(path));
-            EXPECT_TRUE(failure.contains(qt_error_string(c.reason)));
+            EXPECT_TRUE(failure.contains(platform::systemErrorText(c.reason)));
             EXPECT_TRUE(failure.endsWith(QStringLiteral("Die bisherige Datei ist unverändert.")));
             EXPECT_EQ(records::zustand().DateiAnzeige, QStringLiteral("Wiederaufnahme-Datei"));
             EXPECT_EQ(records::zustand().DatenGeaendert, -1);

@@ -48,7 +48,8 @@ FEinstellungenDatei::FEinstellungenDatei(const SettingsDialogServices& services)
                             0x00404040, Qt::AlignHCenter | Qt::AlignTop);
     Line1 = new LineShape(this);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setLine(4440, 120, 4440, 2880);
+    // The divider ends inside the window (as designed it ran down to 2880, past the bottom edge).
+    Line1->setLine(4440, 120, 4440, kEinstellungenDateiHoehe - 120);
     link_hilfe_EinstDateien = hilfeLink(QStringLiteral("link_hilfe_EinstDateien"),
                                         QStringLiteral("einstellungen_formate.html"), {4560, 1560, 855, 375});
     connect(LDateityp, &QComboBox::currentIndexChanged, this, [this] { DateitypErklaerungAnzeigen(); });

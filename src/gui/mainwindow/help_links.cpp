@@ -42,32 +42,53 @@ const QStringList& hilfeseiten()
     return pages;
 }
 
+namespace {
+
+void hinweisZeigen(const QString& text)
+{
+    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+}
+
+} // namespace
+
 void HilfeseiteOeffnen(const QString& seite)
 {
     const QString path = platform::helpPagePath(seite);
     if (!QFileInfo(path).isFile()) {
-        platform::messageService().show(QStringLiteral("Die Hilfeseite \"") + seite
-                                            + QStringLiteral("\" wurde nicht gefunden:\n") + path,
-                                        records::ProgrammTitel(), platform::MessageIcon::Exclamation,
-                                        platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+        hinweisZeigen(QStringLiteral("Die Hilfeseite \"") + seite + QStringLiteral("\" wurde nicht gefunden:\n") + path);
         return;
     }
-    platform::shellService().open(path);
+    if (!platform::shellService().open(path))
+        hinweisZeigen(QStringLiteral("Die Hilfeseite \"") + seite
+                      + QStringLiteral("\" kann nicht angezeigt werden, es ist kein Programm zum Öffnen "
+                                       "eingerichtet. Sie liegt hier:\n")
+                      + path);
+}
+
+void AdresseOeffnen(const QString& adresse)
+{
+    if (platform::shellService().open(adresse))
+        return;
+    const bool mail = adresse.startsWith(QStringLiteral("mailto:"));
+    hinweisZeigen((mail ? QStringLiteral("Es ist kein Mail-Programm eingerichtet, das diese Mail anlegen kann:\n")
+                        : QStringLiteral("Es ist kein Programm eingerichtet, das diese Adresse öffnen kann:\n"))
+                  + (mail ? QUrl(adresse).path() : adresse));
 }
 
 void WebseiteOeffnen()
 {
-    platform::shellService().open(webAdresse(Herstelleradressen::Produktseite));
+    AdresseOeffnen(webAdresse(Herstelleradressen::Produktseite));
 }
 
 void UpdateSeiteOeffnen()
 {
-    platform::shellService().open(webAdresse(Herstelleradressen::Updateseite));
+    AdresseOeffnen(webAdresse(Herstelleradressen::Updateseite));
 }
 
 void FeedbackSeiteOeffnen()
 {
-    platform::shellService().open(webAdresse(Herstelleradressen::Kontaktseite));
+    AdresseOeffnen(webAdresse(Herstelleradressen::Kontaktseite));
 }
 
 } // namespace mainwindow

@@ -43,8 +43,13 @@ const QStringList& hilfeseiten();
 
 // Opens a help page ("startseite.html") from "Hilfe/files/" below the program folder. A page
 // that is not there gives one message naming it (exclamation icon, program title) and nothing
-// is handed to the desktop; otherwise the desktop opens it and its outcome is not examined.
+// is handed to the desktop; a page the desktop cannot open (no program for it) gives one
+// message naming its path.
 void HilfeseiteOeffnen(const QString& seite);
+
+// Hands a web address or mail link to the desktop; when no program can open it, one message
+// names the address (exclamation icon, program title).
+void AdresseOeffnen(const QString& adresse);
 
 // The menu commands of the maker's web pages.
 void WebseiteOeffnen();

@@ -151,11 +151,24 @@ void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, bool split1)
     moveTwips(ZoomMinus, twLeft(ZoomPlus) + d, imagesTop);
     moveTwips(ZoomMinusTotal, twLeft(ZoomMinus) + d, imagesTop);
     const double N = twLeft(ZoomMinusTotal) + twWidth(ZoomMinusTotal) + 100;
-    const double labelLeft = split1 ? 10400 : N;
-    const double labelTop = split1 ? twTop(EditBox) + 60 : twTop(ZoomPlus);
-    // A negative width (a narrow picture in split 1) leaves the label where it was.
-    setTwipsGeometry(AnzeigeDatensatzNamePetro, labelLeft, labelTop, twLeft(Grafik) + twWidth(Grafik) - N,
+    // The edit hint stands right behind the edit box, whose width follows the table in split 1.
+    moveTwips(AnzeigeFeldname, twLeft(EditBox) + twWidth(EditBox) + 60, twTop(AnzeigeFeldname));
+    if (split1) {
+        // The label shares the row of the edit box and its hint: it starts behind the hint and
+        // ends with the picture, so that a record text, centred in it, never runs over the box or
+        // the hint. Where the window leaves no room behind the hint, the label is not shown.
+        const double labelLeft = twLeft(AnzeigeFeldname) + twWidth(AnzeigeFeldname) + 120;
+        const double labelWidth = twLeft(Grafik) + twWidth(Grafik) - labelLeft;
+        if (labelWidth > 0)
+            setTwipsGeometry(AnzeigeDatensatzNamePetro, labelLeft, twTop(EditBox) + 60, labelWidth,
+                             twHeight(AnzeigeDatensatzNamePetro));
+        AnzeigeDatensatzNamePetro->setVisible(labelWidth > 0);
+        return;
+    }
+    // A negative width (a narrow picture) leaves the label where it was.
+    setTwipsGeometry(AnzeigeDatensatzNamePetro, N, twTop(ZoomPlus), twLeft(Grafik) + twWidth(Grafik) - N,
                      twHeight(AnzeigeDatensatzNamePetro));
+    AnzeigeDatensatzNamePetro->show();
 }
 
 // ---- Splitter drag -------------------------------------------------------------------------

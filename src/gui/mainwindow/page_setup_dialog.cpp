@@ -79,7 +79,7 @@ FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const 
     QFont linkFont = font();
     linkFont.setUnderline(true);
     link_hilfe_EinstSeite = new LinkLabel(this, QStringLiteral("link_hilfe_EinstSeite"), QStringLiteral("Hilfe öffnen"),
-                                          {6000, 3000, 855, 375}, linkFont, [this] { hilfeOeffnen(); });
+                                          {6000, 3000, 855, 255}, linkFont, [this] { hilfeOeffnen(); });
     link_hilfe_EinstSeite->setToolTip(QStringLiteral("Hilfedatei im Browser öffnen."));
 
     Line1 = new LineShape(this);

@@ -93,11 +93,15 @@ Willkommen::Willkommen(QWidget* owner, ModalShow modalShow)
     Image2 = placePicture(this, QStringLiteral("Image2"), QStringLiteral("logo.svg"), {600, 360, 2568, 1080});
     Shape1 = new RectangleShape(RectangleShape::Style::Filled, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setTwips(600, 1980, 9435, 390);
+    // The banner keeps the logo's left margin on the right as well: as designed (9435 twips wide)
+    // it ran past the window's right edge.
+    Shape1->setTwips(600, 1980, kWillkommenBreite - 2 * 600, 390);
     Label8 = placeLabel(this, QStringLiteral("Label8"), QString(), {3360, 2025, 5895, 255}, times, kWeiss,
                         Qt::AlignRight | Qt::AlignTop);
+    // White on the banner, level with its title: as designed (480, 1850) the word stood half
+    // above the banner and left of it, white on white, and only a cut "upport" showed.
     Label7_0 = placeLabel(this, QStringLiteral("Label7(0)"), QStringLiteral("Support"),
-                          {480, 1850, 1815, 255}, times, kWeiss);
+                          {720, 2025, 1815, 255}, times, kWeiss);
     Label11 = placeLabel(this, QStringLiteral("Label11"),
                          QStringLiteral("Programm zur Abschätzung hydrogeologischer und bodenkundlicher "
                                         "Parameter auf Basis der petrographischen Bohrgutbeschreibungen"),

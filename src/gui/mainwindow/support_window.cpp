@@ -55,7 +55,7 @@ FSupport::FSupport(QWidget* owner)
     // Mail links open a new mail with the subject; the web link the maker's site. The desktop
     // needs the scheme that the label leaves out.
     const auto mail = [](const char* address) {
-        return [address] { platform::shellService().open(mailLink(QString::fromLatin1(address))); };
+        return [address] { AdresseOeffnen(mailLink(QString::fromLatin1(address))); };
     };
     LabelB = new LinkLabel(this, QStringLiteral("LabelB"), QString::fromLatin1(Herstelleradressen::MailAllgemein),
                            {1080, 1320, 1932, 252}, link, mail(Herstelleradressen::MailAllgemein));
@@ -64,13 +64,15 @@ FSupport::FSupport(QWidget* owner)
 
     Shape1 = new RectangleShape(RectangleShape::Style::Filled, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setTwips(480, 1920, 7092, 372);
+    // The banner keeps its left margin on the right too (as designed, 7092 twips, it ran past the
+    // window's right edge).
+    Shape1->setTwips(480, 1920, kSupportBreite - 2 * 480, 372);
     Shape1->backColour = desktopColour();
     Shape1->fillColour = desktopColour();
     Label7 = placeLabel(this, QStringLiteral("Label7"), QStringLiteral("Support"), {720, 1968, 1812, 252},
                         windowFont(times, 12, true), kWeiss);
 
-    Image1 = placePicture(this, QStringLiteral("Image1"), QStringLiteral("support.svg"), {4078, 2400, 3360, 1944});
+    Image1 = placePicture(this, QStringLiteral("Image1"), QStringLiteral("support.svg"), {4078, 2400, 3360, kSupportHoehe - 2400 - 120});
     Image1->lower();
     Label6_0 = placeLabel(this, QStringLiteral("Label6(0)"), QStringLiteral("Technischer Support:"),
                           {720, 2640, 2172, 372}, titel);
@@ -80,7 +82,7 @@ FSupport::FSupport(QWidget* owner)
                               {1080, 3360, 2415, 255}, text, kSchwarz);
     LabelC = new LinkLabel(this, QStringLiteral("LabelC"), QString::fromLatin1(Herstelleradressen::HostAnzeige),
                            {1080, 3600, 1932, 372}, windowFont(times, 9, false, true),
-                           [] { platform::shellService().open(QString::fromLatin1(Herstelleradressen::Host)); });
+                           [] { AdresseOeffnen(QString::fromLatin1(Herstelleradressen::Host)); });
 
     links_ = {LabelA, LabelB, LabelC};
     for (QLabel* l : links_)

@@ -4,8 +4,15 @@
 #include "worktable/work_table.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QToolTip>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -30,6 +37,78 @@ void setColourAllGroups(QPalette& palette, QPalette::ColorRole role, const QColo
 
 } // namespace
 
+WorkTableHeader::WorkTableHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setObjectName(QStringLiteral("dbgTabelleKopf"));
+    setTextElideMode(Qt::ElideMiddle);
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+QString WorkTableHeader::sectionName(int logicalIndex) const
+{
+    return model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+}
+
+QString WorkTableHeader::shownText(int logicalIndex) const
+{
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.section = logicalIndex;
+    opt.rect = QRect(0, 0, sectionSize(logicalIndex), height());
+    opt.text = sectionName(logicalIndex);
+    const QRect textRect = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    return fontMetrics().elidedText(opt.text, Qt::ElideMiddle, std::max(0, textRect.width()));
+}
+
+void WorkTableHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    // The style draws the section as usual, with the name as it fits its width.
+    if (!rect.isValid())
+        return;
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = rect;
+    opt.section = logicalIndex;
+    opt.text = sectionName(logicalIndex);
+    opt.textAlignment = defaultAlignment();
+    opt.iconAlignment = Qt::AlignVCenter;
+    const int visual = visualIndex(logicalIndex);
+    const int count = this->count();
+    if (count == 1)
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+    else if (visual == 0)
+        opt.position = QStyleOptionHeader::Beginning;
+    else if (visual == count - 1)
+        opt.position = QStyleOptionHeader::End;
+    else
+        opt.position = QStyleOptionHeader::Middle;
+    if (const QItemSelectionModel* auswahl = selectionModel();
+        auswahl && highlightSections() && auswahl->currentIndex().isValid()
+        && auswahl->currentIndex().column() == logicalIndex)
+        opt.state |= QStyle::State_On;
+    const QRect textRect = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    opt.text = opt.fontMetrics.elidedText(opt.text, Qt::ElideMiddle, std::max(0, textRect.width()));
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    painter->restore();
+}
+
+bool WorkTableHeader::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int section = logicalIndexAt(help->pos());
+        if (section >= 0)
+            QToolTip::showText(help->globalPos(), sectionName(section), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QHeaderView::viewportEvent(event);
+}
+
 WorkTableView::WorkTableView(QWidget* parent)
     : QTableView(parent)
 {
@@ -41,6 +120,10 @@ WorkTableView::WorkTableView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     verticalHeader()->hide();
+    // A column narrower than its name shows the name shortened in the middle ("Erk…aphie"),
+    // never cut at both edges; the full name comes as the header's tooltip.
+    auto* kopf = new WorkTableHeader(this);
+    setHorizontalHeader(kopf);
     // The record number "#" identifies the row; rows keep their order.
     setSortingEnabled(false);
     connect(model(), &QAbstractItemModel::modelReset, this, &WorkTableView::standOnFirstRow);

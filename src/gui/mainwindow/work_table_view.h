@@ -9,6 +9,7 @@
 // Every change of the view's current row or column runs worktable::TabellenPositionGeaendert.
 #include "worktable/window_services.h"
 
+#include <QHeaderView>
 #include <QObject>
 #include <QTableView>
 
@@ -16,6 +17,21 @@ class QLabel;
 class QLineEdit;
 
 namespace mainwindow {
+
+// The column header of the work table: a name wider than its column is shortened in the middle
+// with "…", and the full name shows as the tooltip of its section.
+class WorkTableHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit WorkTableHeader(QWidget* parent = nullptr);
+    // The column's full name, and the text its section shows at its present width.
+    QString sectionName(int logicalIndex) const;
+    QString shownText(int logicalIndex) const;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    bool viewportEvent(QEvent* event) override;
+};
 
 class WorkTableView : public QTableView {
     Q_OBJECT

@@ -6,11 +6,12 @@
 
 namespace platform {
 
-void QtShellService::open(const QString& document)
+bool QtShellService::open(const QString& document)
 {
     const QUrl url = QDir::isAbsolutePath(document) ? QUrl::fromLocalFile(document) : QUrl(document);
-    // Whether a handler took the document is not examined: the program shows nothing either way.
-    QDesktopServices::openUrl(url);
+    // False when the desktop has no program for it (no xdg-open, no handler for the scheme) or
+    // the program could not be started.
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 
 class QtShellService : public ShellService {
 public:
-    void open(const QString& document) override;
+    bool open(const QString& document) override;
 };
 
 } // namespace platform

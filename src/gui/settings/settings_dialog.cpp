@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -261,11 +262,66 @@ bool SettingsDialog::runModal()
 {
     setResult(QDialog::Rejected);
     showSettings();
+    fitClientToControls();
+    orderFocusChain();
     if (services_.modalShow)
         services_.modalShow(*this);
     else
         exec();
     return result() == QDialog::Accepted;
+}
+
+void SettingsDialog::fitClientToControls()
+{
+    // The designed outer sizes assume a window border narrower than the one drawn here, so a
+    // control placed close to the right or bottom edge would be cut or touch the edge. The client
+    // area grows to hold every control with a free margin; it never shrinks.
+    const int rand = mainwindow::twipsToPixels(120);
+    int breite = width();
+    int hoehe = height();
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow())
+            continue;
+        breite = std::max(breite, w->geometry().right() + 1 + rand);
+        hoehe = std::max(hoehe, w->geometry().bottom() + 1 + rand);
+    }
+    if (breite == width() && hoehe == height())
+        return;
+    if (minimumSize() == maximumSize()) {
+        setFixedSize(breite, hoehe);
+    } else {
+        setMinimumSize(std::max(minimumWidth(), breite), std::max(minimumHeight(), hoehe));
+        resize(breite, hoehe);
+    }
+}
+
+void SettingsDialog::orderFocusChain()
+{
+    // The frame makes its buttons before the dialog makes its controls, and Qt's Tab order
+    // follows creation: the buttons would come first and OK would take the first focus, so that
+    // Enter pressed it. The controls keep the order in which the dialog lays them out (reading
+    // order); the buttons follow them.
+    QList<QWidget*> buttons;
+    for (QPushButton* b : {OKButton, UeButton, CancelButton}) {
+        if (b)
+            buttons << b;
+    }
+    QList<QWidget*> chain;
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow() && !buttons.contains(w) && (w->focusPolicy() & Qt::TabFocus))
+            chain << w;
+    }
+    chain << buttons;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    for (QWidget* w : chain) {
+        if (w->isEnabled() && !w->isHidden()) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
 }
 
 bool SettingsDialog::store()

@@ -264,6 +264,11 @@ protected:
 private:
     // OK and apply: check, store, follow-ups, write the settings file; false when refused.
     bool store();
+    // Puts the frame's buttons behind the dialog's own controls in the Tab order and gives the
+    // first control the focus.
+    void orderFocusChain();
+    // Widens and heightens the client area where a control would reach into its edge.
+    void fitClientToControls();
 
     SettingsDialogServices services_;
     QList<QLabel*> hoverLabels_; // link labels that light up (mainwindow::LinkLabel)
