@@ -12,6 +12,7 @@
 #include "worktable/table_state.h"
 #include "worktable/work_table.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,8 +382,11 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
         name->setText(QStringLiteral("probe*"));
         QTest::keyClick(name, Qt::Key_Return);
         stayedOpen = stayedOpen && dialog->isVisible();
-        dialog->selectNameFilter(csv);
-        emit dialog->filterSelected(csv);
+        // The type list: one entry down from "Siltavo-Datei" is the CSV exchange file.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(types);
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(dialog->selectedNameFilter(), csv);
         name->setText(QStringLiteral("ergebnis"));
         QTest::keyClick(name, Qt::Key_Return);
     });
