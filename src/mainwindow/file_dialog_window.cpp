@@ -17,7 +17,8 @@ bool isPattern(const QString& name)
 }
 
 // The file dialog of the program: a name typed as a pattern ("*.SLV", "probe*") filters the list
-// of files and closes nothing, as an empty name does; a name is taken only as a file name.
+// of files and closes nothing (an empty name closes nothing either: the dialog stays in its
+// folder).
 class ExchangeFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -31,8 +32,6 @@ public:
                 model->setNameFilters({QFileInfo(typed).fileName()});
             return;
         }
-        if (edit && typed.isEmpty() && fileMode() != QFileDialog::Directory)
-            return;
         QFileDialog::accept();
     }
 };
