@@ -1,5 +1,5 @@
 // Benchmark of the exchange files: 10,000 lines of CSV and of tab text opened through the open
-// flow into the work file and the work table, and
+// flow into the work file and the work table, the importers alone on files of 200,000 lines, and
 // 10,000 computed records exported as CSV with the D-values of the lower envelope curve and as
 // tab text. Prints the figures.
 #include "bench_support.h"
@@ -34,12 +34,12 @@ struct Figures {
     std::vector<double> total, step, reload;
 };
 
-// A file of 10,000 samples with a header line, in Windows-1252 with CR LF.
-QString writeSampleFile(const QString& path, bool csv)
+// A file of `lines` samples with a header line, in Windows-1252 with CR LF.
+QString writeSampleFile(const QString& path, bool csv, int lines = kLines)
 {
     QString text = csv ? QStringLiteral("\"Name1\";\"Name2\";\"Petrographie\"\r\n")
                        : QStringLiteral("Name1\tName2\tPetrographie\r\n");
-    for (int i = 1; i <= kLines; ++i) {
+    for (int i = 1; i <= lines; ++i) {
         const QString name = QStringLiteral("Bohrung Süd %1").arg(i);
         const QString depth = QStringLiteral("%1,0-%2,5 m").arg(i % 40).arg(i % 40 + 1);
         const QString petro = QStringLiteral("mS, fs, g' \"grau\"; Ü %1").arg(i % 7);
@@ -88,9 +88,32 @@ void importRuns(const char* what, const QString& path,
         worktable::TabelleNeuLaden();
         f.reload.push_back(msSince(start));
     }
-    std::printf("  %-16s open of %d lines: median %.1f ms; apart: the importer %.1f ms, a reload of the "
-                "table %.1f ms (the rest is the flow's safe copy into the work file); %d rows\n",
-                what, kLines, median(f.total), median(f.step), median(f.reload), worktable::workTable().rowCount());
+    std::printf("  %-16s open of %d lines: median %.1f ms; apart: the importer %.1f ms (%.0f ns per byte), a "
+                "reload of the table %.1f ms (the rest is the flow's safe copy into the work file); %d rows\n",
+                what, kLines, median(f.total), median(f.step), median(f.step) * 1e6 / static_cast<double>(QFile(path).size()),
+                median(f.reload), worktable::workTable().rowCount());
+}
+
+// The importer alone on a large file (progress window silent), writing into a record file.
+void largeImportRuns(const char* what, const QString& path,
+                     worktable::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
+{
+    std::vector<double> times;
+    int32_t last = 0;
+    for (int run = 0; run < 3; ++run) {
+        const QString scratch = path + QStringLiteral(".tmp");
+        QFile::remove(scratch);
+        records::RecordFile file;
+        file.open(scratch);
+        const auto start = BenchClock::now();
+        last = import(path, file, 1).lastNumber;
+        times.push_back(msSince(start));
+        file.close();
+        QFile::remove(scratch);
+    }
+    const double bytes = static_cast<double>(QFile(path).size());
+    std::printf("  %-16s %.1f MB, %d records: median %.0f ms, %.0f ns per byte\n", what, bytes / 1e6, last,
+                median(times), median(times) * 1e6 / bytes);
 }
 
 void exportRuns(const char* what, const QString& path, bool (*exporter)(const QString&))
@@ -123,6 +146,11 @@ int main(int argc, char** argv)
     std::printf("exchange files opened through the open flow\n");
     importRuns("CSV", writeSampleFile(folder.filePath("proben.csv"), true), worktable::CsvImportieren);
     importRuns("tab text", writeSampleFile(folder.filePath("proben.txt"), false), worktable::TextdateiImportieren);
+
+    std::printf("the importers alone on files of 200,000 lines\n");
+    largeImportRuns("CSV", writeSampleFile(folder.filePath("gross.csv"), true, 200000), worktable::CsvImportieren);
+    largeImportRuns("tab text", writeSampleFile(folder.filePath("gross.txt"), false, 200000),
+                    worktable::TextdateiImportieren);
 
     // Computed records; the envelope question is answered with its default button (Yes: the
     // lower envelope curve), so every row gets its eighteen D-values.

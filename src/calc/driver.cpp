@@ -51,6 +51,11 @@ int16_t AbbruchAngefordert()
     return abbruchFlag();
 }
 
+void AbbruchZuruecksetzen()
+{
+    abbruchFlag() = 0;
+}
+
 QString elapsedText(double seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0.0)

@@ -22,6 +22,9 @@ void BerechnungAbbrechen();
 // -1 while a stop is requested, else 0. Reset by every start of BerechneDatensaetze.
 int16_t AbbruchAngefordert();
 
+// Clears a stop request (other long operations that show the cancel button, before and after).
+void AbbruchZuruecksetzen();
+
 // Elapsed time as the time of day "hh:mm:ss" (whole seconds, from midnight; a day wraps).
 QString elapsedText(double seconds);
 

@@ -5,6 +5,7 @@
 #include "records/sample_record.h"
 #include "worktable/access_picker.h"
 #include "worktable/access_query.h"
+#include "worktable/sample_import.h"
 #include "worktable/table_state.h"
 #include "worktable/window_services.h"
 
@@ -270,7 +271,8 @@ AccessImportErgebnis AccessZeilenUebernehmen(const AccessTable& data, int feldNa
 {
     auto text = [&](const std::vector<QVariant>& row, int column) {
         const AccessColumn& c = data.columns[static_cast<size_t>(column)];
-        return accessValueText(row[static_cast<size_t>(column)], c.kind);
+        // A record text is a single line: line breaks and TABs become blanks.
+        return singleLineText(accessValueText(row[static_cast<size_t>(column)], c.kind));
     };
     int32_t n = 0;
     for (size_t i = 0; i < data.rows.size(); ++i) {

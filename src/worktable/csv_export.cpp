@@ -9,6 +9,7 @@
 #include "records/text_helpers.h"
 #include "worktable/columns.h"
 #include "worktable/exchange_export.h"
+#include "worktable/sample_import.h"
 #include "worktable/work_table.h"
 
 namespace worktable {
@@ -19,9 +20,11 @@ constexpr QChar kQuote(u'"');
 constexpr QChar kSemicolon(u';');
 
 // A text in double quotes followed by ";". A quote inside the text is doubled, as spreadsheet
-// programs expect it and as the CSV import reads it back.
-void appendQuoted(QString& line, const QString& text)
+// programs expect it and as the CSV import reads it back; a line break or TAB is written as a
+// blank, so that every row stays one line.
+void appendQuoted(QString& line, const QString& value)
 {
+    const QString text = singleLineText(value);
     line += kQuote;
     if (text.contains(kQuote)) {
         QString doubled = text;

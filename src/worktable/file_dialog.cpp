@@ -131,10 +131,15 @@ QString DateiDialog(int16_t mode, const QString& typ, const QString& titel)
         if (code != 0 && (ending == ending.toUpper() || ending == ending.toLower()))
             tabellenzustand().DateitypWahl[0] = code;
 
+        if (mode == 2 && path.endsWith(QStringLiteral(".*")))
+            path.chop(2);
+        // A name that is empty or a pattern ("*.SLV") names no file: nothing is opened or saved
+        // (the dialog filters its list by such a name and stays open).
+        const QString name = QFileInfo(path).fileName();
+        if (name.isEmpty() || name.contains(QChar(u'*')) || name.contains(QChar(u'?')))
+            return QString();
         if (mode != 2)
             return path;
-        if (path.endsWith(QStringLiteral(".*")))
-            path.chop(2);
         // An Access database gets a table added; every other existing file is replaced only when
         // the user says so.
         if (!QFileInfo::exists(path) || typCodeOfPath(path) == kTypMDB)

@@ -55,8 +55,10 @@ public:
     // Shows the open dialog (mode 1) or the save dialog (any other mode) modally, owned by the
     // active window, with the filter list, initial name, title and default extension of
     // `parameter`. Returns the chosen full path, or "" when the user cancelled or the dialog
-    // could not be shown. The dialog itself neither asks before a file is replaced nor requires
-    // the file to exist.
+    // could not be shown. The dialog does not ask before a file is replaced; the open dialog
+    // takes only a file that exists. A name typed as a pattern filters the dialog's list and
+    // closes nothing; in the save dialog the chosen type's extension is added to a name typed
+    // without one of the four types' endings.
     virtual QString zeigen(int16_t mode, const DateiDialogParameter& parameter) = 0;
 };
 
@@ -82,7 +84,8 @@ void DateifilterBilden(int16_t mode, const QString& typ, DateiDialogParameter& p
 // DateitypWahl[0] to their type code. In mode 2 a path ending in ".*" loses these two
 // characters, and an existing file (other than an ".MDB" database, to which the export adds a
 // table) is replaced only after the question "... besteht bereits. Möchten Sie, dass diese
-// Datei überschrieben wird?"; No shows the dialog again.
+// Datei überschrieben wird?"; No shows the dialog again. A path whose file name is empty or a
+// pattern (holding "*" or "?") gives "" in every mode: it names no file.
 QString DateiDialog(int16_t mode, const QString& typ, const QString& titel);
 
 } // namespace worktable

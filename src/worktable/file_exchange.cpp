@@ -14,6 +14,8 @@ namespace {
 // The result of a CSV or tab text import as the flows take it.
 ImportErgebnis importErgebnis(const SampleImport& import)
 {
+    if (import.cancelled)
+        return ImportErgebnis::Abgebrochen;
     return import.read ? ImportErgebnis::Gelesen : ImportErgebnis::Fehlgeschlagen;
 }
 

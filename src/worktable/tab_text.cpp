@@ -2,28 +2,35 @@
 
 #include "worktable/columns.h"
 #include "worktable/exchange_export.h"
+#include "worktable/sample_import.h"
 #include "worktable/work_table.h"
 
 namespace worktable {
 
+namespace {
+
+// A cell's text as the tab text export writes it: on a single line, and a text that begins with a
+// double quote enclosed in double quotes with its quotes doubled, as spreadsheet programs write
+// it, so that the import (which removes a pair of enclosing quotes) reads it back unchanged.
+QString tabField(const QString& value)
+{
+    QString text = singleLineText(value);
+    if (!text.startsWith(QChar(u'"')))
+        return text;
+    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QChar(u'"') + text + QChar(u'"');
+}
+
+} // namespace
+
 SampleFields splitTabLine(const QString& line)
 {
-    SampleFields fields;
-    QString* targets[] = {&fields.name1, &fields.name2, &fields.petrographie};
-    qsizetype start = 0;
-    for (QString* target : targets) {
-        const qsizetype tab = line.indexOf(QChar(u'\t'), start);
-        *target = line.mid(start, tab < 0 ? -1 : tab - start);
-        if (tab < 0)
-            break;
-        start = tab + 1;
-    }
-    return fields;
+    return splitLine(line, ExchangeFormat::Tab);
 }
 
 SampleImport TextdateiImportieren(const QString& path, records::RecordFile& ziel, int32_t first)
 {
-    return importSamples(path, ziel, first, splitTabLine);
+    return importSamples(path, ziel, first, ExchangeFormat::Tab);
 }
 
 bool TextdateiExportieren(const QString& path)
@@ -39,7 +46,7 @@ bool TextdateiExportieren(const QString& path)
     for (int row = 0; row < table.storedRows(); ++row) {
         line.clear();
         for (int c = 1; c < kColumnCount; ++c)
-            line += table.storedText(row, c) + QChar(u'\t');
+            line += tabField(table.storedText(row, c)) + QChar(u'\t');
         lines.append(line);
     }
     return writeExportFile(path, lines, QString(), QStringLiteral("Daten ohne Fehler exportiert."));

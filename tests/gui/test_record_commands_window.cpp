@@ -12,6 +12,7 @@
 #include "worktable/table_state.h"
 #include "worktable/work_table.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,6 +355,85 @@ TEST_F(RecordWindow, QtFileDialogShowsTheFilterListAndAddsTheDefaultExtension)
         QTest::keyClick(name, Qt::Key_Return);
     });
     EXPECT_EQ(real.zeigen(2, p), folder.file(QStringLiteral("bohrung.SLV")));
+}
+
+// The save dialog: the type chosen in the list decides the extension of a typed name; a pattern
+// typed (or the initial "*.SLV" left as it is) filters the list and closes nothing; the open
+// dialog takes only a file that exists.
+TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
+{
+    worktable::DateiDialogParameter p;
+    worktable::DateifilterBilden(2, QStringLiteral("SLV"), p);
+    mainwindow::QtFileDialogService real;
+    const QString csv = QStringLiteral("MS EXCEL-Austauschdatei (*.CSV)");
+
+    // Enter on the initial "*.SLV": the list is filtered, the dialog stays; then the type CSV and
+    // the name "ergebnis".
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->setDirectory(folder.path());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text(), QStringLiteral("*.SLV"));
+        QTest::keyClick(name, Qt::Key_Return);
+        stayedOpen = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+        name->setText(QStringLiteral("probe*"));
+        QTest::keyClick(name, Qt::Key_Return);
+        stayedOpen = stayedOpen && dialog->isVisible();
+        // The type list: one entry down from "Siltavo-Datei" is the CSV exchange file.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(types);
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(dialog->selectedNameFilter(), csv);
+        name->setText(QStringLiteral("ergebnis"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(real.zeigen(2, p), folder.file(QStringLiteral("ergebnis.CSV")));
+    EXPECT_TRUE(stayedOpen);
+
+    // A name with another ending gets the chosen type's extension.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->setDirectory(folder.path());
+        dialog->selectNameFilter(QStringLiteral("Tab-Text-Datei (*.TXT)"));
+        emit dialog->filterSelected(QStringLiteral("Tab-Text-Datei (*.TXT)"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(QStringLiteral("bohrung.2024"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(real.zeigen(2, p), folder.file(QStringLiteral("bohrung.2024.TXT")));
+
+    // The open dialog: a name that does not exist is refused, an existing file taken.
+    {
+        QFile da(folder.file(QStringLiteral("da.csv")));
+        ASSERT_TRUE(da.open(QIODevice::WriteOnly));
+        ASSERT_EQ(da.write("P1;a;b\r\n"), 8);
+    }
+    worktable::DateifilterBilden(1, QStringLiteral("CSV"), p);
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        dialog->setDirectory(folder.path());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(QStringLiteral("fehlt.csv"));
+        // The dialog says so in a message box of its own, closed here.
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            refused = box != dialog && qobject_cast<QMessageBox*>(box) != nullptr;
+            if (box && box != dialog)
+                box->close();
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        name->setText(QStringLiteral("da.csv"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(real.zeigen(1, p), folder.file(QStringLiteral("da.csv")));
+    EXPECT_TRUE(refused);
 }
 
 // The message boxes answer with their default button on Enter and with Cancel on Esc.

@@ -212,7 +212,7 @@ TEST_F(AccessImportTest, TablesOfTheThreeFormats)
         const auto records = written();
         ASSERT_EQ(static_cast<int>(records.size()), c.rows) << c.table.toStdString();
 
-        // Every record holds the texts of its row, as the reader gives them.
+        // Every record holds the texts of its row, as the reader gives them, each on a single line.
         AccessTable table;
         ASSERT_TRUE(readAccessTable(c.path, c.table, table, nullptr, true, c.fields));
         for (size_t i = 0; i < records.size(); ++i) {
@@ -221,10 +221,10 @@ TEST_F(AccessImportTest, TablesOfTheThreeFormats)
             EXPECT_EQ(r.Berechnet, 0);
             EXPECT_EQ(r.Geloescht, 0);
             EXPECT_EQ(r.Datenart, 1);
-            EXPECT_EQ(r.Name1.clean(), accessValueText(table.rows[i][0], table.columns[0].kind).trimmed().left(255));
-            EXPECT_EQ(r.Name2.clean(), accessValueText(table.rows[i][1], table.columns[1].kind).trimmed().left(255));
+            EXPECT_EQ(r.Name1.clean(), singleLineText(accessValueText(table.rows[i][0], table.columns[0].kind)).trimmed().left(255));
+            EXPECT_EQ(r.Name2.clean(), singleLineText(accessValueText(table.rows[i][1], table.columns[1].kind)).trimmed().left(255));
             EXPECT_EQ(r.Petrographie.clean(),
-                      accessValueText(table.rows[i][2], table.columns[2].kind).trimmed().left(255));
+                      singleLineText(accessValueText(table.rows[i][2], table.columns[2].kind)).trimmed().left(255));
         }
         const records::ProbenDatensatz& r = records[static_cast<size_t>(c.record - 1)];
         EXPECT_EQ(r.Name1.clean(), c.name1);

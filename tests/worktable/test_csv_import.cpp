@@ -76,7 +76,16 @@ TEST_F(CsvImport, LinesGiveRecordsAndHeaderLinesAreTestedWithoutTheirQuotes)
         {"header last", "P1;a;b\r\n\"Name1\";\r\n", {{"P1", "a", "b"}}},
         {"header words in later fields", "x;\"Name2\";y\r\nx;y;\"PetroIn\"\r\nname1;b;c\r\n", {{"name1", "b", "c"}}},
         {"empty line and unmatched quote", "\r\n\"a\" ;b\r\nnext;line\r\n", {{"", "", ""}, {"", "", ""}, {"next", "line", ""}}},
-        {"quoted line end does not carry over", "x;\"open\r\nP2;b;c\r\n", {{"x", "", ""}, {"P2", "b", "c"}}},
+        // A quote never closed before the end of the file does not carry past its line.
+        {"quote never closed", "x;\"open\r\nP2;b;c\r\n", {{"x", "", ""}, {"P2", "b", "c"}}},
+        {"quote never closed after a closed one", "\"a\nb\";c\r\nx;\"open\r\nP2;b\r\n",
+         {{"a b", "c", ""}, {"x", "", ""}, {"P2", "b", ""}}},
+        // A line break inside quotes belongs to the field (Excel's Alt+Enter), and becomes a blank
+        // as does a TAB; every kind of line end, a doubled quote just before it.
+        {"line break in quotes", "P1;0,5 m;\"mS, fs\nnass\"\r\nP2;a;b\r\n", {{"P1", "0,5 m", "mS, fs nass"}, {"P2", "a", "b"}}},
+        {"CR LF, lone CR and TAB in quotes", "\"a\r\nb\";\"c\rd\te\";f\n", {{"a b", "c d e", "f"}}},
+        {"doubled quote before the line break", "\"sagt \"\"hi\"\"\nda\";x\r\ny\r\n", {{"sagt \"hi\" da", "x", ""}, {"y", "", ""}}},
+        {"quoted header line across lines", "\"Name1\";\"Name2\nTiefe\"\r\nP1\r\n", {{"P1", "", ""}}},
         {"300 characters arrive as the first 255", "\"" + QString(300, QChar(u'z')) + "\";b\r\n",
          {{QString(255, QChar(u'z')), "b", ""}}},
     };
@@ -112,6 +121,21 @@ TEST_F(CsvImport, ALibreOfficeFileInUtf8WithLoneLineFeedsImportsAsItsCellsRead)
     EXPECT_EQ(import(fixture.readAll()), (std::vector<Texts>{{"Grüße \"Süd\"", "1,5-2,0", "mS; fs"},
                                                              {"Ärmel", "€", "G, s', ü"},
                                                              {"Straße 3", "x", "y"}}));
+}
+
+// LibreOffice's CSV export of cells of several lines (each text cell in quotes, a line break
+// inside a cell written as LF, as are the line ends), in UTF-8.
+TEST_F(CsvImport, ALibreOfficeFileWithLineBreaksInCellsImportsOneRecordPerRow)
+{
+    QFile fixture(fixturePath("libreoffice_multiline_utf8.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << fixture.fileName().toStdString();
+    int32_t last = 0;
+    EXPECT_EQ(import(fixture.readAll(), &last), (std::vector<Texts>{{"P1", "0,5 m", "mS, fs nass"},
+                                                                   {"Bohrung \"Süd\" 2", "1,0-2,0", "G, s'; Ü"},
+                                                                   {"B 3", "", "U t', \"grau\""},
+                                                                   {"5\" Rohr", "€ 5", "Ölberg"}}));
+    EXPECT_EQ(last, 4);
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(CsvImport, ImportedRecordsReachTheWorkTable)

@@ -1,7 +1,10 @@
 // A round trip through both exchange files: 1,000 records whose texts hold umlauts, the euro sign,
 // quotes and semicolons are exported from the work table and imported again with the same three
 // input texts.
+#include "access_fixtures.h"
 #include "exchange_test.h"
+
+#include "worktable/access_import.h"
 
 #include "worktable/csv_export.h"
 #include "worktable/csv_import.h"
@@ -54,6 +57,41 @@ TEST_F(ExchangeRoundTrip, ThousandRecordsComeBackWithTheirTextsFromCsvAndTabText
         EXPECT_TRUE(result.read) << c.what;
         EXPECT_EQ(result.lastNumber, 1000) << c.what;
     }
+}
+
+// The Access table whose long texts hold line breaks: imported, exported as CSV and as tab text,
+// and each file imported again gives the same six records, every text on a single line.
+TEST_F(ExchangeRoundTrip, AccessTextsWithLineBreaksComeBackFromCsvAndTabText)
+{
+    ASSERT_EQ(AccessTabelleImportieren(testing_support::jet4File(), "DateTest", "ShortTextCol", "DateCol", "LongTextCol",
+                                       records::Arbeitsdatei()),
+              AccessImportErgebnis::Importiert);
+    const std::vector<Texts> imported = textsIn(records::Arbeitsdatei());
+    ASSERT_EQ(imported.size(), 6u);
+    records::zustand().AnzahlDatensaetze = 6;
+    for (const Texts& t : imported) {
+        for (const QString& text : {t.name1, t.name2, t.petro}) {
+            EXPECT_FALSE(text.contains(QChar(u'\r')) || text.contains(QChar(u'\n')) || text.contains(QChar(u'\t')))
+                << text.toStdString();
+        }
+    }
+    // The line break of the sixth row's long text became a blank; the fifth row's backslashes stay.
+    EXPECT_EQ(imported[5].petro, QStringLiteral("New line in field"));
+    EXPECT_EQ(imported[4].petro, QStringLiteral("Escaped new line \\r\\n in field"));
+    TabelleNeuLaden();
+
+    messages.answers = {platform::MessageAnswer::No, platform::MessageAnswer::No};
+    ASSERT_TRUE(CsvExportieren(folder.file("access.csv")));
+    ASSERT_TRUE(TextdateiExportieren(folder.file("access.txt")));
+    for (const QString& file : {folder.file("access.csv"), folder.file("access.txt")}) {
+        // Seven lines (header and six rows), each ended with CR LF and no other line end.
+        const QByteArray bytes = testing_support::readBytes(file);
+        EXPECT_EQ(bytes.count("\r\n"), 7) << file.toStdString();
+        EXPECT_EQ(bytes.count('\r'), 7) << file.toStdString();
+        EXPECT_EQ(bytes.count('\n'), 7) << file.toStdString();
+    }
+    EXPECT_EQ(importFresh(CsvImportieren, folder.file("access.csv")), imported);
+    EXPECT_EQ(importFresh(TextdateiImportieren, folder.file("access.txt")), imported);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "record_flow_test.h"
 
 #include "worktable/file_dialog.h"
+#include "worktable/file_flows.h"
+
+#include <QDir>
 
 namespace {
 
@@ -116,9 +119,29 @@ TEST_F(FileDialogs, ASavePathEndingInDotStarLosesIt)
     EXPECT_EQ(DateiDialog(2, QStringLiteral("SLV"), QString()), folder.file(QStringLiteral("probe")));
     // The type memory looked at the uncut path.
     EXPECT_EQ(tabellenzustand().DateitypWahl[0], 0);
-    // Only the save dialog cuts.
+    // Only the save dialog cuts; in the open dialog the name stays a pattern, which names no file.
     dialogs.answers = {folder.file(QStringLiteral("probe.*"))};
-    EXPECT_EQ(DateiDialog(1, QStringLiteral("SLV"), QString()), folder.file(QStringLiteral("probe.*")));
+    EXPECT_EQ(DateiDialog(1, QStringLiteral("SLV"), QString()), QString());
+}
+
+// A name that is empty or a pattern names no file: the save flow writes nothing (never a file
+// named "*.SLV") and keeps its target; the open flow opens nothing.
+TEST_F(FileDialogs, AnEmptyOrPatternNameSavesAndOpensNothing)
+{
+    writeNumbered(2);
+    records::zustand().DatenGeaendert = -1;
+    for (const QString& path : {folder.file("*.SLV"), folder.file("probe?.slv"), folder.file("*.*"), folder.path() + "/"}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs.answers = {path};
+        EXPECT_EQ(DateiDialog(2, QStringLiteral("SLV"), QString()), QString());
+        dialogs.answers = {path};
+        EXPECT_FALSE(DateiSpeichern(-1));
+        EXPECT_TRUE(records::zustand().AktuelleDatei.isEmpty());
+        dialogs.answers = {path};
+        EXPECT_EQ(DateiDialog(1, QStringLiteral("SLV"), QString()), QString());
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.SLV", "*.slv", "probe*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(FileDialogs, AnExistingFileIsReplacedOnlyAfterTheQuestion)

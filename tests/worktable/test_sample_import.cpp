@@ -6,7 +6,13 @@
 #include "platform/cp1252.h"
 #include "support/named_pipe.h"
 #include "worktable/sample_import.h"
+#include "calc/driver.h"
+#include "worktable/csv_import.h"
+#include "worktable/file_dialog.h"
+#include "worktable/file_exchange.h"
 #include "worktable/tab_text.h"
+
+#include <algorithm>
 
 #include <QDir>
 
@@ -158,6 +164,115 @@ TEST_F(SampleImportTest, UmlautsAndEuroSignArriveFromEveryEncodingAndLineEnd)
         EXPECT_TRUE(result.read) << c.what;
         EXPECT_EQ(result.lastNumber, 2) << c.what;
     }
+}
+
+// Excel's "Unicode text" and LibreOffice's export in the character set "Unicode": UTF-16 with a
+// byte-order mark, little or big endian, in either import.
+TEST_F(SampleImportTest, Utf16FilesWithAByteOrderMarkAreDecoded)
+{
+    const QString text = QStringLiteral("Name1\tName2\tPetrographie\r\nBohrung Süd\tÄ 1 € 5\tmS, fs\r\nP2\t\tU\r\n");
+    QByteArray le("\xff\xfe"), be("\xfe\xff");
+    for (QChar c : text) {
+        le += char(c.unicode() & 0xff);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xff);
+    }
+    QByteArray csvLe("\xff\xfe");
+    for (QChar c : QStringLiteral("\"Ölweg\";\"a\nb\";c\r\n")) {
+        csvLe += char(c.unicode() & 0xff);
+        csvLe += char(c.unicode() >> 8);
+    }
+    const std::vector<Texts> expected{{"Bohrung Süd", "Ä 1 € 5", "mS, fs"}, {"P2", "", "U"}};
+    EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("le.txt"), le)), expected);
+    EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("be.txt"), be)), expected);
+    EXPECT_EQ(importFresh(CsvImportieren, writeBytes(folder.file("le.csv"), csvLe)),
+              (std::vector<Texts>{{"Ölweg", "a b", "c"}}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Bytes that are no text in any of the three encodings: nothing is written, one message.
+TEST_F(SampleImportTest, AFileThatIsNoTextIsRefusedWithOneMessage)
+{
+    QByteArray utf16WithoutMark;
+    for (QChar c : QStringLiteral("P1\tB\tmS\r\n")) {
+        utf16WithoutMark += char(c.unicode() & 0xff);
+        utf16WithoutMark += char(c.unicode() >> 8);
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16 without byte-order mark", utf16WithoutMark},
+        {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"text with one NUL byte", QByteArray("P1\tB\0\tmS\r\n", 10)},
+        {"UTF-16 holding a NUL character", QByteArray("\xff\xfeP\0\0\0", 6)},
+    };
+    for (const auto& c : cases) {
+        for (auto importer : {TextdateiImportieren, CsvImportieren}) {
+            messages.messages.clear();
+            const QString path = writeBytes(folder.file("binaer.dat"), c.bytes);
+            SampleImport result;
+            EXPECT_TRUE(importFresh(importer, path, &result).empty()) << c.what;
+            EXPECT_FALSE(result.read) << c.what;
+            EXPECT_EQ(messageTexts(), QStringList{"Die Datei ist keine Textdatei in UTF-8, UTF-16 oder Windows-1252:\r"
+                                                  + path + "\rEs wurde nichts eingelesen."})
+                << c.what;
+        }
+    }
+}
+
+// A UTF-8 file with one stray Windows-1252 byte: each line is read in its own encoding, so the
+// umlauts of every other line stay intact.
+TEST_F(SampleImportTest, AUtf8FileWithAStrayWindows1252ByteIsReadLineByLine)
+{
+    const QByteArray bytes = QStringLiteral("Grüße\tÄ 1\tmS\r\n").toUtf8() + QByteArray("M\xfchle\tx\ty\r\n")
+                             + QStringLiteral("Straße\t€\tü\r\n").toUtf8();
+    EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("gemischt.txt"), bytes)),
+              (std::vector<Texts>{{"Grüße", "Ä 1", "mS"}, {"Mühle", "x", "y"}, {"Straße", "€", "ü"}}));
+    // With the UTF-8 byte-order mark too.
+    EXPECT_EQ(importFresh(CsvImportieren, writeBytes(folder.file("gemischt.csv"), "\xef\xbb\xbf" "a;\xc4\r\n\xc3\xa4;b")),
+              (std::vector<Texts>{{"a", "Ä", ""}, {"ä", "b", ""}}));
+}
+
+// A file of several MB shows the progress window with its cancel button; cancelling stops the
+// import: the open flow takes nothing over and says nothing.
+TEST_F(SampleImportTest, ALargeFileShowsTheProgressWindowAndCanBeCancelled)
+{
+    // 20,000 lines of 250 bytes (a long fourth field, which the import drops).
+    const QByteArray line = "Bohrung 1;2,0-3,0 m;\"mS, fs, g'\";" + QByteArray(213, 'x') + "\r\n";
+    const QString path = writeBytes(folder.file("gross.csv"), line.repeated(20000));
+    ASSERT_GT(QFileInfo(path).size(), kProgressImportBytes);
+
+    SampleImport result;
+    EXPECT_EQ(importFresh(CsvImportieren, path, &result).size(), 20000u);
+    EXPECT_TRUE(result.read);
+    EXPECT_EQ(progress.captions.value(0), QStringLiteral("NRV-Siltavo liest die Datei"));
+    EXPECT_TRUE(progress.cancelVisible);
+    EXPECT_FALSE(progress.loaded) << "unloaded at the end";
+    EXPECT_FALSE(progress.busyDuringEvents.empty());
+    EXPECT_TRUE(std::all_of(progress.busyDuringEvents.begin(), progress.busyDuringEvents.end(), [](bool b) { return b; }));
+
+    // Cancelled while the lines are split, and while the records are written.
+    for (int at : {1, 9}) {
+        int calls = 0;
+        progress.onEvents = [&] {
+            if (++calls == at)
+                calc::BerechnungAbbrechen();
+        };
+        const SampleImport cancelled = CsvImportieren(path, target());
+        EXPECT_TRUE(cancelled.cancelled) << at;
+        EXPECT_FALSE(cancelled.read) << at;
+        EXPECT_EQ(calc::AbbruchAngefordert(), 0) << "the request is cleared afterwards";
+        calls = 0;
+        EXPECT_EQ(austauschFuer(kTypCSV).importieren(path, target()) == ImportErgebnis::Abgebrochen, true) << at;
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    // A small file shows no progress window.
+    progress.captions.clear();
+    importFresh(CsvImportieren, writeBytes(folder.file("klein.csv"), line));
+    EXPECT_TRUE(progress.captions.isEmpty());
 }
 
 TEST_F(SampleImportTest, CharactersWindows1252CannotHoldBecomeQuestionMarks)

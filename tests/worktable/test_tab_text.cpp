@@ -17,9 +17,10 @@ using namespace worktable;
 using worktable::testing_support::ExchangeTest;
 using worktable::testing_support::readBytes;
 using worktable::testing_support::Texts;
+using worktable::testing_support::fixturePath;
 using worktable::testing_support::writeBytes;
 
-TEST(TabTextLine, FieldsStandExactlyAsBetweenTheTabs)
+TEST(TabTextLine, FieldsStandAsBetweenTheTabsAndEnclosingQuotesAreRemoved)
 {
     const QString long300 = QString(300, QChar(u'x'));
     const struct {
@@ -32,7 +33,13 @@ TEST(TabTextLine, FieldsStandExactlyAsBetweenTheTabs)
         {"a\tb", {"a", "b", ""}},
         {"a\tb\tc\t", {"a", "b", "c"}},
         {"\t\tc", {"", "", "c"}},
-        {"\"P 1\"\t \"x\" \t mS ", {"\"P 1\"", " \"x\" ", " mS "}},
+        // A field that begins and ends with a quote, as spreadsheet programs write a text with
+        // their text delimiter: the two quotes go, doubled quotes are halved.
+        {"\"P 1\"\t \"x\" \t mS ", {"P 1", " \"x\" ", " mS "}},
+        {"\"a\"\"b\"\t\"\"\t\"\"\"x\"\"\"", {"a\"b", "", "\"x\""}},
+        // Quotes that do not enclose the whole field are ordinary characters.
+        {"5\" Rohr\t\"5\" Rohr\t\"", {"5\" Rohr", "\"5\" Rohr", "\""}},
+        {"\"a\"b\"\tc", {"a\"b", "c", ""}},
         {"a;b\tc,d\te", {"a;b", "c,d", "e"}},
         {long300 + "\tb", {long300, "b", ""}},
     };
@@ -64,7 +71,11 @@ TEST_F(TabText, ImportMakesOneRecordPerLineAndSkipsHeaderLinesWhereverTheyStand)
         {"a sample named Name10 counts as header", "Name10\tB\tmS\r\nP2\tB\tmS\r\n", {{"P2", "B", "mS"}}},
         {"fourth field dropped, short lines, empty line",
          "a\tb\tc\td\r\na\r\n\r\n", {{"a", "b", "c"}, {"a", "", ""}, {"", "", ""}}},
-        {"quotes kept", "\"P 1\"\t\"2,5-4,0\"\t\"mS, fs\"", {{"\"P 1\"", "\"2,5-4,0\"", "\"mS, fs\""}}},
+        {"enclosing quotes removed", "\"P 1\"\t\"2,5-4,0\"\t\"mS, fs\"", {{"P 1", "2,5-4,0", "mS, fs"}}},
+        {"quoted header line", "\"Name1\"\t\"Name2\"\t\"Petrographie\"\r\nP1\r\n", {{"P1", "", ""}}},
+        {"TAB and line break inside quotes", "\"P\t1\"\t\"a\r\nb\"\t\"c\nd\re\"\r\nP2\r\n",
+         {{"P 1", "a b", "c d e"}, {"P2", "", ""}}},
+        {"quote never closed", "\"P1\tx\r\nP2\ty\r\n", {{"\"P1", "x", ""}, {"P2", "y", ""}}},
         {"300 characters arrive as the first 255", long300 + "\tb\tc\r\n", {{long300.left(255), "b", "c"}}},
     };
     for (const auto& c : cases) {
@@ -75,6 +86,36 @@ TEST_F(TabText, ImportMakesOneRecordPerLineAndSkipsHeaderLinesWhereverTheyStand)
             << c.what;
         EXPECT_TRUE(result.read) << c.what;
         EXPECT_EQ(result.lastNumber, static_cast<int32_t>(c.records.size())) << c.what;
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// LibreOffice's tab text export with its text delimiter (every text cell in quotes, a cell of
+// several lines inside its quotes), in UTF-8 and in the character set "Unicode" (UTF-16 little
+// endian with byte-order mark, as Excel's "Unicode text" too); the same bytes in big endian.
+TEST_F(TabText, LibreOfficeFilesWithQuotedCellsImportAsTheirCellsRead)
+{
+    const std::vector<Texts> expected{{"P1", "0,5 m", "mS, fs nass"},
+                                      {"Bohrung \"Süd\" 2", "1,0-2,0", "G, s'; Ü"},
+                                      {"B 3", "", "U t', \"grau\""},
+                                      {"5\" Rohr", "€ 5", "Ölberg"}};
+    const QByteArray utf8 = readBytes(fixturePath("libreoffice_tab_quoted_utf8.txt"));
+    const QByteArray utf16le = readBytes(fixturePath("libreoffice_unicode_utf16le.txt"));
+    ASSERT_FALSE(utf8.isEmpty());
+    ASSERT_TRUE(utf16le.startsWith("\xff\xfe"));
+    QByteArray utf16be = utf16le;
+    for (qsizetype i = 0; i + 1 < utf16be.size(); i += 2)
+        std::swap(utf16be[i], utf16be[i + 1]);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"UTF-8", utf8}, {"UTF-16 little endian", utf16le}, {"UTF-16 big endian", utf16be}};
+    for (const auto& c : cases) {
+        SampleImport result;
+        EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("lo.txt"), c.bytes), &result), expected)
+            << c.what;
+        EXPECT_TRUE(result.read) << c.what;
+        EXPECT_EQ(result.lastNumber, 4) << c.what;
     }
     EXPECT_TRUE(messages.messages.isEmpty());
 }
@@ -175,6 +216,23 @@ TEST_F(TabTextExport, HeaderAndRowLinesEndWithTabAndCrLfAndNumbersAreGeneralNumb
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Daten ohne Fehler exportiert."));
     EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Information);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("NRV-Siltavo"));
+}
+
+// A text never breaks a row: a line break or TAB inside it is written as a blank; a text that
+// begins with a quote is written in quotes, so that the import gives it back unchanged.
+TEST_F(TabTextExport, TextsWithLineBreaksTabsOrALeadingQuoteStayOnTheirRowAndComeBack)
+{
+    writeRecords({testing_support::sampleRecord("P\t1", "a\r\nb", "mS, fs\nnass"),
+                  testing_support::sampleRecord("\"Süd\"", "\"x", "\"\"")});
+    TabelleNeuLaden();
+    const QString path = folder.file("zeilen.txt");
+    ASSERT_TRUE(TextdateiExportieren(path));
+    const QList<QByteArray> lines = readBytes(path).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith("P 1\ta b\tmS, fs nass\t")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("\"\"\"S\xfc" "d\"\"\"\t\"\"\"x\"\t\"\"\"\"\"\"\t")) << lines[2].toStdString();
+    EXPECT_EQ(importFresh(TextdateiImportieren, path),
+              (std::vector<Texts>{{"P 1", "a b", "mS, fs nass"}, {"\"Süd\"", "\"x", "\"\""}}));
 }
 
 TEST_F(TabTextExport, NumberTextsDoNotFollowTheCLibraryLocale)

@@ -2,8 +2,41 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 
 namespace mainwindow {
+
+namespace {
+
+// Whether a typed name is a pattern: it holds "*" or "?".
+bool isPattern(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// The file dialog of the program: a name typed as a pattern ("*.SLV", "probe*") filters the list
+// of files and closes nothing (an empty name closes nothing either: the dialog stays in its
+// folder).
+class ExchangeFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        if (edit && isPattern(typed)) {
+            if (auto* model = findChild<QFileSystemModel*>())
+                model->setNameFilters({QFileInfo(typed).fileName()});
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
 
 QtFileDialogService::QtFileDialogService(Run run)
     : run_(run ? std::move(run) : Run([](QFileDialog& dialog) { return dialog.exec(); }))
@@ -12,30 +45,50 @@ QtFileDialogService::QtFileDialogService(Run run)
 
 QString QtFileDialogService::zeigen(int16_t mode, const worktable::DateiDialogParameter& parameter)
 {
-    QFileDialog dialog(QApplication::activeWindow(), parameter.DialogTitle);
+    ExchangeFileDialog dialog(QApplication::activeWindow(), parameter.DialogTitle);
     dialog.setObjectName(QStringLiteral("DateiDialog"));
+    // The program's own dialog, so that typed patterns filter the list (see ExchangeFileDialog).
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(mode == 1 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    // The file need not exist, and the dialog does not ask before a file is replaced: the open
-    // flow reports a file it cannot read, and the save flow asks itself.
-    dialog.setFileMode(QFileDialog::AnyFile);
+    // The open dialog takes only a file that exists; the save dialog any name. It does not ask
+    // before a file is replaced: the save flow asks itself.
+    dialog.setFileMode(mode == 1 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     QStringList filters;
+    // The extension of each filter entry's type ("CSV"); none for all files.
+    QHash<QString, QString> extensions;
     for (const auto& [description, pattern] : worktable::filterEntries(parameter.Filter)) {
         // "All files" matches names without a dot here too.
-        if (pattern == QLatin1String("*.*"))
+        if (pattern == QLatin1String("*.*")) {
             filters << QString(description).replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
-        else
+            extensions.insert(filters.last(), QString());
+        } else {
             filters << description;
+            extensions.insert(description, pattern.startsWith(QLatin1String("*.")) ? pattern.mid(2) : QString());
+        }
     }
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(parameter.DefaultExt);
+    // The type chosen in the list decides the extension of a name typed without one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &extensions](const QString& filter) {
+        if (extensions.contains(filter))
+            dialog.setDefaultSuffix(extensions.value(filter));
+    });
     if (!parameter.InitDir.isEmpty())
         dialog.setDirectory(parameter.InitDir);
     dialog.selectFile(parameter.FileName);
     if (run_(dialog) != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+    if (chosen.isEmpty())
+        return QString();
+    QString path = chosen.first();
+    // A saved file always ends in one of the four types: a name with another ending ("probe.2024")
+    // gets the extension of the chosen type.
+    const QString extension = extensions.value(dialog.selectedNameFilter());
+    if (mode != 1 && !extension.isEmpty() && worktable::typCodeOfPath(path) == 0)
+        path += QLatin1Char('.') + extension;
+    return path;
 }
 
 } // namespace mainwindow
