@@ -4,6 +4,7 @@
 // redraws the window, with the real progress window. Prints the time of each run (wall clock and
 // the processor time of the program, which other load on the machine disturbs less) and the share
 // of each stage, read off the moments the command shows in its progress window.
+#include "calc/grid.h"
 #include "calc/progress_service.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/program_services.h"
@@ -33,7 +34,11 @@
 
 namespace {
 
-constexpr int kRecords = 10000;
+// Records per run: 10,000, or BENCH_RECORDS when set.
+const int kRecords = [] {
+    const int n = qEnvironmentVariableIntValue("BENCH_RECORDS");
+    return n > 0 ? n : 10000;
+}();
 constexpr int kRuns = 3;
 
 using Clock = std::chrono::steady_clock;
@@ -135,6 +140,9 @@ int main(int argc, char** argv)
     platform::setMessageService(&messages);
 
     settings::ProgrammInitialisieren();
+    // The grids are built as the program's start builds them, during its welcome wait.
+    calc::startBuildingMarchGrids();
+    calc::waitForMarchGrids();
     auto window = std::make_unique<mainwindow::HMaske>(mainwindow::programmDienste(),
                                                        [](QDialog&) { return int(QDialog::Accepted); });
     window->setProgramEnd([] {});

@@ -3,6 +3,7 @@
 // recognition, description from class fractions and calculation. One run per description
 // key; prints the time of each run, then the time of each stage on a second run.
 #include "calc/driver.h"
+#include "calc/grid.h"
 #include "petrography/compute_pipeline.h"
 #include "petrography/from_fractions.h"
 #include "petrography/keys.h"
@@ -26,7 +27,11 @@
 
 namespace {
 
-constexpr int kRecords = 10000;
+// Records per run: 10,000, or BENCH_RECORDS when set.
+const int kRecords = [] {
+    const int n = qEnvironmentVariableIntValue("BENCH_RECORDS");
+    return n > 0 ? n : 10000;
+}();
 
 struct Notation {
     int key;
@@ -136,8 +141,22 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The grids are built as the program's start builds them, during its welcome wait.
+    calc::startBuildingMarchGrids();
+    calc::waitForMarchGrids();
+
     std::mt19937 rng(20240611u);
     double worst = 0.0;
+    {
+        // The first record of the run, alone: what a user waits for on the first command.
+        settings::resetEinstellungen();
+        chooseKey(1);
+        fillWorkFile(notations().front(), rng);
+        const auto start = std::chrono::steady_clock::now();
+        petrography::DatensaetzeVollstaendigBerechnen(1, 1);
+        std::printf("first record of the run: %.3f ms\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     std::printf("pipeline: %d records per run, all four stages on one work file\n", kRecords);
     for (const Notation& n : notations()) {
         settings::resetEinstellungen();

@@ -28,9 +28,23 @@
 #include <random>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
-constexpr int kRecords = 10000;
+// Records in the table: 10,000, or BENCH_RECORDS when set.
+const int kRecords = [] {
+    const int n = qEnvironmentVariableIntValue("BENCH_RECORDS");
+    return n > 0 ? n : 10000;
+}();
+
+// Peak resident memory of the process (MB).
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
 constexpr int kDistinct = 200;
 
 } // namespace
@@ -58,13 +72,18 @@ int main(int argc, char** argv)
 
     // The reload without a progress window on screen.
     std::vector<double> reloads;
-    for (int run = 0; run < 5; ++run) {
+    const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 5;
+    for (int run = 0; run < runs; ++run) {
         const auto start = BenchClock::now();
         worktable::TabelleNeuLaden();
         reloads.push_back(msSince(start));
     }
-    std::printf("  reload, silent progress:   median %.1f ms, best %.1f ms (%d rows)\n", median(reloads),
-                *std::min_element(reloads.begin(), reloads.end()), worktable::workTable().rowCount());
+    std::printf("  reload, silent progress:   median %.1f ms, best %.1f ms, first %.1f ms (%d rows)\n",
+                median(reloads), *std::min_element(reloads.begin(), reloads.end()), reloads.front(),
+                worktable::workTable().rowCount());
+    std::printf("  peak memory after reloads: %.0f MB\n", peakMegabytes());
+    if (qEnvironmentVariableIsSet("BENCH_RELOAD_ONLY"))
+        return 0;
 
     // The reload with the progress window (label and bar set and events let through per record).
     {

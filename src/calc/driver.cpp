@@ -127,6 +127,20 @@ void BerechneDatensaetze(int32_t first, int32_t last)
     runStep([&] { inFile = records::Arbeitsdatei().count(); });
     bool readFailureShown = false;
     bool writeFailureShown = false;
+    // The records move in blocks (one read and one write per 64 records); what is gathered
+    // reaches the file at the latest when the run ends or is cancelled (the batch ends).
+    records::RecordFile::Batch batch(records::Arbeitsdatei(), last);
+    const auto reportFailedWrite = [&] {
+        const int32_t failed = records::Arbeitsdatei().failedWrite();
+        if (failed != 0 && !writeFailureShown) {
+            writeFailureShown = true;
+            showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.")
+                          .arg(failed));
+        }
+    };
+    // Label and bar are set for the first and the last record and otherwise at most every
+    // 30 ms; the window lets events through at most as often.
+    ProgressPacer pacer;
 
     // 64-bit counter: a last record of 2^31 - 1 ends the loop instead of overflowing.
     for (int64_t n = first; n <= last; ++n) {
@@ -138,9 +152,15 @@ void BerechneDatensaetze(int32_t first, int32_t last)
             const platform::MessageAnswer answer = platform::messageService().show(
                 QStringLiteral("Möchten Sie die Berechnung abbrechen?"), titel, platform::MessageIcon::Question,
                 platform::MessageButtons::YesNo, platform::MessageAnswer::No);
-            // Yes stops at once; the progress window stays for the caller, no final message.
-            if (answer == platform::MessageAnswer::Yes)
+            // Yes stops at once; the progress window stays for the caller, no final message. The
+            // records computed so far are in the work file, the others as they were.
+            if (answer == platform::MessageAnswer::Yes) {
+                runStep([&] {
+                    batch.flush();
+                    reportFailedWrite();
+                });
                 return;
+            }
         }
 
         // A record the work file does not hold is left alone; one that cannot be read is never
@@ -162,24 +182,26 @@ void BerechneDatensaetze(int32_t first, int32_t last)
             }
         });
 
-        quietly([&] {
-            progress.show();
-            progress.setCaption(titel + QStringLiteral(" berechnet Daten"));
-            progress.processEvents();
-        });
-        quietly([&] {
-            const QString label = progressLabel(i, records::zustand().AnzahlDatensaetze, single, elapsed());
-            if (!label.isEmpty())
-                progress.setLabel(label);
-        });
-        quietly([&] {
-            const int32_t count = records::zustand().AnzahlDatensaetze;
-            if (single || count == 0)
-                return;
-            const double width = static_cast<double>(progress.frameWidth()) / count * i;
-            progress.setBarWidth(static_cast<float>(width));
-            progress.setBarLeft(progress.frameLeft());
-        });
+        if (pacer.due(n == last)) {
+            quietly([&] {
+                progress.show();
+                progress.setCaption(titel + QStringLiteral(" berechnet Daten"));
+                progress.processEvents();
+            });
+            quietly([&] {
+                const QString label = progressLabel(i, records::zustand().AnzahlDatensaetze, single, elapsed());
+                if (!label.isEmpty())
+                    progress.setLabel(label);
+            });
+            quietly([&] {
+                const int32_t count = records::zustand().AnzahlDatensaetze;
+                if (single || count == 0)
+                    return;
+                const double width = static_cast<double>(progress.frameWidth()) / count * i;
+                progress.setBarWidth(static_cast<float>(width));
+                progress.setBarLeft(progress.frameLeft());
+            });
+        }
         quietly([&] { progress.processEvents(); });
 
         if (!read)
@@ -195,8 +217,13 @@ void BerechneDatensaetze(int32_t first, int32_t last)
                 showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.")
                               .arg(i));
             }
+            reportFailedWrite();
         });
     }
+    runStep([&] {
+        batch.flush();
+        reportFailedWrite();
+    });
 
     runStep([&] { progress.unload(); });
     runStep([&] {

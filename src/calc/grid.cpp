@@ -7,10 +7,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace calc {
 
@@ -156,14 +158,38 @@ std::size_t MarchGrid::indexAtPosition(int k, double t, std::size_t lo, std::siz
         points_.begin());
 }
 
+namespace {
+
+using GridKey = std::pair<std::uint32_t, int>;
+
+GridKey gridKey(float start, GridKind kind)
+{
+    return std::make_pair(std::bit_cast<std::uint32_t>(start), static_cast<int>(kind));
+}
+
+// The grids built so far, under their lock. Grids are never dropped.
+struct GridStore {
+    std::mutex lock;
+    std::map<GridKey, std::unique_ptr<MarchGrid>> grids;
+    // The building ahead (once started; ready when the grids were handed over).
+    std::shared_future<void> ahead;
+    bool aheadStarted = false;
+};
+
+GridStore& gridStore()
+{
+    static GridStore store;
+    return store;
+}
+
+} // namespace
+
 const MarchGrid& sharedMarchGrid(float start, GridKind kind)
 {
-    static std::mutex lock;
-    static std::map<std::pair<std::uint32_t, int>, std::unique_ptr<MarchGrid>> grids;
-    const auto key = std::make_pair(std::bit_cast<std::uint32_t>(start), static_cast<int>(kind));
-    // Grids are never dropped, so each thread remembers the last few it asked for without the lock.
+    const GridKey key = gridKey(start, kind);
+    // Each thread remembers the last few grids it asked for without the lock.
     struct Gemerkt {
-        std::pair<std::uint32_t, int> key;
+        GridKey key;
         const MarchGrid* grid = nullptr;
     };
     thread_local std::array<Gemerkt, 8> gemerkt{};
@@ -171,13 +197,64 @@ const MarchGrid& sharedMarchGrid(float start, GridKind kind)
     for (const Gemerkt& g : gemerkt)
         if (g.grid && g.key == key)
             return *g.grid;
-    std::lock_guard<std::mutex> guard(lock);
-    auto& grid = grids[key];
+    GridStore& store = gridStore();
+    std::unique_lock<std::mutex> guard(store.lock);
+    if (!store.grids.count(key) && store.ahead.valid()) {
+        // Being built ahead: wait for the hand-over rather than build it twice.
+        const std::shared_future<void> ahead = store.ahead;
+        guard.unlock();
+        ahead.wait();
+        guard.lock();
+    }
+    auto& grid = store.grids[key];
     if (!grid)
         grid = std::make_unique<MarchGrid>(start, kind);
     gemerkt[naechster] = {key, grid.get()};
     naechster = (naechster + 1) % gemerkt.size();
     return *grid;
+}
+
+void startBuildingMarchGrids()
+{
+    GridStore& store = gridStore();
+    std::lock_guard<std::mutex> guard(store.lock);
+    if (store.aheadStarted)
+        return;
+    store.aheadStarted = true;
+    store.ahead = std::async(std::launch::async, [] {
+        // Built without the lock, handed over under it; grids are read-only from then on.
+        std::vector<std::pair<GridKey, std::unique_ptr<MarchGrid>>> built;
+        const KnotenArray& grenzen = Klassengrenzen();
+        for (double grenze : grenzen)
+            for (GridKind kind : {GridKind::DValues, GridKind::Dg, GridKind::Fine}) {
+                const auto start = static_cast<float>(grenze);
+                built.emplace_back(gridKey(start, kind), std::make_unique<MarchGrid>(start, kind));
+            }
+        GridStore& s = gridStore();
+        std::lock_guard<std::mutex> handOver(s.lock);
+        for (auto& [key, grid] : built)
+            if (!s.grids[key])
+                s.grids[key] = std::move(grid);
+    }).share();
+}
+
+void waitForMarchGrids()
+{
+    GridStore& store = gridStore();
+    std::unique_lock<std::mutex> guard(store.lock);
+    if (!store.ahead.valid())
+        return;
+    const std::shared_future<void> ahead = store.ahead;
+    guard.unlock();
+    ahead.wait();
+}
+
+bool marchGridBuilt(float start, GridKind kind)
+{
+    GridStore& store = gridStore();
+    std::lock_guard<std::mutex> guard(store.lock);
+    const auto it = store.grids.find(gridKey(start, kind));
+    return it != store.grids.end() && it->second;
 }
 
 } // namespace calc

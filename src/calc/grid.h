@@ -75,7 +75,19 @@ private:
 
 // The grid of this start and kind, built on first use and kept for the rest of the run (the
 // 0.0001 mm grid from 0.001 mm holds about a million points, 4 MB). Safe to call from several
-// threads.
+// threads. While the grids are being built ahead (startBuildingMarchGrids), a grid that is not
+// there yet is waited for instead of being built twice.
 const MarchGrid& sharedMarchGrid(float start, GridKind kind);
+
+// Builds every grid a march can start on (each class boundary, each kind) in a worker thread
+// and hands them to sharedMarchGrid when all are built, so that the first record of a run costs
+// what every other does. The program's start calls it before its welcome wait. Returns at once;
+// a second call has no effect.
+void startBuildingMarchGrids();
+// Waits until the grids started by startBuildingMarchGrids are handed over (at once when no
+// building was started).
+void waitForMarchGrids();
+// Whether sharedMarchGrid holds the grid of this start and kind already.
+bool marchGridBuilt(float start, GridKind kind);
 
 } // namespace calc

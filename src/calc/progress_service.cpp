@@ -1,5 +1,8 @@
 #include "calc/progress_service.h"
 
+#include <chrono>
+#include <utility>
+
 namespace calc {
 
 namespace {
@@ -35,6 +38,51 @@ int& busyDepth()
 }
 
 } // namespace
+
+namespace {
+
+std::function<qint64()>& installedClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+} // namespace
+
+qint64 progressClockMs()
+{
+    if (const std::function<qint64()>& clock = installedClock())
+        return clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void setProgressClock(std::function<qint64()> clock)
+{
+    installedClock() = std::move(clock);
+}
+
+ScopedProgressClock::ScopedProgressClock(std::function<qint64()> clock)
+    : previous_(installedClock())
+{
+    installedClock() = std::move(clock);
+}
+
+ScopedProgressClock::~ScopedProgressClock()
+{
+    installedClock() = std::move(previous_);
+}
+
+bool ProgressPacer::due(bool last)
+{
+    const qint64 now = progressClockMs();
+    if (started_ && !last && now - lastMs_ < kProgressIntervalMs)
+        return false;
+    started_ = true;
+    lastMs_ = now;
+    return true;
+}
 
 ProgressService& progressService()
 {

@@ -7,10 +7,45 @@
 // Also the busy guard: while a long operation lets pending window events through, the main
 // window consults it and runs no other command and does not close.
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 
 namespace calc {
+
+// A long operation lets window events through, and sets the progress label and bar, at most once
+// in this time (ms): often enough for a person, rare enough to cost nothing against the work.
+inline constexpr int kProgressIntervalMs = 30;
+
+// Milliseconds on a steady clock, by which long operations pace their progress display.
+qint64 progressClockMs();
+// Puts in another clock (tests); an empty function restores the steady clock.
+void setProgressClock(std::function<qint64()> clock);
+
+// Puts in a clock for the lifetime of this object and restores the previous one.
+class ScopedProgressClock {
+public:
+    explicit ScopedProgressClock(std::function<qint64()> clock);
+    ~ScopedProgressClock();
+    ScopedProgressClock(const ScopedProgressClock&) = delete;
+    ScopedProgressClock& operator=(const ScopedProgressClock&) = delete;
+
+private:
+    std::function<qint64()> previous_;
+};
+
+// Paces the progress display of one long operation: due() is true for its first update, for an
+// update the caller marks as its last, and otherwise once kProgressIntervalMs have passed since
+// the update it last allowed. Label texts are formatted only for the updates that are shown.
+class ProgressPacer {
+public:
+    bool due(bool last = false);
+
+private:
+    bool started_ = false;
+    qint64 lastMs_ = 0;
+};
 
 // The progress window "Verlauf": a caption, the text Label1, the frame "rahmen" with the bar
 // "fuellung" inside it and the cancel button "Abbrechen". Positions and widths in twips.
@@ -42,7 +77,9 @@ public:
     // The cancel button "Abbrechen".
     virtual void setCancelVisible(bool visible) = 0;
 
-    // Lets pending window events through (a click on "Abbrechen", redraws).
+    // Lets pending window events through (a click on "Abbrechen", redraws). A window on the
+    // screen does so at most once in kProgressIntervalMs (the first call always), so that an
+    // operation may call it as often as it likes.
     virtual void processEvents() = 0;
 };
 

@@ -108,6 +108,8 @@ bool beschreibungAusFraktionen(records::ProbenDatensatz& datensatz)
 
 void PetrographieAusKornverteilung(std::int32_t erster, std::int32_t letzter)
 {
+    // The records move in blocks: one read and one write per 64 records.
+    records::RecordFile::Batch block(records::Arbeitsdatei(), letzter);
     // 64-bit counter: a last number at the top of the 32-bit range must still end the loop.
     for (std::int64_t i = erster; i <= letzter; ++i) {
         const auto nr = static_cast<std::int32_t>(i);

@@ -277,6 +277,8 @@ void VorbehandlungPetrographie(std::int32_t first, std::int32_t last)
     const std::int32_t count = file.count();
     const std::int32_t from = std::max<std::int32_t>(first, 1);
     const std::int32_t to = std::min(last, count);
+    // The records move in blocks: one read and one write per 64 records.
+    records::RecordFile::Batch batch(file, to);
     for (std::int32_t i = from; i <= to; ++i) {
         if (!records::DatensatzLesen(i))
             continue;

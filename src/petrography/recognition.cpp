@@ -273,6 +273,8 @@ void KomponentenerkennungPetrographie(std::int32_t first, std::int32_t last)
     // to the file so that the work file never grows here.
     const std::int32_t von = std::max<std::int32_t>(first, 1);
     const std::int32_t bis = std::min(last, datei.count());
+    // The records move in blocks: one read and one write per 64 records.
+    records::RecordFile::Batch block(datei, bis);
     for (std::int32_t i = von; i <= bis; ++i) {
         // A record that cannot be read is not written: the buffer would hold another record.
         if (!records::DatensatzLesen(i))

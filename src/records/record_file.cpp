@@ -8,18 +8,58 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include <unistd.h>
+
 namespace records {
+
+namespace {
+
+// Reads or writes all `size` bytes at `offset` of the open descriptor, going on after a short
+// transfer or an interrupted call.
+bool readAllAt(int fd, char* data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+} // namespace
 
 bool RecordFile::open(const QString& path, Mode mode)
 {
     close();
     file_.setFileName(path);
     // Unbuffered: every record goes straight to the operating system, so another reader of
-    // the same file (a copy, a second handle) always sees what was written.
+    // the same file (a copy, a second handle) always sees what was written. Records are read
+    // and written at their offsets (no seek before each access).
     const QIODevice::OpenMode flags = (mode == Mode::ReadWrite ? QIODevice::ReadWrite
                                                                : QIODevice::ReadOnly)
                                       | QIODevice::Unbuffered;
@@ -31,8 +71,12 @@ bool RecordFile::open(const QString& path, Mode mode)
 
 void RecordFile::close()
 {
-    if (file_.isOpen())
+    if (file_.isOpen()) {
+        // A batch still open hands over what it gathered before the file goes.
+        writeGathered();
+        dropBlock();
         file_.close();
+    }
     size_ = 0;
 }
 
@@ -40,7 +84,7 @@ int32_t RecordFile::count() const
 {
     if (!file_.isOpen())
         return 0;
-    return static_cast<int32_t>(size_ / kRecordSize);
+    return std::max(static_cast<int32_t>(size_ / kRecordSize), dirtyFirst_ > 0 ? dirtyLast_ : 0);
 }
 
 bool RecordFile::read(int32_t n, ProbenDatensatz& record)
@@ -49,13 +93,22 @@ bool RecordFile::read(int32_t n, ProbenDatensatz& record)
         record = ProbenDatensatz{};
         return file_.isOpen();
     }
+    if (batchDepth_ > 0 && ((n >= blockFirst_ && n - blockFirst_ < blockCount_) || fetchBlock(n))) {
+        const int32_t k = n - blockFirst_;
+        // A record the file did not hold whole reads as empty unless it was written since.
+        if (k >= blockWhole_ && (dirtyFirst_ == 0 || n > dirtyLast_))
+            record = ProbenDatensatz{};
+        else
+            record = fromBytes(block_.data() + static_cast<size_t>(k) * kRecordSize, kRecordSize);
+        return true;
+    }
     const qint64 offset = static_cast<qint64>(n - 1) * kRecordSize;
     if (offset + kRecordSize > size_) {
         record = ProbenDatensatz{};
         return true;
     }
     char buffer[kRecordSize];
-    if (!file_.seek(offset) || file_.read(buffer, kRecordSize) != kRecordSize) {
+    if (!readAllAt(file_.handle(), buffer, kRecordSize, offset)) {
         record = ProbenDatensatz{};
         return false;
     }
@@ -67,9 +120,48 @@ bool RecordFile::write(int32_t n, const ProbenDatensatz& record)
 {
     if (!file_.isOpen() || n < 1)
         return false;
-    const qint64 offset = static_cast<qint64>(n - 1) * kRecordSize;
+    if (batchDepth_ > 0 && ((n >= blockFirst_ && n - blockFirst_ < blockCount_) || fetchBlock(n))) {
+        // Gathered in the block; written with its neighbours.
+        toBytes(record, block_.data() + static_cast<size_t>(n - blockFirst_) * kRecordSize);
+        if (dirtyFirst_ == 0) {
+            dirtyFirst_ = n;
+            dirtyLast_ = n;
+        } else {
+            dirtyFirst_ = std::min(dirtyFirst_, n);
+            dirtyLast_ = std::max(dirtyLast_, n);
+        }
+        return true;
+    }
+    char buffer[kRecordSize];
+    toBytes(record, buffer);
+    return writeRecords(n, 1, buffer);
+}
+
+bool RecordFile::readRecords(int32_t first, int32_t count, char* bytes, int32_t* whole)
+{
+    if (whole)
+        *whole = 0;
+    if (!file_.isOpen() || first < 1 || count < 0)
+        return false;
+    const qint64 offset = static_cast<qint64>(first - 1) * kRecordSize;
+    const qint64 wanted = static_cast<qint64>(count) * kRecordSize;
+    const qint64 wholeBytes = (size_ / kRecordSize) * kRecordSize;
+    const qint64 held = std::clamp<qint64>(wholeBytes - offset, 0, wanted);
+    if (held > 0 && !readAllAt(file_.handle(), bytes, held, offset))
+        return false;
+    std::memset(bytes + held, 0, static_cast<size_t>(wanted - held));
+    if (whole)
+        *whole = static_cast<int32_t>(held / kRecordSize);
+    return true;
+}
+
+bool RecordFile::writeRecords(int32_t first, int32_t count, const char* bytes)
+{
+    if (!file_.isOpen() || first < 1 || count < 1)
+        return false;
+    const qint64 offset = static_cast<qint64>(first - 1) * kRecordSize;
     // A trailing part shorter than a record is cut back first, so that the file stays a
-    // whole number of records; a gap before n is filled with empty records.
+    // whole number of records; a gap before the first record is filled with empty records.
     const qint64 whole = (size_ / kRecordSize) * kRecordSize;
     if (whole != size_ && offset >= whole) {
         if (!file_.resize(whole))
@@ -81,14 +173,84 @@ bool RecordFile::write(int32_t n, const ProbenDatensatz& record)
             return false;
         size_ = offset;
     }
-    char buffer[kRecordSize];
-    toBytes(record, buffer);
-    if (!file_.seek(offset) || file_.write(buffer, kRecordSize) != kRecordSize) {
+    const qint64 length = static_cast<qint64>(count) * kRecordSize;
+    if (!writeAllAt(file_.handle(), bytes, length, offset)) {
         size_ = file_.size();
         return false;
     }
-    size_ = std::max(size_, offset + kRecordSize);
+    size_ = std::max(size_, offset + length);
     return true;
+}
+
+bool RecordFile::fetchBlock(int32_t n)
+{
+    writeGathered();
+    const int32_t count = std::clamp(batchLast_ - n + 1, 1, kBatchRecords);
+    block_.resize(static_cast<size_t>(count) * kRecordSize);
+    int32_t whole = 0;
+    if (!readRecords(n, count, block_.data(), &whole)) {
+        // Read one by one instead, so that only the record that cannot be read fails.
+        dropBlock();
+        return false;
+    }
+    blockFirst_ = n;
+    blockCount_ = count;
+    blockWhole_ = whole;
+    return true;
+}
+
+bool RecordFile::writeGathered()
+{
+    if (dirtyFirst_ == 0)
+        return true;
+    const int32_t first = dirtyFirst_;
+    const int32_t count = dirtyLast_ - dirtyFirst_ + 1;
+    dirtyFirst_ = 0;
+    dirtyLast_ = 0;
+    if (!writeRecords(first, count, block_.data() + static_cast<size_t>(first - blockFirst_) * kRecordSize)) {
+        if (failedWrite_ == 0)
+            failedWrite_ = first;
+        // What the file holds now is not known: the block is fetched anew.
+        dropBlock();
+        return false;
+    }
+    blockWhole_ = std::max(blockWhole_, first + count - blockFirst_);
+    return true;
+}
+
+void RecordFile::dropBlock()
+{
+    blockFirst_ = 0;
+    blockCount_ = 0;
+    blockWhole_ = 0;
+    dirtyFirst_ = 0;
+    dirtyLast_ = 0;
+    block_.clear();
+    block_.shrink_to_fit();
+}
+
+RecordFile::Batch::Batch(RecordFile& file, int32_t last)
+    : file_(file)
+{
+    if (file_.batchDepth_++ == 0) {
+        file_.failedWrite_ = 0;
+        file_.batchLast_ = last;
+    } else {
+        file_.batchLast_ = std::max(file_.batchLast_, last);
+    }
+}
+
+RecordFile::Batch::~Batch()
+{
+    if (--file_.batchDepth_ == 0) {
+        file_.writeGathered();
+        file_.dropBlock();
+    }
+}
+
+bool RecordFile::Batch::flush()
+{
+    return file_.writeGathered() && file_.failedWrite_ == 0;
 }
 
 namespace {

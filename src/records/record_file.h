@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace records {
 
@@ -30,9 +31,58 @@ public:
     // Writes record n in place or extends the file (gaps are filled with empty records).
     bool write(int32_t n, const ProbenDatensatz& record);
 
+    // Reads records first ... first + count - 1 as file bytes into `bytes` (count * 9162) with
+    // one read; records beyond the end (and a trailing part) read as empty records (zero
+    // bytes). *whole, when given, is set to the number of them that the file holds whole.
+    bool readRecords(int32_t first, int32_t count, char* bytes, int32_t* whole = nullptr);
+    // Writes count records from file bytes at record first with one write, like write() for
+    // each of them (a trailing part is cut first, a gap before first filled with empty ones).
+    bool writeRecords(int32_t first, int32_t count, const char* bytes);
+
+    // A batch over records up to `last`: while it is open, reads fetch up to 64 records ahead
+    // with one read and writes of the fetched records are gathered and written together, so a
+    // stage that goes through a range costs a few system calls per 64 records instead of
+    // several per record. Reads through this object always see the records written before,
+    // gathered or not. The gathered records go to the file when the batch moves on to records
+    // outside its block, when it ends and when the file closes. Batches nest (the outermost
+    // one counts).
+    class Batch {
+    public:
+        Batch(RecordFile& file, int32_t last);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Writes what is gathered now; false when that write failed.
+        bool flush();
+
+    private:
+        RecordFile& file_;
+    };
+    // The number of the first record of a gathered write that failed since the batch began (0
+    // when none failed); such a failure also makes flush() false.
+    int32_t failedWrite() const { return failedWrite_; }
+    // Records moved by one read or write of a batch.
+    static constexpr int32_t kBatchRecords = 64;
+
 private:
+    bool writeGathered();
+    bool fetchBlock(int32_t n);
+    void dropBlock();
+
     QFile file_;
     qint64 size_ = 0; // bytes in the file, kept here so that reads and writes need no stat call
+    int batchDepth_ = 0;
+    int32_t batchLast_ = 0;
+    // The fetched block of a batch: records blockFirst_ ... blockFirst_ + blockCount_ - 1 as
+    // file bytes, of which records dirtyFirst_ ... dirtyLast_ were written and wait (none when
+    // dirtyFirst_ is 0). blockWhole_ of them were whole records in the file when fetched.
+    std::vector<char> block_;
+    int32_t blockFirst_ = 0;
+    int32_t blockCount_ = 0;
+    int32_t blockWhole_ = 0;
+    int32_t dirtyFirst_ = 0;
+    int32_t dirtyLast_ = 0;
+    int32_t failedWrite_ = 0;
 };
 
 // "~Siltavo.TMP" / "~Siltavo.RSM" in the program folder.

@@ -106,6 +106,10 @@ void TabelleNeuLaden()
 
     records::ProbenDatensatz record;
     bool lastRead = false;
+    // The records are read in blocks of 64; label and bar are set for the first and the last
+    // record and otherwise at most every 30 ms.
+    records::RecordFile::Batch batch(records::Arbeitsdatei(), count);
+    calc::ProgressPacer pacer;
     // 64-bit counter: a count of 2^31 - 1 ends the loop instead of overflowing.
     for (int64_t k = first; k <= count; ++k) {
         const int32_t i = static_cast<int32_t>(k);
@@ -116,12 +120,14 @@ void TabelleNeuLaden()
         if (!read)
             note(unreadable(i));
 
-        progress.show();
-        progress.setFrameVisible(true);
-        progress.setBarVisible(true);
-        progress.setBarLeft(progress.frameLeft());
-        progress.setLabel(calc::progressLabel(i, count, false, clockSeconds() - start));
-        progress.setBarWidth(static_cast<float>(static_cast<double>(progress.frameWidth()) / count * i));
+        if (pacer.due(k == count)) {
+            progress.show();
+            progress.setFrameVisible(true);
+            progress.setBarVisible(true);
+            progress.setBarLeft(progress.frameLeft());
+            progress.setLabel(calc::progressLabel(i, count, false, clockSeconds() - start));
+            progress.setBarWidth(static_cast<float>(static_cast<double>(progress.frameWidth()) / count * i));
+        }
         progress.processEvents();
 
         if (appending) {

@@ -221,7 +221,7 @@ bool WorkTable::isOpen() const
 
 bool WorkTable::refresh()
 {
-    std::vector<StoredRow> fresh;
+    CompactRows fresh;
     bool ok = open_;
     if (!ok) {
         failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
@@ -231,13 +231,11 @@ bool WorkTable::refresh()
         ok = query.exec(QStringLiteral("SELECT rowid,") + columnList() + QStringLiteral(" FROM kfTabTemp ORDER BY rowid"));
         if (!ok)
             fail(query);
+        RowValues values;
         while (ok && query.next()) {
-            StoredRow row;
-            row.rowid = query.value(0).toLongLong();
             for (int c = 0; c < kColumnCount; ++c)
-                row.values[static_cast<size_t>(c)] =
-                    normalised(query.value(c + 1), columns()[static_cast<size_t>(c)].type);
-            fresh.push_back(std::move(row));
+                values[static_cast<size_t>(c)] = normalised(query.value(c + 1), columns()[static_cast<size_t>(c)].type);
+            fresh.append(query.value(0).toLongLong(), values);
         }
         if (ok && query.lastError().isValid())
             ok = fail(query);
@@ -270,12 +268,11 @@ void WorkTable::unbind()
     endResetModel();
 }
 
-const QVariant& WorkTable::value(int row, int column) const
+QVariant WorkTable::value(int row, int column) const
 {
-    static const QVariant none;
     if (row < 0 || row >= storedRows() || column < 0 || column >= kColumnCount)
-        return none;
-    return rows_[static_cast<size_t>(row)].values[static_cast<size_t>(column)];
+        return QVariant();
+    return rows_.value(row, column);
 }
 
 int WorkTable::rowOfRecord(int32_t number) const
@@ -286,10 +283,10 @@ int WorkTable::rowOfRecord(int32_t number) const
 int32_t WorkTable::highestNumber() const
 {
     int32_t highest = 0;
-    for (const StoredRow& row : rows_) {
-        const QVariant& number = row.values[0];
-        if (!number.isNull() && number.toInt() > highest)
-            highest = number.toInt();
+    for (int row = 0; row < storedRows(); ++row) {
+        int32_t number = 0;
+        if (rows_.number(row, number) && number > highest)
+            highest = number;
     }
     return highest;
 }
@@ -303,7 +300,7 @@ QString WorkTable::cellText(int row, int column) const
 
 QString WorkTable::storedText(int row, int column) const
 {
-    const QVariant& v = value(row, column);
+    const QVariant v = value(row, column);
     if (v.isNull())
         return QString();
     switch (columns()[static_cast<size_t>(column)].type) {
@@ -359,7 +356,7 @@ bool WorkTable::beginAppend(int expectedRows)
         return false;
     }
     if (expectedRows > 0)
-        rows_.reserve(rows_.size() + static_cast<size_t>(expectedRows));
+        rows_.reserve(rows_.size() + expectedRows);
     appending_ = true;
     return true;
 }
@@ -371,7 +368,7 @@ bool WorkTable::appendRow(RowValues values)
     qint64 rowid = 0;
     if (!insert_->insert(values, rowid))
         return failText(insert_->error());
-    appendStored(StoredRow{rowid, std::move(values)});
+    appendStored(rowid, values);
     return true;
 }
 
@@ -406,10 +403,9 @@ int WorkTable::appendNumberRow(int32_t number)
         fail(query);
         return -1;
     }
-    StoredRow row;
-    row.rowid = query.lastInsertId().toLongLong();
-    row.values[0] = QVariant(static_cast<int>(number));
-    appendStored(std::move(row));
+    RowValues values;
+    values[0] = QVariant(static_cast<int>(number));
+    appendStored(query.lastInsertId().toLongLong(), values);
     return storedRows() - 1;
 }
 
@@ -434,16 +430,15 @@ bool WorkTable::rewriteRow(int row, const RowValues& values)
             return false;
         }
     }
-    StoredRow& stored = rows_[static_cast<size_t>(row)];
     for (int c = 1; c < kColumnCount; ++c)
         rewrite_->bindValue(c - 1, values[static_cast<size_t>(c)]);
-    rewrite_->bindValue(kColumnCount - 1, stored.rowid);
+    rewrite_->bindValue(kColumnCount - 1, rows_.rowid(row));
     if (!rewrite_->exec())
         return fail(*rewrite_);
     if (rewrite_->numRowsAffected() != 1)
         return failText(QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden."));
     for (int c = 1; c < kColumnCount; ++c)
-        stored.values[static_cast<size_t>(c)] = values[static_cast<size_t>(c)];
+        rows_.set(row, c, values[static_cast<size_t>(c)]);
     if (pending_ && pending_->row == row)
         pending_.reset();
     if (bound_)
@@ -457,16 +452,15 @@ bool WorkTable::setCell(int row, int column, const QVariant& value)
         return failText(QStringLiteral("Die Zelle ist in der Tabelle kfTabTemp nicht vorhanden."));
     if (!open_)
         return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
-    StoredRow& stored = rows_[static_cast<size_t>(row)];
     QSqlQuery query(database());
     query.prepare(QStringLiteral("UPDATE kfTabTemp SET ") + quotedName(column) + QStringLiteral("=? WHERE rowid=?"));
     query.bindValue(0, value);
-    query.bindValue(1, stored.rowid);
+    query.bindValue(1, rows_.rowid(row));
     if (!query.exec())
         return fail(query);
     if (query.numRowsAffected() != 1)
         return failText(QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden."));
-    stored.values[static_cast<size_t>(column)] = value;
+    rows_.set(row, column, value);
     if (column == 0)
         rebuildIndex();
     if (pending_ && pending_->row == row && pending_->column == column)
@@ -512,9 +506,9 @@ bool WorkTable::failText(const QString& text)
 
 void WorkTable::addToIndex(int row)
 {
-    const QVariant& number = rows_[static_cast<size_t>(row)].values[0];
-    if (!number.isNull() && !firstRowOf_.contains(number.toInt()))
-        firstRowOf_.insert(number.toInt(), row);
+    int32_t number = 0;
+    if (rows_.number(row, number) && !firstRowOf_.contains(number))
+        firstRowOf_.insert(number, row);
 }
 
 void WorkTable::rebuildIndex()
@@ -525,12 +519,12 @@ void WorkTable::rebuildIndex()
         addToIndex(row);
 }
 
-void WorkTable::appendStored(StoredRow row)
+void WorkTable::appendStored(qint64 rowid, const RowValues& values)
 {
     const int at = storedRows();
     if (bound_)
         beginInsertRows(QModelIndex(), at, at);
-    rows_.push_back(std::move(row));
+    rows_.append(rowid, values);
     addToIndex(at);
     if (bound_)
         endInsertRows();

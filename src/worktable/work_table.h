@@ -1,12 +1,14 @@
 #pragma once
 // The work table kfTabTemp in the temporary database, and the rows the table view shows: every
-// row is kept in memory as it stands in the database, so that the view gets all rows at once and
+// row is kept in memory as it stands in the database (compactly, by column: see CompactRows), so
+// that the view gets all rows at once and
 // a row is found by its record number ("#") through an index instead of a search. Every change
 // goes to the database first and reaches the rows in memory only when the database took it.
 //
 // As a table model the work table shows its rows only while it is bound (the data control bound
 // to the table); the reload unbinds it, so that the view does not follow every added row.
 #include "worktable/columns.h"
+#include "worktable/compact_rows.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -61,8 +63,9 @@ public:
     bool isBound() const { return bound_; }
 
     // The rows in memory, bound or not.
-    int storedRows() const { return static_cast<int>(rows_.size()); }
-    const QVariant& value(int row, int column) const;
+    int storedRows() const { return rows_.size(); }
+    // A cell's value as it is stored: null, an int ("#"), a QString or a double.
+    QVariant value(int row, int column) const;
     // The first row whose "#" equals `number`, or -1.
     int rowOfRecord(int32_t number) const;
     // The largest "#" of all rows, 0 when no row has one.
@@ -94,22 +97,18 @@ public:
     void clearPendingText();
 
 private:
-    struct StoredRow {
-        qint64 rowid = 0;
-        RowValues values;
-    };
     bool fail(const QSqlQuery& query);
     bool failText(const QString& text);
     void addToIndex(int row);
     void rebuildIndex();
-    void appendStored(StoredRow row);
+    void appendStored(qint64 rowid, const RowValues& values);
 
     QString connection_;
     bool open_ = false;
     bool bound_ = false;
     bool appending_ = false;
     QString lastError_;
-    std::vector<StoredRow> rows_;
+    CompactRows rows_;
     QHash<int32_t, int> firstRowOf_;
     struct RowInserter;
     std::unique_ptr<RowInserter> insert_;

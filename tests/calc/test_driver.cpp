@@ -372,3 +372,26 @@ TEST_F(Driver, EventsAreLetThroughAroundEachRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Driver, LabelAndBarAreSetForTheFirstAndLastRecordAndAtMostEveryThirtyMilliseconds)
+{
+    fillSands(12);
+    // Each record takes 10 ms by this clock: label and bar for records 1, 4, 7, 10 and the last
+    // one; every record is computed all the same.
+    qint64 now = 0;
+    calc::ScopedProgressClock clock([&now] { return now += 10; });
+    calc::BerechneDatensaetze(1, 12);
+
+    QStringList shown;
+    for (const QString& label : progress.labels)
+        shown << label.section(QLatin1Char(' '), 1, 1);
+    EXPECT_EQ(shown, (QStringList{"1", "4", "7", "10", "12"}));
+    EXPECT_TRUE(progress.labels.back().startsWith(QStringLiteral("Datensatz 12 von 12  (100,0 %)")));
+    EXPECT_EQ(progress.barWidths.back(), 3930.0f);
+    for (int32_t n = 1; n <= 12; ++n)
+        EXPECT_EQ(stored(n).Berechnet, -1) << n;
+}
+
+} // namespace

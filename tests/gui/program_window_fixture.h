@@ -10,6 +10,7 @@
 #include "gui/mainwindow/progress_window.h"
 #include "gui/mainwindow/work_table_view.h"
 #include "sheet/redraw.h"
+#include "support/fake_progress.h"
 #include "worktable/columns.h"
 #include "worktable/row_writing.h"
 #include "worktable/table_state.h"
@@ -37,7 +38,8 @@ struct VerlaufMoment {
 };
 
 // The real progress window, with every moment of it noted; onEvents lets a test act among the
-// pending events (press "Abbrechen", try another command).
+// pending events (press "Abbrechen", try another command). Its clock moves on by the pacing
+// interval at every reading, so that every update and every chance for events is taken.
 class WatchedProgress : public calc::ProgressService {
 public:
     explicit WatchedProgress(QWidget* owner) : real(owner) {}
@@ -83,6 +85,7 @@ public:
     std::vector<VerlaufMoment> moments;
     int unloads = 0;
     std::function<void()> onEvents;
+    calc::ScopedProgressClock clock{testsupport::steppingProgressClock()};
 };
 
 // A control of the main window's status bar by its name; its text (field or label) and its text

@@ -8,6 +8,7 @@
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "settings/settings.h"
+#include "support/fake_progress.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -109,6 +110,8 @@ TEST(ProgressWindow, IsCentredOnItsOwner)
 
 TEST(ProgressWindow, CancelButtonRequestsTheStopEvenWhileBusy)
 {
+    // Time passes between the calls: each one lets the events through.
+    calc::ScopedProgressClock clock(testsupport::steppingProgressClock());
     calc::BerechneDatensaetze(1, 0);  // a run over no record starts without a request
     ASSERT_EQ(calc::AbbruchAngefordert(), 0);
 
@@ -125,6 +128,8 @@ TEST(ProgressWindow, CancelButtonRequestsTheStopEvenWhileBusy)
 
 TEST(ProgressWindow, WhileBusyNoOtherWindowTakesInputOrCloses)
 {
+    // Time passes between the calls: each one lets the events through.
+    calc::ScopedProgressClock clock(testsupport::steppingProgressClock());
     ProgressWindowService service;
     service.show();
     QWidget other;
@@ -156,6 +161,8 @@ TEST(ProgressWindow, WhileBusyNoOtherWindowTakesInputOrCloses)
 
 TEST(ProgressWindow, CancelClickedDuringARunStopsBeforeTheNextRecord)
 {
+    // Time passes between the calls: each one lets the events through.
+    calc::ScopedProgressClock clock(testsupport::steppingProgressClock());
     TempProgramFolder folder;
     settings::resetEinstellungen();
     records::resetZustand();
@@ -209,6 +216,36 @@ TEST(ProgressWindow, CancelClickedDuringARunStopsBeforeTheNextRecord)
     service.unload();
     records::resetZustand();
     settings::resetEinstellungen();
+}
+
+TEST(ProgressWindow, LetsEventsThroughAtMostEveryThirtyMilliseconds)
+{
+    qint64 now = 5000;
+    calc::ScopedProgressClock clock([&now] { return now; });
+    ProgressWindowService service;
+    service.show();
+    QWidget other;
+    auto* button = new QPushButton(QStringLiteral("zählt"), &other);
+    button->setGeometry(0, 0, 100, 30);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    other.show();
+
+    struct Step {
+        qint64 advance;
+        int clicks; // after a click posted and processEvents called
+    };
+    // The first call lets events through at once, then not again before 30 ms have passed.
+    const Step steps[] = {{0, 1}, {0, 1}, {29, 1}, {1, 4}, {10, 4}, {500, 6}};
+    int i = 0;
+    for (const Step& s : steps) {
+        now += s.advance;
+        postClick(button);
+        service.processEvents();
+        EXPECT_EQ(clicks, s.clicks) << "step " << i;
+        ++i;
+    }
+    service.unload();
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -378,4 +381,113 @@ TEST_F(RecordFiles, FilePaths)
 {
     EXPECT_EQ(WiederaufnahmeDateiPfad(), folder.file("~Siltavo.RSM"));
     EXPECT_EQ(KompaktierungsDateiPfad(), folder.file("~Siltavo_Z1.TMP"));
+}
+
+// The same reads and writes, one record at a time and through a batch, must leave the same
+// bytes in the file and read the same records, across block boundaries and with a trailing
+// part shorter than a record.
+TEST_F(RecordFiles, BatchReadsAndWritesAsSingleRecordsDo)
+{
+    struct Case {
+        const char* what;
+        int inFile;      // whole records in the file at the start
+        int trailing;    // bytes of a trailing part after them
+        int first, last; // the range gone through
+        int every;       // every k-th record of the range is written back changed
+    };
+    const Case cases[] = {
+        {"block boundary in the middle", 150, 0, 3, 140, 1},
+        {"sparse writes over several blocks", 200, 0, 1, 200, 7},
+        {"range beyond the end", 10, 0, 5, 80, 3},
+        {"trailing part, range ends before it", 70, 1234, 1, 70, 2},
+        {"trailing part, writes beyond it", 65, 500, 60, 75, 1},
+        {"only reads", 100, 77, 1, 130, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString single = folder.file("single.SLV");
+        const QString batched = folder.file("batched.SLV");
+        for (const QString& path : {single, batched}) {
+            QFile::remove(path);
+            writeFile(path, numberedRecords(c.inFile, "r"));
+            QFile raw(path);
+            ASSERT_TRUE(raw.open(QIODevice::Append));
+            raw.write(QByteArray(c.trailing, 'x'));
+        }
+        auto go = [&](const QString& path, bool batch, std::vector<ProbenDatensatz>& seen) {
+            RecordFile f;
+            ASSERT_TRUE(f.open(path));
+            std::optional<RecordFile::Batch> b;
+            if (batch)
+                b.emplace(f, c.last);
+            for (int n = c.first; n <= c.last; ++n) {
+                ProbenDatensatz r;
+                ASSERT_TRUE(f.read(n, r));
+                seen.push_back(r);
+                if (c.every > 0 && (n - c.first) % c.every == 0) {
+                    r.Name2.set(QStringLiteral("neu %1").arg(n));
+                    ASSERT_TRUE(f.write(n, r));
+                    // Read back at once through the same object: the written record.
+                    ProbenDatensatz back;
+                    ASSERT_TRUE(f.read(n, back));
+                    EXPECT_TRUE(back == r) << n;
+                }
+            }
+            seen.push_back(ProbenDatensatz{});
+            // Count as the file will hold it.
+            seen.back().Nr = f.count();
+            if (b) {
+                EXPECT_TRUE(b->flush());
+            }
+            EXPECT_EQ(f.failedWrite(), 0);
+        };
+        std::vector<ProbenDatensatz> seenSingle, seenBatched;
+        go(single, false, seenSingle);
+        go(batched, true, seenBatched);
+        ASSERT_EQ(seenSingle.size(), seenBatched.size());
+        for (size_t i = 0; i < seenSingle.size(); ++i)
+            EXPECT_TRUE(seenSingle[i] == seenBatched[i]) << i;
+        EXPECT_EQ(fileBytes(single), fileBytes(batched));
+    }
+}
+
+TEST_F(RecordFiles, BatchMovesManyRecordsPerSystemCall)
+{
+    // Block reading: readRecords hands out whole records and zero bytes beyond the end.
+    const QString path = folder.file("block.SLV");
+    writeFile(path, numberedRecords(5, "b"));
+    {
+        QFile raw(path);
+        ASSERT_TRUE(raw.open(QIODevice::Append));
+        raw.write(QByteArray(300, 'y'));
+    }
+    RecordFile f;
+    ASSERT_TRUE(f.open(path));
+    std::vector<char> bytes(static_cast<size_t>(4 * kRecordSize), '\x55');
+    int32_t whole = -1;
+    ASSERT_TRUE(f.readRecords(4, 4, bytes.data(), &whole));
+    EXPECT_EQ(whole, 2);
+    EXPECT_TRUE(fromBytes(bytes.data()) == recordNamed(4, "b4"));
+    EXPECT_TRUE(fromBytes(bytes.data() + kRecordSize) == recordNamed(5, "b5"));
+    EXPECT_TRUE(std::all_of(bytes.begin() + 2 * kRecordSize, bytes.end(), [](char b) { return b == 0; }));
+
+    // While a batch is open, gathered writes reach the file only when it moves on or ends;
+    // closing the file hands them over too.
+    ProbenDatensatz r;
+    {
+        RecordFile::Batch batch(f, 5);
+        ASSERT_TRUE(f.read(1, r));
+        r.Name2.set(QStringLiteral("geändert"));
+        ASSERT_TRUE(f.write(1, r));
+        EXPECT_EQ(readFile(path)[0].Name2.clean(), QString()); // not yet in the file
+    }
+    EXPECT_EQ(readFile(path)[0].Name2.clean(), QStringLiteral("geändert"));
+    {
+        RecordFile::Batch batch(f, 5);
+        ASSERT_TRUE(f.read(2, r));
+        r.Name2.set(QStringLiteral("vor dem Schließen"));
+        ASSERT_TRUE(f.write(2, r));
+        f.close();
+    }
+    EXPECT_EQ(readFile(path)[1].Name2.clean(), QStringLiteral("vor dem Schließen"));
 }

@@ -5,6 +5,7 @@
 #include "work_table_test.h"
 
 #include "calc/progress_service.h"
+#include "petrography/compute_pipeline.h"
 #include "platform/numbers.h"
 #include "support/c_locale.h"
 #include "support/computed_records.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 
+#include <bit>
 #include <cmath>
 #include <deque>
 
@@ -172,6 +174,65 @@ TEST_F(RowWriting, ProgressWindowShowsRecordShareAndTimeAndTheBarGrows)
     EXPECT_EQ(boundAtEvents, std::vector<bool>(8, false)) << "the view does not follow every row";
     EXPECT_FALSE(progress.loaded) << "unloaded at the end";
     EXPECT_FALSE(calc::isBusy());
+}
+
+TEST_F(RowWriting, ReloadSetsLabelAndBarForTheFirstAndLastRowAndAtMostEveryThirtyMilliseconds)
+{
+    writeNumbered(8);
+    // Each row takes 20 ms by this clock: rows 1, 3, 5, 7 and the last are shown; events are
+    // still offered around every row (the progress window itself paces them).
+    qint64 now = 0;
+    calc::ScopedProgressClock clock([&now] { return now += 20; });
+    TabelleNeuLaden();
+
+    QStringList shown;
+    for (const QString& label : progress.labels)
+        shown << label.section(QLatin1Char(' '), 1, 1);
+    EXPECT_EQ(shown, (QStringList{"1", "3", "5", "7", "8"}));
+    EXPECT_EQ(progress.barWidths.back(), 3930.0f);
+    EXPECT_EQ(progress.busyDuringEvents.size(), 8u);
+    EXPECT_EQ(workTable().storedRows(), 8);
+}
+
+TEST_F(RowWriting, RowsOfComputedRecordsHoldTheirValuesBitForBitInMemoryAndAfterARefresh)
+{
+    const QStringList descriptions{"mS, fs", "G, s', u*", "U, t, fs", "fS, ms, u'", "gG, mg, x", "T, u"};
+    std::vector<records::ProbenDatensatz> list;
+    for (int i = 0; i < descriptions.size(); ++i)
+        list.push_back(sampleRecord(QStringLiteral("Bohrung Süd %1").arg(i), QStringLiteral("%1,0 m").arg(i),
+                                    descriptions[i]));
+    writeRecords(list);
+    petrography::DatensaetzeVollstaendigBerechnen(1, static_cast<int32_t>(list.size()));
+    TabelleNeuLaden();
+    ASSERT_EQ(workTable().storedRows(), static_cast<int>(list.size()));
+
+    auto expectRows = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int row = 0; row < workTable().storedRows(); ++row) {
+            const int32_t n = row + 1;
+            const RowValues want = rowValues(stored(n), n);
+            for (int c = 0; c < kColumnCount; ++c) {
+                const QVariant got = workTable().value(row, c);
+                const QVariant& expected = want[static_cast<size_t>(c)];
+                ASSERT_EQ(got.isNull(), expected.isNull()) << row << " " << c;
+                if (columns()[static_cast<size_t>(c)].type == ColumnType::Real && !expected.isNull())
+                    EXPECT_EQ(std::bit_cast<quint64>(got.toDouble()), std::bit_cast<quint64>(expected.toDouble()))
+                        << row << " " << c;
+                else
+                    EXPECT_EQ(got, expected) << row << " " << c;
+            }
+        }
+    };
+    expectRows("after the reload");
+    ASSERT_TRUE(workTable().refresh());
+    expectRows("read anew from the database");
+
+    // An edit of one input cell changes that cell alone.
+    const QString before = workTable().cellText(2, 5);
+    ASSERT_TRUE(workTable().setCell(2, 1, QVariant(QStringLiteral("neu"))));
+    EXPECT_EQ(workTable().cellText(2, 1), QStringLiteral("neu"));
+    EXPECT_EQ(workTable().cellText(2, 5), before);
+    EXPECT_EQ(workTable().cellText(3, 1), QStringLiteral("Bohrung Süd 3"));
 }
 
 TEST_F(RowWriting, ComputedRecordRewritesItsRowAndNoOther)

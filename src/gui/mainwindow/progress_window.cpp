@@ -324,14 +324,13 @@ void ProgressWindowService::setCancelVisible(bool visible)
 
 void ProgressWindowService::processEvents()
 {
-    // Events are let through every time; the window paints only when its last paint is old
-    // enough (a text set after a slow step is therefore shown at once).
-    if (window_) {
-        const bool paint = !lastPaint_.isValid() || lastPaint_.elapsed() >= kProgressPaintIntervalMs;
-        window_->setUpdatesEnabled(paint);
-        if (paint)
-            lastPaint_.start();
-    }
+    // Events go through at most once in the interval, so that a run may ask for it as often as
+    // it likes; the first request always passes, and so does the first one after a slow step.
+    const qint64 now = calc::progressClockMs();
+    if (pumped_ && now - lastPumpMs_ < calc::kProgressIntervalMs)
+        return;
+    pumped_ = true;
+    lastPumpMs_ = now;
     if (!calc::isBusy()) {
         QCoreApplication::processEvents();
         return;

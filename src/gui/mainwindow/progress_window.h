@@ -8,7 +8,6 @@
 #include "gui/mainwindow/twips.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -104,11 +103,8 @@ private:
     QPointer<QWidget> owner_;
     QPointer<Verlauf> window_;  // owned; also deleted with its owner
     bool placed_ = false;
-    QElapsedTimer lastPaint_;   // since the window was last let paint
+    bool pumped_ = false;       // events were let through before, lastPumpMs_ is when
+    qint64 lastPumpMs_ = 0;
 };
-
-// A run lets events through many times per record; the progress window is painted at most once
-// in this time (ms), which keeps the run fast. Its controls always hold their values at once.
-inline constexpr int kProgressPaintIntervalMs = 30;
 
 } // namespace mainwindow

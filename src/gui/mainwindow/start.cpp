@@ -1,5 +1,6 @@
 #include "gui/mainwindow/start.h"
 
+#include "calc/grid.h"
 #include "gui/mainwindow/small_windows.h"
 #include "settings/initialisation.h"
 
@@ -23,6 +24,8 @@ StartSeams standardStartSeams()
 std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, StartSeams seams)
 {
     settings::ProgrammInitialisieren();
+    // The march grids are built during the welcome wait, so that the first calculation finds them.
+    calc::startBuildingMarchGrids();
 
     QPointer<Willkommen> welcome = new Willkommen(nullptr, seams.modalShow);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
