@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <random>
@@ -53,7 +54,8 @@ public:
         if (buttons == platform::MessageButtons::Ok)
             return platform::MessageAnswer::Ok;
         if (text.contains(QStringLiteral("löschen?")) || text.contains(QStringLiteral("überschrieben")))
-            return platform::MessageAnswer::Yes;
+            return buttons == platform::MessageButtons::OkCancel ? platform::MessageAnswer::Ok
+                                                                 : platform::MessageAnswer::Yes;
         if (text.startsWith(QStringLiteral("Möchten Sie Änderungen speichern?")))
             return platform::MessageAnswer::No;
         return defaultButton;
@@ -101,8 +103,9 @@ int fill(const QString& path, int count)
 
 QStringList scratchFiles(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.TMP")},
-                                  QDir::Files | QDir::Hidden | QDir::System);
+    // The safe writer's "<name>.<letters>.tmp" and the compaction or import scratch file.
+    static const QRegularExpression scratch(QStringLiteral("(\\.[0-9a-z]{1,5}\\.tmp|_Z1\\.TMP)$"));
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(scratch);
 }
 
 std::unique_ptr<mainwindow::HMaske> start()

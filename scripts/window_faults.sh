@@ -41,7 +41,7 @@ measure() {
 
 echo "== kill -9 during the operation ($COUNT records, $RUNS runs each)"
 printf "%-8s %-4s %8s %8s %8s %8s  %s\n" operation run "kill s" before target after "scratch left (program folder / beside target)"
-for op in saveas compact compute; do
+for op in ${OPS:-saveas compact compute}; do
     span=$(measure $op)
     echo "# $op takes ${span}s undisturbed"
     for i in $(seq 1 "$RUNS"); do
@@ -61,7 +61,7 @@ for op in saveas compact compute; do
         "$TOOL" check "$p" "$target" >"$p.check" 2>&1
         after=$(field "AFTER RESUME" "$p.check")
         tgt=$(grep -m1 "^FILE" "$p.check" | awk '{print $3}')
-        left_p=$(ls -A "$p" | grep -c -E '\.tmp$|_Z1\.TMP$')
+        left_p=$(ls -A "$p" | grep -c -E '\.[0-9a-z]{1,5}\.tmp$|_Z1\.TMP$')
         left_t=$(ls -A "$WORK" | grep -c -E "^ziel-$op-$i\.SLV\..*\.tmp$")
         killed=$(grep -q DONE "$p.log" && echo "(after DONE)" || echo "")
         printf "%-8s %-4s %8s %8s %8s %8s  %s / %s %s\n" $op $i "$delay" "$before" "$tgt" "$after" "$left_p" "$left_t" "$killed"
@@ -99,26 +99,35 @@ for kind in SLV CSV TXT MDB; do
     same=""
     [ -n "$old" ] && { [ "$(sha1sum <"$disk/$name")" = "$old" ] && same="old file byte for byte" || same="OLD FILE CHANGED"; }
     [ -z "$old" ] && { [ -e "$disk/$name" ] && same="A FILE WAS LEFT" || same="no file"; }
-    left=$(ls -A "$disk" | grep -v fueller | grep -c '\.tmp$')
+    left=$(ls -A "$disk" | grep -c -E '\.[0-9a-z]{1,5}\.tmp$')
     printf "%-34s %8s %8s %8s  %s; %s scratch; %s\n" "Speichern unter $name" "$(field OPENED "$p.log")" "$same" \
         "$(field 'AFTER RESUME' "$p.check")" "$(grep -c ^MESSAGE "$p.log") message(s)" "$left" \
         "$(grep -m1 ^MESSAGE "$p.log" | cut -c1-90)"
 done
 
 # The program folder itself on a full disk: room for the work file and the database, none for a
-# second copy of the records (resume file at the end, compaction, the records opened).
-for op in end compact compute save; do
-    disk=$(full_disk 150M 0) || break
-    rm -f "$disk/fueller"
-    p=$disk
-    src=$WORK/quelle-$op.SLV
-    cp "$WORK/quelle.SLV" "$src"
-    "$TOOL" run "$p" "$src" $op >"$WORK/pf-$op.log" 2>&1
-    before=$(field OPENED "$WORK/pf-$op.log")
-    # The next start on the same full disk, then with room again.
-    "$TOOL" check "$p" >"$WORK/pf-$op.check1" 2>&1
-    "$TOOL" check "$p" >"$WORK/pf-$op.check2" 2>&1
-    printf "%-34s %8s %8s %8s  %s message(s): %s\n" "program folder full, $op" "$before" \
+# second copy of the records (the resume file at the end, the compaction). The next start runs
+# on the same full disk, the one after it with room again.
+printf "%-34s %8s %8s %8s  %s\n" "program folder full" before "start 2" "start 3" "messages"
+for op in end compact compute; do
+    disk=$(mktemp -d "$WORK/disk.XXXXXX")
+    mount -t tmpfs -o size=150M tmpfs "$disk" || break
+    MOUNTS+=("$disk")
+    "$TOOL" run "$disk" "$WORK/quelle.SLV" $op >"$WORK/pf-$op.log" 2>&1
+    "$TOOL" check "$disk" >"$WORK/pf-$op.check1" 2>&1
+    mount -o remount,size=400M "$disk"
+    "$TOOL" check "$disk" >"$WORK/pf-$op.check2" 2>&1
+    printf "%-34s %8s %8s %8s  %s: %s\n" "$op" "$(field OPENED "$WORK/pf-$op.log")" \
         "$(field 'AFTER RESUME' "$WORK/pf-$op.check1")" "$(field 'AFTER RESUME' "$WORK/pf-$op.check2")" \
-        "$(grep -c ^MESSAGE "$WORK/pf-$op.log")" "$(grep -m1 ^MESSAGE "$WORK/pf-$op.log" | cut -c1-90)"
+        "$(grep -c ^MESSAGE "$WORK/pf-$op.log")" "$(grep ^MESSAGE "$WORK/pf-$op.log" | cut -c9-100 | tr '\n' '|')"
 done
+# Too small even for the records opened: the open fails, the file opened stays.
+disk=$(mktemp -d "$WORK/disk.XXXXXX")
+if mount -t tmpfs -o size=40M tmpfs "$disk"; then
+    MOUNTS+=("$disk")
+    "$TOOL" run "$disk" "$WORK/quelle.SLV" end >"$WORK/pf-open.log" 2>&1
+    "$TOOL" check "$disk" "$WORK/quelle.SLV" >"$WORK/pf-open.check" 2>&1
+    printf "%-34s %8s %8s %8s  %s: %s\n" "open into it" "$COUNT" \
+        "$(grep -m1 '^FILE' "$WORK/pf-open.check" | awk '{print $3}')" "$(field 'AFTER RESUME' "$WORK/pf-open.check")" \
+        "$(grep -c ^MESSAGE "$WORK/pf-open.log")" "$(grep ^MESSAGE "$WORK/pf-open.log" | cut -c9-100 | tr '\n' '|')"
+fi
