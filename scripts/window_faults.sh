@@ -68,21 +68,22 @@ for op in ${OPS:-saveas compact compute}; do
     done
 done
 
-# A tmpfs of the given size (bytes), filled up to the last byte but `free` bytes.
+# A tmpfs of the given size in $DISK, filled up to the last byte but `free` bytes (called in
+# this shell, not in a subshell, so that the mount is noted for the clean-up).
 full_disk() {
-    local size=$1 free=$2 point
-    point=$(mktemp -d "$WORK/disk.XXXXXX")
-    mount -t tmpfs -o size="$size" tmpfs "$point" || return 1
-    MOUNTS+=("$point")
-    head -c $(( $(stat -f -c '%a*%S' "$point") - free )) /dev/zero >"$point/fueller" 2>/dev/null
-    echo "$point"
+    local size=$1 free=$2
+    DISK=$(mktemp -d "$WORK/disk.XXXXXX")
+    mount -t tmpfs -o size="$size" tmpfs "$DISK" || return 1
+    MOUNTS+=("$DISK")
+    head -c $(( $(stat -f -c '%a*%S' "$DISK") - free )) /dev/zero >"$DISK/fueller" 2>/dev/null
 }
 
 echo
 echo "== full disk at every save target ($COUNT records)"
 printf "%-34s %8s %8s %8s  %s\n" target before "file" after "messages"
 for kind in SLV CSV TXT MDB; do
-    disk=$(full_disk 64M 0) || { echo "no tmpfs: $?"; break; }
+    full_disk 64M 0 || { echo "no tmpfs"; break; }
+    disk=$DISK
     ext=$kind
     name=ziel.$ext
     old=""
