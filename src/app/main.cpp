@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     mainwindow::ProgressWindowService progress;
     calc::setProgressService(&progress);
     std::unique_ptr<mainwindow::HMaske> window = mainwindow::ProgrammStart(mainwindow::programmDienste());
-    const int result = app.exec();
+    // Another run works in this program folder: this one ends at once (it has said so).
+    const int result = window ? app.exec() : 1;
     calc::setProgressService(nullptr);
     return result;
 }

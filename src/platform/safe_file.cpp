@@ -1,5 +1,6 @@
 #include "platform/safe_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace platform {
@@ -39,6 +41,37 @@ void syncFolderOf(const QString& path)
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+qint64 nanoseconds(const struct timespec& t)
+{
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Removes "<target>.<1 to 5 letters 0-9 a-z>.tmp" files beside the target, the names this writer
+// gives its scratch files, when they are regular files last changed before `beforeNs`: they are
+// what a killed writer left. A writer at work now keeps changing its file and is left alone.
+void removeLeftScratchFiles(const QString& target, qint64 beforeNs)
+{
+    const QFileInfo info(target);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList({prefix + QStringLiteral("*.tmp")},
+                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (name.size() < prefix.size() + 5 || !name.endsWith(QStringLiteral(".tmp")))
+            continue;
+        const QStringView middle = QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - 4);
+        if (middle.isEmpty() || middle.size() > 5
+            || !std::all_of(middle.begin(), middle.end(), [](QChar c) {
+                   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+               }))
+            continue;
+        const QByteArray path = nativePath(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && nanoseconds(st.st_mtim) < beforeNs)
+            ::unlink(path.constData());
     }
 }
 
@@ -91,6 +124,9 @@ bool SafeFileWriter::open()
     error_.clear();
     written_ = 0;
 
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    openedAtNs_ = nanoseconds(now);
     struct stat old {};
     const QByteArray targetPath = nativePath(target_);
     replaces_ = ::lstat(targetPath.constData(), &old) == 0;
@@ -166,6 +202,7 @@ bool SafeFileWriter::commit()
         return fail(systemError(errno));
     scratch_.clear();
     syncFolderOf(target_);
+    removeLeftScratchFiles(target_, openedAtNs_);
     return true;
 }
 

@@ -35,7 +35,10 @@ public:
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
     // Syncs and closes the scratch file and renames it over the target. After a failure of any
-    // step before, or of this one, the target is untouched and the scratch file is gone.
+    // step before, or of this one, the target is untouched and the scratch file is gone. Once
+    // the target is in place, scratch files of the same target that an earlier writer left
+    // behind (a killed program: "<target>.<letters>.tmp", last changed before this writer was
+    // opened) are removed too.
     bool commit();
     // Drops the scratch file; the target is untouched.
     void cancel();
@@ -53,6 +56,7 @@ private:
     QString scratch_;
     int fd_ = -1;
     qint64 written_ = 0;
+    qint64 openedAtNs_ = 0; // wall clock when open() was called, ns since the epoch
     bool replaces_ = false;
     bool failed_ = false;
     QString error_;

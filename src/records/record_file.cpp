@@ -374,7 +374,7 @@ bool copyRange(platform::RegularFileReader& old, qint64 from, qint64 to, platfor
 
 } // namespace
 
-bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append)
+bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append, LeereQuelle leer)
 {
     platform::RegularFileReader in;
     if (!in.open(source)) {
@@ -462,10 +462,15 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
             ok = false;
         }
     }
-    if (ok)
+    const bool refused = ok && copied == 0 && leer == LeereQuelle::Ablehnen;
+    if (refused)
+        readFailure = source + QChar('\r') + QStringLiteral("Die Datei enthält keinen Datensatz. Es wurde nichts "
+                                                            "eingelesen; die Datensätze bleiben, wie sie sind.");
+    if (ok && !refused)
         ok = out.commit();
     else
         out.cancel();
+    ok = ok && !refused;
     old.close();
 
     if (workFileInvolved)
@@ -477,6 +482,27 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
     // One message: what could not be read or written; the target is as it was.
     showCopyFailure(!readFailure.isEmpty() ? readFailure : platform::writeFailureMessage(out));
     return false;
+}
+
+int32_t LebendeDatensaetze(const QString& path)
+{
+    platform::RegularFileReader in;
+    if (!in.open(path))
+        return -1;
+    const qint64 count = in.size() / kRecordSize;
+    int32_t live = 0;
+    char head[8];
+    for (qint64 i = 0; i < count; ++i) {
+        // The holes of a sparse file hold only empty records.
+        i = std::max(i, in.nextData(i * kRecordSize) / kRecordSize);
+        if (i >= count)
+            break;
+        if (!in.readAt(i * kRecordSize, head, sizeof head))
+            return -1;
+        if (rawGeloescht(head) == 0 && rawNr(head) >= 1 && live < std::numeric_limits<int32_t>::max())
+            ++live;
+    }
+    return live;
 }
 
 } // namespace records

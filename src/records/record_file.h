@@ -115,6 +115,13 @@ bool DatensatzSchreiben(int32_t n);
 // result is false; callers add no message of their own. When the target (or the source) is
 // the open work file, it is closed around the copy and opened again afterwards. ProbenPuffer
 // is not touched.
-bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append);
+// With `leer` = Ablehnen a source that yields no live record is refused the same way: the target
+// stays, and one message names the file (the open flows never replace records by nothing).
+enum class LeereQuelle { Kopieren, Ablehnen };
+bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append,
+                         LeereQuelle leer = LeereQuelle::Kopieren);
+
+// Live records (Nr at least 1, not deleted) of a record file; -1 when it cannot be read.
+int32_t LebendeDatensaetze(const QString& path);
 
 } // namespace records

@@ -98,9 +98,12 @@ bool importieren(int16_t code, const QString& path, int16_t append)
     }
     const ImportErgebnis ergebnis = austausch.importieren(path, neu);
     neu.close();
-    if (ergebnis != ImportErgebnis::Gelesen)
-        return false;
-    return records::DatensaetzeKopieren(scratch, records::ArbeitsdateiPfad(), append);
+    const bool read = ergebnis == ImportErgebnis::Gelesen
+                      && records::DatensaetzeKopieren(scratch, records::ArbeitsdateiPfad(), append);
+    // The scratch file is as large as the records read: it goes at once, also after a failure
+    // (a full disk stays full otherwise until the end of the program).
+    QFile::remove(scratch);
+    return read;
 }
 
 // A record file whose end is not a whole record has been read as far as its records go; the
@@ -129,6 +132,9 @@ void DateiOeffnen()
         ~AddModeOff() { records::zustand().HinzufuegenModus = 0; }
     } addModeOff;
     const bool adding = z.HinzufuegenModus == records::kTrue;
+    // Opening replaces the records: changed ones are offered for saving first.
+    if (!adding && AenderungenSpeichernFragen() == -1)
+        return;
 
     const QString t = settings::einstellungen().Standarddateityp.trimmed();
     const int16_t last = tabellenzustand().DateitypWahl[0];
@@ -147,7 +153,9 @@ void DateiOeffnen()
     const int32_t before = z.AnzahlDatensaetze;
     const int16_t append = adding ? records::kTrue : records::kFalse;
     // Nothing is replaced before the whole file has been read.
-    const bool read = code == kTypSLV ? records::DatensaetzeKopieren(path, records::ArbeitsdateiPfad(), append)
+    // A record file that yields no record replaces nothing and adds nothing.
+    const bool read = code == kTypSLV ? records::DatensaetzeKopieren(path, records::ArbeitsdateiPfad(), append,
+                                                                     records::LeereQuelle::Ablehnen)
                                       : importieren(code, path, append);
     if (!read)
         return;

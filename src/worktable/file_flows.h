@@ -16,7 +16,9 @@ namespace worktable {
 // The open flow (HinzufuegenModus 0) or the add flow (HinzufuegenModus -1): the open dialog,
 // the records read, the caption, the rebuilt table, the current record (the first one after
 // opening, 0 when the file held none; the last one added after adding) and the redraw.
-// HinzufuegenModus is 0 again afterwards, on every way out.
+// HinzufuegenModus is 0 again afterwards, on every way out. Opening asks first whether changed
+// records are to be saved (AenderungenSpeichernFragen; cancelled, nothing happens); a record
+// file that yields no record is refused with one message and changes nothing.
 void DateiOeffnen();
 
 // Saves the records: flag 0 into AktuelleDatei when it is known, otherwise (and always with

@@ -6,6 +6,7 @@
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "worktable/table_state.h"
+#include "worktable/temp_database.h"
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
 
@@ -93,10 +94,16 @@ void TabelleNeuLaden()
     progress.show();
 
     table.unbind();
-    if (records::zustand().HinzufuegenModus == 0 && !table.deleteAll())
-        note(table.lastError());
-    if (!table.refresh())
-        note(table.lastError());
+    bool tableRead = records::zustand().HinzufuegenModus != 0 || table.deleteAll();
+    QString tableError = table.lastError();
+    if (tableRead) {
+        tableRead = table.refresh();
+        tableError = table.lastError();
+    }
+    // A database damaged meanwhile is rebuilt once, as the start does; every row is then
+    // written anew from the work file.
+    if (!tableRead && !(TempDatenbankErneuern() && table.refresh()))
+        note(tableError);
 
     const int32_t first = table.highestNumber() + 1;
     const double start = clockSeconds();

@@ -177,6 +177,16 @@ void TempDatenbankAnlegen()
     TabelleBinden();
 }
 
+bool TempDatenbankErneuern()
+{
+    const QString path = tempDatabasePath();
+    WorkTable& table = workTable();
+    table.close();
+    if (!removeDatabaseFiles(path) || !createTempDatabase(path))
+        return false;
+    return table.open(path);
+}
+
 bool TabelleBinden()
 {
     WorkTable& table = workTable();

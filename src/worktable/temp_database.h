@@ -27,6 +27,11 @@ bool createTempDatabase(const QString& path, QString* error = nullptr);
 // with the caption "Datensatz".
 void TempDatenbankAnlegen();
 
+// Replaces the database, damaged while the program runs, by a new one as the start does and
+// opens the work table in it again (empty). False when the old file cannot be deleted or the
+// new one cannot be created.
+bool TempDatenbankErneuern();
+
 // Binds the table view to kfTabTemp again: the rows are read anew and the caption reads
 // "Datensatz". False when the table cannot be read (its rows are then empty).
 bool TabelleBinden();

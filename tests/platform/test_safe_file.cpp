@@ -2,8 +2,10 @@
 #include "support/named_pipe.h"
 #include "support/small_tmpfs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -196,6 +198,54 @@ TEST(SafeFileWriter, ARealFullDiskKeepsTheOldFile)
     // With room enough the same file is replaced.
     EXPECT_TRUE(writeWholeFile(target, pattern(20000), &error));
     EXPECT_EQ(fileBytes(target), pattern(20000));
+}
+
+// A program killed during a save leaves its scratch file beside the target; the next save of
+// that target removes it, and nothing else: other names, other targets and the file of a writer
+// at work now (changed after this writer was opened) stay.
+TEST(SafeFileWriter, ASaveRemovesTheScratchFilesAKilledSaveOfTheSameTargetLeft)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("probe.SLV"));
+    putFile(target, "alt");
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const QStringList left{QStringLiteral("probe.SLV.k3x9.tmp"), QStringLiteral("probe.SLV.0.tmp"),
+                           QStringLiteral("probe.SLV.zzzzz.tmp")};
+    const QStringList kept{QStringLiteral("probe.SLV.K3X9.tmp"),   QStringLiteral("probe.SLV.abcdef.tmp"),
+                           QStringLiteral("probe.SLV..tmp"),       QStringLiteral("probe.SLV.k3x9.tmp.alt"),
+                           QStringLiteral("andere.SLV.k3x9.tmp"),  QStringLiteral("probe.SLV.k-9.tmp"),
+                           QStringLiteral("probe.SLV.tmp")};
+    for (const QString& name : left + kept) {
+        putFile(dir.filePath(name), "rest");
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    // Changed after the writer below was opened: a save at work in another program.
+    const QString busy = dir.filePath(QStringLiteral("probe.SLV.busy1.tmp"));
+    putFile(busy, "jetzt");
+    {
+        QFile f(busy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+
+    // A failed save removes nothing of them.
+    {
+        ScopedWriteFaults full({.diskFullAfterBytes = 2});
+        EXPECT_FALSE(writeWholeFile(target, "neu"));
+    }
+    for (const QString& name : left)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+
+    ASSERT_TRUE(writeWholeFile(target, "neu"));
+    EXPECT_EQ(fileBytes(target), QByteArray("neu"));
+    QStringList expected = kept;
+    expected << QStringLiteral("probe.SLV") << QStringLiteral("probe.SLV.busy1.tmp");
+    expected.sort();
+    QStringList entries = folderEntries(dir.path());
+    entries.sort();
+    EXPECT_EQ(entries, expected);
 }
 
 TEST(RegularFileReader, OnlyRegularFilesAreOpened)

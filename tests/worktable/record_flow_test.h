@@ -128,12 +128,24 @@ public:
 
     QStringList workRecords() { return recordsIn(records::ArbeitsdateiPfad()); }
 
-    // Runs the open (0) or add (-1) flow with the dialog answering `path`.
+    // Runs the open (0) or add (-1) flow with the dialog answering `path`. Opening over changed
+    // records first asks whether to save them: answered "No" here and taken out of the messages,
+    // so that a test sees the flow's own ones (the question has tests of its own).
     void openFile(const QString& path, int16_t mode = 0)
     {
+        const records::Programmzustand& z = records::zustand();
+        const bool asks = mode == 0 && z.DatenGeaendert != 0 && z.AnzahlDatensaetze > 0;
+        const qsizetype question = messages.messages.size();
+        if (asks)
+            messages.answers.prepend(platform::MessageAnswer::No);
         records::zustand().HinzufuegenModus = mode;
         dialogs.answers = {path};
         DateiOeffnen();
+        if (asks) {
+            ASSERT_GT(messages.messages.size(), question);
+            EXPECT_EQ(messages.messages[question].text, QStringLiteral("Möchten Sie Änderungen speichern?"));
+            messages.messages.removeAt(question);
+        }
     }
 
     // The program's state that an open that fails must leave alone.

@@ -32,13 +32,6 @@ public:
         f.write(platform::toCp1252(content));
         return path;
     }
-
-    void openFile(const QString& path, int16_t mode)
-    {
-        records::zustand().HinzufuegenModus = mode;
-        dialogs.answers = {path};
-        DateiOeffnen();
-    }
 };
 
 TEST_F(ExchangeFlows, OpeningReplacesTheRecordsAndAddingNumbersOn)

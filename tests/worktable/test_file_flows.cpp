@@ -96,19 +96,39 @@ TEST_F(FileFlows, AddingAnOwnFileAppendsItsRecordsAndMakesItTheSaveTarget)
     EXPECT_EQ(z.DatenGeaendert, -1);
 }
 
-TEST_F(FileFlows, AFileWithoutLiveRecordsLeavesNoCurrentRecord)
+// A record file that yields no record (empty, another kind of file under the name, or only
+// deleted records) is refused with one message: the records, the table, the current record, the
+// caption and the save target stay as they were, whether opened or added.
+TEST_F(FileFlows, AnOwnFileThatYieldsNoRecordIsRefusedAndChangesNothing)
 {
-    startWithThree();
+    const QString empty = folder.file(QStringLiteral("leer.slv"));
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString picture = folder.file(QStringLiteral("bild.SLV"));
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(3000, '\x7f'));
+    }
+    const QString deletedOnly = ownFile(QStringLiteral("geloescht.slv"), 2, QStringLiteral("X"), {1, 2});
     for (int16_t mode : {0, -1}) {
-        SCOPED_TRACE(mode);
-        const QString path = ownFile(QStringLiteral("leer.slv"), 2, QStringLiteral("X"), {1, 2});
-        if (mode == -1)
-            startWith({}, 0);
-        openFile(path, mode);
-        EXPECT_EQ(records::zustand().AnzahlDatensaetze, 0);
-        EXPECT_EQ(records::zustand().AktuellerDatensatz, 0);
-        EXPECT_TRUE(tableNames().isEmpty());
-        EXPECT_EQ(controls.caption, QStringLiteral("Datensatz 0 von 0"));
+        for (const QString& path : {empty, picture, deletedOnly}) {
+            SCOPED_TRACE(path.toStdString() + (mode ? ", adding" : ", opening"));
+            startWithThree();
+            messages.messages.clear();
+            frame.log.clear();
+            const Snapshot before = snapshot();
+            openFile(path, mode);
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_TRUE(records::ArbeitsdateiOffen());
+            EXPECT_TRUE(redraw.calls.isEmpty());
+            EXPECT_FALSE(frame.log.contains(QStringLiteral("caption")));
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages[0].text.startsWith(path));
+            EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("keinen Datensatz")));
+        }
     }
 }
 
@@ -271,6 +291,50 @@ TEST_F(FileFlows, OtherTypesAreReadByTheirImporterIntoANewFileFirst)
             EXPECT_EQ(snapshot(), before);
             EXPECT_TRUE(messages.messages.isEmpty());  // the importer reports its own failures
         }
+    }
+}
+
+// The import's scratch file is as large as the records read: it goes as soon as the import has
+// put them into the work file, or has failed, and never stays to fill the disk.
+TEST_F(FileFlows, TheImportScratchFileGoesAsSoonAsTheImportIsDoneOrFailed)
+{
+    ImportErgebnis result = ImportErgebnis::Gelesen;
+    ScopedAustausch exchange([&](int16_t) {
+        Austausch a;
+        a.importieren = [&](const QString&, records::RecordFile& ziel) {
+            records::ProbenDatensatz r = namedRecord(QStringLiteral("I1"));
+            r.Nr = 1;
+            EXPECT_TRUE(ziel.write(1, r));
+            return result;
+        };
+        return a;
+    });
+    const QString scratch = records::KompaktierungsDateiPfad();
+    struct Case {
+        const char* name;
+        ImportErgebnis result;
+        bool diskFull;  // the work file cannot take the records
+        QStringList work;
+    };
+    const Case cases[] = {
+        {"read", ImportErgebnis::Gelesen, false, {"1:I1"}},
+        {"failed", ImportErgebnis::Fehlgeschlagen, false, {"1:B1", "2:B2", "3:B3"}},
+        {"cancelled", ImportErgebnis::Abgebrochen, false, {"1:B1", "2:B2", "3:B3"}},
+        {"disk full", ImportErgebnis::Gelesen, true, {"1:B1", "2:B2", "3:B3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        result = c.result;
+        startWithThree();
+        {
+            platform::SimulatedWriteFaults faults;
+            if (c.diskFull)
+                faults.diskFullAfterBytes = 100;
+            platform::ScopedWriteFaults scoped(faults);
+            openFile(folder.file(QStringLiteral("proben.csv")));
+        }
+        EXPECT_EQ(workRecords(), c.work);
+        EXPECT_FALSE(QFileInfo::exists(scratch));
     }
 }
 

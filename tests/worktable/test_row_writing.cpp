@@ -11,6 +11,7 @@
 #include "support/computed_records.h"
 #include "worktable/row_writing.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <bit>
@@ -357,14 +358,46 @@ TEST_F(RowWriting, EachFailedOperationGivesOneMessage)
             EXPECT_TRUE(row[c].isNull());
     }
 
-    // No database: one message for the whole reload.
+    // No database, and none can be made (a folder in its place): one message for the whole
+    // reload.
     messages.messages.clear();
     ASSERT_TRUE(records::ArbeitsdateiOeffnen());
     workTable().close();
     ASSERT_TRUE(QFile::remove(tempDatabasePath()));
+    ASSERT_TRUE(QDir().mkdir(tempDatabasePath()));
     TabelleNeuLaden();
     EXPECT_EQ(messages.messages.size(), 1);
     EXPECT_FALSE(calc::isBusy());
+}
+
+// A database damaged while the program runs (overwritten, or cut to nothing) is rebuilt once by the next
+// reload, as the start builds it, and the reload fills it from the work file: no message, every
+// row there, and the following reloads work in it as before.
+TEST_F(RowWriting, AReloadRebuildsADatabaseDamagedMeanwhile)
+{
+    writeNumbered(3);
+    TabelleNeuLaden();
+    for (const bool overwritten : {true, false}) {
+        SCOPED_TRACE(overwritten ? "overwritten" : "cut to nothing");
+        messages.messages.clear();
+        const QString path = tempDatabasePath();
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            if (overwritten)
+                ASSERT_EQ(file.write(QByteArray(8192, 'x')), 8192);
+            else
+                ASSERT_TRUE(file.resize(0));
+        }
+        TabelleNeuLaden();
+        EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+        EXPECT_EQ(tableRows().size(), 3u);
+        EXPECT_EQ(workTable().storedRows(), 3);
+        EXPECT_TRUE(hasCurrentLayout(path));
+        TabelleNeuLaden();
+        EXPECT_TRUE(messages.messages.isEmpty());
+        EXPECT_EQ(workTable().storedRows(), 3);
+    }
 }
 
 TEST_F(RowWriting, UnreadableRecordLeavesItsRowAlone)

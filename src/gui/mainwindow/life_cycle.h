@@ -4,9 +4,13 @@
 // copy (records::DatensaetzeKopieren), which writes beside the target and renames it.
 #include "gui/mainwindow/services.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class QLockFile;
 
 namespace mainwindow {
 
@@ -25,9 +29,29 @@ enum class LeftoverWorkFile {
 // they are shown again. Moved records are announced in one message.
 LeftoverWorkFile ArbeitsdateiRestSichern();
 
+// The lock file "~Siltavo.LCK" in the program folder, held for the whole run.
+QString SperrdateiPfad();
+
+// Takes the program folder's lock for this run into `lock`. False when another run of the
+// program holds it: that is said in one message, and the start must end without touching any
+// file. The lock of a run that ended abnormally is recognised by its process and taken over. A
+// lock that cannot be created for another reason (a folder without write access) does not stop
+// the start; `lock` then stays empty.
+bool ProgrammordnerSperren(std::unique_ptr<QLockFile>& lock);
+
+// Removes what earlier runs left of the program's own scratch files in the program folder:
+// the safe writer's "<name>.<letters>.tmp" beside the work file, the resume file, the settings
+// file and the compaction scratch file, and the compaction scratch file "~Siltavo_Z1.TMP"
+// itself. Only regular files of exactly these names, changed before `before` (the moment the
+// lock was taken), are removed. Returns how many went.
+int HilfsdateiResteEntfernen(const QDateTime& before);
+
 // The end sequence up to the end of the program. Returns -1 when the user cancelled at the
-// question about unsaved records (nothing else happened), otherwise 0 after: settings file
-// written, the work file's live records written as the resume file, the work file closed and
+// question about unsaved records or at the question about rescued records (nothing else
+// happened), otherwise 0 after: settings file written, the work file's live records written as
+// the resume file (a run that ends with no live record leaves an existing resume file as it is;
+// records that would replace records rescued at this start are written only after the user
+// agreed), the work file closed and
 // deleted (only once the resume file is safely written), the compaction scratch file deleted,
 // the work table emptied. A failing save says so itself; a file that cannot be deleted is
 // reported in one message. Records are never lost: a work file that could not be saved as the

@@ -104,6 +104,9 @@ void HMaske::Wiederaufnahme()
                                         platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
         return;
     }
+    // The resumed records replace the ones worked on: changed ones are offered for saving first.
+    if (services_.AenderungenSpeichernFragen && services_.AenderungenSpeichernFragen() == -1)
+        return;
     records::ArbeitsdateiSchliessen();
     const bool copied = records::DatensaetzeKopieren(resume, records::ArbeitsdateiPfad(), 0);
     records::ArbeitsdateiOeffnen();
@@ -111,6 +114,8 @@ void HMaske::Wiederaufnahme()
     // as they were, and the copy has said why.
     if (!copied)
         return;
+    // The rescued records are back in the work file: the end may replace the resume file again.
+    z.WiederaufnahmeGerettet = false;
     z.DateiAnzeige = QStringLiteral("Wiederaufnahme-Datei");
     z.AktuelleDatei.clear();
 

@@ -1,12 +1,15 @@
 #include "gui/mainwindow/start.h"
 
 #include "calc/grid.h"
+#include "gui/mainwindow/life_cycle.h"
 #include "gui/mainwindow/small_windows.h"
 #include "settings/initialisation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -21,8 +24,29 @@ StartSeams standardStartSeams()
     return {[clock] { return clock->elapsed(); }, standardModalShow()};
 }
 
+namespace {
+
+// Keeps the program folder's lock as long as the main window lives.
+class LockHolder : public QObject {
+public:
+    LockHolder(QObject* owner, std::unique_ptr<QLockFile> lock) : QObject(owner), lock_(std::move(lock)) {}
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+} // namespace
+
 std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, StartSeams seams)
 {
+    // Another run in this program folder owns its files: this start ends before it touches one.
+    std::unique_ptr<QLockFile> lock;
+    if (!ProgrammordnerSperren(lock))
+        return nullptr;
+    // Scratch files of earlier runs (a kill during a save) are of no use to anyone now.
+    if (lock)
+        HilfsdateiResteEntfernen(QFileInfo(SperrdateiPfad()).lastModified());
+
     settings::ProgrammInitialisieren();
     // The march grids are built during the welcome wait, so that the first calculation finds them.
     calc::startBuildingMarchGrids();
@@ -45,6 +69,7 @@ std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, StartSeams se
     delete welcome.data();
 
     auto window = std::make_unique<HMaske>(std::move(services), seams.modalShow);
+    new LockHolder(window.get(), std::move(lock));
     window->Laden();
     window->show();
     return window;

@@ -25,7 +25,9 @@ inline constexpr qint64 kStartWarteMs = 4320;
 // ProgrammStart: initialises the program, shows "Willkommen" without waiting, lets window
 // events through until 4.32 s have passed (also when the welcome window was closed earlier),
 // unloads it, loads the main window (its load sequence runs, with the modal notice) and shows
-// it. The caller runs the event loop and owns the window.
+// it. The caller runs the event loop and owns the window, which holds the program folder's lock
+// for the run. Returns nullptr, having touched no file, when another run holds that lock (it
+// has said so); before the welcome window it removes the scratch files earlier runs left.
 std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, StartSeams seams = standardStartSeams());
 
 } // namespace mainwindow

@@ -1,0 +1,459 @@
+// Records the user typed are never lost through the main window: an end with no records keeps
+// the resume file, records rescued after a crash are replaced only when the user says so, a
+// second start in the same program folder touches nothing, a record file that yields no record
+// replaces nothing, opening and resuming ask before changed records are replaced, and the start
+// removes the scratch files of earlier runs.
+#include "main_window_fixture.h"
+
+#include "gui/mainwindow/program_services.h"
+#include "gui/mainwindow/start.h"
+#include "settings/settings_file.h"
+#include "worktable/file_dialog.h"
+#include "worktable/row_writing.h"
+#include "worktable/table_state.h"
+#include "worktable/work_table.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
+#include <QTableView>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+using mainwindow::HMaske;
+using maintest::recordNames;
+using maintest::sampleRecord;
+using maintest::writeRecordFile;
+using A = platform::MessageAnswer;
+
+// Answers the file dialogs from a queue (an empty queue: cancelled) and counts them.
+class QueuedFileDialogs : public worktable::FileDialogService {
+public:
+    QString zeigen(int16_t mode, const worktable::DateiDialogParameter&) override
+    {
+        modes << mode;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    QList<int16_t> modes;
+};
+
+// Every file of a folder with its size, time and contents: what a start must not touch.
+QStringList folderState(const QString& path)
+{
+    QStringList state;
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        QFile f(entry.absoluteFilePath());
+        const QByteArray hash = f.open(QIODevice::ReadOnly)
+                                    ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
+                                    : QByteArray("<unreadable>");
+        state << entry.fileName() + QLatin1Char(' ') + QString::number(entry.size()) + QLatin1Char(' ')
+                     + QString::number(entry.lastModified().toMSecsSinceEpoch()) + QLatin1Char(' ')
+                     + QString::fromLatin1(hash);
+    }
+    return state;
+}
+
+void setChanged(const QString& path, const QDateTime& when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+class KeptRecords : public maintest::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        worktable::resetTabellenzustand();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        scopedDialogs.reset();
+        worktable::workTable().close();
+        worktable::resetTabellenzustand();
+        worktable::setSheetRedraw(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    // The main window with the program's operations; file dialogs answered from `dialogs`.
+    HMaske& openProgram()
+    {
+        // The program installs Qt's file dialog with its services: the queue takes its place after.
+        mainwindow::MainWindowServices services = mainwindow::programmDienste();
+        scopedDialogs.reset();
+        scopedDialogs.emplace(dialogs);
+        window = std::make_unique<HMaske>(std::move(services), answerModal());
+        window->setProgramEnd([this] { ++programEnds; });
+        window->Laden();
+        show();
+        return *window;
+    }
+
+    // The window gone and the program state forgotten, as between two runs; files stay.
+    void endRun()
+    {
+        window.reset();
+        worktable::workTable().close();
+        records::resetZustand();
+        settings::resetEinstellungen();
+        worktable::resetTabellenzustand();
+        settings::ProgrammInitialisieren();
+        programEnds = 0;
+        messages.messages.clear();
+        messages.answers.clear();
+    }
+
+    // An own record file of `count` records named prefix1, prefix2, ...
+    QString ownFile(const QString& name, int count, const QString& prefix)
+    {
+        QList<records::ProbenDatensatz> list;
+        for (int i = 1; i <= count; ++i)
+            list << sampleRecord(i, prefix + QString::number(i));
+        const QString path = folder.file(name);
+        QFile::remove(path);
+        writeRecordFile(path, list);
+        return path;
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QTest::keyClick(window.get(), key, modifiers);
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : messages.messages)
+            texts << m.text;
+        return texts;
+    }
+
+    // A start of the whole program with the clock of the start wait running fast.
+    std::unique_ptr<HMaske> startProgram()
+    {
+        auto clock = std::make_shared<qint64>(0);
+        mainwindow::StartSeams seams{[clock] { return *clock += 1000; }, [](QDialog&) { return 1; }};
+        return mainwindow::ProgrammStart(maintest::loggingServices(log), seams);
+    }
+
+    QueuedFileDialogs dialogs;
+    std::optional<worktable::ScopedFileDialogService> scopedDialogs;
+};
+
+// ---- An end with no records ------------------------------------------------------------------
+
+// Quit at once, the records of the last run (an ordinary end, or rescued from a crash at this
+// start) stay in the resume file, and "Wiederaufnahme" in the next run still brings them back.
+TEST_F(KeptRecords, AnEndWithoutRecordsLeavesTheResumeFileAsItIs)
+{
+    for (const bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "rescued from a crash" : "left by an ordinary end");
+        if (crashed)
+            writeRecordFile(records::ArbeitsdateiPfad(), {sampleRecord(1, "K1"), sampleRecord(2, "K2")});
+        else
+            writeRecordFile(records::WiederaufnahmeDateiPfad(), {sampleRecord(1, "K1"), sampleRecord(2, "K2")});
+        openProgram();
+        EXPECT_EQ(records::zustand().AnzahlDatensaetze, 0);
+        press(Qt::Key_Q);
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), (QStringList{"1:K1", "2:K2"}));
+        EXPECT_FALSE(QFileInfo::exists(records::ArbeitsdateiPfad()));
+
+        // Also a second run ended at once keeps them; the third brings them back.
+        endRun();
+        openProgram();
+        window->close();
+        EXPECT_EQ(programEnds, 1);
+        endRun();
+        openProgram();
+        press(Qt::Key_W);
+        EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), (QStringList{"1:K1", "2:K2"}));
+        EXPECT_EQ(window->Adodc1->text(), QStringLiteral("Datensatz 1 von 2"));
+        endRun();
+        QFile::remove(records::WiederaufnahmeDateiPfad());
+        QFile::remove(records::ArbeitsdateiPfad());
+    }
+}
+
+// Records that would replace the ones rescued at this start are written only when the user says
+// so; "Nein" keeps the program running and the rescued records where they are. Once they are
+// brought back, the end replaces the resume file without that question.
+TEST_F(KeptRecords, RecordsThatWouldReplaceRescuedRecordsAskFirst)
+{
+    writeRecordFile(records::ArbeitsdateiPfad(),
+                    {sampleRecord(1, "K1"), sampleRecord(2, "K2"), sampleRecord(3, "K3")});
+    HMaske& w = openProgram();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("3 Datensätze wurden gesichert")));
+    messages.messages.clear();
+
+    dialogs.answers = {ownFile(QStringLiteral("probe.slv"), 2, QStringLiteral("P"))};
+    press(Qt::Key_O);
+    ASSERT_EQ(w.Adodc1->text(), QStringLiteral("Datensatz 1 von 2"));
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    messages.answers = {A::No};
+    press(Qt::Key_Q);
+    ASSERT_EQ(messages.messages.size(), 1);
+    const auto& question = messages.messages[0];
+    EXPECT_TRUE(question.text.contains(QStringLiteral("3 Datensätze"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QStringLiteral("Wiederaufnahme")));
+    EXPECT_EQ(question.icon, platform::MessageIcon::Question);
+    EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(question.defaultButton, A::No);
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), (QStringList{"1:K1", "2:K2", "3:K3"}));
+    EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), (QStringList{"1:P1", "2:P2"}));
+
+    messages.messages.clear();
+    messages.answers = {A::Yes};
+    press(Qt::Key_Q);
+    EXPECT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), (QStringList{"1:P1", "2:P2"}));
+
+    // Rescued, then brought back: the end asks only about the unsaved records.
+    endRun();
+    writeRecordFile(records::ArbeitsdateiPfad(), {sampleRecord(1, "K1")});
+    openProgram();
+    messages.messages.clear();
+    press(Qt::Key_W);
+    EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), QStringList{"1:K1"});
+    messages.answers = {A::No};
+    press(Qt::Key_Q);
+    EXPECT_EQ(messageTexts(), QStringList{"Möchten Sie Änderungen speichern?"});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), QStringList{"1:K1"});
+}
+
+// ---- A second start ----------------------------------------------------------------------------
+
+// While one run works in the program folder, a second start says so in one message and ends
+// before it touches a file; the first run's records reach its resume file. The lock of a run
+// that was killed does not stop the next start.
+TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
+{
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    window->setProgramEnd([this] { ++programEnds; });
+    records::ProbenPuffer() = sampleRecord(1, "GWM 1");
+    ASSERT_TRUE(records::DatensatzSchreiben(1));
+    records::ProbenPuffer() = sampleRecord(2, "GWM 2");
+    ASSERT_TRUE(records::DatensatzSchreiben(2));
+    records::zustand().AnzahlDatensaetze = 2;
+    writeRecordFile(records::WiederaufnahmeDateiPfad(), {sampleRecord(1, "alt")});
+    messages.messages.clear();
+    const QStringList before = folderState(folder.path());
+
+    std::unique_ptr<HMaske> second = startProgram();
+    EXPECT_EQ(second, nullptr);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits")));
+    EXPECT_TRUE(messages.messages[0].text.contains(folder.path()));
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(folderState(folder.path()), before);
+    EXPECT_EQ(records::zustand().AnzahlDatensaetze, 2);
+    EXPECT_TRUE(records::ArbeitsdateiOffen());
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    press(Qt::Key_Q);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), (QStringList{"1:GWM 1", "2:GWM 2"}));
+
+    // The lock of a run that is gone (its process ended without letting go of it).
+    window.reset();
+    records::resetZustand();
+    settings::resetEinstellungen();
+    {
+        QLockFile own(folder.file(QStringLiteral("~Siltavo.LCK")));
+        ASSERT_TRUE(own.tryLock(0));
+        QFile f(folder.file(QStringLiteral("~Siltavo.LCK")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray content = f.readAll();
+        f.close();
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        ASSERT_TRUE(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        ASSERT_TRUE(gone.waitForFinished());
+        content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
+        own.unlock();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    messages.messages.clear();
+    window = startProgram();
+    EXPECT_NE(window, nullptr);
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+}
+
+// ---- A file that yields no record --------------------------------------------------------------
+
+// Opened or added, a record file that yields no record (empty, or a picture under an own file's
+// name) is refused with one message: the records, the table, the current record, the caption,
+// the label, the edit box and the picture stay as they were.
+TEST_F(KeptRecords, AFileWithoutARecordIsRefusedAndEverythingStaysAsItWas)
+{
+    const QString empty = folder.file(QStringLiteral("leer.SLV"));
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString picture = folder.file(QStringLiteral("bild.SLV"));
+    {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(picture, "PNG"));
+    }
+    HMaske& w = openProgram();
+    const QString probe = ownFile(QStringLiteral("probe.slv"), 3, QStringLiteral("P"));
+    dialogs.answers = {probe};
+    press(Qt::Key_O);
+    ASSERT_TRUE(worktable::moveToRecordRow(2));
+    ASSERT_EQ(w.Adodc1->text(), QStringLiteral("Datensatz 2 von 3"));
+
+    struct Shown {
+        QStringList work;
+        int rows;
+        int32_t current;
+        QString counter, title, label, edit, aktuelleDatei;
+        QImage picture;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [&] {
+        return Shown{recordNames(records::ArbeitsdateiPfad()),
+                     w.dbgTabelle->model()->rowCount(),
+                     records::zustand().AktuellerDatensatz,
+                     w.Adodc1->text(),
+                     w.windowTitle(),
+                     w.AnzeigeFeldname->text(),
+                     w.EditBox->text(),
+                     records::zustand().AktuelleDatei,
+                     w.Grafik->grab().toImage()};
+    };
+    const Shown before = shown();
+    EXPECT_EQ(before.work, (QStringList{"1:P1", "2:P2", "3:P3"}));
+    for (const Qt::Key key : {Qt::Key_O, Qt::Key_H}) {
+        for (const QString& path : {empty, picture}) {
+            SCOPED_TRACE(path.toStdString() + (key == Qt::Key_O ? " opened" : " added"));
+            messages.messages.clear();
+            dialogs.answers = {path};
+            press(key);
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages[0].text.startsWith(path));
+            EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("keinen Datensatz")));
+            EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+            EXPECT_TRUE(shown() == before);
+            EXPECT_EQ(w.Adodc1->text(), before.counter);
+        }
+    }
+    w.grab().save(maintest::testOutputFolder() + QStringLiteral("/main_window_after_refusing_a_file_without_records.png"));
+}
+
+// ---- Changed records before open and resume ----------------------------------------------------
+
+// "Öffnen" and "Wiederaufnahme" replace the records: changed ones are offered for saving first.
+// "Abbrechen" changes nothing (no dialog either), "Nein" goes on, "Ja" saves into the file of a
+// plain "Speichern" and goes on.
+TEST_F(KeptRecords, OpenAndResumeAskBeforeChangedRecordsAreReplaced)
+{
+    struct Case {
+        Qt::Key key;
+        A answer;
+    };
+    const Case cases[] = {{Qt::Key_O, A::Cancel}, {Qt::Key_O, A::No}, {Qt::Key_O, A::Yes},
+                          {Qt::Key_W, A::Cancel}, {Qt::Key_W, A::No}, {Qt::Key_W, A::Yes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.key == Qt::Key_O ? std::string("open, ") : std::string("resume, ")) + std::to_string(int(c.answer)));
+        QFile::remove(records::ArbeitsdateiPfad());
+        QFile::remove(records::WiederaufnahmeDateiPfad());
+        writeRecordFile(records::WiederaufnahmeDateiPfad(), {sampleRecord(1, "R1")});
+        const QString other = ownFile(QStringLiteral("andere.slv"), 1, QStringLiteral("O"));
+        openProgram();
+        dialogs.answers = {ownFile(QStringLiteral("probe.slv"), 2, QStringLiteral("P"))};
+        press(Qt::Key_O);
+        // Added records are in no file yet.
+        const QString added = ownFile(QStringLiteral("dazu.slv"), 1, QStringLiteral("N"));
+        dialogs.answers = {added};
+        press(Qt::Key_H);
+        ASSERT_EQ(records::zustand().DatenGeaendert, -1);
+        const QStringList changed{"1:P1", "2:P2", "3:N1"};
+        ASSERT_EQ(recordNames(records::ArbeitsdateiPfad()), changed);
+        messages.messages.clear();
+        dialogs.modes.clear();
+
+        messages.answers = {c.answer};
+        dialogs.answers = {other};
+        press(c.key);
+        ASSERT_GE(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].text, QStringLiteral("Möchten Sie Änderungen speichern?"));
+        EXPECT_EQ(messages.messages[0].buttons, platform::MessageButtons::YesNoCancel);
+        EXPECT_EQ(messages.messages.size(), 1);
+        const QStringList replacedBy = c.key == Qt::Key_O ? QStringList{"1:O1"} : QStringList{"1:R1"};
+        if (c.answer == A::Cancel) {
+            EXPECT_TRUE(dialogs.modes.isEmpty());
+            EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), changed);
+            EXPECT_EQ(window->Adodc1->text(), QStringLiteral("Datensatz 3 von 3"));
+            EXPECT_EQ(records::zustand().DatenGeaendert, -1);
+        } else {
+            EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), replacedBy);
+        }
+        // "Ja" saved the changed records into the added file, the target of "Speichern".
+        EXPECT_EQ(recordNames(added), c.answer == A::Yes ? changed : QStringList{"1:N1"});
+        endRun();
+    }
+}
+
+// ---- Scratch files -----------------------------------------------------------------------------
+
+// Scratch files earlier runs left in the program folder (a kill during a save) go at the start,
+// by their exact names and only when older than this run's lock; the user's files stay.
+TEST_F(KeptRecords, TheStartRemovesTheScratchFilesEarlierRunsLeft)
+{
+    const QString settingsName = QFileInfo(settings::settingsFilePath()).fileName();
+    const QStringList left{QStringLiteral("~Siltavo.TMP.ab12c.tmp"), QStringLiteral("~Siltavo.RSM.z.tmp"),
+                           settingsName + QStringLiteral(".0k3.tmp"), QStringLiteral("~Siltavo_Z1.TMP"),
+                           QStringLiteral("~Siltavo_Z1.TMP.1a.tmp")};
+    const QStringList kept{QStringLiteral("~Siltavo.TMP.AB12C.tmp"), QStringLiteral("~Siltavo.TMP.abcdef.tmp"),
+                           QStringLiteral("~Siltavo.TMP.ab12c.tmp.alt"), QStringLiteral("probe.SLV.ab12c.tmp"),
+                           QStringLiteral("x~Siltavo.RSM.z.tmp"), QStringLiteral("~Siltavo.RSM")};
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& name : left + kept) {
+        QFile f(folder.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("rest");
+        f.close();
+        setChanged(folder.file(name), hourAgo);
+    }
+    // Changed after the lock was taken: not a leftover of an earlier run.
+    const QString fresh = QStringLiteral("~Siltavo.RSM.fr35h.tmp");
+    {
+        QFile f(folder.file(fresh));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    setChanged(folder.file(fresh), QDateTime::currentDateTime().addSecs(3600));
+
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    for (const QString& name : left)
+        EXPECT_FALSE(QFileInfo::exists(folder.file(name))) << name.toStdString();
+    for (const QString& name : kept + QStringList{fresh})
+        EXPECT_TRUE(QFileInfo::exists(folder.file(name))) << name.toStdString();
+}
+
+} // namespace
