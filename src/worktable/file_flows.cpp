@@ -51,17 +51,6 @@ void inform(const QString& text, platform::MessageIcon icon)
                                     platform::MessageAnswer::Ok);
 }
 
-// A type whose importer or exporter is not built yet says so once.
-void comesLater(int16_t code, bool reading)
-{
-    static const int descriptions[] = {0, 5, 9, 7, 10};  // message table entries by type code
-    inform((reading ? QStringLiteral("Das Lesen") : QStringLiteral("Das Schreiben"))
-               + QStringLiteral(" von Dateien des Typs \"") + typText(code) + QStringLiteral("\" (")
-               + records::zustand().Meldungen.value(descriptions[code])
-               + QStringLiteral(") folgt in einer späteren Version."),
-           platform::MessageIcon::Information);
-}
-
 void unknownType(const QString& path, bool reading)
 {
     inform((reading ? QStringLiteral("Dateien dieses Typs können nicht geöffnet werden:")
@@ -87,7 +76,7 @@ bool importieren(int16_t code, const QString& path, int16_t append)
 {
     const Austausch austausch = austauschFuer(code);
     if (!austausch.importieren) {
-        comesLater(code, true);
+        unknownType(path, true);
         return false;
     }
     const QString scratch = records::KompaktierungsDateiPfad();
@@ -226,7 +215,7 @@ bool DateiSpeichern(int16_t flag)
         if (austausch.exportieren)
             saved = austausch.exportieren(path);
         else
-            comesLater(code, false);
+            unknownType(path, false);
     } else {
         unknownType(path, false);
     }

@@ -313,36 +313,6 @@ TEST_F(MainWindowTest, MenuItemsWithoutAShortcutRunTheirCommands)
     }
 }
 
-TEST_F(MainWindowTest, CommandsNotBuiltYetSayThatTheyComeLater)
-{
-    window = std::make_unique<HMaske>(mainwindow::MainWindowServices{}, answerModal());
-    window->setProgramEnd([this] { ++programEnds; });
-    window->Laden();
-    show();
-    HMaske& w = *window;
-    const std::vector<std::pair<const char*, const char*>> items = {
-        {"MenueOeffnen", "Der Befehl \"Öffnen\" folgt in einer späteren Version."},
-        {"MenueHinzufuegen", "Der Befehl \"Hinzufügen\" folgt in einer späteren Version."},
-        {"Dsrechnen", "Der Befehl \"Datensatz berechnen\" folgt in einer späteren Version."},
-        {"MenueHilfe", "Der Befehl \"NRV-Siltavo-Hilfe\" folgt in einer späteren Version."},
-        {"Menue_Kopfdaten_einstellen",
-         "Der Befehl \"Kopfdaten Diagramm und Datenblatt\" folgt in einer späteren Version."},
-    };
-    for (const auto& [name, text] : items) {
-        messages.messages.clear();
-        w.action(QString::fromLatin1(name))->trigger();
-        ASSERT_EQ(messages.messages.size(), 1) << name;
-        EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(text));
-        EXPECT_EQ(messages.messages[0].title, QStringLiteral("NRV-Siltavo 1.6.17"));
-        EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Information);
-        EXPECT_EQ(records::zustand().HinzufuegenModus, 0);
-    }
-    messages.messages.clear();
-    QTest::mouseClick(w.button(QStringLiteral("iconzp")), Qt::LeftButton);
-    ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(messages.messages[0].text, QStringLiteral("Der Befehl \"Anzeige vergrößern\" folgt in einer späteren Version."));
-}
-
 TEST_F(MainWindowTest, ViewCommandSwapsCheckMarkAndButtonAndWritesTheSettings)
 {
     HMaske& w = open();

@@ -166,7 +166,7 @@ TEST_F(FileFlows, TheOpenDialogsTitleFollowsTheLastFileChosenAndItsFilterTheDefa
 // failed.
 TEST_F(FileFlows, AnOpenThatReadsNothingChangesNothing)
 {
-    // The other types as before their importers are built.
+    // A type whose importer is missing is refused like an unknown one.
     ScopedAustausch nothingBuilt([](int16_t) { return Austausch{}; });
     const QString folderAsFile = folder.file(QStringLiteral("ordner.slv"));
     ASSERT_TRUE(QDir().mkdir(folderAsFile));
@@ -180,8 +180,8 @@ TEST_F(FileFlows, AnOpenThatReadsNothingChangesNothing)
         {"a folder chosen as the file", folderAsFile, "Die Datei kann nicht gelesen werden:"},
         {"a file that is not there", folder.file(QStringLiteral("fehlt.slv")), "Die Datei kann nicht gelesen werden:"},
         {"an unknown type", folder.file(QStringLiteral("probe.dat")), "Dateien dieses Typs können nicht geöffnet werden:"},
-        {"a type that comes later", folder.file(QStringLiteral("probe.csv")),
-         "Das Lesen von Dateien des Typs \"CSV\" (MS EXCEL-Austauschdatei) folgt in einer späteren Version."},
+        {"a type without an importer", folder.file(QStringLiteral("probe.csv")),
+         "Dateien dieses Typs können nicht geöffnet werden:"},
     };
     for (int16_t mode : {0, -1}) {
         for (const Case& c : cases) {
@@ -404,13 +404,13 @@ TEST_F(FileFlows, ExportsLeaveTheCaptionAndTheSaveTarget)
 {
     startWithThree();
     const QString mdb = folder.file(QStringLiteral("ergebnis.mdb"));
-    // Without an exporter: one message that it comes later, nothing written.
+    // Without an exporter: refused like an unknown type with one message, nothing written.
     {
         ScopedAustausch none([](int16_t) { return Austausch{}; });
         dialogs.answers = {mdb};
         EXPECT_FALSE(DateiSpeichern(-1));
-        EXPECT_EQ(messageTexts(), QStringList{"Das Schreiben von Dateien des Typs \"MDB\" (MS ACCESS-Datenbank) folgt "
-                                              "in einer späteren Version."});
+        ASSERT_EQ(messageTexts().size(), 1);
+        EXPECT_TRUE(messageTexts().first().startsWith(QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:")));
         EXPECT_FALSE(QFileInfo::exists(mdb));
     }
 

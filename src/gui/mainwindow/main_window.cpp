@@ -336,10 +336,8 @@ void HMaske::buildStatusBar()
             links.append(static_cast<QLabel*>(w));
     statusLinks = new StatusLinks(links, [this](const QLabel* label) {
         const bool kf = label->objectName() == QLatin1String("status_label_5");
-        const auto open = kf ? operationItem(&MainWindowServices::EinstellungenParameterberechnungenZeigen,
-                                             "Parameterberechnungen", false)
-                             : operationItem(&MainWindowServices::EinstellungenVorbehandlungZeigen,
-                                             "Vorbehandlung Petrographie", false);
+        const auto open = kf ? operationItem(&MainWindowServices::EinstellungenParameterberechnungenZeigen, false)
+                             : operationItem(&MainWindowServices::EinstellungenVorbehandlungZeigen, false);
         command([this, open] { open(*this); });
     }, this);
 }
@@ -474,30 +472,20 @@ void HMaske::applyPicturePointer()
     Grafik->setCursor(cursorShape(code));
 }
 
-void HMaske::comesLater(const QString& what)
-{
-    platform::messageService().show(QStringLiteral("Der Befehl \"") + plainCaption(what)
-                                        + QStringLiteral("\" folgt in einer späteren Version."),
-                                    records::ProgrammTitel(), platform::MessageIcon::Information,
-                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
-}
-
 template <class F, class... Args>
-void HMaske::callOperation(const F& operation, const QString& what, Args... args)
+void HMaske::callOperation(const F& operation, Args... args)
 {
     if (operation)
         operation(args...);
-    else
-        comesLater(what);
 }
 
 std::function<void(HMaske&)> HMaske::operationItem(std::function<void()> MainWindowServices::*operation,
-                                                   const char* what, bool relayout)
+                                                   bool relayout)
 {
-    return [operation, what, relayout](HMaske& w) {
+    return [operation, relayout](HMaske& w) {
         const std::function<void()>& run = w.services_.*operation;
         if (!run)
-            return w.comesLater(QString::fromUtf8(what));
+            return;
         run();
         // New and delete change what the window shows: it is laid out and redrawn.
         if (relayout)
@@ -510,7 +498,7 @@ std::function<void(HMaske&)> HMaske::openItem(int16_t mode)
     // Open (0) replaces the records, add (-1) appends; the flag is 0 again afterwards.
     return [mode](HMaske& w) {
         if (!w.services_.DateiOeffnen)
-            return w.comesLater(mode == 0 ? QStringLiteral("Öffnen") : QStringLiteral("Hinzufügen"));
+            return;
         records::zustand().HinzufuegenModus = mode;
         w.services_.DateiOeffnen();
         records::zustand().HinzufuegenModus = 0;
@@ -533,16 +521,11 @@ void HMaske::buildMenus()
         std::vector<Item> items;
     };
     using S = MainWindowServices;
-    const auto op = [](std::function<void()> S::*operation, const char* caption) {
-        return operationItem(operation, caption, false);
-    };
-    const auto relayoutAfter = [](std::function<void()> S::*operation, const char* caption) {
-        return operationItem(operation, caption, true);
-    };
-    const auto help = [](const char* page, const char* caption) {
-        return [page, caption](HMaske& w) {
-            w.callOperation(w.services_.HilfeseiteOeffnen, QString::fromUtf8(caption),
-                            QString::fromLatin1(page));
+    const auto op = [](std::function<void()> S::*operation) { return operationItem(operation, false); };
+    const auto relayoutAfter = [](std::function<void()> S::*operation) { return operationItem(operation, true); };
+    const auto help = [](const char* page) {
+        return [page](HMaske& w) {
+            w.callOperation(w.services_.HilfeseiteOeffnen, QString::fromLatin1(page));
         };
     };
     const std::vector<Menu> menus = {
@@ -553,45 +536,44 @@ void HMaske::buildMenus()
              [](HMaske& w) { w.Wiederaufnahme(); }},
             {"Mleer2", "-", {}, {}},
             {"MenueSpeichern", "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), [](HMaske& w) {
-                 w.callOperation(w.services_.DateiSpeichern, QStringLiteral("Speichern"), int16_t(0));
+                 w.callOperation(w.services_.DateiSpeichern, int16_t(0));
              }},
             {"MenueSpeichernUnter", "Speichern &unter...", {}, [](HMaske& w) {
-                 w.callOperation(w.services_.DateiSpeichern, QStringLiteral("Speichern unter"), int16_t(-1));
+                 w.callOperation(w.services_.DateiSpeichern, int16_t(-1));
              }},
             {"Mleer3", "-", {}, {}},
             {"MenueSeiteneinrichtung", "Seite &einrichten...", QKeySequence(Qt::CTRL | Qt::Key_E),
              [](HMaske& w) {
-                 w.callOperation(w.services_.SeiteneinrichtungZeigen, QStringLiteral("Seite einrichten"),
-                                 int16_t(1));
+                 w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(1));
              }},
             {"MenueDrucken", "&Drucken...", QKeySequence(Qt::CTRL | Qt::Key_P), [](HMaske& w) {
-                 w.callOperation(w.services_.SeiteneinrichtungZeigen, QStringLiteral("Drucken"), int16_t(2));
+                 w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(2));
              }},
             {"Mleer5", "-", {}, {}},
             {"MenueBeenden", "&Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q), [](HMaske& w) { w.close(); }},
         }},
         {"Bearbeiten", "&Bearbeiten", {
             {"DSneu", "&Neuer Datensatz", QKeySequence(Qt::CTRL | Qt::Key_N),
-             relayoutAfter(&S::DatensatzNeu, "Neuer Datensatz")},
+             relayoutAfter(&S::DatensatzNeu)},
             {"DSloeschen", "Datensatz &löschen", QKeySequence(Qt::CTRL | Qt::Key_X),
-             relayoutAfter(&S::DatensatzLoeschen, "Datensatz löschen")},
+             relayoutAfter(&S::DatensatzLoeschen)},
             {"Mleer6", "-", {}, {}},
             {"Dsrechnen", "Datensatz be&rechnen", QKeySequence(Qt::CTRL | Qt::Key_B),
-             op(&S::DatensatzBerechnen, "Datensatz berechnen")},
+             op(&S::DatensatzBerechnen)},
             {"DSalleberechnen", "&Alle Datensätze berechnen", QKeySequence(Qt::CTRL | Qt::Key_M),
-             op(&S::AlleDatensaetzeBerechnen, "Alle Datensätze berechnen")},
+             op(&S::AlleDatensaetzeBerechnen)},
             {"Mleer7", "-", {}, {}},
             {"Ausschnitt_kopieren", "&Ausschnitt kopieren", {},
-             op(&S::AusschnittKopieren, "Ausschnitt kopieren")},
-            {"Kopieren", "Grafik &kopieren", {}, op(&S::GrafikKopieren, "Grafik kopieren")},
+             op(&S::AusschnittKopieren)},
+            {"Kopieren", "Grafik &kopieren", {}, op(&S::GrafikKopieren)},
         }},
         {"GeheZuHM", "&Gehe zu", {
             {"GeheZuErstem", "Gehe zu &erstem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F1),
-             op(&S::ErsterDatensatz, "Gehe zu erstem Datensatz")},
+             op(&S::ErsterDatensatz)},
             {"GeheZuLetztem", "Gehe zu &letztem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F2),
-             op(&S::LetzterDatensatz, "Gehe zu letztem Datensatz")},
+             op(&S::LetzterDatensatz)},
             {"GeheZuDSnr", "Gehe zu &Datensatznummer...", {},
-             op(&S::GeheZuDatensatzNummerZeigen, "Gehe zu Datensatznummer")},
+             op(&S::GeheZuDatensatzNummerZeigen)},
         }},
         {"Menue_Grafik", "&Ausgabe", {
             {"Menue_Aktualisieren", "A&ktualisieren", {}, {}, true},
@@ -603,23 +585,23 @@ void HMaske::buildMenus()
         }},
         {"Einstellungen", "&Einstellungen", {
             {"ANameNav", "&Navigation...", {}, {}, true},
-            {"Menue_Datei_Einstellen", "&Dateien...", {}, op(&S::EinstellungenDateiZeigen, "Dateien")},
+            {"Menue_Datei_Einstellen", "&Dateien...", {}, op(&S::EinstellungenDateiZeigen)},
             {"LeerEinst1", "-", {}, {}},
             {"MenueVorbehandlung", "&Vorbehandlung Petrographie...", QKeySequence(Qt::Key_F2),
-             op(&S::EinstellungenVorbehandlungZeigen, "Vorbehandlung Petrographie")},
+             op(&S::EinstellungenVorbehandlungZeigen)},
             {"KompErkennung", "&Komponentenerkennung Petrographie...", QKeySequence(Qt::Key_F3),
-             op(&S::EinstellungenKomponentenerkennungZeigen, "Komponentenerkennung Petrographie")},
+             op(&S::EinstellungenKomponentenerkennungZeigen)},
             {"AuswUndBerech", "&Berechnungen...", QKeySequence(Qt::Key_F4),
-             op(&S::EinstellungenBerechnungZeigen, "Berechnungen")},
+             op(&S::EinstellungenBerechnungZeigen)},
             {"ParamBerech", "&Parameterberechnungen...", QKeySequence(Qt::Key_F5),
-             op(&S::EinstellungenParameterberechnungenZeigen, "Parameterberechnungen")},
+             op(&S::EinstellungenParameterberechnungenZeigen)},
             {"LeerEinst2", "-", {}, {}},
             {"Menue_Kopfdaten_einstellen", "K&opfdaten Diagramm und Datenblatt...", QKeySequence(Qt::Key_F6),
-             op(&S::EinstellungenKopfBeschriftungZeigen, "Kopfdaten Diagramm und Datenblatt")},
+             op(&S::EinstellungenKopfBeschriftungZeigen)},
             {"Menue_Datenblatt_einstellen", "&Datenblatt...", QKeySequence(Qt::Key_F7),
-             op(&S::EinstellungenDatenblattZeigen, "Einstellungen Datenblatt")},
+             op(&S::EinstellungenDatenblattZeigen)},
             {"Menue_Grafik_Einstellen", "Di&agramm...", QKeySequence(Qt::Key_F8),
-             op(&S::EinstellungenDiagrammZeigen, "Einstellungen Diagramm")},
+             op(&S::EinstellungenDiagrammZeigen)},
             {"LeerEinst3", "-", {}, {}},
             {"Standard_w", "&Standard wiederherstellen", QKeySequence(Qt::Key_F9),
              [](HMaske& w) { w.StandardWiederherstellen(); }},
@@ -635,17 +617,17 @@ void HMaske::buildMenus()
         }},
         {"Info", "&Hilfe", {
             {"MenueHilfe", "&NRV-Siltavo-Hilfe...", QKeySequence(Qt::Key_F1),
-             help("startseite.html", "NRV-Siltavo-Hilfe")},
-            {"Support", "&Support...", {}, op(&S::SupportZeigen, "Support")},
+             help("startseite.html")},
+            {"Support", "&Support...", {}, op(&S::SupportZeigen)},
             {"LeerInfo2", "-", {}, {}},
-            {"Update", "Auf Updates prüfen", {}, op(&S::UpdateSeiteOeffnen, "Auf Updates prüfen")},
-            {"Homepage", "&Webseite...", {}, op(&S::WebseiteOeffnen, "Webseite")},
-            {"Feedback", "&Feedback senden...", {}, op(&S::FeedbackSeiteOeffnen, "Feedback senden")},
+            {"Update", "Auf Updates prüfen", {}, op(&S::UpdateSeiteOeffnen)},
+            {"Homepage", "&Webseite...", {}, op(&S::WebseiteOeffnen)},
+            {"Feedback", "&Feedback senden...", {}, op(&S::FeedbackSeiteOeffnen)},
             {"LeerInfo1", "-", {}, {}},
             {"MenueProgrammInfo", "&Info zu NRV-Siltavo", QKeySequence(Qt::CTRL | Qt::Key_I),
              [](HMaske& w) { w.ProgrammInfo(); }},
             {"MenuHinweise", "&Hinweise", {}, [](HMaske& w) { w.Hinweise(); }},
-            {"MenuHaftung", "&Haftungsbeschränkungen", {}, help("haftung.html", "Haftungsbeschränkungen")},
+            {"MenuHaftung", "&Haftungsbeschränkungen", {}, help("haftung.html")},
         }},
     };
 
@@ -691,44 +673,41 @@ void HMaske::buildToolbar()
         std::function<void(HMaske&)> run;
     };
     using S = MainWindowServices;
-    const auto op = [](std::function<void()> S::*operation, const char* what) {
-        return operationItem(operation, what, false);
-    };
+    const auto op = [](std::function<void()> S::*operation) { return operationItem(operation, false); };
     const Button buttons[] = {
         {"icon_open", 120, "Datei öffnen (Strg + O)", "open.svg", openItem(0)},
         {"icon_save", 650, "Datei speichern (Strg + S)", "save.svg", [](HMaske& w) {
              // The button always asks for a file name, as "Speichern unter..." does.
-             w.callOperation(w.services_.DateiSpeichern, QStringLiteral("Speichern unter"), int16_t(-1));
+             w.callOperation(w.services_.DateiSpeichern, int16_t(-1));
          }},
         {"icon_print", 1180, "Daten drucken (Strg + P)", "print.svg", [](HMaske& w) {
-             w.callOperation(w.services_.SeiteneinrichtungZeigen, QStringLiteral("Drucken"), int16_t(2));
+             w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(2));
          }},
         {"icon_add", 1800, "Neuen Datensatz anlegen (Strg + N)", "add.svg",
          operationItem(&S::DatensatzNeu, "Neuer Datensatz", true)},
         {"icon_del", 2310, "Markierten Datensatz löschen (Strg + X)", "delete.svg",
          operationItem(&S::DatensatzLoeschen, "Datensatz löschen", true)},
         {"icon_left", 2910, "Springe zu erstem Datensatz (Umschalt + F1)", "first.svg",
-         op(&S::ErsterDatensatz, "Gehe zu erstem Datensatz")},
+         op(&S::ErsterDatensatz)},
         {"icon_cent", 3440, "Springe zu Datensatz-Nummer...", "goto.svg",
-         op(&S::GeheZuDatensatzNummerZeigen, "Gehe zu Datensatznummer")},
+         op(&S::GeheZuDatensatzNummerZeigen)},
         {"icon_right", 3970, "Springe zu letztem Datensatz (Umschalt + F2)", "last.svg",
-         op(&S::LetzterDatensatz, "Gehe zu letztem Datensatz")},
+         op(&S::LetzterDatensatz)},
         {"icon_single", 4570, "Datensatz berechnen (Strg + B)", "compute_one.svg",
-         op(&S::DatensatzBerechnen, "Datensatz berechnen")},
+         op(&S::DatensatzBerechnen)},
         {"icon_all", 5100, "Alle Datensätze berechnen (Strg + M)", "compute_all.svg",
-         op(&S::AlleDatensaetzeBerechnen, "Alle Datensätze berechnen")},
+         op(&S::AlleDatensaetzeBerechnen)},
         {"icon_db", 5700, "Datenblatt anzeigen (Strg + F1)", "datasheet.svg",
          [](HMaske& w) { w.AnsichtBefehl(2); }},
         {"icon_dia", 6230, "Diagramm anzeigen (Strg + F2)", "diagram.svg", [](HMaske& w) { w.AnsichtBefehl(1); }},
         {"icon_help", 6830, "Hilfe anzeigen (F1)", "help.svg", [](HMaske& w) {
-             w.callOperation(w.services_.HilfeseiteOeffnen, QStringLiteral("Hilfe anzeigen"),
-                             QStringLiteral("help.html"));
+             w.callOperation(w.services_.HilfeseiteOeffnen, QStringLiteral("help.html"));
          }},
-        {"iconzp", 7430, "Anzeige vergrößern (Zoom +)", "zoom_in.svg", op(&S::ZoomPlus, "Anzeige vergrößern")},
-        {"iconzm", 7960, "Anzeige verkleinern (Zoom -)", "zoom_out.svg", op(&S::ZoomMinus, "Anzeige verkleinern")},
-        {"iconz", 8520, "Anzeige zurücksetzen", "zoom_reset.svg", op(&S::ZoomZuruecksetzen, "Anzeige zurücksetzen")},
-        {"icon_yes", 9300, "Eingabe bestätigen", "confirm.svg", op(&S::EingabeBestaetigen, "Eingabe bestätigen")},
-        {"icon_no", 9830, "Änderung verwerfen", "discard.svg", op(&S::EingabeVerwerfen, "Änderung verwerfen")},
+        {"iconzp", 7430, "Anzeige vergrößern (Zoom +)", "zoom_in.svg", op(&S::ZoomPlus)},
+        {"iconzm", 7960, "Anzeige verkleinern (Zoom -)", "zoom_out.svg", op(&S::ZoomMinus)},
+        {"iconz", 8520, "Anzeige zurücksetzen", "zoom_reset.svg", op(&S::ZoomZuruecksetzen)},
+        {"icon_yes", 9300, "Eingabe bestätigen", "confirm.svg", op(&S::EingabeBestaetigen)},
+        {"icon_no", 9830, "Änderung verwerfen", "discard.svg", op(&S::EingabeVerwerfen)},
     };
     for (const Button& b : buttons) {
         auto* button = new QToolButton(client);

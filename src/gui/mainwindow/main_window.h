@@ -175,13 +175,12 @@ private:
     void applyPicturePointer();
     // Runs a command unless a long operation is busy; a close held back meanwhile follows.
     void command(const std::function<void()>& run);
-    // A command whose operation is not built yet says so.
-    void comesLater(const QString& what);
     static std::function<void(HMaske&)> openItem(int16_t mode);
+    // A command runs its operation; an operation left empty (by a test) does nothing.
     static std::function<void(HMaske&)> operationItem(std::function<void()> MainWindowServices::*operation,
-                                                      const char* what, bool relayout);
+                                                      bool relayout);
     template <class F, class... Args>
-    void callOperation(const F& operation, const QString& what, Args... args);
+    void callOperation(const F& operation, Args... args);
 
     MainWindowServices services_;
     ModalShow modalShow_;

@@ -3,8 +3,7 @@
 // The work table, the sheet drawing and most commands are built apart from the main window;
 // the program's start wires them in (program_services.cpp) and tests put fakes in their place.
 //
-// The steps of the load, end and resume sequences are skipped while empty. A command whose
-// operation is empty is still in its menu and on its button and says that it comes later.
+// The steps of the load, end and resume sequences, and the commands, are skipped while empty.
 #include <QString>
 
 #include <cstdint>
@@ -39,7 +38,7 @@ struct MainWindowServices {
     // The mouse pointer over Grafik after a command or a mouse event: 0 default, 5 four-headed.
     std::function<int()> GrafikMauszeiger;
 
-    // ---- Operations of the menus and the toolbar (empty: "comes later") ---------------------
+    // ---- Operations of the menus and the toolbar --------------------------------------------
     std::function<void()> DateiOeffnen;                 // open or add by HinzufuegenModus
     std::function<void(int16_t alwaysAsk)> DateiSpeichern;  // 0 = into AktuelleDatei, -1 = ask
     std::function<void(int16_t mode)> SeiteneinrichtungZeigen;  // 1 page setup, 2 print
