@@ -21,10 +21,11 @@ namespace {
 
 // Reads or writes all `size` bytes at `offset` of the open descriptor, going on after a short
 // transfer or an interrupted call.
-bool readAllAt(int fd, char* data, qint64 size, qint64 offset)
+template <class Byte, class Transfer>
+bool transferAllAt(int fd, Byte* data, qint64 size, qint64 offset, Transfer transfer)
 {
     while (size > 0) {
-        const ssize_t n = ::pread(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
+        const ssize_t n = transfer(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -36,19 +37,14 @@ bool readAllAt(int fd, char* data, qint64 size, qint64 offset)
     return true;
 }
 
+bool readAllAt(int fd, char* data, qint64 size, qint64 offset)
+{
+    return transferAllAt(fd, data, size, offset, ::pread);
+}
+
 bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
 {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
+    return transferAllAt(fd, data, size, offset, ::pwrite);
 }
 
 } // namespace
