@@ -75,15 +75,6 @@ Qt::CursorShape cursorShape(int code)
     }
 }
 
-// A command's caption as a message names it: without access letter and trailing dots.
-QString plainCaption(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    while (caption.endsWith(QLatin1Char('.')))
-        caption.chop(1);
-    return caption.trimmed();
-}
-
 } // namespace
 
 // ---- Client area and line ------------------------------------------------------------------
@@ -684,9 +675,9 @@ void HMaske::buildToolbar()
              w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(2));
          }},
         {"icon_add", 1800, "Neuen Datensatz anlegen (Strg + N)", "add.svg",
-         operationItem(&S::DatensatzNeu, "Neuer Datensatz", true)},
+         operationItem(&S::DatensatzNeu, true)},
         {"icon_del", 2310, "Markierten Datensatz löschen (Strg + X)", "delete.svg",
-         operationItem(&S::DatensatzLoeschen, "Datensatz löschen", true)},
+         operationItem(&S::DatensatzLoeschen, true)},
         {"icon_left", 2910, "Springe zu erstem Datensatz (Umschalt + F1)", "first.svg",
          op(&S::ErsterDatensatz)},
         {"icon_cent", 3440, "Springe zu Datensatz-Nummer...", "goto.svg",
