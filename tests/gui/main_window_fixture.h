@@ -42,6 +42,18 @@ inline void PrintTo(const TwipsRect& r, std::ostream* os)
 
 namespace maintest {
 
+// Answers the file dialogs from a queue ("" or an empty queue: cancelled) and counts them.
+class QueuedFileDialogs : public worktable::FileDialogService {
+public:
+    QString zeigen(int16_t mode, const worktable::DateiDialogParameter&) override
+    {
+        modes << mode;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    QList<int16_t> modes;
+};
+
 // Services whose every call is written to `log` ("TabelleNeuLaden", "BlattZeichnen 2",
 // "DateiOeffnen mode=-1", ...).
 inline mainwindow::MainWindowServices loggingServices(QStringList& log)

@@ -30,18 +30,7 @@ namespace {
 using mainwindow::FGeheZuDSNr;
 using mainwindow::HMaske;
 using mainwindow::TwipsRect;
-
-// Answers the file dialogs from a queue ("" or an empty queue: cancelled) and counts them.
-class QueuedFileDialogs : public worktable::FileDialogService {
-public:
-    QString zeigen(int16_t mode, const worktable::DateiDialogParameter&) override
-    {
-        modes << mode;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-    QStringList answers;
-    QList<int16_t> modes;
-};
+using maintest::QueuedFileDialogs;
 
 class RecordWindow : public maintest::MainWindowTest {
 protected:

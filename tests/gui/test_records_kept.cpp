@@ -32,19 +32,8 @@ using mainwindow::HMaske;
 using maintest::recordNames;
 using maintest::sampleRecord;
 using maintest::writeRecordFile;
+using maintest::QueuedFileDialogs;
 using A = platform::MessageAnswer;
-
-// Answers the file dialogs from a queue (an empty queue: cancelled) and counts them.
-class QueuedFileDialogs : public worktable::FileDialogService {
-public:
-    QString zeigen(int16_t mode, const worktable::DateiDialogParameter&) override
-    {
-        modes << mode;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-    QStringList answers;
-    QList<int16_t> modes;
-};
 
 // Every file of a folder with its size, time and contents: what a start must not touch.
 QStringList folderState(const QString& path)
