@@ -113,33 +113,6 @@ TextEncoding detectEncoding(QByteArrayView bytes)
     return TextEncoding::Windows1252;
 }
 
-bool splitLines(QByteArrayView bytes, std::vector<QByteArrayView>& lines, qsizetype maxLines)
-{
-    lines.clear();
-    const char* data = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        if (static_cast<qsizetype>(lines.size()) >= maxLines)
-            return false;
-        lines.emplace_back(data + start, i - start);
-        i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
-        start = i;
-    }
-    if (start < n) {
-        if (static_cast<qsizetype>(lines.size()) >= maxLines)
-            return false;
-        lines.emplace_back(data + start, n - start);
-    }
-    return true;
-}
-
 bool exchangeText(const QByteArray& bytes, QByteArray& text, bool& utf8Marked)
 {
     utf8Marked = false;

@@ -40,12 +40,6 @@ bool isUtf8BeyondAscii(QByteArrayView bytes);
 // character in a UTF-16 one.
 bool exchangeText(const QByteArray& bytes, QByteArray& text, bool& utf8Marked);
 
-// The lines of the bytes: a line ends at CR LF, at a lone CR and at a lone LF; the end of the
-// bytes ends the last line, and nothing after the last line end makes no further line. The
-// terminators are not part of the lines. False, with `lines` incomplete, when there are more than
-// `maxLines` lines.
-bool splitLines(QByteArrayView bytes, std::vector<QByteArrayView>& lines, qsizetype maxLines = kMaxImportLines);
-
 // The three input fields of one line.
 struct SampleFields {
     QString name1;

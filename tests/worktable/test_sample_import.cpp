@@ -68,22 +68,24 @@ TEST(ExchangeLines, CrLfLoneCrAndLoneLfEachEndALine)
         {"a\tb\tc\r\nd\ne\rf", {"a\tb\tc", "d", "e", "f"}},
     };
     for (const auto& c : cases) {
-        std::vector<QByteArrayView> lines;
-        ASSERT_TRUE(splitLines(c.bytes, lines));
-        QList<QByteArray> got;
-        for (QByteArrayView l : lines)
-            got << l.toByteArray();
-        EXPECT_EQ(got, c.lines) << c.bytes.toStdString();
+        for (ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Tab}) {
+            std::vector<RawLine> lines;
+            ASSERT_TRUE(splitRecords(c.bytes, format, lines));
+            QList<QByteArray> got;
+            for (const RawLine& l : lines)
+                got << l.line.toByteArray();
+            EXPECT_EQ(got, c.lines) << c.bytes.toStdString();
+        }
     }
 }
 
 TEST(ExchangeLines, MoreLinesThanTheLimitAreRefused)
 {
-    std::vector<QByteArrayView> lines;
-    EXPECT_TRUE(splitLines("a\nb\nc", lines, 3));
-    EXPECT_TRUE(splitLines("a\nb\nc\n", lines, 3));
-    EXPECT_FALSE(splitLines("a\nb\nc\nd", lines, 3));
-    EXPECT_FALSE(splitLines("a\nb\nc\n\n", lines, 3));
+    std::vector<RawLine> lines;
+    EXPECT_TRUE(splitRecords("a\nb\nc", ExchangeFormat::Tab, lines, 3));
+    EXPECT_TRUE(splitRecords("a\nb\nc\n", ExchangeFormat::Tab, lines, 3));
+    EXPECT_FALSE(splitRecords("a\nb\nc\nd", ExchangeFormat::Tab, lines, 3));
+    EXPECT_FALSE(splitRecords("a\nb\nc\n\n", ExchangeFormat::Tab, lines, 3));
 }
 
 TEST(ExchangeHeader, HeaderWordsAreComparedWithTheFieldsBeginningAndLetterCase)
@@ -313,8 +315,8 @@ TEST_F(SampleImportTest, AFileOverTheSizeOrLineLimitStopsBeforeWritingAnything)
     }
     // 1,000,000 lines are read; one more line is too many.
     const QByteArray million = QByteArray("x\n").repeated(1000000);
-    std::vector<QByteArrayView> lines;
-    EXPECT_TRUE(splitLines(million, lines));
+    std::vector<RawLine> lines;
+    EXPECT_TRUE(splitRecords(million, ExchangeFormat::Tab, lines));
     EXPECT_EQ(lines.size(), 1000000u);
     const QString overLimit = writeBytes(folder.file("million1.txt"), million + "y");
 
