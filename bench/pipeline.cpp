@@ -158,7 +158,11 @@ int main(int argc, char** argv)
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::printf("pipeline: %d records per run, all four stages on one work file\n", kRecords);
+    // BENCH_KEYS="4 7" runs only these keys (to profile one of them).
+    const QStringList onlyKeys = qEnvironmentVariable("BENCH_KEYS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const Notation& n : notations()) {
+        if (!onlyKeys.isEmpty() && !onlyKeys.contains(QString::number(n.key)))
+            continue;
         settings::resetEinstellungen();
         chooseKey(n.key);
         fillWorkFile(n, rng);

@@ -17,6 +17,7 @@
 #include "worktable/work_table.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -45,6 +46,15 @@ double peakMegabytes()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
+
+// Page faults of the process so far: first touches of fresh memory, which cost much here.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 constexpr int kDistinct = 200;
 
 } // namespace
@@ -72,15 +82,21 @@ int main(int argc, char** argv)
 
     // The reload without a progress window on screen.
     std::vector<double> reloads;
+    std::vector<long> faults;
     const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 5;
     for (int run = 0; run < runs; ++run) {
+        const long faultsBefore = minorFaults();
         const auto start = BenchClock::now();
         worktable::TabelleNeuLaden();
         reloads.push_back(msSince(start));
+        faults.push_back(minorFaults() - faultsBefore);
     }
     std::printf("  reload, silent progress:   median %.1f ms, best %.1f ms, first %.1f ms (%d rows)\n",
                 median(reloads), *std::min_element(reloads.begin(), reloads.end()), reloads.front(),
                 worktable::workTable().rowCount());
+    std::printf("  page faults per reload:    first %ld, last %ld\n", faults.front(), faults.back());
+    std::printf("  database file:             %.1f MB\n",
+                double(QFileInfo(worktable::tempDatabasePath()).size()) / (1024.0 * 1024.0));
     std::printf("  peak memory after reloads: %.0f MB\n", peakMegabytes());
     if (qEnvironmentVariableIsSet("BENCH_RELOAD_ONLY"))
         return 0;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The four stages of a calculation command over one range of records of the work file, each
-// stage reading and writing every record of the range before the next one starts.
+// The four stages of a calculation command over one range of records of the work file. The
+// pre-treatment and the calculation each go through the whole range before the next stage
+// starts; the recognition and the description from class fractions share one pass.
 
 #include <cstdint>
 #include <functional>
@@ -19,9 +20,12 @@ enum class Rechenstufe {
 // fractions, in this order:
 //   1. pre-treatment of the descriptions (VorbehandlungPetrographie), which also resets the
 //      results of every record;
-//   2. component recognition of the records with a description (KomponentenerkennungPetrographie);
-//   3. description from class fractions of the records with measured fractions
-//      (PetrographieAusKornverteilung);
+//   2. component recognition of the records with a description (as
+//      KomponentenerkennungPetrographie does it);
+//   3. description from class fractions of the records with measured fractions (as
+//      PetrographieAusKornverteilung does it), in the same pass as 2: each record goes through
+//      2 and then 3 before the next one is read, which gives the records that 2 and then 3
+//      over the whole range give;
 //   4. the calculation (calc::BerechneDatensaetze) with its progress window, its cancel button
 //      and its closing message.
 // The stages hand each other nothing but the records in the work file. The commands that

@@ -32,7 +32,7 @@ unsigned char unicodeToCp1252(char16_t ch)
     return '?';
 }
 
-QString fromCp1252(const char* data, qsizetype size)
+void fromCp1252(const char* data, qsizetype size, char16_t* out)
 {
     // Every byte through one table: record texts are read thousands of times per run.
     static const std::array<char16_t, 256> tabelle = [] {
@@ -41,10 +41,14 @@ QString fromCp1252(const char* data, qsizetype size)
             t[static_cast<std::size_t>(b)] = cp1252ToUnicode(static_cast<unsigned char>(b));
         return t;
     }();
-    QString text(size, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i < size; ++i)
         out[i] = tabelle[static_cast<unsigned char>(data[i])];
+}
+
+QString fromCp1252(const char* data, qsizetype size)
+{
+    QString text(size, Qt::Uninitialized);
+    fromCp1252(data, size, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 

@@ -14,6 +14,8 @@ char16_t cp1252ToUnicode(unsigned char byte);
 unsigned char unicodeToCp1252(char16_t ch);
 
 QString fromCp1252(const char* data, qsizetype size);
+// The same into `out`, which has room for `size` units.
+void fromCp1252(const char* data, qsizetype size, char16_t* out);
 QString fromCp1252(const QByteArray& bytes);
 
 // Characters outside Windows-1252 (and surrogate pairs) become one '?' each.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -220,6 +221,24 @@ int32_t toInt32(double value)
 
 double roundDecimals(double value, int decimals)
 {
+    // Most values lie well away from a tie at the last place: then the rounded value is k / 10^d
+    // with k the nearest whole number to value * 10^d, and dividing the exact k by the exact
+    // 10^d gives the same double as reading the text "k/10^d". Below a million the error of
+    // the product and of the 15 digits lies far inside the margin kept from the tie; values
+    // near a tie, and large ones, go through the decimal rounding of the text.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (std::isfinite(value) && decimals >= 0 && decimals < static_cast<int>(std::size(kPowers))) {
+        const double scale = kPowers[decimals];
+        const double scaled = value * scale;
+        if (std::fabs(scaled) < 1.0e6) {
+            const double below = std::floor(scaled);
+            const double fraction = scaled - below;
+            if (std::fabs(fraction - 0.5) > 1.0e-6) {
+                const double k = fraction > 0.5 ? below + 1.0 : below;
+                return k == 0.0 ? 0.0 : k / scale;
+            }
+        }
+    }
     double rounded = 0.0;
     parsePlainNumber(roundedPlainText(value, decimals), rounded);
     return rounded;

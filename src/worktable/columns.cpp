@@ -4,6 +4,8 @@
 #include "worktable/value_rules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace worktable {
 
@@ -139,41 +141,131 @@ QVariant columnValue(const records::ProbenDatensatz& record, int column)
     if (column < 1 || column >= kColumnCount)
         return QVariant();
     const Column& c = kColumns[static_cast<size_t>(column)];
-    switch (c.rule) {
-    case ValueRule::Number:
+    switch (c.type) {
+    case ColumnType::Integer:
         return QVariant(record.Nr);
-    case ValueRule::Text:
+    case ColumnType::Text:
         return textCellValue(record.*c.text);
-    case ValueRule::Kf:
-        return QVariant(kfColumnValue(record.*c.number));
-    case ValueRule::Rounded:
-        return QVariant(roundedColumnValue(record.*c.number));
-    case ValueRule::Plain:
-        return QVariant(plainColumnValue(c.fractionClass >= 0
-                                             ? record.Anteil(c.fractionClass, records::VarianteMittel)
-                                             : record.*c.number));
+    case ColumnType::Real:
+        return QVariant(numberCellValue(record, column));
     }
     return QVariant();
 }
 
-QVariant textCellValue(const records::Text255& text)
+double numberCellValue(const records::ProbenDatensatz& record, int column)
+{
+    const Column& c = kColumns[static_cast<size_t>(column)];
+    switch (c.rule) {
+    case ValueRule::Kf:
+        return kfColumnValue(record.*c.number);
+    case ValueRule::Rounded:
+        return roundedColumnValue(record.*c.number);
+    case ValueRule::Plain:
+        return plainColumnValue(c.fractionClass >= 0 ? record.Anteil(c.fractionClass, records::VarianteMittel)
+                                                     : record.*c.number);
+    case ValueRule::Number:
+    case ValueRule::Text:
+        break;
+    }
+    return 0.0;
+}
+
+int cleanTextCell(const records::Text255& text, char16_t* out)
 {
     // TextBereinigen on the bytes, before they are converted: NUL bytes count as blanks, and
-    // when the text holds a blank or a NUL, the blanks at both ends are dropped. Only the bytes
-    // that remain are converted, which saves converting the padding of every text.
-    const auto& bytes = text.bytes;
+    // the blanks at both ends are dropped (a text without a blank has none at its ends). Only
+    // the bytes that remain are converted, which saves converting the padding of every text.
+    const char* bytes = text.bytes.data();
     const auto isBlank = [](char b) { return b == ' ' || b == '\0'; };
     int first = 0;
     int last = records::kTextSize;
-    if (std::any_of(bytes.begin(), bytes.end(), isBlank)) {
-        while (first < last && isBlank(bytes[static_cast<size_t>(first)]))
-            ++first;
-        while (last > first && isBlank(bytes[static_cast<size_t>(last - 1)]))
-            --last;
+    // The padding behind the text is skipped eight bytes at a time: a byte is a blank or a NUL
+    // exactly when it has no bit other than 0x20.
+    constexpr uint64_t kNotBlank = ~uint64_t{0x2020202020202020};
+    while (last >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + last - 8, sizeof word);
+        if ((word & kNotBlank) != 0)
+            break;
+        last -= 8;
     }
-    QByteArray kept(bytes.data() + first, last - first);
-    kept.replace('\0', ' ');
-    return QVariant(kept.isEmpty() ? QStringLiteral("") : platform::fromCp1252(kept));
+    while (last > 0 && isBlank(bytes[last - 1]))
+        --last;
+    while (first < last && isBlank(bytes[first]))
+        ++first;
+    const int length = last - first;
+    platform::fromCp1252(bytes + first, length, out);
+    for (int i = 0; i < length; ++i) {
+        if (out[i] == u'\0')
+            out[i] = u' ';
+    }
+    return length;
+}
+
+QVariant textCellValue(const records::Text255& text)
+{
+    std::array<char16_t, records::kTextSize> chars;
+    const int length = cleanTextCell(text, chars.data());
+    if (length == 0)
+        return QVariant(QStringLiteral(""));
+    return QVariant(QString(reinterpret_cast<const QChar*>(chars.data()), length));
+}
+
+namespace {
+
+// The place of each text column's characters in RowCells, -1 for the other columns.
+constexpr std::array<int8_t, kColumnCount> kTextSlot = [] {
+    std::array<int8_t, kColumnCount> places{};
+    int8_t next = 0;
+    for (size_t c = 0; c < kColumnCount; ++c)
+        places[c] = kColumns[c].type == ColumnType::Text ? next++ : int8_t{-1};
+    return places;
+}();
+
+} // namespace
+
+void RowCells::fill(const records::ProbenDatensatz& record, int32_t n)
+{
+    static_assert(std::count(kTextSlot.begin(), kTextSlot.end(), int8_t{-1}) == kColumnCount - kTextColumns);
+    number_ = n;
+    full_ = true;
+    for (int c = 1; c < kColumnCount; ++c) {
+        const auto i = static_cast<size_t>(c);
+        const Column& column = kColumns[i];
+        if (column.type == ColumnType::Text)
+            lengths_[i] = static_cast<uint16_t>(cleanTextCell(record.*column.text, chars_[static_cast<size_t>(kTextSlot[i])].data()));
+        else
+            reals_[i] = numberCellValue(record, c);
+    }
+}
+
+void RowCells::numberOnly(int32_t n)
+{
+    number_ = n;
+    full_ = false;
+}
+
+QStringView RowCells::text(int column) const
+{
+    const auto i = static_cast<size_t>(column);
+    return QStringView(chars_[static_cast<size_t>(kTextSlot[i])].data(), lengths_[i]);
+}
+
+std::array<QVariant, kColumnCount> RowCells::values() const
+{
+    std::array<QVariant, kColumnCount> values;
+    values[0] = QVariant(static_cast<int>(number_));
+    if (!full_)
+        return values;
+    for (int c = 1; c < kColumnCount; ++c) {
+        if (kColumns[static_cast<size_t>(c)].type == ColumnType::Text) {
+            const QStringView t = text(c);
+            values[static_cast<size_t>(c)] = QVariant(t.isEmpty() ? QStringLiteral("") : t.toString());
+        } else {
+            values[static_cast<size_t>(c)] = QVariant(real(c));
+        }
+    }
+    return values;
 }
 
 QString sqlType(ColumnType type)

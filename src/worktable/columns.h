@@ -5,9 +5,11 @@
 #include "records/sample_record.h"
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <array>
+#include <cstdint>
 
 namespace worktable {
 
@@ -59,6 +61,40 @@ QVariant columnValue(const records::ProbenDatensatz& record, int column);
 // The value of a text column for a record text: the text through TextBereinigen, never null (a
 // null text would be stored as an empty cell).
 QVariant textCellValue(const records::Text255& text);
+
+// The same text written into `out`, which has room for records::kTextSize units; returns its
+// length.
+int cleanTextCell(const records::Text255& text, char16_t* out);
+
+// The number that number column `column` holds for the record, by the column's rule.
+double numberCellValue(const records::ProbenDatensatz& record, int column);
+
+// One row's cells in the columns' own types, built without QVariant or heap memory: a reload
+// stores 73 cells for each of many thousand rows. Texts are views into this object.
+class RowCells {
+public:
+    // The row of record `n`, every cell by its column's rule (as columnValue gives it).
+    void fill(const records::ProbenDatensatz& record, int32_t n);
+    // A row with "#" only, every other cell empty: the row of a record that cannot be read.
+    void numberOnly(int32_t n);
+
+    int32_t number() const { return number_; }
+    // False for the empty cells of a "#"-only row.
+    bool hasValues() const { return full_; }
+    double real(int column) const { return reals_[static_cast<size_t>(column)]; }
+    QStringView text(int column) const;
+
+    // The cells as the QVariants the other writers take.
+    std::array<QVariant, kColumnCount> values() const;
+
+private:
+    static constexpr int kTextColumns = 12;
+    int32_t number_ = 0;
+    bool full_ = false;
+    std::array<double, kColumnCount> reals_{};
+    std::array<uint16_t, kColumnCount> lengths_{};
+    std::array<std::array<char16_t, records::kTextSize>, kTextColumns> chars_;
+};
 
 // The database's declared type of a column ("INTEGER", "TEXT", "REAL").
 QString sqlType(ColumnType type);

@@ -160,13 +160,31 @@ void CompactRows::append(qint64 rowid, const Values& values)
         set(static_cast<int>(row), c, values[static_cast<size_t>(c)]);
 }
 
-void CompactRows::setNumber(size_t row, NumberColumn& column, const QVariant& value)
+void CompactRows::append(qint64 rowid, const RowCells& cells)
+{
+    const size_t row = rowids_.size();
+    rowids_.push_back(rowid);
+    resizeColumns(row + 1);
+    numberSet_[row] = 1;
+    numbers_[row] = cells.number();
+    if (!cells.hasValues())
+        return; // resizeColumns left the other cells empty
+    for (int c = 1; c < kColumnCount; ++c) {
+        const auto i = static_cast<size_t>(c);
+        if (columns()[i].type == ColumnType::Text)
+            textIds_[i][row] = pools_[i].intern(cells.text(c));
+        else
+            setNumber(row, numberColumns_[i], false, cells.real(c));
+    }
+}
+
+void CompactRows::setNumber(size_t row, NumberColumn& column, bool empty, double value)
 {
     const quint64 key = static_cast<quint64>(row) * kColumnCount
                         + static_cast<quint64>(&column - numberColumns_.data());
-    spilled_.remove(key);
-    const bool empty = value.isNull();
-    const double v = empty ? 0.0 : value.toDouble();
+    if (!spilled_.isEmpty())
+        spilled_.remove(key);
+    const double v = empty ? 0.0 : value;
     switch (column.slot) {
     case Slot::Float: {
         const float f = static_cast<float>(v);
@@ -287,7 +305,7 @@ void CompactRows::set(int row, int column, const QVariant& value)
             textIds_[c][r] = pools_[c].intern(value.toString());
         return;
     case ColumnType::Real:
-        setNumber(r, numberColumns_[c], value);
+        setNumber(r, numberColumns_[c], value.isNull(), value.isNull() ? 0.0 : value.toDouble());
         return;
     }
 }

@@ -30,6 +30,8 @@ public:
     // Adds a row: its database rowid and values in column order (a null QVariant is an empty
     // cell; text columns take their text, number columns their number, "#" its whole number).
     void append(qint64 rowid, const Values& values);
+    // The same from cells in the columns' own types (the reload's rows).
+    void append(qint64 rowid, const RowCells& cells);
     qint64 rowid(int row) const { return rowids_[static_cast<size_t>(row)]; }
     // The value of a cell as append or set took it: null, an int, a QString or a double.
     QVariant value(int row, int column) const;
@@ -61,7 +63,8 @@ private:
         std::vector<double> wide;     // Wide
     };
 
-    void setNumber(size_t row, NumberColumn& column, const QVariant& value);
+    // Stores a number cell; `empty` for an empty cell.
+    void setNumber(size_t row, NumberColumn& column, bool empty, double value);
     QVariant number(size_t row, const NumberColumn& column) const;
     void resizeColumns(size_t rows);
 

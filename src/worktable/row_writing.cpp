@@ -112,6 +112,7 @@ void TabelleNeuLaden()
         note(table.lastError());
 
     records::ProbenDatensatz record;
+    RowCells cells;
     bool lastRead = false;
     // The records are read in blocks of 64; label and bar are set for the first and the last
     // record and otherwise at most every 30 ms.
@@ -140,12 +141,11 @@ void TabelleNeuLaden()
         if (appending) {
             // A record that cannot be read gets a row with its number only, never the values
             // of another record.
-            RowValues values;
             if (read)
-                values = rowValues(record, i);
+                cells.fill(record, i);
             else
-                values[0] = QVariant(static_cast<int>(i));
-            if (!table.appendRow(std::move(values)))
+                cells.numberOnly(i);
+            if (!table.appendRow(cells))
                 note(table.lastError());
         }
     }

@@ -2,7 +2,10 @@
 
 #include "platform/numbers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace worktable {
@@ -34,30 +37,37 @@ QString kfPatternText(float value)
 
 double kfColumnValue(float value)
 {
-    // QString::toDouble reads with '.' and 'e' whatever the user's locale is.
-    bool ok = false;
-    const double number = kfPatternText(value).toDouble(&ok);
-    return ok && std::isfinite(number) ? number : 0.0;
+    // The number the pattern text stands for, worked out on characters instead of QStrings (a
+    // reload of the table takes three kf values per row): the digits of the 15-digit scientific
+    // text, rounded half up to three places like the pattern rounds them, read back as
+    // "<three digits>e<exponent>" in the C notation.
+    if (!std::isfinite(value) || value == 0.0f)
+        return 0.0;
+    char digits[64];
+    const auto written = std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(value)),
+                                       std::chars_format::scientific, 14);
+    // "d.dddddddddddddde-05": the first digit, the point, 14 digits, 'e' and the exponent.
+    const char* e = std::find(digits, written.ptr, 'e');
+    int exponent = 0;
+    if (e == written.ptr || e - digits < 5 || std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent).ec != std::errc())
+        return 0.0;
+    int kept = (digits[0] - '0') * 100 + (digits[2] - '0') * 10 + (digits[3] - '0');
+    if (digits[4] >= '5')
+        ++kept;
+    exponent -= 2;
+    char text[32];
+    const int size = std::snprintf(text, sizeof text, "%de%d", kept, exponent);
+    double number = 0.0;
+    if (size <= 0 || std::from_chars(text, text + size, number).ec != std::errc())
+        return 0.0;
+    if (value < 0.0f)
+        number = -number;
+    return std::isfinite(number) ? number : 0.0;
 }
 
 double roundedColumnValue(float value)
 {
-    if (!std::isfinite(value))
-        return 0.0;
-    // Most values lie well away from a tie at the third decimal: then the nearest multiple of
-    // 0.001 is k / 1000 with k the nearest whole number to value * 1000, and dividing the exact
-    // k by 1000 gives the same double as reading the text "k/1000". Values near a tie, and large
-    // ones, go through the decimal rounding of the pattern.
-    const double scaled = static_cast<double>(value) * 1000.0;
-    if (std::fabs(scaled) < 1.0e6) {
-        const double below = std::floor(scaled);
-        const double fraction = scaled - below;
-        if (std::fabs(fraction - 0.5) > 1.0e-6) {
-            const double k = fraction > 0.5 ? below + 1.0 : below;
-            return k == 0.0 ? 0.0 : k / 1000.0;
-        }
-    }
-    return platform::roundDecimals(static_cast<double>(value), 3);
+    return std::isfinite(value) ? platform::roundDecimals(static_cast<double>(value), 3) : 0.0;
 }
 
 double plainColumnValue(float value)

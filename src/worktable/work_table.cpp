@@ -82,30 +82,19 @@ struct WorkTable::RowInserter {
         return db && sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr) == SQLITE_OK;
     }
 
-    // Stores one row; the values must live until the call returns.
-    bool insert(const RowValues& values, qint64& rowid)
+    // Stores one row.
+    bool insert(const RowCells& cells, qint64& rowid)
     {
-        int rc = SQLITE_OK;
-        for (int c = 0; c < kColumnCount && rc == SQLITE_OK; ++c) {
-            const QVariant& v = values[static_cast<size_t>(c)];
-            if (!v.isValid()) {
+        int rc = sqlite3_bind_int(statement, 1, cells.number());
+        for (int c = 1; c < kColumnCount && rc == SQLITE_OK; ++c) {
+            if (!cells.hasValues()) {
                 rc = sqlite3_bind_null(statement, c + 1);
-                continue;
-            }
-            switch (columns()[static_cast<size_t>(c)].type) {
-            case ColumnType::Integer:
-                rc = sqlite3_bind_int(statement, c + 1, v.toInt());
-                break;
-            case ColumnType::Real:
-                rc = sqlite3_bind_double(statement, c + 1, v.toDouble());
-                break;
-            case ColumnType::Text: {
-                const QString* text = static_cast<const QString*>(v.constData());
-                rc = v.typeId() == QMetaType::QString
-                         ? sqlite3_bind_text16(statement, c + 1, text->utf16(), static_cast<int>(text->size() * 2), SQLITE_STATIC)
-                         : sqlite3_bind_null(statement, c + 1);
-                break;
-            }
+            } else if (columns()[static_cast<size_t>(c)].type == ColumnType::Text) {
+                // The characters live in `cells` until the statement has run.
+                const QStringView text = cells.text(c);
+                rc = sqlite3_bind_text16(statement, c + 1, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_STATIC);
+            } else {
+                rc = sqlite3_bind_double(statement, c + 1, cells.real(c));
             }
         }
         if (rc == SQLITE_OK)
@@ -121,11 +110,9 @@ struct WorkTable::RowInserter {
 
 RowValues rowValues(const records::ProbenDatensatz& record, int32_t n)
 {
-    RowValues values;
-    values[0] = QVariant(static_cast<int>(n));
-    for (int c = 1; c < kColumnCount; ++c)
-        values[static_cast<size_t>(c)] = columnValue(record, c);
-    return values;
+    RowCells cells;
+    cells.fill(record, n);
+    return cells.values();
 }
 
 WorkTable::WorkTable()
@@ -221,7 +208,10 @@ bool WorkTable::isOpen() const
 
 bool WorkTable::refresh()
 {
-    CompactRows fresh;
+    if (bound_)
+        beginResetModel();
+    rows_.clear();
+    pending_.reset();
     bool ok = open_;
     if (!ok) {
         failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
@@ -235,17 +225,13 @@ bool WorkTable::refresh()
         while (ok && query.next()) {
             for (int c = 0; c < kColumnCount; ++c)
                 values[static_cast<size_t>(c)] = normalised(query.value(c + 1), columns()[static_cast<size_t>(c)].type);
-            fresh.append(query.value(0).toLongLong(), values);
+            rows_.append(query.value(0).toLongLong(), values);
         }
         if (ok && query.lastError().isValid())
             ok = fail(query);
         if (!ok)
-            fresh.clear();
+            rows_.clear();
     }
-    if (bound_)
-        beginResetModel();
-    rows_ = std::move(fresh);
-    pending_.reset();
     rebuildIndex();
     if (bound_)
         endResetModel();
@@ -361,14 +347,14 @@ bool WorkTable::beginAppend(int expectedRows)
     return true;
 }
 
-bool WorkTable::appendRow(RowValues values)
+bool WorkTable::appendRow(const RowCells& cells)
 {
     if (!appending_ || !insert_)
         return failText(QStringLiteral("Die Tabelle kfTabTemp nimmt keine Zeilen an."));
     qint64 rowid = 0;
-    if (!insert_->insert(values, rowid))
+    if (!insert_->insert(cells, rowid))
         return failText(insert_->error());
-    appendStored(rowid, values);
+    appendStored(rowid, cells);
     return true;
 }
 
@@ -403,9 +389,9 @@ int WorkTable::appendNumberRow(int32_t number)
         fail(query);
         return -1;
     }
-    RowValues values;
-    values[0] = QVariant(static_cast<int>(number));
-    appendStored(query.lastInsertId().toLongLong(), values);
+    RowCells cells;
+    cells.numberOnly(number);
+    appendStored(query.lastInsertId().toLongLong(), cells);
     return storedRows() - 1;
 }
 
@@ -519,12 +505,12 @@ void WorkTable::rebuildIndex()
         addToIndex(row);
 }
 
-void WorkTable::appendStored(qint64 rowid, const RowValues& values)
+void WorkTable::appendStored(qint64 rowid, const RowCells& cells)
 {
     const int at = storedRows();
     if (bound_)
         beginInsertRows(QModelIndex(), at, at);
-    rows_.append(rowid, values);
+    rows_.append(rowid, cells);
     addToIndex(at);
     if (bound_)
         endInsertRows();

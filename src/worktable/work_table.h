@@ -82,7 +82,7 @@ public:
     // rows to come), append each row, then finish (commit; false when it failed, and the rows
     // are then read anew).
     bool beginAppend(int expectedRows = 0);
-    bool appendRow(RowValues values);
+    bool appendRow(const RowCells& cells);
     bool finishAppend();
     // Adds a row with only "#" set; returns its index, or -1.
     int appendNumberRow(int32_t number);
@@ -101,7 +101,7 @@ private:
     bool failText(const QString& text);
     void addToIndex(int row);
     void rebuildIndex();
-    void appendStored(qint64 rowid, const RowValues& values);
+    void appendStored(qint64 rowid, const RowCells& cells);
 
     QString connection_;
     bool open_ = false;

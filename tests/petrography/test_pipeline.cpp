@@ -340,6 +340,52 @@ TEST_F(PipelineFile, MixedRangeAndCurrentRecord)
     EXPECT_EQ(readAll(), rs);
 }
 
+// The recognition and the description from class fractions share one pass over the records;
+// the records are those the stages give one after the other, in every key, for descriptions
+// that are recognised, rejected or empty and for measured fractions with one, none or too many
+// main components, in any order.
+TEST_F(PipelineFile, OnePassForRecognitionAndFractionsGivesWhatTheStagesGiveInTurn)
+{
+    struct Fall {
+        int key;
+        std::vector<const char*> beschreibungen;
+    };
+    const Fall faelle[] = {
+        {1, {"mS-gS;fs4,fg2,u1", "T,u2", "mS,fs2,u", ""}},
+        {2, {"fsa'MSa", "MSa", "xyz"}},
+        {3, {"gS,fs'", "mS,u*"}},
+        {4, {"KM,KF)", "SM,SF(", "U"}},
+        {5, {"Ms,fs'", "Gki,ms"}},
+        {7, {"mS70,fs20,u10", "mS50,fs20"}},
+    };
+    const Klassen fraktionen[] = {
+        {0, 50, 0, 0, 0, 30, 0, 15, 5},   // one main component
+        {0, 0, 0, 0, 0, 30, 30, 30, 10},  // none
+        {0, 0, 0, 0, 45, 45, 10, 0, 0},   // two
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.key);
+        settings::resetEinstellungen();
+        chooseKey(f.key);
+        std::vector<ProbenDatensatz> vorher;
+        for (std::size_t i = 0; i < 3 * f.beschreibungen.size(); ++i) {
+            if (i % 3 == 1)
+                vorher.push_back(kornverteilung(fraktionen[(i / 3) % std::size(fraktionen)]));
+            else
+                vorher.push_back(beschreibung(QString::fromUtf8(f.beschreibungen[(i / 3 + i % 3) % f.beschreibungen.size()])));
+        }
+        const auto last = static_cast<std::int32_t>(vorher.size());
+        write(vorher);
+        const std::vector<ProbenDatensatz> expected = reference(1, last);
+        write(vorher);
+        DatensaetzeVollstaendigBerechnen(1, last);
+        const std::vector<ProbenDatensatz> rs = readAll();
+        ASSERT_EQ(rs.size(), expected.size());
+        for (std::size_t i = 0; i < rs.size(); ++i)
+            EXPECT_EQ(rs[i], expected[i]) << "record " << i + 1 << ": " << rs[i].Petrographie.clean().toStdString();
+    }
+}
+
 // Keys 2 and 4 end to end: the description is written in the key's own notation.
 TEST_F(PipelineFile, OtherKeysEndToEnd)
 {

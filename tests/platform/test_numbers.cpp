@@ -1,9 +1,12 @@
 #include "platform/numbers.h"
 #include "support/c_locale.h"
 
+#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace platform;
 
@@ -148,4 +151,39 @@ TEST(Numbers, ParsingFollowsTheGermanLocale)
     EXPECT_EQ(parseNumber("abc", &ok), 0.0);
     EXPECT_FALSE(ok);
     EXPECT_EQ(decimalSeparator(), QChar(','));
+}
+
+TEST(Numbers, RoundedValueIsTheNumberItsPatternTextShows)
+{
+    // Random values from 1e-9 to 1e9 of both signs at every number of places the program uses
+    // and more, the floats next to the ties x.5 at the last place, and exact ties.
+    const QChar separator = decimalSeparator();
+    const auto shown = [separator](double value, int decimals) {
+        std::string text = formatPattern(value, decimals).replace(separator, QLatin1Char('.')).toStdString();
+        double number = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), number);
+        return number;
+    };
+    std::mt19937 rng(34);
+    std::uniform_real_distribution<double> exponent(-9.0, 9.0);
+    for (int i = 0; i < 100000; ++i) {
+        const int decimals = i % 9;
+        double v = std::pow(10.0, exponent(rng));
+        if (i % 3 == 0)
+            v = static_cast<float>(v); // most values are 32-bit record values
+        if (i % 2)
+            v = -v;
+        ASSERT_EQ(roundDecimals(v, decimals), shown(v, decimals)) << v << " at " << decimals;
+    }
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        for (int k = -2000; k <= 2000; ++k) {
+            const double tie = (k + 0.5) / std::pow(10.0, decimals);
+            for (const double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9),
+                                   static_cast<double>(static_cast<float>(tie))}) {
+                ASSERT_EQ(roundDecimals(v, decimals), shown(v, decimals)) << v << " at " << decimals;
+            }
+        }
+    }
+    EXPECT_FALSE(std::signbit(roundDecimals(-0.0004, 3)));
+    EXPECT_EQ(roundDecimals(std::numeric_limits<double>::quiet_NaN(), 3), 0.0);
 }

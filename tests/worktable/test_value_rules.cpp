@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,35 @@ TEST(RoundedValue, AgreesWithThePatternRoundingOverEveryMagnitude)
         ASSERT_EQ(roundedColumnValue(tie), platform::roundDecimals(tie, 3)) << tie;
     }
     EXPECT_GT(compared, 0);
+}
+
+TEST(KfValue, IsThePatternTextReadBackOverEveryMagnitude)
+{
+    // Random floats from 1e-12 to 1e12 of both signs, the floats next to the rounding points
+    // x.xx5 and the carries to a fourth digit (9.995 -> 10.0), and the extremes of float.
+    std::mt19937 rng(34);
+    std::uniform_real_distribution<double> exponent(-12.0, 12.0);
+    std::vector<float> values;
+    for (int i = 0; i < 200000; ++i) {
+        const float v = static_cast<float>(std::pow(10.0, exponent(rng)));
+        values.push_back(i % 2 ? -v : v);
+    }
+    for (int e = -10; e <= 10; ++e) {
+        for (const double mantissa : {1.005, 1.125, 2.375, 9.995, 9.9949, 9.9951, 5.555, 1.0}) {
+            const float v = static_cast<float>(mantissa * std::pow(10.0, e));
+            for (const float near : {std::nextafter(v, 0.0f), v, std::nextafter(v, 1e30f)})
+                values.push_back(near);
+        }
+    }
+    values.insert(values.end(), {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max(),
+                                 0.0625f, 1.125f, 100.5f, 1005.0f});
+    for (const float v : values) {
+        bool ok = false;
+        const double expected = kfPatternText(v).toDouble(&ok);
+        ASSERT_TRUE(ok) << v;
+        ASSERT_EQ(kfColumnValue(v), expected) << v << " " << kfPatternText(v).toStdString();
+    }
 }
 
 TEST(Columns, NamesAreFoundWithoutRegardToLetterCase)
