@@ -95,7 +95,7 @@ bool RecordFile::read(int32_t n, ProbenDatensatz& record)
         if (k >= blockWhole_ && (dirtyFirst_ == 0 || n > dirtyLast_))
             record = ProbenDatensatz{};
         else
-            record = fromBytes(block_.data() + static_cast<size_t>(k) * kRecordSize, kRecordSize);
+            fromBytes(block_.data() + static_cast<size_t>(k) * kRecordSize, kRecordSize, record);
         return true;
     }
     const qint64 offset = static_cast<qint64>(n - 1) * kRecordSize;
@@ -108,7 +108,7 @@ bool RecordFile::read(int32_t n, ProbenDatensatz& record)
         record = ProbenDatensatz{};
         return false;
     }
-    record = fromBytes(buffer, kRecordSize);
+    fromBytes(buffer, kRecordSize, record);
     return true;
 }
 

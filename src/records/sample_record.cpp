@@ -3,6 +3,8 @@
 #include "platform/cp1252.h"
 #include "records/text_helpers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -22,10 +24,45 @@ QString Text255::raw() const
     return platform::fromCp1252(bytes.data(), kTextSize);
 }
 
+int Text255::cleanInto(char16_t* out) const
+{
+    // TextBereinigen on the bytes, before they are converted: NUL bytes count as blanks, and
+    // the blanks at both ends are dropped (a text without a blank has none at its ends). Only
+    // the bytes that remain are converted, which saves converting the padding of every text.
+    const char* b = bytes.data();
+    const auto isBlank = [](char c) { return c == ' ' || c == '\0'; };
+    int first = 0;
+    int last = kTextSize;
+    // The padding behind the text is skipped eight bytes at a time: a byte is a blank or a NUL
+    // exactly when it has no bit other than 0x20.
+    constexpr uint64_t kNotBlank = ~uint64_t{0x2020202020202020};
+    while (last >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, b + last - 8, sizeof word);
+        if ((word & kNotBlank) != 0)
+            break;
+        last -= 8;
+    }
+    while (last > 0 && isBlank(b[last - 1]))
+        --last;
+    while (first < last && isBlank(b[first]))
+        ++first;
+    const int length = last - first;
+    platform::fromCp1252(b + first, length, out);
+    for (int i = 0; i < length; ++i) {
+        if (out[i] == u'\0')
+            out[i] = u' ';
+    }
+    return length;
+}
+
 QString Text255::clean() const
 {
-    QString text = raw();
-    return TextBereinigen(text);
+    std::array<char16_t, kTextSize> chars;
+    const int length = cleanInto(chars.data());
+    if (length == 0)
+        return QStringLiteral("");
+    return QString(reinterpret_cast<const QChar*>(chars.data()), length);
 }
 
 namespace {
@@ -146,16 +183,29 @@ void toBytes(const ProbenDatensatz& record, char* out)
     visitFields(record, w);
 }
 
-ProbenDatensatz fromBytes(const char* data, int size)
+void fromBytes(const char* data, int size, ProbenDatensatz& record)
 {
+    // Every field of the record is read, so a whole record is read straight into the given
+    // one: no cleared copy first, and no copy afterwards (the stages read every record of a
+    // run three times).
+    if (size >= kRecordSize) {
+        Reader r{data};
+        visitFields(record, r);
+        return;
+    }
     char buffer[kRecordSize];
-    const int n = std::clamp(size, 0, kRecordSize);
+    const int n = std::max(size, 0);
     if (n > 0)
         std::memcpy(buffer, data, static_cast<size_t>(n));
     std::memset(buffer + n, 0, static_cast<size_t>(kRecordSize - n));
-    ProbenDatensatz record;
     Reader r{buffer};
     visitFields(record, r);
+}
+
+ProbenDatensatz fromBytes(const char* data, int size)
+{
+    ProbenDatensatz record;
+    fromBytes(data, size, record);
     return record;
 }
 

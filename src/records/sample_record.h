@@ -32,6 +32,8 @@ struct Text255 {
     QString raw() const;
     // The text as readers show and compare it (TextBereinigen of the field).
     QString clean() const;
+    // The same text written into `out`, which has room for kTextSize units; returns its length.
+    int cleanInto(char16_t* out) const;
     // The empty text: 255 blanks.
     void setEmpty() { bytes.fill(' '); }
 
@@ -94,6 +96,9 @@ struct ProbenDatensatz {
 // the rest with zero (an empty record).
 void toBytes(const ProbenDatensatz& record, char* out);
 ProbenDatensatz fromBytes(const char* data, int size = kRecordSize);
+// The same into `record`, every field of which is overwritten (bytes missing at the end read
+// as zero).
+void fromBytes(const char* data, int size, ProbenDatensatz& record);
 
 // The one record buffer through which every read and write of a record by number goes.
 ProbenDatensatz& ProbenPuffer();

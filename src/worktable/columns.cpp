@@ -1,11 +1,8 @@
 #include "worktable/columns.h"
 
-#include "platform/cp1252.h"
 #include "worktable/value_rules.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace worktable {
 
@@ -170,45 +167,9 @@ double numberCellValue(const records::ProbenDatensatz& record, int column)
     return 0.0;
 }
 
-int cleanTextCell(const records::Text255& text, char16_t* out)
-{
-    // TextBereinigen on the bytes, before they are converted: NUL bytes count as blanks, and
-    // the blanks at both ends are dropped (a text without a blank has none at its ends). Only
-    // the bytes that remain are converted, which saves converting the padding of every text.
-    const char* bytes = text.bytes.data();
-    const auto isBlank = [](char b) { return b == ' ' || b == '\0'; };
-    int first = 0;
-    int last = records::kTextSize;
-    // The padding behind the text is skipped eight bytes at a time: a byte is a blank or a NUL
-    // exactly when it has no bit other than 0x20.
-    constexpr uint64_t kNotBlank = ~uint64_t{0x2020202020202020};
-    while (last >= 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes + last - 8, sizeof word);
-        if ((word & kNotBlank) != 0)
-            break;
-        last -= 8;
-    }
-    while (last > 0 && isBlank(bytes[last - 1]))
-        --last;
-    while (first < last && isBlank(bytes[first]))
-        ++first;
-    const int length = last - first;
-    platform::fromCp1252(bytes + first, length, out);
-    for (int i = 0; i < length; ++i) {
-        if (out[i] == u'\0')
-            out[i] = u' ';
-    }
-    return length;
-}
-
 QVariant textCellValue(const records::Text255& text)
 {
-    std::array<char16_t, records::kTextSize> chars;
-    const int length = cleanTextCell(text, chars.data());
-    if (length == 0)
-        return QVariant(QStringLiteral(""));
-    return QVariant(QString(reinterpret_cast<const QChar*>(chars.data()), length));
+    return QVariant(text.clean());
 }
 
 namespace {
@@ -233,7 +194,7 @@ void RowCells::fill(const records::ProbenDatensatz& record, int32_t n)
         const auto i = static_cast<size_t>(c);
         const Column& column = kColumns[i];
         if (column.type == ColumnType::Text)
-            lengths_[i] = static_cast<uint16_t>(cleanTextCell(record.*column.text, chars_[static_cast<size_t>(kTextSlot[i])].data()));
+            lengths_[i] = static_cast<uint16_t>((record.*column.text).cleanInto(chars_[static_cast<size_t>(kTextSlot[i])].data()));
         else
             reals_[i] = numberCellValue(record, c);
     }

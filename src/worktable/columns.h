@@ -62,10 +62,6 @@ QVariant columnValue(const records::ProbenDatensatz& record, int column);
 // null text would be stored as an empty cell).
 QVariant textCellValue(const records::Text255& text);
 
-// The same text written into `out`, which has room for records::kTextSize units; returns its
-// length.
-int cleanTextCell(const records::Text255& text, char16_t* out);
-
 // The number that number column `column` holds for the record, by the column's rule.
 double numberCellValue(const records::ProbenDatensatz& record, int column);
 

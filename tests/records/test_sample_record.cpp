@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -190,6 +191,62 @@ TEST(SampleRecord, TextFieldsAreCutPaddedAndWindows1252)
     // A character outside the 16-bit range counts as one character when the text is cut.
     t.set(QString::fromUtf8("😀") + QString(254, QChar('a')) + "b");
     EXPECT_EQ(t.raw(), "?" + QString(254, QChar('a')));
+}
+
+TEST(SampleRecord, TheCleanTextIsTextBereinigenOfTheRawText)
+{
+    // Byte patterns of a text field; clean() works on the bytes and converts only what is
+    // left, and must give what TextBereinigen makes of all 255 characters.
+    auto field = [](const QByteArray& bytes, char fill) {
+        Text255 t;
+        t.bytes.fill(fill);
+        std::memcpy(t.bytes.data(), bytes.constData(), static_cast<size_t>(std::min<qsizetype>(bytes.size(), 255)));
+        return t;
+    };
+    const Text255 cases[] = {
+        field(QByteArray(), '\0'),                          // never written
+        field(QByteArray(), ' '),                           // written empty
+        field("  mS, fs  ", ' '),                           // blanks at both ends
+        field(QByteArray("a\0b", 3), ' '),                  // a NUL inside becomes a blank
+        field(QByteArray("\0\0x", 3), '\0'),               // NULs in front
+        field(QByteArray(" \0 x\0 \0", 7), '\0'),           // blanks and NULs mixed at both ends
+        field(QByteArray(255, 'x'), ' '),                   // full, no blank: kept whole
+        field(QByteArray(254, 'y') + '\0', ' '),            // full but the last byte NUL
+        field(QByteArray(247, 'z') + QByteArray(8, ' '), ' '), // the padding one word long
+        field("\x80 \xe4\xfc\xdf \x93Probe\x94\xa0", ' '), // euro, umlauts, quotes, no-break space
+        field("\tTab\t", ' '),                              // tabs are no blanks here
+    };
+    for (const Text255& t : cases) {
+        QString raw = t.raw();
+        const QString expected = TextBereinigen(raw);
+        EXPECT_EQ(t.clean(), expected) << t.raw().toStdString();
+        EXPECT_FALSE(t.clean().isNull());
+    }
+}
+
+TEST(SampleRecord, ReadingIntoARecordReplacesEveryFieldItHeld)
+{
+    // A record holding something in every byte is read over with another record's bytes, whole
+    // and cut short: nothing of the old one may remain.
+    const QByteArray filled(kRecordSize, 'A');
+    ProbenDatensatz other;
+    other.Nr = 7;
+    other.Name1.set(QStringLiteral("B 7"));
+    other.kf = 0.00025f;
+    other.Anteil(4, records::VarianteOG) = 12.5f;
+    char bytes[kRecordSize];
+    toBytes(other, bytes);
+    for (const int size : {kRecordSize, 100, 0}) {
+        SCOPED_TRACE(size);
+        ProbenDatensatz r = fromBytes(filled.constData());
+        fromBytes(bytes, size, r);
+        EXPECT_TRUE(r == fromBytes(bytes, size));
+        if (size == kRecordSize) {
+            EXPECT_TRUE(r == other);
+        } else if (size == 0) {
+            EXPECT_TRUE(r == ProbenDatensatz{});
+        }
+    }
 }
 
 TEST(SampleRecord, ClearingKeepsIdentityAndMakesTheMeanEstimateTheGivenFractions)
