@@ -261,7 +261,8 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
     return ergebnis;
 }
 
-void KomponentenerkennungPetrographie(std::int32_t first, std::int32_t last)
+void KomponentenerkennungPetrographie(std::int32_t first, std::int32_t last,
+                                      const std::function<bool(records::ProbenDatensatz&)>& danach)
 {
     const std::int16_t key = ErkennungVorbereiten();
     if (first > last)
@@ -279,7 +280,10 @@ void KomponentenerkennungPetrographie(std::int32_t first, std::int32_t last)
         // A record that cannot be read is not written: the buffer would hold another record.
         if (!records::DatensatzLesen(i))
             continue;
-        if (datensatzErkennen(records::ProbenPuffer(), key).verarbeitet)
+        records::ProbenDatensatz& datensatz = records::ProbenPuffer();
+        const bool erkannt = datensatzErkennen(datensatz, key).verarbeitet;
+        const bool weiterbearbeitet = danach && danach(datensatz);
+        if (erkannt || weiterbearbeitet)
             records::DatensatzSchreiben(i);
     }
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace records {
 struct ProbenDatensatz;
@@ -58,7 +59,11 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
 // Recognises records first to last of the work file: prepares the run once, then reads each
 // record into ProbenPuffer and writes back every record it worked on under the same number.
 // Nothing when first > last; numbers outside the work file are skipped, and a record that
-// cannot be read is not written.
-void KomponentenerkennungPetrographie(std::int32_t first, std::int32_t last);
+// cannot be read is not written. `danach`, when given, works on each record in the same pass
+// right after its recognition (true when it changed the record, which is then written too):
+// the calculation command describes the records with measured fractions there, so that each
+// record is read once for both.
+void KomponentenerkennungPetrographie(std::int32_t first, std::int32_t last,
+                                      const std::function<bool(records::ProbenDatensatz&)>& danach = {});
 
 }  // namespace petrography
