@@ -1,7 +1,7 @@
 // Benchmark of a full calculation command: 10,000 records of varied descriptions (and some
 // measured class fractions) in one work file go through pre-treatment, component
-// recognition, description from class fractions and calculation. One run per description
-// key; prints the time of each run, then the time of each stage on a second run.
+// recognition with the description from class fractions (one pass) and calculation. One run per
+// description key; prints the time of each run, then the time of each stage on a second run.
 #include "calc/driver.h"
 #include "calc/grid.h"
 #include "petrography/compute_pipeline.h"
@@ -193,15 +193,14 @@ int main(int argc, char** argv)
         const auto t0 = Clock::now();
         petrography::VorbehandlungPetrographie(1, kRecords);
         const auto t1 = Clock::now();
-        petrography::KomponentenerkennungPetrographie(1, kRecords);
+        // Recognition and description from fractions share one pass, as in the command.
+        petrography::KomponentenerkennungPetrographie(1, kRecords, petrography::beschreibungAusFraktionen);
         const auto t2 = Clock::now();
-        petrography::PetrographieAusKornverteilung(1, kRecords);
-        const auto t3 = Clock::now();
         calc::BerechneDatensaetze(1, kRecords);
-        const auto t4 = Clock::now();
-        std::printf("         pre-treatment %.0f ms, recognition %.0f ms, from fractions %.0f ms, "
+        const auto t3 = Clock::now();
+        std::printf("         pre-treatment %.0f ms, recognition and from fractions %.0f ms, "
                     "calculation %.0f ms\n",
-                    ms(t0, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4));
+                    ms(t0, t1), ms(t1, t2), ms(t2, t3));
     }
     std::printf("slowest key: %.3f s for %d records\n", worst, kRecords);
 
