@@ -113,9 +113,12 @@ bool createTempDatabase(const QString& path, QString* error)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCreateConnection);
         db.setDatabaseName(path);
+        // Large pages, set before the first table: a reload empties the table, which visits
+        // every page, and fills it again; 10,000 rows take about 100 pages of 64 KB instead of
+        // 1,700 of 4 KB.
         if (!db.open()) {
             text = db.lastError().text();
-        } else if (!db.transaction()) {
+        } else if (!QSqlQuery(db).exec(QStringLiteral("PRAGMA page_size = 65536")) || !db.transaction()) {
             text = db.lastError().text();
         } else {
             QString columnsSql;
