@@ -175,6 +175,11 @@ bool WorkTable::open(const QString& path)
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
         pragma.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        // Some SQLite builds (Debian's among them) overwrite every freed page with zeros. Emptying
+        // the table before a reload would then write the whole file once more, and the undo
+        // journal in memory would hold a copy of it: 600 MB for a million rows. The table holds
+        // nothing the work file beside it does not hold, so freed pages are left as they are.
+        pragma.exec(QStringLiteral("PRAGMA secure_delete = OFF"));
     }
     open_ = true;
     return true;
