@@ -178,10 +178,14 @@ void CompactRows::append(qint64 rowid, const RowCells& cells)
     }
 }
 
+quint64 CompactRows::spillKey(size_t row, const NumberColumn& column) const
+{
+    return static_cast<quint64>(row) * kColumnCount + static_cast<quint64>(&column - numberColumns_.data());
+}
+
 void CompactRows::setNumber(size_t row, NumberColumn& column, bool empty, double value)
 {
-    const quint64 key = static_cast<quint64>(row) * kColumnCount
-                        + static_cast<quint64>(&column - numberColumns_.data());
+    const quint64 key = spillKey(row, column);
     if (!spilled_.isEmpty())
         spilled_.remove(key);
     const double v = empty ? 0.0 : value;
@@ -234,11 +238,7 @@ void CompactRows::setNumber(size_t row, NumberColumn& column, bool empty, double
 
 QVariant CompactRows::number(size_t row, const NumberColumn& column) const
 {
-    const auto spilled = [&] {
-        const quint64 key = static_cast<quint64>(row) * kColumnCount
-                            + static_cast<quint64>(&column - numberColumns_.data());
-        return QVariant(spilled_.value(key));
-    };
+    const auto spilled = [&] { return QVariant(spilled_.value(spillKey(row, column))); };
     switch (column.slot) {
     case Slot::Float: {
         const uint32_t bits = column.narrow[row];
@@ -260,8 +260,7 @@ QVariant CompactRows::number(size_t row, const NumberColumn& column) const
         const double v = column.wide[row];
         if (std::bit_cast<uint64_t>(v) == kWideEmpty)
             return QVariant();
-        const quint64 key = static_cast<quint64>(row) * kColumnCount
-                            + static_cast<quint64>(&column - numberColumns_.data());
+        const quint64 key = spillKey(row, column);
         if (!spilled_.isEmpty() && spilled_.contains(key))
             return QVariant(spilled_.value(key));
         return QVariant(v);

@@ -66,6 +66,8 @@ private:
     // Stores a number cell; `empty` for an empty cell.
     void setNumber(size_t row, NumberColumn& column, bool empty, double value);
     QVariant number(size_t row, const NumberColumn& column) const;
+    // Where a cell of a number column is kept in the spill.
+    quint64 spillKey(size_t row, const NumberColumn& column) const;
     void resizeColumns(size_t rows);
 
     std::vector<qint64> rowids_;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -163,6 +164,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        scopedDialogs.reset();
         records::resetZustand();
         settings::resetEinstellungen();
     }
@@ -170,11 +172,17 @@ protected:
     // Builds the window, runs its load sequence and shows it at its design size, active.
     mainwindow::HMaske& open()
     {
-        window = std::make_unique<mainwindow::HMaske>(loggingServices(log), answerModal());
-        window->setProgramEnd([this] { ++programEnds; });
-        window->Laden();
-        show();
-        return *window;
+        return build(loggingServices(log));
+    }
+
+    // The main window with the program's operations; file dialogs answered from `dialogs`.
+    mainwindow::HMaske& openProgram()
+    {
+        // The program installs Qt's file dialog with its services: the queue takes its place after.
+        mainwindow::MainWindowServices services = mainwindow::programmDienste();
+        scopedDialogs.reset();
+        scopedDialogs.emplace(dialogs);
+        return build(std::move(services));
     }
 
     // The window with the program's own operations in the places named; every other service
@@ -199,6 +207,15 @@ protected:
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);
         });
+    }
+
+    mainwindow::HMaske& build(mainwindow::MainWindowServices services)
+    {
+        window = std::make_unique<mainwindow::HMaske>(std::move(services), answerModal());
+        window->setProgramEnd([this] { ++programEnds; });
+        window->Laden();
+        show();
+        return *window;
     }
 
     void show()
@@ -229,6 +246,8 @@ protected:
     std::function<int(QDialog&)> onModal;
     int programEnds = 0;
     std::unique_ptr<mainwindow::HMaske> window;
+    QueuedFileDialogs dialogs;
+    std::optional<worktable::ScopedFileDialogService> scopedDialogs;
 };
 
 } // namespace maintest

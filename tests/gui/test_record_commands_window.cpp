@@ -30,7 +30,6 @@ namespace {
 using mainwindow::FGeheZuDSNr;
 using mainwindow::HMaske;
 using mainwindow::TwipsRect;
-using maintest::QueuedFileDialogs;
 
 class RecordWindow : public maintest::MainWindowTest {
 protected:
@@ -47,18 +46,6 @@ protected:
         worktable::workTable().close();
         worktable::resetTabellenzustand();
         MainWindowTest::TearDown();
-    }
-
-    // The main window with the program's operations; file dialogs answered from `dialogs`.
-    HMaske& openProgram()
-    {
-        mainwindow::MainWindowServices services = mainwindow::programmDienste();
-        scopedDialogs.emplace(dialogs);
-        window = std::make_unique<HMaske>(std::move(services), answerModal());
-        window->setProgramEnd([this] { ++programEnds; });
-        window->Laden();
-        show();
-        return *window;
     }
 
     // An own record file of `count` records named prefix1, prefix2, ..., flagged deleted at the
@@ -92,8 +79,6 @@ protected:
         return nullptr;
     }
 
-    QueuedFileDialogs dialogs;
-    std::optional<worktable::ScopedFileDialogService> scopedDialogs;
 };
 
 TEST_F(RecordWindow, NewDeleteFirstAndLastThroughKeysAndButtons)

@@ -32,7 +32,6 @@ using mainwindow::HMaske;
 using maintest::recordNames;
 using maintest::sampleRecord;
 using maintest::writeRecordFile;
-using maintest::QueuedFileDialogs;
 using A = platform::MessageAnswer;
 
 // Every file of a folder with its size, time and contents: what a start must not touch.
@@ -75,20 +74,6 @@ protected:
         worktable::resetTabellenzustand();
         worktable::setSheetRedraw(nullptr);
         MainWindowTest::TearDown();
-    }
-
-    // The main window with the program's operations; file dialogs answered from `dialogs`.
-    HMaske& openProgram()
-    {
-        // The program installs Qt's file dialog with its services: the queue takes its place after.
-        mainwindow::MainWindowServices services = mainwindow::programmDienste();
-        scopedDialogs.reset();
-        scopedDialogs.emplace(dialogs);
-        window = std::make_unique<HMaske>(std::move(services), answerModal());
-        window->setProgramEnd([this] { ++programEnds; });
-        window->Laden();
-        show();
-        return *window;
     }
 
     // The window gone and the program state forgotten, as between two runs; files stay.
@@ -138,8 +123,6 @@ protected:
         return mainwindow::ProgrammStart(maintest::loggingServices(log), seams);
     }
 
-    QueuedFileDialogs dialogs;
-    std::optional<worktable::ScopedFileDialogService> scopedDialogs;
 };
 
 // ---- An end with no records ------------------------------------------------------------------

@@ -92,7 +92,13 @@ TEST(ValueRules, DoNotFollowTheCLibrarysLocale)
 
 TEST(RoundedValue, AgreesWithThePatternRoundingOverEveryMagnitude)
 {
-    // Random floats from 1e-6 to 1e7 of both signs, and every exact tie k/2000 the floats hold.
+    // Random floats from 1e-6 to 1e7 of both signs, and every exact tie k/2000 the floats hold:
+    // the stored value is the number that the "0.000" pattern shows.
+    const auto shown = [](float v) {
+        QString text = platform::formatPattern(v, 3);
+        text.replace(platform::decimalSeparator(), QLatin1Char('.'));
+        return text.toDouble();
+    };
     std::mt19937 rng(15);
     std::uniform_real_distribution<double> exponent(-6.0, 7.0);
     int compared = 0;
@@ -100,12 +106,12 @@ TEST(RoundedValue, AgreesWithThePatternRoundingOverEveryMagnitude)
         float v = static_cast<float>(std::pow(10.0, exponent(rng)));
         if (i % 2)
             v = -v;
-        ASSERT_EQ(roundedColumnValue(v), platform::roundDecimals(v, 3)) << v;
+        ASSERT_EQ(roundedColumnValue(v), shown(v)) << v;
         ++compared;
     }
     for (int k = -4000; k <= 4000; ++k) {
         const float tie = static_cast<float>(k) / 2000.0f;
-        ASSERT_EQ(roundedColumnValue(tie), platform::roundDecimals(tie, 3)) << tie;
+        ASSERT_EQ(roundedColumnValue(tie), shown(tie)) << tie;
     }
     EXPECT_GT(compared, 0);
 }
