@@ -110,10 +110,6 @@ int removeAbandonedScratchFiles(const QString& target, qint64 beforeNs)
     return removed;
 }
 
-namespace {
-
-} // namespace
-
 QString systemErrorText(int code)
 {
     switch (code) {

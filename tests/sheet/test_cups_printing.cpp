@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -22,13 +23,12 @@ using namespace sheet::testing_support;
 namespace {
 
 // The PDF file of the job whose title holds `titel`, once the queue has finished writing it.
-// No bound on time: the queue works as fast as the machine lets it. The wait ends without a file
-// only when the queue holds no unfinished job and, looked at once more, still no file came.
 QString warteAufPdf(const QString& ordner, const QString& titel)
 {
+    QElapsedTimer uhr;
+    uhr.start();
     qint64 letzteGroesse = -1;
-    bool warteschlangeLeer = false;
-    for (;;) {
+    while (uhr.elapsed() < 90000) {
         const QFileInfoList dateien = QDir(ordner).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QFileInfo& f : dateien) {
             if (!f.fileName().contains(titel))
@@ -39,15 +39,9 @@ QString warteAufPdf(const QString& ordner, const QString& titel)
                 return f.filePath();
             letzteGroesse = f.size();
         }
-        const bool offen = !werkzeug(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"),
-                                                                QStringLiteral("-o"), kPdfWarteschlange})
-                                .trimmed()
-                                .isEmpty();
-        if (!offen && warteschlangeLeer)
-            return {};
-        warteschlangeLeer = !offen;
         QThread::msleep(300);
     }
+    return {};
 }
 
 // The share of the page's words of four or more characters whose box is taller than wide: text

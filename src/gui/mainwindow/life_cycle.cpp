@@ -184,6 +184,11 @@ bool ProgrammordnerSperren(std::unique_ptr<QLockFile>& lock)
         if (takeOver && QFile::remove(path) && lock->tryLock(0))
             return true;
     }
+    if (inUse) {   // a program of a share's other computer is named with it
+        qint64 pid = 0;
+        QString application;
+        lock->getLockInfo(&pid, &host, &application);
+    }
     lock.reset();
     sayRunning(host == QSysInfo::machineHostName() ? QString() : host);
     return false;
