@@ -37,13 +37,23 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   exit 0
 fi
 
+# The server that answers may be another's (another network namespace, a shared machine) and
+# refuse us its administration: then the printing tests are skipped and the rest runs.
+skip() {
+  echo "The CUPS server on localhost does not let this user add the queue $queue ($1); the printing tests will be skipped." >&2
+  exit 0
+}
 if ! lpstat -v "$queue" >/dev/null 2>&1; then
   ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
-  lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>&1 | grep -v "deprecated" || true
+  if ! answer=$(lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>&1); then
+    skip "$(printf '%s' "$answer" | grep -v deprecated | head -n 1)"
+  fi
 fi
 # Text in the PDF files stays text that pdftotext reads: the PostScript step of the queue renders
 # through Poppler's cairo backend, which keeps the fonts' character maps.
-lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
+if ! answer=$(lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo 2>&1); then
+  skip "$(printf '%s' "$answer" | head -n 1)"
+fi
 cupsenable "$queue" 2>/dev/null || true
 cupsaccept "$queue" 2>/dev/null || true
 lpstat -p "$queue"

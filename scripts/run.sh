@@ -8,8 +8,10 @@ build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DSILTAVO_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
 
-# Without a display (a server, a container) the program runs on a virtual one.
+# Without a display (a server, a container) nobody could see or answer the program's windows:
+# it is built, but not started.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a "$build/bin/siltavo" "$@"
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): the program is built as $build/bin/siltavo but not started; start it on a desktop or through ssh -X." >&2
+  exit 1
 fi
 exec "$build/bin/siltavo" "$@"

@@ -18,8 +18,6 @@ packages=(
   # libmdb and libmdbsql with their headers and pkg-config files, for reading Access files.
   mdbtools-dev
   libgtest-dev
-  # A virtual display for starting the program on a machine without one (xvfb-run needs xauth).
-  xvfb xauth
   fonts-dejavu-core fonts-liberation2
   # The German locale de_DE.UTF-8, under which the tests run a second time.
   locales

@@ -4,8 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# A CUPS server with a PDF printer queue, for the printing tests.
-bash scripts/print_queue.sh
+# A CUPS server with a PDF printer queue, for the printing tests; without it they are skipped.
+if ! bash scripts/print_queue.sh; then
+  echo "The print queue could not be set up; the printing tests will be skipped." >&2
+fi
 
 # Warnings are errors here, so that none comes back unseen: the test build, and the optimised
 # build of the program and the benchmarks (some warnings only appear with optimisation).

@@ -9,7 +9,10 @@
 #ifdef SILTAVO_TEST_GUIAPP
 #include <QGuiApplication>
 #endif
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include "platform/qt_translations.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -18,6 +21,16 @@ int main(int argc, char** argv)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The tests write nothing into the user's home: Qt keeps the state of the file and colour
+    // dialogs there (~/.config/QtProject.conf), the font library its cache. Each test program
+    // gets a home of its own in the temporary folder, removed when it ends.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/siltavo-test-home-XXXXXX"));
+    if (home.isValid()) {
+        const QByteArray path = QFile::encodeName(home.path());
+        setenv("HOME", path.constData(), 1);
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            unsetenv(variable);   // below HOME
+    }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef SILTAVO_TEST_WIDGETS

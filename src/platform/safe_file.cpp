@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <unistd.h>
@@ -49,33 +50,65 @@ qint64 nanoseconds(const struct timespec& t)
     return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Removes "<target>.<1 to 5 letters 0-9 a-z>.tmp" files beside the target, the names this writer
-// gives its scratch files, when they are regular files last changed before `beforeNs`: they are
-// what a killed writer left. A writer at work now keeps changing its file and is left alone.
-void removeLeftScratchFiles(const QString& target, qint64 beforeNs)
+// The marker of our scratch names: "<target>" + kScratchMarker + six letters 0-9 a-z + ".tmp".
+constexpr char kScratchMarker[] = ".~siltavo-";
+constexpr qsizetype kScratchLetters = 6;
+
+QString newScratchName(const QString& target)
 {
-    const QFileInfo info(target);
-    const QString prefix = info.fileName() + QLatin1Char('.');
-    QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList({prefix + QStringLiteral("*.tmp")},
-                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        if (name.size() < prefix.size() + 5 || !name.endsWith(QStringLiteral(".tmp")))
-            continue;
-        const QStringView middle = QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - 4);
-        if (middle.isEmpty() || middle.size() > 5
-            || !std::all_of(middle.begin(), middle.end(), [](QChar c) {
-                   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
-               }))
-            continue;
-        const QByteArray path = nativePath(folder.filePath(name));
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && nanoseconds(st.st_mtim) < beforeNs)
-            ::unlink(path.constData());
-    }
+    QString letters = QString::number(QRandomGenerator::global()->bounded(quint64(2176782336)), 36); // 36^6
+    letters = QString(kScratchLetters - letters.size(), QLatin1Char('0')) + letters;
+    return target + QLatin1String(kScratchMarker) + letters + QStringLiteral(".tmp");
+}
+
+// Removes the file when no writer holds it open: a writer keeps an advisory lock on its scratch
+// file until it is renamed or removed, and the lock ends with the writer's process, however that
+// ends. False when the file stays.
+bool removeWhenAbandoned(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 } // namespace
+
+bool isScratchFileOf(const QString& fileName, const QString& targetFileName)
+{
+    const QString prefix = targetFileName + QLatin1String(kScratchMarker);
+    if (fileName.size() != prefix.size() + kScratchLetters + 4 || !fileName.startsWith(prefix)
+        || !fileName.endsWith(QStringLiteral(".tmp")))
+        return false;
+    const QStringView letters = QStringView(fileName).sliced(prefix.size(), kScratchLetters);
+    return std::all_of(letters.begin(), letters.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
+}
+
+int removeAbandonedScratchFiles(const QString& target, qint64 beforeNs)
+{
+    const QFileInfo info(target);
+    const QString targetName = info.fileName();
+    const QDir folder = info.absoluteDir();
+    int removed = 0;
+    // Names compared exactly, letter case included: the folder's listing is not filtered by
+    // pattern, which would ignore the case.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!isScratchFileOf(name, targetName))
+            continue;
+        const QByteArray path = nativePath(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && nanoseconds(st.st_mtim) < beforeNs
+            && removeWhenAbandoned(path))
+            ++removed;
+    }
+    return removed;
+}
 
 QString systemErrorText(int code)
 {
@@ -133,11 +166,18 @@ bool SafeFileWriter::open()
 
     if (simulatedFaults().folderReadOnly)
         return fail(systemError(EACCES));
-    // A scratch name beside the target, so that the rename stays within one file system.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = target_ + QStringLiteral(".")
-                             + QString::number(QRandomGenerator::global()->generate() % 0x1000000, 36)
-                             + QStringLiteral(".tmp");
+    // The new file is written beside the target, so that the rename stays within one file
+    // system. Where the file system allows, it has no name until it is complete: a program
+    // killed meanwhile leaves nothing behind.
+    const QByteArray folder = nativePath(QFileInfo(target_).absolutePath());
+    fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0 && ::access(QByteArray("/proc/self/fd/" + QByteArray::number(fd_)).constData(), F_OK) != 0) {
+        ::close(fd_);   // it could not be given a name later
+        fd_ = -1;
+    }
+    anonymous_ = fd_ >= 0;
+    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+        const QString name = newScratchName(target_);
         fd_ = ::open(nativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             scratch_ = name;
@@ -148,6 +188,9 @@ bool SafeFileWriter::open()
     }
     if (fd_ < 0)
         return fail(systemError(EEXIST));
+    // Held until the file is in place or gone: a save of the same target elsewhere (another
+    // program folder) sees that this scratch file is in use and leaves it alone.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     // The new file gets the permissions of the old one (a failure here costs no data).
     if (replaces_ && S_ISREG(old.st_mode))
         ::fchmod(fd_, old.st_mode & 07777);
@@ -192,6 +235,17 @@ bool SafeFileWriter::commit()
         return fail(systemError(EIO));
     if (::fsync(fd_) != 0)
         return fail(systemError(errno));
+    // An unnamed file gets its scratch name only now, complete and on the disk.
+    for (int attempt = 0; anonymous_ && scratch_.isEmpty() && attempt < 100; ++attempt) {
+        const QString name = newScratchName(target_);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, nativePath(name).constData(), AT_SYMLINK_FOLLOW) == 0)
+            scratch_ = name;
+        else if (errno != EEXIST)
+            return fail(systemError(errno));
+    }
+    if (scratch_.isEmpty())
+        return fail(systemError(EEXIST));
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
@@ -202,7 +256,7 @@ bool SafeFileWriter::commit()
         return fail(systemError(errno));
     scratch_.clear();
     syncFolderOf(target_);
-    removeLeftScratchFiles(target_, openedAtNs_);
+    removeAbandonedScratchFiles(target_, openedAtNs_);
     return true;
 }
 

@@ -37,8 +37,7 @@ public:
     // Syncs and closes the scratch file and renames it over the target. After a failure of any
     // step before, or of this one, the target is untouched and the scratch file is gone. Once
     // the target is in place, scratch files of the same target that an earlier writer left
-    // behind (a killed program: "<target>.<letters>.tmp", last changed before this writer was
-    // opened) are removed too.
+    // behind are removed too (removeAbandonedScratchFiles, before this writer was opened).
     bool commit();
     // Drops the scratch file; the target is untouched.
     void cancel();
@@ -53,7 +52,8 @@ private:
     bool fail(const QString& reason);
 
     QString target_;
-    QString scratch_;
+    QString scratch_;     // the scratch file's name, once it has one
+    bool anonymous_ = false; // the file has no name until commit()
     int fd_ = -1;
     qint64 written_ = 0;
     qint64 openedAtNs_ = 0; // wall clock when open() was called, ns since the epoch
@@ -61,6 +61,17 @@ private:
     bool failed_ = false;
     QString error_;
 };
+
+// The writer's scratch file is made without a name where the file system allows (it vanishes with
+// a killed program) and is named "<target>.~siltavo-<six letters 0-9 a-z>.tmp" only for the
+// moment of the rename; where the file system cannot, it has that name from the start. Whether
+// `fileName` is such a name for `targetFileName`, compared exactly (letter case included).
+bool isScratchFileOf(const QString& fileName, const QString& targetFileName);
+
+// Removes the scratch files of `target` (isScratchFileOf) beside it that are regular files last
+// changed before `beforeNs` (ns since the epoch) and that no writer holds open: what a killed
+// writer left. Returns how many went.
+int removeAbandonedScratchFiles(const QString& target, qint64 beforeNs);
 
 // Writes `bytes` as the whole file `target` through a SafeFileWriter. On failure *error gets
 // the reason and the old file stays.

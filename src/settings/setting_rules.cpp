@@ -74,6 +74,70 @@ const Zahlenregel& regelSkalagrenze()
 
 QString grundSkalagrenzen() { return regelSkalagrenze().grund(); }
 
+const QStringList& kfVerfahrenTexte()
+{
+    static const QStringList list{"automatisch ermitteln", "Beyer (1964)",     "Bialas / USBSC (1936)",
+                                  "Casati (1959)",         "Hazen (1892)",     "Kaubisch (1986)",
+                                  "Seelheim (1880)",       "Seiler (1973)",    "Slichter (1899)",
+                                  "Wittmann (1980)",       "Zieschang (1964)"};
+    return list;
+}
+
+const QStringList& kfEinheitTexte()
+{
+    static const QStringList list{"cm/s", "m/s", "m/Tag", "m/Jahr"};
+    return list;
+}
+
+const QStringList& glimmergehaltTexte()
+{
+    static const QStringList list{"kein Glimmergehalt bis Spuren", "schwach glimmrig", "stark glimmrig"};
+    return list;
+}
+
+const QStringList& gesamtporositaetTexte()
+{
+    static const QStringList list{"Balke et al. (2000)", "Beims & Luckner (1999)", "Helmbold", "Istomina (1957)"};
+    return list;
+}
+
+const QStringList& nutzporositaetTexte()
+{
+    static const QStringList list{"Golf (1966)",   "Hennig (1966)",           "Helmbold (1988)",
+                                  "Seiler (1975)", "Beyer & Schweiger (1969)", "Marotz (1968)"};
+    return list;
+}
+
+const QStringList& durchflussporositaetTexte()
+{
+    static const QStringList list{"Balke et al. (2000)", "Beims & Luckner (1999)"};
+    return list;
+}
+
+const QStringList& durchlaessigkeitTexte()
+{
+    static const QStringList list{"DIN 18130-1 (1998)", "AG Boden (1994)", "HK 50 (1987)", "Breddin (1963)"};
+    return list;
+}
+
+const QStringList& frostTexte()
+{
+    static const QStringList list{"ZTVE-StB 97"};
+    return list;
+}
+
+const QStringList& benennungTexte()
+{
+    static const QStringList list{"DIN 4022-1", "DIN EN ISO 14688-1"};
+    return list;
+}
+
+const QStringList& dateitypTexte()
+{
+    static const QStringList list{"SLV", "MDB", "CSV", "TXT"};
+    return list;
+}
+
 namespace {
 
 // Replaces a value outside its rule by its default; counts the replacements.
@@ -98,6 +162,22 @@ public:
     {
         if (wert < 0 || wert > 0x00FFFFFF)
             ersetzen(wert, standard);
+    }
+    // A text chosen from a list: one of its entries (or the default).
+    void auswahl(QString& wert, const QString& standard, const QStringList& texte)
+    {
+        if (wert != standard && !texte.contains(wert))
+            ersetzen(wert, standard);
+    }
+    // A typed text: no control character (none can be typed into a text box).
+    void getippt(QString& wert, const QString& standard)
+    {
+        for (const QChar c : wert) {
+            if (c.category() == QChar::Other_Control) {
+                ersetzen(wert, standard);
+                return;
+            }
+        }
     }
 
 private:
@@ -162,6 +242,30 @@ int EinstellungenPruefen(Einstellungen& e)
     p.code(e.BeyerInterpoliert, d.BeyerInterpoliert, 2);
     p.code(e.UeberschreitungRegel, d.UeberschreitungRegel, 3);
     e.UeberschreitungRegelAnzeige = e.UeberschreitungRegel;
+
+    // Texts chosen from the dialogs' lists, and typed ones.
+    p.auswahl(e.KfVerfahren, d.KfVerfahren, kfVerfahrenTexte());
+    p.auswahl(e.KfEinheit, d.KfEinheit, kfEinheitTexte());
+    p.auswahl(e.GlimmergehaltWahl, d.GlimmergehaltWahl, glimmergehaltTexte());
+    p.auswahl(e.GesamtporositaetVerfahren, d.GesamtporositaetVerfahren, gesamtporositaetTexte());
+    p.auswahl(e.NutzporositaetVerfahren, d.NutzporositaetVerfahren, nutzporositaetTexte());
+    p.auswahl(e.DurchflussporositaetVerfahren, d.DurchflussporositaetVerfahren, durchflussporositaetTexte());
+    p.auswahl(e.DurchlaessigkeitsGliederung, d.DurchlaessigkeitsGliederung, durchlaessigkeitTexte());
+    p.auswahl(e.BenennungNorm, d.BenennungNorm, benennungTexte());
+    p.auswahl(e.Standarddateityp, d.Standarddateityp, dateitypTexte());
+    // The frost scheme may be typed: another text turns the frost class off.
+    p.getippt(e.FrostVerfahren, d.FrostVerfahren);
+    for (auto [wert, standard] :
+         {std::pair{&e.KopfUeberschrift, &d.KopfUeberschrift}, std::pair{&e.LegendeUeberschrift, &d.LegendeUeberschrift},
+          std::pair{&e.KopfFirmenname, &d.KopfFirmenname}, std::pair{&e.KopfAdresse1, &d.KopfAdresse1},
+          std::pair{&e.KopfAdresse2, &d.KopfAdresse2}, std::pair{&e.KopfProbenehmer, &d.KopfProbenehmer},
+          std::pair{&e.KopfArtProbe, &d.KopfArtProbe}})
+        p.getippt(*wert, *standard);
+    for (int i = 1; i <= 5; ++i) {
+        p.getippt(e.ZusatzzeichenMin[i], d.ZusatzzeichenMin[i]);
+        p.getippt(e.ZusatzzeichenMax[i], d.ZusatzzeichenMax[i]);
+        p.getippt(e.ZusatzzeichenKuerzel[i], d.ZusatzzeichenKuerzel[i]);
+    }
 
     for (auto [wert, standard] : {std::pair{&e.FarbeSaeule135, d.FarbeSaeule135},
                                   std::pair{&e.FarbeSaeule246, d.FarbeSaeule246},

@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -49,8 +50,22 @@ const Zahlenregel& regelSkalagrenze();
 // The text that says why the limits of the abscissa were not taken.
 QString grundSkalagrenzen();
 
-// Checks every number and code of settings read from the file against the rules above and the
-// codes the dialogs offer; each value that fails takes its factory default (the limits of the
+// The texts a setting chosen from a list may hold: the entries of the dialogs' lists, in list
+// order (the default "DIN 18130" of the permeability scheme stands for "DIN 18130-1 (1998)").
+const QStringList& kfVerfahrenTexte();
+const QStringList& kfEinheitTexte();
+const QStringList& glimmergehaltTexte();
+const QStringList& gesamtporositaetTexte();
+const QStringList& nutzporositaetTexte();
+const QStringList& durchflussporositaetTexte();
+const QStringList& durchlaessigkeitTexte();
+const QStringList& frostTexte();
+const QStringList& benennungTexte();
+const QStringList& dateitypTexte();
+
+// Checks every setting read from the file against the rules above and the codes and list texts
+// the dialogs offer; a typed text (headings, names, the qualifier marks, the frost scheme) must
+// hold no control character. Each value that fails takes its factory default (the limits of the
 // abscissa together, as a pair). Returns the number of values replaced.
 int EinstellungenPruefen(Einstellungen& e);
 

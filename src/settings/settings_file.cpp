@@ -464,30 +464,44 @@ void EinstellungenLaden()
         data = file.readAll();
     }   // closed before it may be deleted
 
-    switch (decodeSettingsRecord(data, einstellungen())) {
-    case DecodeResult::Ok:
-        // Every value passes the dialogs' checks; one that fails takes its default.
-        EinstellungenPruefen(einstellungen());
+    const auto say = [](const QString& text) {
+        platform::messageService().show(text, records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
+                                        platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+    };
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const DecodeResult result = decodeSettingsRecord(data, einstellungen());
+    if (result == DecodeResult::Ok) {
+        // Every value passes the dialogs' checks; one that fails takes its default, and the user
+        // learns once that the file did not hold what was saved.
+        const int replaced = EinstellungenPruefen(einstellungen());
+        if (replaced > 0)
+            say(QStringLiteral("Die Einstellungsdatei \"") + shownPath
+                + (replaced == 1 ? QStringLiteral("\" enthielt einen ungültigen Wert. Er wurde durch seinen "
+                                                  "Standardwert ersetzt.")
+                                 : QStringLiteral("\" enthielt %1 ungültige Werte. Sie wurden durch ihre "
+                                                  "Standardwerte ersetzt.")
+                                       .arg(replaced)));
         return;
-    case DecodeResult::WrongVersion:
-        QFile::remove(path);   // the next save writes a fresh file of our version
-        return;
-    case DecodeResult::Damaged:
-        break;
     }
 
-    // A file that cannot be read whole is kept beside, under a name the message gives, before
-    // the defaults are used and the next save replaces it.
+    // A file that cannot be read whole, or whose first bytes are not our version, is kept beside
+    // under a name the message gives, before the defaults are used. A file of another version
+    // goes (the next save writes ours); a damaged one is replaced by the next save.
     const QString copy = damagedSettingsCopyPath();
-    QString text = QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path) +
-                   QStringLiteral("\" ist beschädigt und kann nicht gelesen werden. Es gelten die Standardeinstellungen.");
-    if (platform::writeWholeFile(copy, data))
-        text += QChar('\r') + QStringLiteral("Die beschädigte Datei wurde als \"") + QDir::toNativeSeparators(copy) +
-                QStringLiteral("\" aufbewahrt.");
+    QString text = QStringLiteral("Die Einstellungsdatei \"") + shownPath
+                   + (result == DecodeResult::WrongVersion
+                          ? QStringLiteral("\" hat ein unbekanntes Format und kann nicht gelesen werden. ")
+                          : QStringLiteral("\" ist beschädigt und kann nicht gelesen werden. "))
+                   + QStringLiteral("Es gelten die Standardeinstellungen.");
+    const bool kept = platform::writeWholeFile(copy, data);
+    if (kept)
+        text += QChar('\r') + QStringLiteral("Die Datei wurde als \"") + QDir::toNativeSeparators(copy)
+                + QStringLiteral("\" aufbewahrt.");
     else
-        text += QChar('\r') + QStringLiteral("Eine Kopie der beschädigten Datei konnte nicht angelegt werden.");
-    platform::messageService().show(text, records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
-                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+        text += QChar('\r') + QStringLiteral("Eine Kopie der Datei konnte nicht angelegt werden.");
+    if (result == DecodeResult::WrongVersion && kept)
+        QFile::remove(path);
+    say(text);
 }
 
 bool EinstellungenSpeichern()

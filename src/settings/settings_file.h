@@ -10,12 +10,13 @@
 
 namespace settings {
 
-// Reads the settings file into einstellungen(). A missing file changes nothing; a file
-// of another version is deleted and changes nothing. A file that is too short or
-// damaged changes nothing either (the defaults stay, the next save replaces it), but is
-// first kept beside as a copy ("SILTAVO.GSP.defekt", then ".defekt2", ...) that one
-// message names. Every value read passes the checks of the settings dialogs
-// (EinstellungenPruefen); a value that fails takes its default.
+// Reads the settings file into einstellungen(). A missing file changes nothing. A file of
+// another version, or one that is too short or damaged, changes nothing either (the defaults
+// stay), but is first kept beside as a copy ("SILTAVO.GSP.defekt", then ".defekt2", ...) that
+// one message names; a file of another version is then deleted, a damaged one is replaced by
+// the next save. Every value read passes the checks of the settings dialogs
+// (EinstellungenPruefen); a value that fails takes its default, and one message says how many
+// values were replaced.
 void EinstellungenLaden();
 
 // Writes every persisted setting as the whole settings file. The record goes to a new

@@ -11,6 +11,8 @@
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
 
+#include <QFile>
+
 #include <cmath>
 
 namespace worktable {
@@ -190,6 +192,9 @@ bool ArbeitsdateiKomprimieren()
     const bool ok = records::DatensaetzeKopieren(work, scratch, 0)
                     && records::DatensaetzeKopieren(scratch, work, 0);
     records::ArbeitsdateiOeffnen();
+    // The scratch file is a full copy of the records: it goes as soon as the compaction ends,
+    // also after a failure (the work file is then as it was).
+    QFile::remove(scratch);
     if (!ok) {
         z.AnzahlDatensaetze = before;
         return false;

@@ -38,7 +38,8 @@ void DatensatzAnzeigen(int32_t n);
 
 // Rewrites the work file without its deleted records, renumbered from 1: into the scratch file
 // "~Siltavo_Z1.TMP" beside it first, then back over the work file, each written beside its
-// target and renamed into place. Clamps AktuellerDatensatz to AnzahlDatensaetze and rebuilds the
+// target and renamed into place; the scratch file is removed when the compaction ends, whatever
+// its outcome. Clamps AktuellerDatensatz to AnzahlDatensaetze and rebuilds the
 // table. False when a copy failed (it has said why): the work file, the counters and the table
 // are then as they were.
 bool ArbeitsdateiKomprimieren();

@@ -12,10 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -69,28 +65,9 @@ bool hasSqliteHeader(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-// Flushes a file (and after a rename its folder) to the disk.
-bool syncPath(const QString& path, bool folder)
+// Copies kfTabTemp into a new table of the open database `raw`.
+bool copyTableInto(sqlite3* raw, const QString& name, QString* error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Copies kfTabTemp into a new table of the database at `file`.
-bool writeTable(const QString& file, const QString& name, QString* error)
-{
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        *error = sqliteMessage(raw);
-        sqlite3_close(raw);
-        return false;
-    }
-    SqliteDatabase db(raw);
-    sqlite3_busy_timeout(raw, 5000);
     // The temporary database joins by its path as a bound value: an apostrophe or any other
     // character of the program folder stays a character of the path.
     if (!run(raw, QStringLiteral("ATTACH DATABASE ?1 AS quelle"), {tempDatabasePath()}, error))
@@ -125,13 +102,49 @@ bool writeTable(const QString& file, const QString& name, QString* error)
                 {}, error)
         || !run(raw, QStringLiteral("COMMIT"), {}, error))
         return rollback();
-    if (!run(raw, QStringLiteral("DETACH DATABASE quelle"), {}, error))
+    return run(raw, QStringLiteral("DETACH DATABASE quelle"), {}, error);
+}
+
+SqliteDatabase openDatabase(const QString& file, int flags, QString* error)
+{
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr) != SQLITE_OK) {
+        *error = sqliteMessage(raw);
+        sqlite3_close(raw);
+        return SqliteDatabase();
+    }
+    sqlite3_busy_timeout(raw, 5000);
+    return SqliteDatabase(raw);
+}
+
+// Copies kfTabTemp into a new table of the existing database at `file`.
+bool writeTable(const QString& file, const QString& name, QString* error)
+{
+    SqliteDatabase db = openDatabase(file, SQLITE_OPEN_READWRITE, error);
+    if (!db || !copyTableInto(db.get(), name, error))
         return false;
     if (sqlite3_close(db.release()) != SQLITE_OK) {
         *error = QStringLiteral("Die Datenbank lässt sich nicht schließen.");
         return false;
     }
     return true;
+}
+
+// A new database holding the table, built in memory: its bytes, or empty after a failure.
+QByteArray newDatabaseBytes(const QString& name, QString* error)
+{
+    SqliteDatabase db = openDatabase(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!db || !copyTableInto(db.get(), name, error))
+        return QByteArray();
+    sqlite3_int64 size = 0;
+    unsigned char* data = sqlite3_serialize(db.get(), "main", &size, 0);
+    if (!data) {
+        *error = QStringLiteral("Die Datenbank kann nicht im Speicher angelegt werden.");
+        return QByteArray();
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    sqlite3_free(data);
+    return bytes;
 }
 
 QString dayNumberText(const QDateTime& when)
@@ -199,22 +212,17 @@ bool ErgebnistabelleExportieren(const QString& path)
         if (!writeTable(target, name, &error))
             return failure(error);
     } else {
-        // A new database is written beside its place and put there only when it is complete.
-        QTemporaryFile scratch(target + QStringLiteral(".XXXXXX"));
-        scratch.setAutoRemove(true);
-        if (!scratch.open())
-            return failure(QStringLiteral("Die Datei kann nicht angelegt werden: ") + platform::systemErrorText(scratch.errorString()));
-        scratch.close();
+        // A new database is built in memory and written as a whole file beside its place, put
+        // there only when it is complete: a failure or a kill leaves nothing behind.
         QString error;
-        if (!writeTable(scratch.fileName(), name, &error))
+        const QByteArray bytes = newDatabaseBytes(name, &error);
+        if (bytes.isEmpty())
             return failure(error);
-        if (!syncPath(scratch.fileName(), false))
-            return failure(QStringLiteral("Die Datei kann nicht auf die Platte geschrieben werden."));
-        // QFile::rename never replaces a file that appeared meanwhile.
-        if (!QFile::rename(scratch.fileName(), target))
-            return failure(QStringLiteral("Die Datei kann nicht an ihren Platz gestellt werden."));
-        scratch.setAutoRemove(false);
-        syncPath(info.absolutePath(), true);
+        platform::SafeFileWriter file(target);
+        if (!file.open())
+            return failure(QStringLiteral("Die Datei kann nicht angelegt werden: ") + file.errorString());
+        if (!file.write(bytes) || !file.commit())
+            return failure(file.errorString());
     }
     platform::messageService().show(QStringLiteral("Ergebnistabelle '%1' in Datenbank '%2' angelegt.").arg(name, target)
                                         + kCR

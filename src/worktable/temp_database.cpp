@@ -32,11 +32,19 @@ bool hasSqliteHeader(const QString& path)
     return head == QByteArray(kSqliteHeader, 16);
 }
 
-// The checks of a database that opened: undamaged, the version table, kfTabTemp of our columns.
+// The page size of a database we create (see createTempDatabase).
+constexpr int kPageSize = 65536;
+
+// The checks of a database that opened: undamaged, our page size, the version table, kfTabTemp
+// of our columns.
 bool holdsCurrentTables(QSqlDatabase& db)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    // A file of smaller pages (made by an earlier version) is rebuilt like an outdated layout:
+    // every reload would otherwise visit sixteen times the pages.
+    if (!query.exec(QStringLiteral("PRAGMA page_size")) || !query.next() || query.value(0).toInt() != kPageSize)
+        return false;
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()
         || query.value(0).toString() != QStringLiteral("ok"))
         return false;
@@ -118,7 +126,7 @@ bool createTempDatabase(const QString& path, QString* error)
         // 1,700 of 4 KB.
         if (!db.open()) {
             text = db.lastError().text();
-        } else if (!QSqlQuery(db).exec(QStringLiteral("PRAGMA page_size = 65536")) || !db.transaction()) {
+        } else if (!QSqlQuery(db).exec(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) || !db.transaction()) {
             text = db.lastError().text();
         } else {
             QString columnsSql;

@@ -14,8 +14,9 @@ inline constexpr char16_t kVersionTable[] = u"SLVversion16A15b";
 // ProgrammPfad + TempDatenbankName.
 QString tempDatabasePath();
 
-// True when the file is an undamaged SQLite database holding the version table (name compared
-// exactly) and a table kfTabTemp with exactly the 73 columns in order, names and types.
+// True when the file is an undamaged SQLite database of 64 KB pages holding the version table
+// (name compared exactly) and a table kfTabTemp with exactly the 73 columns in order, names and
+// types.
 bool hasCurrentLayout(const QString& path);
 
 // Creates the database with its two tables at a path where no file is (in one transaction, so

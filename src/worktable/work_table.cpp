@@ -328,6 +328,20 @@ bool WorkTable::deleteAll()
     return true;
 }
 
+bool WorkTable::deleteAllForGood()
+{
+    insert_.reset();
+    rewrite_.reset();
+    appending_ = false;
+    if (!deleteAll())
+        return false;
+    // The rebuilt file holds only the pages in use; the freed ones with their old rows are gone.
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("VACUUM")))
+        return fail(query);
+    return true;
+}
+
 bool WorkTable::beginAppend(int expectedRows)
 {
     if (!open_)

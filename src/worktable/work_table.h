@@ -78,6 +78,10 @@ public:
 
     // Empties the table with one statement.
     bool deleteAll();
+    // Empties the table for the end of the run and rebuilds the database file, so that nothing of
+    // the rows deleted during the run (left in freed pages, which are not overwritten) stays
+    // readable in it.
+    bool deleteAllForGood();
     // Adds rows inside one transaction with one prepared statement: begin (with room for the
     // rows to come), append each row, then finish (commit; false when it failed, and the rows
     // are then read anew).

@@ -5,9 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,21 @@ TEST(GermanQtTexts, TheColourChooserSpeaksGerman)
     QColorDialog dialog;
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Farbauswahl"));
+}
+
+// The state Qt keeps for its dialogs (file dialog history, custom colours) goes to the test
+// program's own home in the temporary folder, never into the user's ~/.config.
+TEST(GermanQtTexts, TheDialogsKeepTheirStateOutsideTheUsersHome)
+{
+    const QString temp = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+    EXPECT_TRUE(QDir(QDir::homePath()).canonicalPath().startsWith(temp)) << QDir::homePath().toStdString();
+    {
+        QColorDialog dialog;
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        QColorDialog::setCustomColor(0, QColor(0x12, 0x34, 0x56));
+    }
+    const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_TRUE(QFileInfo(qt.fileName()).absoluteFilePath().startsWith(temp)) << qt.fileName().toStdString();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 // removes the scratch files of earlier runs.
 #include "main_window_fixture.h"
 
+#include "platform/program_folder.h"
+#include "support/small_tmpfs.h"
+
 #include "gui/mainwindow/program_services.h"
 #include "gui/mainwindow/start.h"
 #include "settings/settings_file.h"
@@ -236,6 +239,7 @@ TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits")));
     EXPECT_TRUE(messages.messages[0].text.contains(folder.path()));
+    EXPECT_TRUE(messages.messages[0].text.contains(folder.file(QStringLiteral("~Siltavo.LCK"))));
     EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(folderState(folder.path()), before);
     EXPECT_EQ(records::zustand().AnzahlDatensaetze, 2);
@@ -260,9 +264,9 @@ TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
         f.close();
         QProcess gone;
         gone.start(QStringLiteral("true"), {});
-        ASSERT_TRUE(gone.waitForStarted());
+        ASSERT_TRUE(gone.waitForStarted(-1));
         const qint64 pid = gone.processId();
-        ASSERT_TRUE(gone.waitForFinished());
+        ASSERT_TRUE(gone.waitForFinished(-1));
         content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
         own.unlock();
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -272,6 +276,78 @@ TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
     window = startProgram();
     EXPECT_NE(window, nullptr);
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+}
+
+// A lock file no running program holds: one whose content cannot be read is taken over without
+// a word; one written on another computer is named with it and taken over only after the user
+// agreed.
+TEST_F(KeptRecords, ALeftoverLockFileDoesNotLockTheUserOut)
+{
+    const QString lockPath = folder.file(QStringLiteral("~Siltavo.LCK"));
+    struct Case {
+        const char* what;
+        QByteArray content;
+        QList<A> answers;
+        bool starts;
+        int questions;
+    };
+    const QByteArray foreign = "4242\nsiltavo\nmessrechner-07\n";
+    const Case cases[] = {
+        {"empty", QByteArray(), {}, true, 0},
+        {"noise", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), {}, true, 0},
+        {"cut after the process number", "12", {}, true, 0},
+        {"another computer's, taken over", foreign, {A::Yes}, true, 1},
+        {"another computer's, left alone", foreign, {A::No}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        endRun();
+        {
+            QFile f(lockPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.content), c.content.size());
+        }
+        messages.answers = c.answers;
+        window = startProgram();
+        EXPECT_EQ(window != nullptr, c.starts);
+        ASSERT_EQ(messages.messages.size(), c.questions) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+        if (c.questions > 0) {
+            const auto& question = messages.messages[0];
+            EXPECT_EQ(question.icon, platform::MessageIcon::Question);
+            EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
+            EXPECT_EQ(question.defaultButton, A::No);
+            EXPECT_TRUE(question.text.contains(QStringLiteral("messrechner-07")));
+            EXPECT_TRUE(question.text.contains(lockPath));
+        }
+        if (c.starts) {
+            // The lock is this run's now: a second start is refused.
+            QLockFile other(lockPath);
+            EXPECT_FALSE(other.tryLock(0));
+        } else {
+            QFile f(lockPath);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.content);
+        }
+    }
+}
+
+// A program folder that takes no file: one message that names it and says it is read-only, and
+// no window that could not hold a record.
+TEST_F(KeptRecords, AReadOnlyProgramFolderEndsTheStartWithOneMessage)
+{
+    SILTAVO_SMALL_TMPFS(drive, 1 << 20);
+    ASSERT_TRUE(drive.makeReadOnly());
+    platform::setProgramFolder(drive.path());
+    settings::ProgrammInitialisieren();
+    messages.messages.clear();
+    window = startProgram();
+    platform::setProgramFolder(folder.path());
+    settings::ProgrammInitialisieren();
+    EXPECT_EQ(window, nullptr);
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("schreibgeschützt")));
+    EXPECT_TRUE(messages.messages[0].text.contains(drive.path()));
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
 }
 
 // ---- A file that yields no record --------------------------------------------------------------
@@ -398,12 +474,14 @@ TEST_F(KeptRecords, OpenAndResumeAskBeforeChangedRecordsAreReplaced)
 TEST_F(KeptRecords, TheStartRemovesTheScratchFilesEarlierRunsLeft)
 {
     const QString settingsName = QFileInfo(settings::settingsFilePath()).fileName();
-    const QStringList left{QStringLiteral("~Siltavo.TMP.ab12c.tmp"), QStringLiteral("~Siltavo.RSM.z.tmp"),
-                           settingsName + QStringLiteral(".0k3.tmp"), QStringLiteral("~Siltavo_Z1.TMP"),
-                           QStringLiteral("~Siltavo_Z1.TMP.1a.tmp")};
-    const QStringList kept{QStringLiteral("~Siltavo.TMP.AB12C.tmp"), QStringLiteral("~Siltavo.TMP.abcdef.tmp"),
-                           QStringLiteral("~Siltavo.TMP.ab12c.tmp.alt"), QStringLiteral("probe.SLV.ab12c.tmp"),
-                           QStringLiteral("x~Siltavo.RSM.z.tmp"), QStringLiteral("~Siltavo.RSM")};
+    const QStringList left{QStringLiteral("~Siltavo.TMP.~siltavo-ab12cd.tmp"),
+                           QStringLiteral("~Siltavo.RSM.~siltavo-z00000.tmp"),
+                           settingsName + QStringLiteral(".~siltavo-0k3abc.tmp"), QStringLiteral("~Siltavo_Z1.TMP"),
+                           QStringLiteral("~Siltavo_Z1.TMP.~siltavo-1a2b3c.tmp")};
+    const QStringList kept{QStringLiteral("~Siltavo.TMP.~siltavo-AB12CD.tmp"), QStringLiteral("~siltavo.tmp.~siltavo-ab12cd.tmp"),
+                           QStringLiteral("~Siltavo.TMP.ab12c.tmp"), QStringLiteral("~Siltavo.TMP.~siltavo-ab12cd.tmp.alt"),
+                           QStringLiteral("probe.SLV.~siltavo-ab12cd.tmp"), QStringLiteral("x~Siltavo.RSM.~siltavo-z00000.tmp"),
+                           QStringLiteral("~Siltavo.RSM")};
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
     for (const QString& name : left + kept) {
         QFile f(folder.file(name));
@@ -413,7 +491,7 @@ TEST_F(KeptRecords, TheStartRemovesTheScratchFilesEarlierRunsLeft)
         setChanged(folder.file(name), hourAgo);
     }
     // Changed after the lock was taken: not a leftover of an earlier run.
-    const QString fresh = QStringLiteral("~Siltavo.RSM.fr35h.tmp");
+    const QString fresh = QStringLiteral("~Siltavo.RSM.~siltavo-fr35h0.tmp");
     {
         QFile f(folder.file(fresh));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

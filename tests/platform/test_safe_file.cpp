@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <csignal>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -200,35 +203,73 @@ TEST(SafeFileWriter, ARealFullDiskKeepsTheOldFile)
     EXPECT_EQ(fileBytes(target), pattern(20000));
 }
 
-// A program killed during a save leaves its scratch file beside the target; the next save of
-// that target removes it, and nothing else: other names, other targets and the file of a writer
-// at work now (changed after this writer was opened) stay.
-TEST(SafeFileWriter, ASaveRemovesTheScratchFilesAKilledSaveOfTheSameTargetLeft)
+// A program killed during a save leaves nothing beside the target: the new file has no name
+// until it is complete.
+TEST(SafeFileWriter, AKilledSaveLeavesNoFileBesideTheTarget)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("probe.SLV"));
     putFile(target, "alt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SafeFileWriter writer(target);
+        if (writer.open() && writer.write(pattern(300000)))
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not under way";
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{"probe.SLV"});
+    EXPECT_EQ(fileBytes(target), QByteArray("alt"));
+}
+
+// Where a scratch file has a name (a file system that cannot make unnamed files, or a kill in
+// the moment of the rename), the next save of that target removes it. Only names the writer makes
+// go, compared exactly, and only when abandoned: a scratch file another writer holds open (a save
+// of the same target from another program folder) stays, however old.
+TEST(SafeFileWriter, ASaveRemovesOnlyAbandonedScratchFilesOfItsOwnName)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("ziel.SLV"));
+    putFile(target, "alt");
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    const QStringList left{QStringLiteral("probe.SLV.k3x9.tmp"), QStringLiteral("probe.SLV.0.tmp"),
-                           QStringLiteral("probe.SLV.zzzzz.tmp")};
-    const QStringList kept{QStringLiteral("probe.SLV.K3X9.tmp"),   QStringLiteral("probe.SLV.abcdef.tmp"),
-                           QStringLiteral("probe.SLV..tmp"),       QStringLiteral("probe.SLV.k3x9.tmp.alt"),
-                           QStringLiteral("andere.SLV.k3x9.tmp"),  QStringLiteral("probe.SLV.k-9.tmp"),
-                           QStringLiteral("probe.SLV.tmp")};
+    const QStringList left{QStringLiteral("ziel.SLV.~siltavo-k3x9ab.tmp"), QStringLiteral("ziel.SLV.~siltavo-000000.tmp")};
+    const QStringList kept{
+        // the user's files, whatever their case
+        QStringLiteral("ZIEL.slv.alt.tmp"), QStringLiteral("Ziel.Slv.v2.tmp"), QStringLiteral("ziel.SLV.k3x9.tmp"),
+        QStringLiteral("ziel.SLV.tmp"),
+        // near misses of our own names
+        QStringLiteral("ZIEL.SLV.~siltavo-k3x9ab.tmp"), QStringLiteral("ziel.SLV.~SILTAVO-k3x9ab.tmp"),
+        QStringLiteral("ziel.SLV.~siltavo-K3X9AB.tmp"), QStringLiteral("ziel.SLV.~siltavo-k3x9a.tmp"),
+        QStringLiteral("ziel.SLV.~siltavo-k3x9abc.tmp"), QStringLiteral("ziel.SLV.~siltavo-k3x9ab.tmp.alt"),
+        QStringLiteral("andere.SLV.~siltavo-k3x9ab.tmp")};
     for (const QString& name : left + kept) {
         putFile(dir.filePath(name), "rest");
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
     }
-    // Changed after the writer below was opened: a save at work in another program.
-    const QString busy = dir.filePath(QStringLiteral("probe.SLV.busy1.tmp"));
-    putFile(busy, "jetzt");
+    // Changed after the writer below was opened: a save at work now.
+    const QString busy = QStringLiteral("ziel.SLV.~siltavo-busy01.tmp");
+    putFile(dir.filePath(busy), "jetzt");
     {
-        QFile f(busy);
+        QFile f(dir.filePath(busy));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
     }
+    // Old, but held open by a writer of another program.
+    const QString held = QStringLiteral("ziel.SLV.~siltavo-held01.tmp");
+    putFile(dir.filePath(held), "andere Sicherung");
+    {
+        QFile f(dir.filePath(held));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    const int holder = ::open(QFile::encodeName(dir.filePath(held)).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
     // A failed save removes nothing of them.
     {
@@ -241,11 +282,16 @@ TEST(SafeFileWriter, ASaveRemovesTheScratchFilesAKilledSaveOfTheSameTargetLeft)
     ASSERT_TRUE(writeWholeFile(target, "neu"));
     EXPECT_EQ(fileBytes(target), QByteArray("neu"));
     QStringList expected = kept;
-    expected << QStringLiteral("probe.SLV") << QStringLiteral("probe.SLV.busy1.tmp");
+    expected << QStringLiteral("ziel.SLV") << busy << held;
     expected.sort();
     QStringList entries = folderEntries(dir.path());
     entries.sort();
     EXPECT_EQ(entries, expected);
+
+    // Once its writer is gone, the next save removes it.
+    ::close(holder);
+    ASSERT_TRUE(writeWholeFile(target, "neuer"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(held)));
 }
 
 TEST(RegularFileReader, OnlyRegularFilesAreOpened)

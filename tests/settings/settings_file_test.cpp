@@ -180,7 +180,7 @@ Einstellungen everyPersistedSettingChanged()
     e.KfEinheit = "m/Tag";
     e.NutzporositaetVerfahren = "Marotz (1968)";
     e.GesamtporositaetVerfahren = "Istomina (1957)";
-    e.DurchflussporositaetVerfahren = "Busch (1993)";
+    e.DurchflussporositaetVerfahren = "Beims & Luckner (1999)";
     e.FrostVerfahren = "andere";
     // Values the dialogs accept (each other than its default), so that the load's checks keep them.
     e.FensterTeilung = 1;
@@ -362,22 +362,42 @@ TEST_F(SettingsFile, RuleFieldFillsTheRuleAndItsDisplayCopy)
     EXPECT_EQ(einstellungen().UeberschreitungRegelAnzeige, 2);
 }
 
-TEST_F(SettingsFile, FileOfAnotherVersionIsDeletedAndDefaultsRemain)
+// A file whose first bytes are not our version (an older program's, or noise) is not lost
+// silently: it is kept beside under the name one message gives, then the defaults hold.
+TEST_F(SettingsFile, FileOfAnotherVersionIsKeptBesideAndDefaultsRemain)
 {
-    for (int16_t version : {3, 5, 0, -1}) {
-        SCOPED_TRACE(version);
-        QByteArray d = settings::encodeSettingsRecord(everyPersistedSettingChanged());
-        putInt16(d, 0, version);
-        writeFile(path(), d);
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    QByteArray noise(4991, '\0');
+    std::mt19937 rng(4991u);
+    for (char& c : noise)
+        c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+    if (int16At(noise, 0) == 4)
+        putInt16(noise, 0, 7);
+    QByteArray older = settings::encodeSettingsRecord(everyPersistedSettingChanged());
+    putInt16(older, 0, 3);
+    int n = 0;
+    for (const QByteArray& bytes : {older, noise}) {
+        SCOPED_TRACE(n);
+        writeFile(path(), bytes);
+        messages.messages.clear();
 
         settings::EinstellungenLaden();
         EXPECT_FALSE(QFile::exists(path()));
         EXPECT_EQ(einstellungen(), defaults_);
+        const QString copy = path() + QStringLiteral(".defekt") + (n == 0 ? QString() : QStringLiteral("2"));
+        EXPECT_EQ(readFile(copy), bytes);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+        EXPECT_TRUE(messages.messages[0].text.contains(QDir::toNativeSeparators(copy)))
+            << messages.messages[0].text.toStdString();
+        EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Standardeinstellungen")));
 
         // The next save writes a file of our own version.
         ASSERT_TRUE(settings::EinstellungenSpeichern());
         EXPECT_EQ(int16At(readFile(path()), 0), 4);
         QFile::remove(path());
+        ++n;
     }
 }
 
@@ -439,11 +459,15 @@ TEST_F(SettingsFile, OverlongFixedTextsAreCutTo255Characters)
     ASSERT_TRUE(settings::EinstellungenSpeichern());
     EXPECT_EQ(readFile(path()).size(), 4991);
 
+    // The record holds the cut texts (a method no list offers is then refused by the load).
+    Einstellungen read = defaults_;
+    ASSERT_EQ(settings::decodeSettingsRecord(readFile(path()), read), DecodeResult::Ok);
+    EXPECT_EQ(read.KfVerfahren, longText.left(255));
+    EXPECT_EQ(read.KopfUeberschrift, longText.left(255));
+    EXPECT_EQ(read.KfEinheit, "m/s");   // the next field is untouched
     settings::resetEinstellungen();
     settings::EinstellungenLaden();
-    EXPECT_EQ(einstellungen().KfVerfahren, longText.left(255));
     EXPECT_EQ(einstellungen().KopfUeberschrift, longText.left(255));
-    EXPECT_EQ(einstellungen().KfEinheit, "m/s");   // the next field is untouched
 }
 
 TEST_F(SettingsFile, OverlongQualifierTextsAreCutSoTheRecordFits)
@@ -839,6 +863,30 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
          }},
         {"colour beyond 24 bits", [](Einstellungen& e) { e.FarbeBieske = -5; },
          [](const Einstellungen& e, const Einstellungen& d) { return e.FarbeBieske == d.FarbeBieske; }},
+        {"kf unit of garbage around a unit", [](Einstellungen& e) { e.KfEinheit = QString::fromUtf8("m/s \x7f\xc3\xa4 m/s"); },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; }},
+        {"kf unit in another letter case", [](Einstellungen& e) { e.KfEinheit = "M/TAG"; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; }},
+        {"kf method no list offers", [](Einstellungen& e) { e.KfVerfahren = "Beyer"; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfVerfahren == d.KfVerfahren; }},
+        {"porosity method of another list", [](Einstellungen& e) { e.DurchflussporositaetVerfahren = "Hennig (1966)"; },
+         [](const Einstellungen& e, const Einstellungen& d) {
+             return e.DurchflussporositaetVerfahren == d.DurchflussporositaetVerfahren;
+         }},
+        {"mica content", [](Einstellungen& e) { e.GlimmergehaltWahl = "glimmrig"; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.GlimmergehaltWahl == d.GlimmergehaltWahl; }},
+        {"permeability scheme", [](Einstellungen& e) { e.DurchlaessigkeitsGliederung = "DIN 18130-2"; },
+         [](const Einstellungen& e, const Einstellungen& d) {
+             return e.DurchlaessigkeitsGliederung == d.DurchlaessigkeitsGliederung;
+         }},
+        {"naming of the band", [](Einstellungen& e) { e.BenennungNorm = "ISO"; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.BenennungNorm == d.BenennungNorm; }},
+        {"default file type", [](Einstellungen& e) { e.Standarddateityp = "XLS"; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.Standarddateityp == d.Standarddateityp; }},
+        {"heading with a control character", [](Einstellungen& e) { e.KopfUeberschrift = QString::fromUtf8("Brunnen\x1b[2J"); },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KopfUeberschrift == d.KopfUeberschrift; }},
+        {"qualifier mark with a control character", [](Einstellungen& e) { e.ZusatzzeichenKuerzel[3] = "\x01"; },
+         [](const Einstellungen& e, const Einstellungen& d) { return e.ZusatzzeichenKuerzel[3] == d.ZusatzzeichenKuerzel[3]; }},
     };
     const Einstellungen changed = everyPersistedSettingChanged();
     for (const Case& c : cases) {
@@ -847,28 +895,74 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         c.damage(bad);
         writeFile(path(), settings::encodeSettingsRecord(bad));
         settings::resetEinstellungen();
+        messages.messages.clear();
         settings::EinstellungenLaden();
         EXPECT_TRUE(c.isDefault(einstellungen(), defaults_));
         // Every other value is read as it stands.
-        EXPECT_EQ(einstellungen().KfEinheit, changed.KfEinheit);
-        EXPECT_EQ(einstellungen().DiagHoehe, changed.DiagHoehe);
+        Einstellungen others = einstellungen();
+        Einstellungen expected = changed;
+        const bool pair = [&] {
+            Einstellungen x = changed;
+            c.damage(x);
+            return x.SkalaMin != changed.SkalaMin || x.SkalaMax != changed.SkalaMax;
+        }();
+        for (Einstellungen* x : {&others, &expected}) {
+            c.damage(*x);
+            x->UeberschreitungRegelAnzeige = x->UeberschreitungRegel;
+            if (pair) {   // the limits of the abscissa go together
+                x->SkalaMin = defaults_.SkalaMin;
+                x->SkalaMax = defaults_.SkalaMax;
+            }
+        }
+        EXPECT_EQ(others, expected);
+        // One message names the file and says that a value was replaced.
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+        EXPECT_TRUE(messages.messages[0].text.contains(QDir::toNativeSeparators(path())));
+        EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("einen ungültigen Wert")))
+            << messages.messages[0].text.toStdString();
     }
-    EXPECT_TRUE(messages.messages.isEmpty());
 
-    // Noise with the right version: whatever is read passes every rule, at every start.
+    // Several values replaced: still one message, with their number.
+    Einstellungen bad = changed;
+    bad.KfEinheit = "m/s m/s";
+    bad.AbszSkala = 9;
+    bad.GwTemperatur = 400.0f;
+    writeFile(path(), settings::encodeSettingsRecord(bad));
+    settings::resetEinstellungen();
+    messages.messages.clear();
+    settings::EinstellungenLaden();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("3 ungültige Werte")));
+
+    // A file that holds only valid values loads without a word.
+    writeFile(path(), settings::encodeSettingsRecord(changed));
+    settings::resetEinstellungen();
+    messages.messages.clear();
+    settings::EinstellungenLaden();
+    EXPECT_EQ(einstellungen(), changed);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    messages.messages.clear();
+
+    // Noise with the right version, texts included: whatever is read passes every rule, at
+    // every start, and the start says once that values were replaced.
     std::mt19937 rng(32u);
     for (int round = 0; round < 200; ++round) {
         QByteArray bytes = settings::encodeSettingsRecord(changed);
-        for (int i = 2; i < 620; ++i)
+        const int end = round % 2 == 0 ? 620 : 4991;
+        for (int i = 2; i < end; ++i)
             if (i < 298 || i >= 460)   // leave the lengths of the variable texts readable
                 bytes[i] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
         writeFile(path(), bytes);
         settings::resetEinstellungen();
+        messages.messages.clear();
         settings::EinstellungenLaden();
         Einstellungen geprueft = einstellungen();
         ASSERT_EQ(settings::EinstellungenPruefen(geprueft), 0) << round;
         const Einstellungen& e = einstellungen();
         ASSERT_TRUE(e.SkalaMin > 0.0f && e.SkalaMin < e.SkalaMax && e.SkalaMax <= 10000.0f) << round;
         ASSERT_TRUE(e.SchriftGrLegende >= 1 && e.SchriftGrLegende <= 72) << round;
+        ASSERT_TRUE(settings::kfEinheitTexte().contains(e.KfEinheit)) << round;
+        ASSERT_EQ(messages.messages.size(), 1) << round;
     }
 }

@@ -157,12 +157,13 @@ inline QString pdfAusgabeOrdner()
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// The output of a command line tool (pdfinfo, pdftotext), or empty when it does not run.
+// The output of a command line tool (pdfinfo, pdftotext), or empty when it does not run. It may
+// take as long as the machine needs.
 inline QString werkzeug(const QString& programm, const QStringList& argumente)
 {
     QProcess p;
     p.start(programm, argumente);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

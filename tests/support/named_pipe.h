@@ -8,6 +8,7 @@
 #include <future>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <type_traits>
 #include <unistd.h>
 
@@ -16,17 +17,30 @@ inline bool makeNamedPipe(const QString& path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
-// Runs `call`, which opens the named pipe `fifo`, and waits for it up to ten seconds. When it
-// is still waiting then, the pipe gets a writer so that the call ends, and the result is empty.
+// Runs `call`, which opens the named pipe `fifo`, and watches it instead of timing it: as long
+// as the call runs, the kernel is asked whether its thread sleeps waiting for a partner on a
+// pipe. When it does, the pipe gets a writer so that the call ends, and the result is empty. No
+// bound on time: a slow machine only makes the call take longer.
 template <class Call>
 std::optional<std::invoke_result_t<Call>> resultWithoutWaitingOnPipe(const QString& fifo, Call call)
 {
-    auto running = std::async(std::launch::async, call);
-    if (running.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
-        return running.get();
-    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
-    if (writer >= 0)
-        ::close(writer);
-    running.wait();
-    return std::nullopt;
+    std::promise<pid_t> threadId;
+    std::future<pid_t> threadIdKnown = threadId.get_future();
+    auto running = std::async(std::launch::async, [&] {
+        threadId.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
+        return call();
+    });
+    const QString wchan = QStringLiteral("/proc/self/task/%1/wchan").arg(threadIdKnown.get());
+    while (running.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        QFile f(wchan);
+        const QByteArray where = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (where == "wait_for_partner" || where == "fifo_open") {
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+            if (writer >= 0)
+                ::close(writer);
+            running.wait();
+            return std::nullopt;
+        }
+    }
+    return running.get();
 }

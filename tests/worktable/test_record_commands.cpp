@@ -131,7 +131,8 @@ TEST_F(RecordCommands, DeleteAsksAndCompacts)
     }
 }
 
-TEST_F(RecordCommands, DeleteRenumbersTheTableAndLeavesTheScratchFile)
+// The compaction's scratch file, a full copy of the records, does not stay until the end.
+TEST_F(RecordCommands, DeleteRenumbersTheTableAndRemovesTheScratchFile)
 {
     startWith(kFuenf, 3);
     messages.answers = {platform::MessageAnswer::Ok};
@@ -139,7 +140,8 @@ TEST_F(RecordCommands, DeleteRenumbersTheTableAndLeavesTheScratchFile)
     EXPECT_EQ(tableNames(), (QStringList{"1:A", "2:B", "3:D", "4:E"}));
     const QString scratch = folder.file(QStringLiteral("~Siltavo_Z1.TMP"));
     EXPECT_EQ(records::KompaktierungsDateiPfad(), scratch);
-    EXPECT_EQ(testing_support::recordsIn(scratch), (QStringList{"1:A", "2:B", "3:D", "4:E"}));
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_EQ(workRecords(), (QStringList{"1:A", "2:B", "3:D", "4:E"}));
     EXPECT_TRUE(records::ArbeitsdateiOffen());
 }
 
@@ -212,6 +214,7 @@ TEST_F(RecordCommands, ADeleteWhoseCompactionCannotWriteLosesNothing)
         EXPECT_EQ(tableNames(), tableBefore);
         EXPECT_EQ(controls.caption, QStringLiteral("Datensatz 3 von 5"));
         EXPECT_TRUE(records::ArbeitsdateiOffen());
+        EXPECT_FALSE(QFileInfo::exists(records::KompaktierungsDateiPfad()));
     }
 }
 

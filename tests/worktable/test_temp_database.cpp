@@ -118,6 +118,7 @@ struct BadFile {
     QByteArray bytes;
     QStringList statements;
     bool damagePages = false;
+    int pageSize = 0;   // rebuilt with pages of this size
 };
 
 std::vector<BadFile> badFiles()
@@ -139,6 +140,7 @@ std::vector<BadFile> badFiles()
          {"ALTER TABLE kfTabTemp DROP COLUMN U", "ALTER TABLE kfTabTemp ADD COLUMN U TEXT"}},
         {"no kfTabTemp at all", S::CurrentLayout, {}, {"DROP TABLE kfTabTemp"}},
         {"damaged pages", S::CurrentLayout, {}, manyRows, true},
+        {"the current tables in the 4 KB pages of an earlier version", S::CurrentLayout, {}, {}, false, 4096},
     };
 }
 
@@ -157,6 +159,21 @@ protected:
         }
         for (const QString& sql : bad.statements)
             execute(sql);
+        if (bad.pageSize > 0) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
+                db.setDatabaseName(path());
+                ASSERT_TRUE(db.open());
+                QSqlQuery q(db);
+                ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_size = %1").arg(bad.pageSize)));
+                ASSERT_TRUE(q.exec(QStringLiteral("VACUUM")));
+                ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+                ASSERT_EQ(q.value(0).toInt(), bad.pageSize);
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+        }
         if (bad.damagePages) {
             // Garbage over the second and third page (the tables' trees).
             QFile f(path());
@@ -260,6 +277,35 @@ TEST_F(TempDatabase, ColumnNamedInLowerCaseIsReached)
     EXPECT_EQ(workTable().value(0, columnIndex(QStringLiteral("u"))).toDouble(), 3.25);
     execute(QStringLiteral("UPDATE kfTabTemp SET u = 4.5"));
     EXPECT_EQ(query(QStringLiteral("SELECT \"U\" FROM kfTabTemp"))[0][0].toDouble(), 4.5);
+}
+
+// The table's rows are deleted without overwriting their pages while the program runs (reloads
+// empty and refill the table). At the end of the run nothing of them stays readable in the file.
+TEST_F(TempDatabase, AtTheEndNoDeletedRowStaysReadableInTheFile)
+{
+    TempDatenbankAnlegen();
+    auto fill = [this](const char* name) {
+        std::vector<records::ProbenDatensatz> list;
+        for (int i = 1; i <= 300; ++i)
+            list.push_back(testing_support::sampleRecord(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(i),
+                                        QStringLiteral("T"), QStringLiteral("mS, fs")));
+        writeRecords(list);
+        TabelleNeuLaden();
+    };
+    fill("ERSTEPROBE");
+    fill("ZWEITEPROBE");   // the reload empties the table first
+    ASSERT_EQ(workTable().rowCount(), 300);
+
+    ASSERT_TRUE(workTable().deleteAllForGood());
+    EXPECT_EQ(workTable().rowCount(), 0);
+    workTable().close();
+
+    QFile file(tempDatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("ERSTEPROBE"), 0);
+    EXPECT_EQ(bytes.count("ZWEITEPROBE"), 0);
+    EXPECT_TRUE(hasCurrentLayout(tempDatabasePath()));
 }
 
 } // namespace

@@ -12,8 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QStringList>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace mainwindow {
 
@@ -84,51 +89,122 @@ QString SperrdateiPfad()
     return platform::programFile(QStringLiteral("~Siltavo.LCK"));
 }
 
+namespace {
+
+// Whether a program holds the lock file open now: a held QLockFile keeps an advisory lock on its
+// open file, which ends with the program however it ends.
+bool lockFileInUse(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool inUse = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return inUse;
+}
+
+bool folderWritable(const QString& folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+void sayFolderReadOnly()
+{
+    message(QStringLiteral("Der Programmordner ist schreibgeschützt:") + CR + platform::programFolder() + CR
+                + QStringLiteral("NRV-Siltavo legt dort seine Arbeitsdatei, die temporäre Datenbank und die "
+                                 "Einstellungen an und kann ohne Schreibrecht nicht arbeiten. Bitte starten Sie "
+                                 "das Programm aus einem Ordner, in den Sie schreiben dürfen."),
+            platform::MessageIcon::Exclamation);
+}
+
+void sayRunning(const QString& host)
+{
+    message(QStringLiteral("NRV-Siltavo läuft bereits mit diesem Programmordner")
+                + (host.isEmpty() ? QString() : QStringLiteral(" auf dem Computer \"%1\"").arg(host))
+                + QStringLiteral(":") + CR + platform::programFolder() + CR
+                + QStringLiteral("Ein zweiter Start hier würde die Datensätze des laufenden Programms "
+                                 "gefährden. Bitte arbeiten Sie im laufenden Programm weiter.")
+                + CR + CR + QStringLiteral("Sperrdatei: ") + QDir::toNativeSeparators(SperrdateiPfad()),
+            platform::MessageIcon::Exclamation);
+}
+
+} // namespace
+
 bool ProgrammordnerSperren(std::unique_ptr<QLockFile>& lock)
 {
-    lock = std::make_unique<QLockFile>(SperrdateiPfad());
+    const QString path = SperrdateiPfad();
+    lock = std::make_unique<QLockFile>(path);
     // Held for the whole run, however long: only a run that is gone leaves a stale lock.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
         return true;
-    if (lock->error() == QLockFile::LockFailedError) {
+    if (lock->error() == QLockFile::PermissionError && !folderWritable(platform::programFolder())) {
         lock.reset();
-        message(QStringLiteral("NRV-Siltavo läuft bereits mit diesem Programmordner:") + CR + platform::programFolder()
-                    + CR
-                    + QStringLiteral("Ein zweiter Start hier würde die Datensätze des laufenden Programms "
-                                     "gefährden. Bitte arbeiten Sie im laufenden Programm weiter."),
-                platform::MessageIcon::Exclamation);
+        sayFolderReadOnly();
         return false;
     }
+    if (lock->error() != QLockFile::LockFailedError) {
+        lock.reset();
+        return true;
+    }
+
+    // A lock file that no program of this computer holds open. Qt has taken over the lock of a
+    // run of this computer that is gone; what is left is a file whose content cannot be read
+    // (empty, cut, unreadable: no running program wrote it), or the lock of another computer
+    // (a program folder on a share, or copied after a crash), which the user may take over.
+    QString host;
+    const bool inUse = lockFileInUse(path);
+    if (!inUse && !folderWritable(platform::programFolder())) {
+        lock.reset();
+        sayFolderReadOnly();
+        return false;
+    }
+    if (!inUse) {
+        qint64 pid = 0;
+        QString application;
+        const bool readable = lock->getLockInfo(&pid, &host, &application);
+        bool takeOver = !readable;
+        if (readable && !host.isEmpty() && host != QSysInfo::machineHostName()) {
+            const platform::MessageAnswer answer = platform::messageService().show(
+                QStringLiteral("Der Programmordner ist vom Computer \"%1\" aus gesperrt:").arg(host) + CR
+                    + platform::programFolder() + CR + CR
+                    + QStringLiteral("Läuft NRV-Siltavo dort noch, gefährdet ein Start hier dessen Datensätze. Ist "
+                                     "das Programm dort beendet (oder wurde der Ordner nach einem Absturz kopiert), "
+                                     "können Sie die Sperre übernehmen.")
+                    + CR + CR + QStringLiteral("Sperrdatei: ") + QDir::toNativeSeparators(path) + CR + CR
+                    + QStringLiteral("Möchten Sie die Sperre übernehmen?"),
+                records::ProgrammTitel(), platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                platform::MessageAnswer::No);
+            if (answer != platform::MessageAnswer::Yes) {
+                lock.reset();
+                return false;
+            }
+            takeOver = true;
+        }
+        if (takeOver && QFile::remove(path) && lock->tryLock(0))
+            return true;
+    }
+    if (inUse) {   // a program of a share's other computer is named with it
+        qint64 pid = 0;
+        QString application;
+        lock->getLockInfo(&pid, &host, &application);
+    }
     lock.reset();
-    return true;
+    sayRunning(host == QSysInfo::machineHostName() ? QString() : host);
+    return false;
 }
 
 int HilfsdateiResteEntfernen(const QDateTime& before)
 {
-    QStringList owners{QFileInfo(records::ArbeitsdateiPfad()).fileName(),
-                       QFileInfo(records::WiederaufnahmeDateiPfad()).fileName(),
-                       QFileInfo(settings::settingsFilePath()).fileName(),
-                       QFileInfo(records::KompaktierungsDateiPfad()).fileName()};
-    for (QString& name : owners)
-        name = QRegularExpression::escape(name);
-    // The safe writer names its scratch file "<target>." + up to five base-36 letters + ".tmp".
-    const QRegularExpression scratch(QStringLiteral("^(?:") + owners.join(QLatin1Char('|'))
-                                     + QStringLiteral(")\\.[0-9a-z]{1,5}\\.tmp$"));
-    const QString compaction = QFileInfo(records::KompaktierungsDateiPfad()).fileName();
-
+    const QString compaction = records::KompaktierungsDateiPfad();
+    const qint64 beforeNs = before.toMSecsSinceEpoch() * 1000000;
     int removed = 0;
-    const QDir folder(platform::programFolder());
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (name != compaction && !scratch.match(name).hasMatch())
-            continue;
-        if (!entry.isFile() || entry.isSymLink() || entry.lastModified() >= before)
-            continue;
-        if (QFile::remove(entry.absoluteFilePath()))
-            ++removed;
-    }
+    for (const QString& owner : {records::ArbeitsdateiPfad(), records::WiederaufnahmeDateiPfad(),
+                                 settings::settingsFilePath(), compaction})
+        removed += platform::removeAbandonedScratchFiles(owner, beforeNs);
+    const QFileInfo entry(compaction);
+    if (entry.isFile() && !entry.isSymLink() && entry.lastModified() < before && QFile::remove(compaction))
+        ++removed;
     return removed;
 }
 

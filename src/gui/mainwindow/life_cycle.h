@@ -33,17 +33,20 @@ LeftoverWorkFile ArbeitsdateiRestSichern();
 QString SperrdateiPfad();
 
 // Takes the program folder's lock for this run into `lock`. False when another run of the
-// program holds it: that is said in one message, and the start must end without touching any
-// file. The lock of a run that ended abnormally is recognised by its process and taken over. A
-// lock that cannot be created for another reason (a folder without write access) does not stop
-// the start; `lock` then stays empty.
+// program holds it: that is said in one message naming the lock file, and the start must end
+// without touching any file. The lock of a run of this computer that ended abnormally is
+// recognised by its process and taken over, as is a lock file whose content cannot be read (no
+// running program holds it open). The lock of another computer is named with that computer, and
+// taken over only when the user says so (No ends the start). A program folder without write
+// access ends the start with one message that says so. A lock that cannot be created for
+// another reason does not stop the start; `lock` then stays empty.
 bool ProgrammordnerSperren(std::unique_ptr<QLockFile>& lock);
 
 // Removes what earlier runs left of the program's own scratch files in the program folder:
-// the safe writer's "<name>.<letters>.tmp" beside the work file, the resume file, the settings
-// file and the compaction scratch file, and the compaction scratch file "~Siltavo_Z1.TMP"
-// itself. Only regular files of exactly these names, changed before `before` (the moment the
-// lock was taken), are removed. Returns how many went.
+// the safe writer's scratch files (platform::isScratchFileOf) of the work file, the resume file,
+// the settings file and the compaction scratch file, and the compaction scratch file
+// "~Siltavo_Z1.TMP" itself. Only regular files of exactly these names, changed before `before`
+// (the moment the lock was taken) and held open by no writer, are removed. Returns how many went.
 int HilfsdateiResteEntfernen(const QDateTime& before);
 
 // The end sequence up to the end of the program. Returns -1 when the user cancelled at the

@@ -94,7 +94,7 @@ MainWindowServices programmDienste()
     services.TabelleLeeren = [] {
         worktable::WorkTable& table = worktable::workTable();
         table.unbind();
-        table.deleteAll();
+        table.deleteAllForGood();
         table.close();
     };
     services.DatensatzAnzeigen = worktable::DatensatzAnzeigen;

@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/controls.h"
 #include "gui/settings/formula_pictures.h"
+#include "settings/setting_rules.h"
 #include "settings/settings.h"
 #include "worktable/kf_unit.h"
 
@@ -106,57 +107,15 @@ const QStringList kDurchflussBilder{"formel_poro_balke_dw", "durchfl_poro_infola
 
 } // namespace
 
-const QStringList& kfVerfahrenEintraege()
-{
-    static const QStringList list{"automatisch ermitteln", "Beyer (1964)",     "Bialas / USBSC (1936)",
-                                  "Casati (1959)",         "Hazen (1892)",     "Kaubisch (1986)",
-                                  "Seelheim (1880)",       "Seiler (1973)",    "Slichter (1899)",
-                                  "Wittmann (1980)",       "Zieschang (1964)"};
-    return list;
-}
-
-const QStringList& kfEinheitEintraege()
-{
-    static const QStringList list{"cm/s", "m/s", "m/Tag", "m/Jahr"};
-    return list;
-}
-
-const QStringList& glimmergehaltEintraege()
-{
-    static const QStringList list{"kein Glimmergehalt bis Spuren", "schwach glimmrig", "stark glimmrig"};
-    return list;
-}
-
-const QStringList& gesamtporositaetEintraege()
-{
-    static const QStringList list{"Balke et al. (2000)", "Beims & Luckner (1999)", "Helmbold", "Istomina (1957)"};
-    return list;
-}
-
-const QStringList& nutzporositaetEintraege()
-{
-    static const QStringList list{"Golf (1966)",   "Hennig (1966)",           "Helmbold (1988)",
-                                  "Seiler (1975)", "Beyer & Schweiger (1969)", "Marotz (1968)"};
-    return list;
-}
-
-const QStringList& durchflussporositaetEintraege()
-{
-    static const QStringList list{"Balke et al. (2000)", "Beims & Luckner (1999)"};
-    return list;
-}
-
-const QStringList& durchlaessigkeitEintraege()
-{
-    static const QStringList list{"DIN 18130-1 (1998)", "AG Boden (1994)", "HK 50 (1987)", "Breddin (1963)"};
-    return list;
-}
-
-const QStringList& frostEintraege()
-{
-    static const QStringList list{"ZTVE-StB 97"};
-    return list;
-}
+// The lists offer the texts the loader of the settings file accepts.
+const QStringList& kfVerfahrenEintraege() { return kfVerfahrenTexte(); }
+const QStringList& kfEinheitEintraege() { return kfEinheitTexte(); }
+const QStringList& glimmergehaltEintraege() { return glimmergehaltTexte(); }
+const QStringList& gesamtporositaetEintraege() { return gesamtporositaetTexte(); }
+const QStringList& nutzporositaetEintraege() { return nutzporositaetTexte(); }
+const QStringList& durchflussporositaetEintraege() { return durchflussporositaetTexte(); }
+const QStringList& durchlaessigkeitEintraege() { return durchlaessigkeitTexte(); }
+const QStringList& frostEintraege() { return frostTexte(); }
 
 FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const SettingsDialogServices& services)
     : SettingsDialog(kEntwurf, services)
