@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+#include <vector>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -79,12 +82,28 @@ bool writeAll(int fd, const char* data, qsizetype size)
     ::_exit(status & 0x7f);
 }
 
-// Waits for the child to end within `seconds`; stops it when it does not. The exit status, or
-// -1 when the child had to be stopped.
-int reap(pid_t pid, double seconds, bool* stopped)
+IsolationClock& clockInForce()
 {
-    QElapsedTimer clock;
-    clock.start();
+    static IsolationClock clock;
+    return clock;
+}
+
+qint64 nowMs(IsolatedTask task, ChildPhase phase)
+{
+    static QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    const IsolationClock& clock = clockInForce();
+    return clock ? clock(task, phase) : steady.elapsed();
+}
+
+// Waits for the child to end within `seconds`; stops it when it does not. The exit status, or
+// -1 when it cannot be had.
+int reap(pid_t pid, double seconds, bool* stopped, IsolatedTask task, ChildPhase phase)
+{
+    const qint64 start = nowMs(task, phase);
     int status = 0;
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -92,7 +111,7 @@ int reap(pid_t pid, double seconds, bool* stopped)
             return status;
         if (done < 0 && errno != EINTR)
             return -1;
-        if (clock.elapsed() > seconds * 1000.0) {
+        if (nowMs(task, phase) - start > seconds * 1000.0) {
             ::kill(pid, SIGKILL);
             *stopped = true;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -121,20 +140,31 @@ ScopedIsolationLimits::~ScopedIsolationLimits()
     limits() = previous_;
 }
 
-IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>& work, const IsolatedWait& waiting)
+ScopedIsolationClock::ScopedIsolationClock(IsolationClock clock)
+    : previous_(clockInForce())
 {
-    IsolatedResult result;
+    clockInForce() = std::move(clock);
+}
+
+ScopedIsolationClock::~ScopedIsolationClock()
+{
+    clockInForce() = previous_;
+}
+
+IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>& work, IsolatedReceiver& receiver,
+                            IsolatedTask task, const IsolatedWait& waiting)
+{
     const IsolationLimits bounds = limits();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return result;
+        return IsolatedOutcome::NotStarted;
     // The child starts as a copy of the program, so its memory is measured from the program's.
     const int64_t baseline = residentBytes(::getpid());
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return result;
+        return IsolatedOutcome::NotStarted;
     }
     if (pid == 0) {
         ::close(fds[0]);
@@ -142,52 +172,82 @@ IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>&
     }
     ::close(fds[1]);
 
-    bool stopped = false;
-    bool cancelled = false;
-    QElapsedTimer quiet;
-    quiet.start();
-    char buffer[65536];
+    std::optional<IsolatedOutcome> stoppedAs;
+    int64_t received = 0;
+    qint64 lastHeard = nowMs(task, receiver.phase());
+    std::vector<char> buffer(65536);
     for (;;) {
         pollfd p{fds[0], POLLIN, 0};
         const int ready = ::poll(&p, 1, 50);
         if (ready < 0 && errno != EINTR)
             break;
+        bool heard = false;
         if (ready > 0) {
-            const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            const ssize_t n = ::read(fds[0], buffer.data(), buffer.size());
             if (n == 0)
                 break;  // the child closed its end: it has ended or is ending
             if (n > 0) {
-                result.output.append(buffer, n);
-                quiet.restart();
+                heard = true;
+                received += n;
+                if (received > bounds.outputBytes) {
+                    stoppedAs = IsolatedOutcome::TooMuchOutput;
+                } else if (!receiver.receive(buffer.data(), n)) {
+                    stoppedAs = IsolatedOutcome::Refused;
+                }
             } else if (errno != EINTR && errno != EAGAIN) {
                 break;
             }
         }
-        const int64_t resident = residentBytes(pid);
-        const bool tooBig = baseline >= 0 && resident >= 0 && resident - baseline > bounds.extraMemoryBytes;
-        if (tooBig || quiet.elapsed() > bounds.quietSeconds * 1000.0) {
-            ::kill(pid, SIGKILL);
-            stopped = true;
-            break;
+        const qint64 now = nowMs(task, receiver.phase());
+        if (heard)
+            lastHeard = now;
+        if (!stoppedAs) {
+            const int64_t resident = residentBytes(pid);
+            if (baseline >= 0 && resident >= 0 && resident - baseline > bounds.extraMemoryBytes)
+                stoppedAs = IsolatedOutcome::TooBig;
+            else if (now - lastHeard > bounds.quietSeconds * 1000.0)
+                stoppedAs = IsolatedOutcome::TooQuiet;
+            else if (waiting && !waiting())
+                stoppedAs = IsolatedOutcome::Cancelled;
         }
-        if (waiting && !waiting()) {
+        if (stoppedAs) {
             ::kill(pid, SIGKILL);
-            stopped = cancelled = true;
             break;
         }
     }
     ::close(fds[0]);
 
-    const int status = reap(pid, stopped ? 60.0 : bounds.quietSeconds, &stopped);
-    if (cancelled)
-        result.outcome = IsolatedOutcome::Cancelled;
-    else if (stopped)
-        result.outcome = IsolatedOutcome::Stopped;
-    else if (status >= 0 && WIFEXITED(status))
-        result.outcome = WEXITSTATUS(status) == 0 ? IsolatedOutcome::Finished : IsolatedOutcome::Failed;
-    else
-        result.outcome = IsolatedOutcome::Crashed;
-    return result;
+    bool killed = false;
+    const int status = reap(pid, stoppedAs ? 60.0 : bounds.quietSeconds, &killed, task, receiver.phase());
+    if (stoppedAs)
+        return *stoppedAs;
+    if (killed)
+        return IsolatedOutcome::TooQuiet;
+    if (status >= 0 && WIFEXITED(status))
+        return WEXITSTATUS(status) == 0 ? IsolatedOutcome::Finished : IsolatedOutcome::Failed;
+    return IsolatedOutcome::Crashed;
+}
+
+QString limitSentence(IsolatedOutcome outcome, bool query)
+{
+    const IsolationLimits& bounds = limits();
+    const QString what = query ? QStringLiteral("Sie wurde abgebrochen") : QStringLiteral("Das Lesen wurde abgebrochen");
+    switch (outcome) {
+    case IsolatedOutcome::TooQuiet:
+        // A query sends nothing while it runs: its silence is its running time.
+        if (query)
+            return QStringLiteral("Sie ist nach %1 Sekunden nicht fertig geworden und wurde abgebrochen.")
+                .arg(bounds.quietSeconds);
+        return what + QStringLiteral(", weil %1 Sekunden lang keine Antwort kam.").arg(bounds.quietSeconds);
+    case IsolatedOutcome::TooBig:
+        return (query ? QStringLiteral("Sie wurde abgebrochen, weil sie") : QStringLiteral("Das Lesen wurde abgebrochen, weil es"))
+               + QStringLiteral(" mehr als %1 MB Speicher brauchte.").arg(bounds.extraMemoryBytes >> 20);
+    case IsolatedOutcome::TooMuchOutput:
+        return what + QStringLiteral(": mehr als %1 MB Daten sind mehr, als ein Import übernimmt.")
+                          .arg(bounds.outputBytes >> 20);
+    default:
+        return QString();
+    }
 }
 
 } // namespace worktable

@@ -103,7 +103,7 @@ TEST_F(AccessFlows, OpeningAnEmptyTableLeavesNoRecord)
 
 TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
 {
-    ScopedIsolationLimits limits({5.0, int64_t{512} << 20});
+    ScopedIsolationLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
     const QString damaged = folder.file("kaputt.accdb");
     writeBytes(damaged, readBytes(aceFile()).left(8192));
     struct Case {
