@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,8 +63,42 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-[[noreturn]] void runChild(int fd, const std::function<int(const IsolatedSender&)>& work)
+// Exit status of a child whose memory ran out at its own limit.
+constexpr int kOutOfMemory = 4;
+
+// Address space of a process in bytes (first field of /proc/<pid>/statm); -1 when unknown.
+int64_t addressSpaceBytes(pid_t pid)
 {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[128];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    text[n] = '\0';
+    long long size = 0;
+    if (std::sscanf(text, "%lld", &size) != 1)
+        return -1;
+    return static_cast<int64_t>(size) * ::sysconf(_SC_PAGESIZE);
+}
+
+[[noreturn]] void runChild(int fd, const std::function<int(const IsolatedSender&)>& work, int64_t addressLimit)
+{
+    // The memory limit holds in the child itself as well: an allocation beyond it fails there
+    // at once, before the parent's measuring sees it. (Not under AddressSanitizer, whose shadow
+    // memory takes far more address space than the program uses.)
+#if !defined(__SANITIZE_ADDRESS__)
+    if (addressLimit > 0) {
+        const rlimit limit{static_cast<rlim_t>(addressLimit), static_cast<rlim_t>(addressLimit)};
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+#else
+    (void)addressLimit;
+#endif
     // Nothing of the child reaches the program's console, and a parent that stopped listening
     // ends the writes instead of the child.
     const int devnull = ::open("/dev/null", O_WRONLY);
@@ -74,6 +110,8 @@ bool writeAll(int fd, const char* data, qsizetype size)
     int status = 3;
     try {
         status = work([fd](const QByteArray& bytes) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    } catch (const std::bad_alloc&) {
+        status = kOutOfMemory;
     } catch (...) {
         status = 3;
     }
@@ -160,6 +198,8 @@ IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>
         return IsolatedOutcome::NotStarted;
     // The child starts as a copy of the program, so its memory is measured from the program's.
     const int64_t baseline = residentBytes(::getpid());
+    const int64_t addressSpace = addressSpaceBytes(::getpid());
+    const int64_t addressLimit = addressSpace > 0 ? addressSpace + bounds.extraMemoryBytes : -1;
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -168,7 +208,7 @@ IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>
     }
     if (pid == 0) {
         ::close(fds[0]);
-        runChild(fds[1], work);
+        runChild(fds[1], work, addressLimit);
     }
     ::close(fds[1]);
 
@@ -217,12 +257,19 @@ IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>
     }
     ::close(fds[0]);
 
-    bool killed = false;
-    const int status = reap(pid, stoppedAs ? 60.0 : bounds.quietSeconds, &killed, task, receiver.phase());
-    if (stoppedAs)
+    if (stoppedAs) {
+        // Killed: it ends at once, and nothing is left to wait for but its exit.
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
         return *stoppedAs;
+    }
+    bool killed = false;
+    const int status = reap(pid, bounds.quietSeconds, &killed, task, receiver.phase());
     if (killed)
         return IsolatedOutcome::TooQuiet;
+    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory)
+        return IsolatedOutcome::TooBig;
     if (status >= 0 && WIFEXITED(status))
         return WEXITSTATUS(status) == 0 ? IsolatedOutcome::Finished : IsolatedOutcome::Failed;
     return IsolatedOutcome::Crashed;

@@ -19,7 +19,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,9 +270,9 @@ void chooseWithMouse(QComboBox* combo, const QString& text)
 }
 
 // Crafted copies of nwind.mdb through the window: a query whose text attaches a database gives
-// one message that names it and writes nothing; while a cross join runs the picker stays
-// usable: Abbrechen stops the query and closes the picker at once, another choice stops it and
-// reads the newer entry.
+// one message that names it and writes nothing; while the OK of a cross join reads its tables
+// and while it runs, the picker stays usable: its Abbrechen stops the import within half a
+// second on the test's clock (each round of the wait is 50 ms on it) and closes the picker.
 TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
 {
     TempProgramFolder folder;
@@ -312,62 +311,56 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
 
     const QString crossJoin = tmp.path() + QStringLiteral("/cross.mdb");
     ASSERT_EQ(access_crafting::writeCraftedCopy(crossJoin, access_crafting::crossJoinPatches()), QString());
-    worktable::IsolationLimits limits;
-    limits.quietSeconds = 120.0;
-    worktable::ScopedIsolationLimits scopedLimits(limits);
-    QElapsedTimer clock;
-    bool repainted = false;
-    AccessPickerWindow crossPicker([&](QDialog& dialog) {
-        auto& w = static_cast<FAccTabs&>(dialog);
-        w.show();
-        // While the query runs the window still paints, and its Abbrechen is heard.
-        QTimer::singleShot(300, &w, [&] {
-            w.update();
-            QTimer::singleShot(300, &w, [&] {
-                repainted = w.isVisible();
-                w.grab().save(maintest::testOutputFolder() + QStringLiteral("/access_picker_query_running.png"));
-                QTest::mouseClick(w.CancelButton, Qt::LeftButton);
-            });
+    struct Phase {
+        const char* what;
+        worktable::IsolatedTask task;
+        std::optional<worktable::ChildPhase> phase;  // any when none
+    };
+    const std::vector<Phase> phases{
+        {"while the tables are read from the file", worktable::IsolatedTask::Table, std::nullopt},
+        {"while the query runs", worktable::IsolatedTask::Query, worktable::ChildPhase::Querying},
+    };
+    for (const Phase& phase : phases) {
+        qint64 now = 0;
+        std::optional<qint64> clickedAt;
+        bool armed = false;
+        FAccTabs* shown = nullptr;
+        worktable::ScopedIsolationClock clock([&](worktable::IsolatedTask task, worktable::ChildPhase childPhase) {
+            now += 50;
+            if (armed && !clickedAt && task == phase.task && (!phase.phase || childPhase == *phase.phase)) {
+                clickedAt = now;
+                // The window still paints, and its Abbrechen is heard.
+                EXPECT_TRUE(shown->isVisible()) << phase.what;
+                shown->grab().save(maintest::testOutputFolder() + QStringLiteral("/access_picker_query_running.png"));
+                QTest::mouseClick(shown->CancelButton, Qt::LeftButton);
+            }
+            return now;
         });
-        clock.start();
-        chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
-        EXPECT_LT(clock.elapsed(), 20000);
-        EXPECT_FALSE(w.isVisible());
-        return w.result();
-    });
-    {
-        worktable::ScopedAccessTablePicker scopedPicker(crossPicker);
-        EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen);
-    }
-    EXPECT_TRUE(repainted);
-    EXPECT_EQ(messages.messages.size(), 1);  // stopped by the user: nothing more to say
-
-    // Another entry chosen while the cross join runs: that query stops, and the field lists
-    // show the fields of the newer choice.
-    bool choseAgain = false;
-    AccessPickerWindow choosingPicker([&](QDialog& dialog) {
-        auto& w = static_cast<FAccTabs&>(dialog);
-        w.show();
-        QTimer::singleShot(500, &w, [&] {
-            choseAgain = true;
-            chooseWithMouse(w.Tabelle, QStringLiteral("Products by Category"));
+        AccessPickerWindow crossPicker([&](QDialog& dialog) {
+            auto& w = static_cast<FAccTabs&>(dialog);
+            shown = &w;
+            w.show();
+            // Choosing the query lists its fields without running it.
+            chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
+            EXPECT_EQ(items(w.AwN1), (QStringList{"CategoryName", "ProductName", "ProductSales"})) << phase.what;
+            w.AwN1->setCurrentIndex(0);
+            w.AwN2->setCurrentIndex(1);
+            w.AwPetr->setCurrentIndex(2);
+            armed = true;
+            QTest::mouseClick(w.OKButton, Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible()) << phase.what;
+            return w.result();
         });
-        clock.restart();
-        chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
-        EXPECT_LT(clock.elapsed(), 60000);
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.Tabelle->currentText(), QStringLiteral("Products by Category"));
-        EXPECT_EQ(items(w.AwN1), (QStringList{"CategoryName", "ProductName", "QuantityPerUnit", "UnitsInStock",
-                                              "Discontinued"}));
-        QTest::mouseClick(w.CancelButton, Qt::LeftButton);
-        return w.result();
-    });
-    {
-        worktable::ScopedAccessTablePicker scopedPicker(choosingPicker);
-        EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen);
+        {
+            worktable::ScopedAccessTablePicker scopedPicker(crossPicker);
+            EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen)
+                << phase.what;
+        }
+        ASSERT_TRUE(clickedAt.has_value()) << phase.what;
+        EXPECT_LE(now - *clickedAt, 500) << phase.what;
+        EXPECT_EQ(messages.messages.size(), 1) << phase.what;  // stopped by the user: nothing more to say
+        EXPECT_EQ(target.count(), 0) << phase.what;
     }
-    EXPECT_TRUE(choseAgain);
-    EXPECT_EQ(messages.messages.size(), 1);
     target.close();
     records::resetZustand();
 }
