@@ -257,6 +257,60 @@ TEST(AccessPickerWindow, ImportThroughTheWindow)
     records::resetZustand();
 }
 
+// More rows than a few thousand are written with the progress window; over the modal picker its
+// Abbrechen takes the click and stops the import.
+TEST(AccessPickerWindow, ManyRowsShowTheProgressWindowWhoseAbbrechenWorks)
+{
+    TempProgramFolder folder;
+    records::resetZustand();
+    records::ProgrammzustandStandard();
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scopedMessages(messages);
+    mainwindow::ProgressWindowService progress;
+    calc::ScopedProgressService scopedProgress(progress);
+    records::RecordFile target;
+    ASSERT_TRUE(target.open(folder.file("import.TMP")));
+
+    bool sawProgress = false;
+    AccessPickerWindow picker([&](QDialog& dialog) {
+        auto& w = static_cast<FAccTabs&>(dialog);
+        w.show();
+        // "Order Details" has 2155 rows.
+        chooseWithKeys(w.Tabelle, w.Tabelle->findText(QStringLiteral("Order Details")));
+        w.AwN1->setCurrentIndex(0);
+        w.AwN2->setCurrentIndex(1);
+        w.AwPetr->setCurrentIndex(2);
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* verlauf = top->objectName() == QStringLiteral("Verlauf") ? static_cast<mainwindow::Verlauf*>(top)
+                                                                                : nullptr;
+                if (verlauf && verlauf->isVisible() && verlauf->Abbrechen->isVisible() && !sawProgress) {
+                    sawProgress = true;
+                    // Over the modal picker the progress window is the one that takes input.
+                    EXPECT_EQ(QApplication::activeModalWidget(), verlauf);
+                    QTest::mouseClick(verlauf->Abbrechen, Qt::LeftButton);
+                }
+            }
+        });
+        watch.start();
+        QTest::mouseClick(w.OKButton, Qt::LeftButton);
+        watch.stop();
+        EXPECT_FALSE(w.isVisible());
+        return w.result();
+    });
+    {
+        worktable::ScopedAccessTablePicker scopedPicker(picker);
+        EXPECT_EQ(worktable::AccessTabellenWaehlen(QStringLiteral(SILTAVO_ACCESS_FIXTURES "/nwind.mdb"), target),
+                  worktable::ImportErgebnis::Abgebrochen);
+    }
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    target.close();
+    records::resetZustand();
+}
+
 // Chooses an entry of a combo box from its drop-down list with the mouse.
 void chooseWithMouse(QComboBox* combo, const QString& text)
 {
