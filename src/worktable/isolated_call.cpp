@@ -27,9 +27,10 @@ IsolationLimits& limits()
     return current;
 }
 
-// Resident memory of a process in bytes (second field of /proc/<pid>/statm, in pages); -1 when
-// it cannot be read. Read with plain system calls: the parent reads it many times a second.
-int64_t residentBytes(pid_t pid)
+// A field of /proc/<pid>/statm in bytes (0 the address space, 1 the resident memory, both in
+// pages); -1 when it cannot be read. Read with plain system calls: the parent reads it many
+// times a second.
+int64_t statmBytes(pid_t pid, int field)
 {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
@@ -45,7 +46,12 @@ int64_t residentBytes(pid_t pid)
     long long size = 0, resident = 0;
     if (std::sscanf(text, "%lld %lld", &size, &resident) != 2)
         return -1;
-    return static_cast<int64_t>(resident) * ::sysconf(_SC_PAGESIZE);
+    return static_cast<int64_t>(field == 0 ? size : resident) * ::sysconf(_SC_PAGESIZE);
+}
+
+int64_t residentBytes(pid_t pid)
+{
+    return statmBytes(pid, 1);
 }
 
 bool writeAll(int fd, const char* data, qsizetype size)
@@ -65,26 +71,6 @@ bool writeAll(int fd, const char* data, qsizetype size)
 
 // Exit status of a child whose memory ran out at its own limit.
 constexpr int kOutOfMemory = 4;
-
-// Address space of a process in bytes (first field of /proc/<pid>/statm); -1 when unknown.
-int64_t addressSpaceBytes(pid_t pid)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    char text[128];
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0)
-        return -1;
-    text[n] = '\0';
-    long long size = 0;
-    if (std::sscanf(text, "%lld", &size) != 1)
-        return -1;
-    return static_cast<int64_t>(size) * ::sysconf(_SC_PAGESIZE);
-}
 
 [[noreturn]] void runChild(int fd, const std::function<int(const IsolatedSender&)>& work, int64_t addressLimit)
 {
@@ -198,7 +184,7 @@ IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>
         return IsolatedOutcome::NotStarted;
     // The child starts as a copy of the program, so its memory is measured from the program's.
     const int64_t baseline = residentBytes(::getpid());
-    const int64_t addressSpace = addressSpaceBytes(::getpid());
+    const int64_t addressSpace = statmBytes(::getpid(), 0);
     const int64_t addressLimit = addressSpace > 0 ? addressSpace + bounds.extraMemoryBytes : -1;
     const pid_t pid = ::fork();
     if (pid < 0) {

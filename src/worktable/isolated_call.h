@@ -4,7 +4,8 @@
 // it may crash, loop or claim memory without end (a truncated copy of a real database made it
 // take more than 20 GB). In a child such a fault ends only the child; the caller hears that the
 // work failed, and why, and says so once. The child is stopped when its memory grows beyond a
-// limit, when it has sent nothing for a while, or when it sends more than the caller takes.
+// limit (set in the child by setrlimit as well, and watched by the caller), when it has sent
+// nothing for a while, or when it sends more than the caller takes.
 #include <QByteArray>
 #include <QString>
 

@@ -257,23 +257,42 @@ TEST(AccessPickerWindow, ImportThroughTheWindow)
     records::resetZustand();
 }
 
+// An import through the real window: program folder and state, recorded messages, the real
+// progress window, and the record file the import writes.
+struct ImportScene {
+    ImportScene()
+    {
+        records::resetZustand();
+        records::ProgrammzustandStandard();
+        target.open(folder.file("import.TMP"));
+    }
+    ~ImportScene()
+    {
+        target.close();
+        records::resetZustand();
+    }
+    TempProgramFolder folder;
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scopedMessages{messages};
+    mainwindow::ProgressWindowService progress;
+    calc::ScopedProgressService scopedProgress{progress};
+    records::RecordFile target;
+};
+
 // More rows than a few thousand are written with the progress window; over the modal picker its
 // Abbrechen takes the click and stops the import.
 TEST(AccessPickerWindow, ManyRowsShowTheProgressWindowWhoseAbbrechenWorks)
 {
-    TempProgramFolder folder;
-    records::resetZustand();
-    records::ProgrammzustandStandard();
-    platform::RecordingMessageService messages;
-    platform::ScopedMessageService scopedMessages(messages);
-    mainwindow::ProgressWindowService progress;
-    calc::ScopedProgressService scopedProgress(progress);
-    records::RecordFile target;
-    ASSERT_TRUE(target.open(folder.file("import.TMP")));
+    ImportScene scene;
+    ASSERT_TRUE(scene.target.isOpen());
+    auto& messages = scene.messages;
+    auto& target = scene.target;
 
     bool sawProgress = false;
     AccessPickerWindow picker([&](QDialog& dialog) {
         auto& w = static_cast<FAccTabs&>(dialog);
+        // Modal, as the program shows it.
+        w.setWindowModality(Qt::ApplicationModal);
         w.show();
         // "Order Details" has 2155 rows.
         chooseWithKeys(w.Tabelle, w.Tabelle->findText(QStringLiteral("Order Details")));
@@ -307,8 +326,6 @@ TEST(AccessPickerWindow, ManyRowsShowTheProgressWindowWhoseAbbrechenWorks)
     }
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(messages.messages.isEmpty());
-    target.close();
-    records::resetZustand();
 }
 
 // Chooses an entry of a combo box from its drop-down list with the mouse.
@@ -329,15 +346,10 @@ void chooseWithMouse(QComboBox* combo, const QString& text)
 // second on the test's clock (each round of the wait is 50 ms on it) and closes the picker.
 TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
 {
-    TempProgramFolder folder;
-    records::resetZustand();
-    records::ProgrammzustandStandard();
-    platform::RecordingMessageService messages;
-    platform::ScopedMessageService scopedMessages(messages);
-    mainwindow::ProgressWindowService progress;
-    calc::ScopedProgressService scopedProgress(progress);
-    records::RecordFile target;
-    ASSERT_TRUE(target.open(folder.file("import.TMP")));
+    ImportScene scene;
+    ASSERT_TRUE(scene.target.isOpen());
+    auto& messages = scene.messages;
+    auto& target = scene.target;
     access_crafting::ShortTempFolder tmp;
     ASSERT_TRUE(tmp.valid());
     const QString attached = tmp.path() + QStringLiteral("/p");
@@ -415,8 +427,6 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
         EXPECT_EQ(messages.messages.size(), 1) << phase.what;  // stopped by the user: nothing more to say
         EXPECT_EQ(target.count(), 0) << phase.what;
     }
-    target.close();
-    records::resetZustand();
 }
 
 } // namespace
