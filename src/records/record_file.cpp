@@ -52,6 +52,7 @@ bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
 bool RecordFile::open(const QString& path, Mode mode)
 {
     close();
+    writeError_ = 0;
     file_.setFileName(path);
     // Unbuffered: every record goes straight to the operating system, so another reader of
     // the same file (a copy, a second handle) always sees what was written. Records are read
@@ -171,6 +172,7 @@ bool RecordFile::writeRecords(int32_t first, int32_t count, const char* bytes)
     }
     const qint64 length = static_cast<qint64>(count) * kRecordSize;
     if (!writeAllAt(file_.handle(), bytes, length, offset)) {
+        writeError_ = errno;
         size_ = file_.size();
         return false;
     }

@@ -61,6 +61,9 @@ public:
     // The number of the first record of a gathered write that failed since the batch began (0
     // when none failed); such a failure also makes flush() false.
     int32_t failedWrite() const { return failedWrite_; }
+    // The system's error number of the last write that failed (ENOSPC for a full disk); 0 when
+    // none failed.
+    int lastWriteError() const { return writeError_; }
     // Records moved by one read or write of a batch.
     static constexpr int32_t kBatchRecords = 64;
 
@@ -72,6 +75,7 @@ private:
     QFile file_;
     qint64 size_ = 0; // bytes in the file, kept here so that reads and writes need no stat call
     int batchDepth_ = 0;
+    int writeError_ = 0;
     int32_t batchLast_ = 0;
     // The fetched block of a batch: records blockFirst_ ... blockFirst_ + blockCount_ - 1 as
     // file bytes, of which records dirtyFirst_ ... dirtyLast_ were written and wait (none when

@@ -9,7 +9,10 @@
 #include "worktable/table_state.h"
 #include "worktable/window_services.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <vector>
 
 namespace worktable {
 
@@ -50,8 +53,8 @@ std::optional<Source> findSource(const AccessCatalog& catalog, const QString& en
     return std::nullopt;
 }
 
-// The import behind one picker: the file's catalog, and the last query run, so that OK after
-// choosing a query does not run it a second time.
+// The import behind one picker: the file's catalog and whether a read runs, so that a new
+// choice or closing the picker stops it.
 class PickerImport : public AccessPickerHandlers {
 public:
     PickerImport(const QString& path, const AccessCatalog& catalog, records::RecordFile& ziel)
@@ -66,8 +69,8 @@ public:
     std::optional<QStringList> tabelleGewaehlt(const QString& eintrag) override
     {
         if (running_) {
-            // Chosen while the query of an import runs: it goes on. Chosen while the query of
-            // an earlier choice runs: that one stops, and the newer choice is read in its place.
+            // Chosen while the import runs: it goes on. Chosen while the fields of an earlier
+            // choice are read: that read stops, and the newer choice is read in its place.
             if (importing_)
                 return std::nullopt;
             pending_ = eintrag;
@@ -78,7 +81,7 @@ public:
         for (;;) {
             pending_.reset();
             std::optional<QStringList> names = felderVon(current);
-            if (!pending_)
+            if (!pending_ || closed_)
                 return names;
             current = *pending_;
         }
@@ -92,18 +95,19 @@ public:
 
     std::optional<QStringList> felderVon(const QString& eintrag)
     {
-        if (eintrag.isEmpty() || eintrag.startsWith(QLatin1Char('*')))
+        // Only the two headings are no choice: a table or query may begin with "*" too.
+        if (eintrag.isEmpty() || eintrag == kTabellenUeberschrift || eintrag == kAbfragenUeberschrift)
             return std::nullopt;
         QStringList names;
         QString error;
-        const AccessTable* data = columnsOf(eintrag, &error);
-        if (!data) {
+        AccessTable columns;
+        if (!columnsOf(eintrag, columns, &error)) {
             // The lists stay empty; the one message says why (none when the user stopped it).
             if (!error.isEmpty())
                 showError(error);
             return names;
         }
-        for (const AccessColumn& c : data->columns)
+        for (const AccessColumn& c : columns.columns)
             names << c.name;
         return names;
     }
@@ -112,7 +116,7 @@ public:
                     const QString& feldPetrographie) override
     {
         if (running_)
-            return false;  // a query still runs: the picker stays open
+            return false;  // a read still runs: the picker stays open
         QString check;
         if (tabelle.trimmed().isEmpty() || tabelle == kTabellenUeberschrift || tabelle == kAbfragenUeberschrift)
             check = QStringLiteral("Keine Tabelle ausgewählt.");
@@ -127,8 +131,9 @@ public:
         importing_ = true;
         const AccessImportErgebnis result = importiere(tabelle, feldName1, feldName2, feldPetrographie);
         importing_ = false;
-        if (closed_) {
-            // The picker was closed while the chosen query ran.
+        if (closed_ || result == AccessImportErgebnis::Abgebrochen) {
+            // The picker was closed, or the progress window's Abbrechen clicked, while the
+            // import ran.
             ergebnis_ = ImportErgebnis::Abgebrochen;
             return true;
         }
@@ -146,24 +151,24 @@ public:
             showError(QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(tabelle));
             return AccessImportErgebnis::AuswahlUngueltig;
         }
+        // Only the three fields are read: what the import takes over, and no more.
         const QStringList fields{feldName1, feldName2, feldPetrographie};
-        AccessTable data;
+        AccessTable rows;
         QString error;
-        const AccessTable* rows = nullptr;
-        if (source->query) {
-            rows = queryResult(source->name, &error);
-        } else if (readAccessTable(path_, source->name, data, &error, true, fields)) {
-            rows = &data;
-        }
-        if (!rows) {
-            if (!error.isEmpty())
-                showError(error);
+        const bool read = running([&] {
+            return source->query ? runAccessQuery(path_, source->name, rows, &error, wait(), fields)
+                                 : readAccessTable(path_, source->name, rows, &error, true, fields, wait());
+        });
+        if (!read) {
+            if (error.isEmpty())
+                return AccessImportErgebnis::Abgebrochen;  // stopped by the user
+            showError(error);
             return AccessImportErgebnis::Fehlgeschlagen;
         }
         QStringList missing;
         int index[3];
         for (int f = 0; f < 3; ++f) {
-            index[f] = rows->columnIndex(fields[f]);
+            index[f] = rows.columnIndex(fields[f]);
             if (index[f] < 0 && !missing.contains(fields[f]))
                 missing << fields[f];
         }
@@ -173,59 +178,66 @@ public:
                           .arg(missing.join(QStringLiteral("', '")), source->name));
             return AccessImportErgebnis::AuswahlUngueltig;
         }
-        return AccessZeilenUebernehmen(*rows, index[0], index[1], index[2], ziel_, source->name);
+        return AccessZeilenUebernehmen(rows, index[0], index[1], index[2], ziel_, source->name);
     }
 
 private:
-    // The columns of a table (without its rows) or the whole result of a query.
-    const AccessTable* columnsOf(const QString& entry, QString* error)
+    // While a child reads, window events go through: the picker repaints, and a new choice or
+    // closing it stops the read (the modal picker keeps the main window's commands away).
+    IsolatedWait wait()
+    {
+        return [this] {
+            calc::progressService().processEvents();
+            return !cancel_;
+        };
+    }
+
+    template <typename Read>
+    bool running(Read read)
+    {
+        running_ = true;
+        cancel_ = closed_;
+        const bool done = read();
+        running_ = false;
+        return done;
+    }
+
+    // The columns of a table or query, without their rows (a query is prepared, not run).
+    bool columnsOf(const QString& entry, AccessTable& columns, QString* error)
     {
         const std::optional<Source> source = findSource(catalog_, entry);
         if (!source) {
             *error = QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(entry);
-            return nullptr;
+            return false;
         }
-        if (source->query)
-            return queryResult(source->name, error);
-        if (!readAccessTable(path_, source->name, columns_, error, false))
-            return nullptr;
-        return &columns_;
-    }
-
-    const AccessTable* queryResult(const QString& query, QString* error)
-    {
-        if (lastQuery_ == query)
-            return &lastResult_;
-        lastQuery_.clear();
-        // While the query runs in its child, window events go through: the picker repaints,
-        // and a new choice or closing it stops the query (the modal picker keeps the main
-        // window's commands away).
-        running_ = true;
-        cancel_ = false;
-        const bool ran = runAccessQuery(path_, query, lastResult_, error, [this] {
-            calc::progressService().processEvents();
-            return !cancel_;
+        return running([&] {
+            return source->query ? runAccessQuery(path_, source->name, columns, error, wait(), {}, false)
+                                 : readAccessTable(path_, source->name, columns, error, false, {}, wait());
         });
-        running_ = false;
-        if (!ran)
-            return nullptr;
-        lastQuery_ = query;
-        return &lastResult_;
     }
 
     QString path_;
     AccessCatalog catalog_;
     records::RecordFile& ziel_;
     ImportErgebnis ergebnis_ = ImportErgebnis::Abgebrochen;
-    AccessTable columns_;
-    QString lastQuery_;
-    AccessTable lastResult_;
-    bool running_ = false;   // a query runs, and window events go through
-    bool cancel_ = false;    // the running query is to stop
+    bool running_ = false;   // a child reads, and window events go through
+    bool cancel_ = false;    // the running read is to stop
     bool importing_ = false; // OK's import runs
     bool closed_ = false;    // the picker was closed
-    std::optional<QString> pending_;  // chosen while a query ran
+    std::optional<QString> pending_;  // chosen while a read ran
 };
+
+// Why a record could not be written, in words: a full disk is named.
+QString writeFailureReason(int error)
+{
+    switch (error) {
+    case ENOSPC: return QStringLiteral(" Auf dem Datenträger ist kein Platz mehr.");
+    case EDQUOT: return QStringLiteral(" Der zugeteilte Speicherplatz ist aufgebraucht.");
+    case EFBIG: return QStringLiteral(" Die Datei wäre zu groß.");
+    case EIO: return QStringLiteral(" Der Datenträger meldet einen Schreibfehler.");
+    default: return QString();
+    }
+}
 
 } // namespace
 
@@ -274,30 +286,57 @@ AccessImportErgebnis AccessZeilenUebernehmen(const AccessTable& data, int feldNa
         // A record text is a single line: line breaks and TABs become blanks.
         return singleLineText(accessValueText(row[static_cast<size_t>(column)], c.kind));
     };
+    const int32_t count = static_cast<int32_t>(std::min<size_t>(data.rows.size(), kMostAccessRows));
+    // Many rows show the progress window with its Abbrechen; only that window takes input
+    // while it lets events through.
+    std::optional<calc::BusyGuard> busy;
+    if (count > kProgressAccessRows)
+        busy.emplace();
+    ImportProgress progress(count > kProgressAccessRows, 0);
+    // The records go out in blocks (RecordFile::Batch); the row of each record names the one
+    // that could not be written.
+    std::vector<int32_t> rowOfRecord;
+    rowOfRecord.reserve(static_cast<size_t>(count));
     int32_t n = 0;
-    for (size_t i = 0; i < data.rows.size(); ++i) {
-        const auto& row = data.rows[i];
-        // A Null gives a blank text, in the names as in the description.
-        const QString name1 = text(row, feldName1);
-        const QString name2 = text(row, feldName2);
-        const QString petrographie = text(row, feldPetrographie);
-        if (isHeaderRow(name1, name2, petrographie))
-            continue;
-        // Every record starts empty: nothing of a record read before reaches it.
-        records::ProbenDatensatz record;
-        records::DatensatzLeeren(record);
-        record.Nr = ++n;
-        record.Berechnet = records::kFalse;
-        record.Geloescht = records::kFalse;
-        record.Datenart = 1;
-        record.Name1.set(name1);
-        record.Name2.set(name2);
-        record.Petrographie.set(petrographie);
-        if (!ziel.write(n, record)) {
-            showError(QStringLiteral("Zeile %1 aus '%2' kann nicht übernommen werden:").arg(i + 1).arg(quelle) + kCR
-                      + QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(ziel.path()));
-            return AccessImportErgebnis::Fehlgeschlagen;
+    int32_t failedRecord = 0;  // the first record that could not be written
+    {
+        records::RecordFile::Batch batch(ziel, count);
+        for (int32_t i = 0; i < count && !failedRecord; ++i) {
+            if ((i & 1023) == 0 && !progress.writing(i, count))
+                return AccessImportErgebnis::Abgebrochen;
+            const auto& row = data.rows[static_cast<size_t>(i)];
+            // A Null gives a blank text, in the names as in the description.
+            const QString name1 = text(row, feldName1);
+            const QString name2 = text(row, feldName2);
+            const QString petrographie = text(row, feldPetrographie);
+            if (isHeaderRow(name1, name2, petrographie))
+                continue;
+            // Every record starts empty: nothing of a record read before reaches it.
+            records::ProbenDatensatz record;
+            records::DatensatzLeeren(record);
+            record.Nr = ++n;
+            record.Berechnet = records::kFalse;
+            record.Geloescht = records::kFalse;
+            record.Datenart = 1;
+            record.Name1.set(name1);
+            record.Name2.set(name2);
+            record.Petrographie.set(petrographie);
+            rowOfRecord.push_back(i + 1);
+            if (!ziel.write(n, record) || ziel.failedWrite())
+                failedRecord = ziel.failedWrite() ? ziel.failedWrite() : n;
         }
+        if (!failedRecord && !batch.flush())
+            failedRecord = ziel.failedWrite() ? ziel.failedWrite() : n;
+    }
+    if (failedRecord) {
+        // The first record the file does not hold whole is the one that failed.
+        const int32_t record = std::max(failedRecord, ziel.count() + 1);
+        const int32_t row = record <= static_cast<int32_t>(rowOfRecord.size()) ? rowOfRecord[static_cast<size_t>(record - 1)]
+                                                                               : record;
+        showError(QStringLiteral("Zeile %1 aus '%2' kann nicht übernommen werden:").arg(row).arg(quelle) + kCR
+                  + QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(ziel.path())
+                  + writeFailureReason(ziel.lastWriteError()));
+        return AccessImportErgebnis::Fehlgeschlagen;
     }
     calc::progressService().processEvents();
     return AccessImportErgebnis::Importiert;

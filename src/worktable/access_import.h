@@ -23,7 +23,12 @@ enum class AccessImportErgebnis {
     Importiert,        // read, and its records written
     Fehlgeschlagen,    // the file, the table, the query or the record file failed (said once)
     AuswahlUngueltig,  // the choice names no table, query or field of the file (said once)
+    Abgebrochen,       // stopped by the user (Abbrechen of the picker or of the progress window)
 };
+
+// More rows than this are written with the progress window and its Abbrechen (each record is
+// 9162 bytes: 2,000 of them are some 18 MB).
+inline constexpr int32_t kProgressAccessRows = 2000;
 
 // The entries of the picker's list: "*Tabellen*", every table, "*Abfragen*", every query.
 QStringList TabellenListe(const AccessCatalog& catalog);
@@ -44,7 +49,9 @@ AccessImportErgebnis AccessTabelleImportieren(const QString& datei, const QStrin
 
 // The rows of `data` as records in `ziel`, by the column indices of the three fields; `quelle`
 // names the table or query in a message. A row that cannot be written is named by its number
-// (counted from 1 over all rows) in the one message; nothing after it is written.
+// (counted from 1 over all rows) in the one message, with the reason when the system gives one
+// (a full disk); nothing after it is written. More than kProgressAccessRows rows show the
+// progress window; its Abbrechen stops the writing (Abgebrochen, no message).
 AccessImportErgebnis AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2,
                                              int feldPetrographie, records::RecordFile& ziel, const QString& quelle);
 

@@ -1,6 +1,7 @@
 #include "worktable/access_query.h"
 
 #include "platform/numbers.h"
+#include "worktable/child_reply.h"
 #include "worktable/sqlite_handles.h"
 
 #include <QDataStream>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr QChar kCR = QChar(u'\r');
 
-// Queries that read queries that read queries ...: deeper than this is taken for a loop.
+// Queries that read queries that read queries ...: no deeper than this.
 constexpr int kMostNestedQueries = 16;
 
 QString quoteName(const QString& name)
@@ -159,14 +160,38 @@ const char* declaredType(AccessKind kind)
 
 // ---- The scratch database ---------------------------------------------------------------------
 
+// SQLite's English text in our words; what has no words of its own is named as SQLite's.
 QString sqliteSays(sqlite3* db)
 {
     const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-    // Access has functions of its own (CCur, IIf, Format, ...) that SQLite does not know.
-    static const QString unknownFunction = QStringLiteral("no such function: ");
-    if (text.startsWith(unknownFunction))
-        return QStringLiteral("Sie verwendet die Access-Funktion %1, die SQLite nicht kennt.")
-            .arg(text.mid(unknownFunction.size()));
+    struct Words {
+        const char* english;  // a prefix; what follows it is the name it speaks of
+        const char* german;   // %1 is that name
+    };
+    static const Words words[] = {
+        // Access has functions of its own (CCur, IIf, Format, ...) that SQLite does not know.
+        {"no such function: ", "Sie verwendet die Access-Funktion %1, die SQLite nicht kennt."},
+        {"no such table: ", "Sie liest die Tabelle %1, die es nicht gibt."},
+        {"no such column: ", "Sie nennt das Feld %1, das es nicht gibt."},
+        {"ambiguous column name: ", "Der Feldname %1 ist nicht eindeutig."},
+        {"database or disk is full", "Für ihr Ergebnis reicht der Speicher nicht."},
+        {"out of memory", "Für ihr Ergebnis reicht der Speicher nicht."},
+        {"string or blob too big", "Ein Wert ihres Ergebnisses ist zu groß."},
+        {"parser stack overflow", "Ihr Text ist zu tief verschachtelt."},
+        {"Expression tree is too large", "Ihr Text ist zu tief verschachtelt."},
+        {"too many terms in compound SELECT", "Ihr Text verbindet zu viele Abfragen."},
+        {"too many columns", "Sie hat zu viele Felder."},
+        {"incomplete input", "Ihr Text ist unvollständig."},
+        {"unrecognized token: ", "Ihr Text enthält das unlesbare Zeichen %1."},
+    };
+    for (const Words& w : words) {
+        const QString english = QString::fromLatin1(w.english);
+        if (text.startsWith(english, Qt::CaseInsensitive))
+            return QString::fromUtf8(w.german).arg(text.mid(english.size()));
+    }
+    static const QRegularExpression nearSyntax(QStringLiteral(R"(^near (.*): syntax error$)"));
+    if (const auto m = nearSyntax.match(text); m.hasMatch())
+        return QStringLiteral("Ihr Text ist bei %1 nicht lesbar.").arg(m.captured(1));
     return sqliteMessage(db);
 }
 
@@ -265,27 +290,16 @@ QVariant resultValue(sqlite3_stmt* s, int c)
     }
 }
 
-AccessKind kindOfValues(const AccessTable& table, size_t c)
-{
-    AccessKind kind = AccessKind::Integer;
-    for (const auto& row : table.rows) {
-        const QVariant& v = row[c];
-        if (v.isNull())
-            continue;
-        if (v.typeId() == QMetaType::QString)
-            return AccessKind::Text;
-        if (v.typeId() == QMetaType::Double)
-            kind = AccessKind::Double;
-    }
-    return kind;
-}
-
 // ---- The query's sources ----------------------------------------------------------------------
 
 struct Plan {
     QStringList tables;  // in the order first named
     std::vector<std::pair<QString, QString>> views;  // query name and its statement, dependencies first
-    QSet<QString> visited;  // query names in lower case
+    QSet<QString> visited;  // query names in lower case, planned or being planned
+    QStringList path;       // the queries being planned, outermost first
+    // Names as a query writes them and as the file spells them, where the two differ beyond
+    // ASCII letter case (SQLite matches names only without ASCII case).
+    QHash<QString, QString> spellings;
 };
 
 // Finds a name among names of the file, letter case not significant.
@@ -313,7 +327,7 @@ bool planQuery(const QString& name, const AccessCatalog& catalog,
                int depth, QString* reason)
 {
     if (depth > kMostNestedQueries)
-        return fail(reason, QStringLiteral("Sie liest Abfragen, die einander im Kreis lesen."));
+        return fail(reason, QStringLiteral("Sie liest Abfragen über mehr als %1 Stufen.").arg(kMostNestedQueries));
     const AccessQueryDefinition* definition = findDefinition(definitions, name);
     if (!definition)
         return fail(reason, QStringLiteral("Ihre Beschreibung fehlt in der Datei."));
@@ -322,6 +336,8 @@ bool planQuery(const QString& name, const AccessCatalog& catalog,
     for (const QString& source : query.sources) {
         const QString table = findName(catalog.tables, source);
         if (!table.isEmpty()) {
+            if (table != source)
+                plan.spellings.insert(source, table);
             if (findName(plan.tables, table).isEmpty())
                 plan.tables << table;
             continue;
@@ -329,12 +345,19 @@ bool planQuery(const QString& name, const AccessCatalog& catalog,
         const QString inner = findName(catalog.queries, source);
         if (inner.isEmpty())
             return fail(reason, QStringLiteral("Sie liest '%1', das es in der Datei nicht gibt.").arg(source));
+        if (inner != source)
+            plan.spellings.insert(source, inner);
+        if (!findName(plan.path, inner).isEmpty())
+            return fail(reason, QStringLiteral("Sie liest Abfragen, die einander im Kreis lesen ('%1').").arg(inner));
         if (plan.visited.contains(inner.toLower()))
             continue;
         plan.visited.insert(inner.toLower());
+        plan.path << inner;
         SqliteQuery innerQuery;
         QString why;
-        if (!planQuery(inner, catalog, definitions, plan, innerQuery, depth + 1, &why))
+        const bool planned = planQuery(inner, catalog, definitions, plan, innerQuery, depth + 1, &why);
+        plan.path.removeLast();
+        if (!planned)
             return fail(reason, QStringLiteral("Sie liest die Abfrage '%1': %2").arg(inner, why));
         plan.views.emplace_back(inner, innerQuery.sql);
     }
@@ -433,41 +456,59 @@ QString oneStatement(const Plan& plan, size_t views, const QString& select)
     return named.isEmpty() ? body : QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + QLatin1Char(' ') + body;
 }
 
-// Ends the child's work with a message (exit status 1).
-int childFailure(const IsolatedSender& send, const QString& why)
+// The file's spelling of every name the query writes otherwise, in a statement.
+QString withSpellings(const Plan& plan, QString sql)
 {
-    QByteArray out;
-    {
-        QDataStream stream(&out, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_6_0);
-        stream << quint8(1) << why;
-    }
-    send(out);
-    return 1;
+    for (auto it = plan.spellings.cbegin(); it != plan.spellings.cend(); ++it)
+        sql.replace(quoteName(it.key()), quoteName(it.value()));
+    return sql;
 }
 
-int queryInChild(const std::vector<std::pair<QString, AccessTable>>& tables, const Plan& plan, const QString& sql,
-                 const IsolatedSender& send)
+// The query's own WITH names: reading them reads the statement's own subqueries.
+void allowViews(const Plan& plan, Guard& guard)
 {
+    for (const auto& view : plan.views)
+        guard.tables.insert(view.first.toLower());
+}
+
+struct QueryRequest {
+    const std::vector<std::pair<QString, AccessTable>>& tables;
+    const Plan& plan;
+    QString sql;
+    QStringList only;  // the result columns to send (all when empty)
+    bool withRows = true;
+};
+
+int queryInChild(const QueryRequest& request, const IsolatedSender& send)
+{
+    ReplyWriter reply(send);
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(raw);
-        return childFailure(send, QStringLiteral("Die Hilfsdatenbank kann nicht angelegt werden."));
+        return reply.fail(QStringLiteral("Die Hilfsdatenbank kann nicht angelegt werden."));
     }
     SqliteDatabase db(raw);
     // No other database can be attached to this one, whatever a statement asks; sorting and
     // grouping stay in memory, where the child's memory limit sees them.
     sqlite3_limit(db.get(), SQLITE_LIMIT_ATTACHED, 0);
+    // A name in double quotes is a name: one the tables lack is an error, never a text.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     execute(db.get(), QStringLiteral("PRAGMA temp_store = MEMORY"));
     sqlite3_create_function_v2(db.get(), "CCur", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                currencyFunction, nullptr, nullptr, nullptr);
     Guard guard;
     QString why;
-    for (const auto& [name, data] : tables) {
+    qint64 copied = 0;
+    for (const auto& [name, data] : request.tables) {
         if (!copyTable(db.get(), name, data, &why))
-            return childFailure(send, why);
+            return reply.fail(why);
         guard.tables.insert(name.toLower());
+        copied += static_cast<qint64>(data.rows.size());
+        if (!reply.progress(ChildPhase::Reading, copied))
+            return 2;
     }
+    allowViews(request.plan, guard);
     sqlite3_set_authorizer(db.get(), authorize, &guard);
 
     auto refusal = [&](bool moreThanOne) {
@@ -475,98 +516,70 @@ int queryInChild(const std::vector<std::pair<QString, AccessTable>>& tables, con
             return QStringLiteral("Ihr Text enthält mehr als eine Anweisung.");
         return guard.refused.isEmpty() ? sqliteSays(db.get()) : guard.refused;
     };
+    const Plan& plan = request.plan;
     // Each query it reads, alone first: a failure there names that query.
     for (size_t v = 1; v <= plan.views.size(); ++v) {
         bool more = false;
         if (!sqlitePrepare(db.get(), oneStatement(plan, v, QString()), &more))
-            return childFailure(send, QStringLiteral("Die Abfrage '%1', die sie liest, ist für SQLite nicht lesbar. ")
-                                          .arg(plan.views[v - 1].first)
-                                          + refusal(more));
+            return reply.fail(QStringLiteral("Die Abfrage '%1', die sie liest, ist für SQLite nicht lesbar. ")
+                                  .arg(plan.views[v - 1].first)
+                              + refusal(more));
     }
     bool more = false;
-    SqliteStatement select = sqlitePrepare(db.get(), oneStatement(plan, plan.views.size(), sql), &more);
+    SqliteStatement select = sqlitePrepare(db.get(), oneStatement(plan, plan.views.size(), request.sql), &more);
     if (!select)
-        return childFailure(send, refusal(more));
+        return reply.fail(refusal(more));
 
-    // The whole result is kept until the query has ended: a query that does not end sends
-    // nothing, and the caller's time limit stops it.
-    QByteArray out;
-    QDataStream stream(&out, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_6_0);
+    // The columns asked for, by name (letter case not significant), in the order asked.
     const int count = sqlite3_column_count(select.get());
-    stream << quint8(0) << quint32(count);
-    for (int c = 0; c < count; ++c) {
-        quint8 kind = 0xff;  // none declared: found from the values
+    auto columnName = [&](int c) { return QString::fromUtf8(sqlite3_column_name(select.get(), c)); };
+    std::vector<int> chosen;
+    if (request.only.isEmpty()) {
+        for (int c = 0; c < count; ++c)
+            chosen.push_back(c);
+    } else {
+        for (const QString& wanted : request.only) {
+            for (int c = 0; c < count; ++c) {
+                if (columnName(c).compare(wanted, Qt::CaseInsensitive) == 0) {
+                    chosen.push_back(c);
+                    break;
+                }
+            }
+        }
+    }
+    std::vector<std::pair<QString, quint8>> heads;
+    for (int c : chosen) {
+        quint8 kind = kKindFromValues;  // none declared: found from the values
         if (const char* type = sqlite3_column_decltype(select.get(), c)) {
             for (const DeclaredKind& d : kDeclaredKinds) {
                 if (qstricmp(type, d.declared) == 0)
                     kind = quint8(d.kind);
             }
         }
-        stream << QString::fromUtf8(sqlite3_column_name(select.get(), c)) << kind;
+        heads.emplace_back(columnName(c), kind);
     }
+    if (!reply.columns(heads))
+        return 2;
+    if (!request.withRows)
+        return reply.end() ? 0 : 2;
+
+    // From here the child is silent until the query gives its first row: the caller's limit
+    // on silence is the limit on the query's running time.
+    if (!reply.progress(ChildPhase::Querying, 0))
+        return 2;
+    QList<QVariant> values(static_cast<qsizetype>(chosen.size()));
     for (qint64 row = 1;; ++row) {
         const int step = sqlite3_step(select.get());
         if (step == SQLITE_DONE)
             break;
         if (step != SQLITE_ROW)
-            return childFailure(send, QStringLiteral("Zeile %1: ").arg(row) + sqliteSays(db.get()));
-        stream << quint8(1);
-        for (int c = 0; c < count; ++c)
-            stream << resultValue(select.get(), c);
+            return reply.fail(QStringLiteral("Zeile %1: ").arg(row) + sqliteSays(db.get()));
+        for (size_t i = 0; i < chosen.size(); ++i)
+            values[static_cast<qsizetype>(i)] = resultValue(select.get(), chosen[i]);
+        if (!reply.row(values))
+            return 2;
     }
-    stream << quint8(0);
-    return send(out) ? 0 : 2;
-}
-
-// Reads the child's answer: true with the result, false with the child's message (or none
-// when the answer is broken).
-bool parseQueryResult(const QByteArray& output, AccessTable& result, QString* message)
-{
-    result = AccessTable{};
-    QDataStream in(output);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint8 marker = 0;
-    in >> marker;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    if (marker == 1) {
-        in >> *message;
-        if (in.status() != QDataStream::Ok)
-            message->clear();
-        return false;
-    }
-    if (marker != 0)
-        return false;
-    quint32 count = 0;
-    in >> count;
-    std::vector<bool> declared;
-    for (quint32 c = 0; c < count && in.status() == QDataStream::Ok; ++c) {
-        AccessColumn column;
-        quint8 kind = 0;
-        in >> column.name >> kind;
-        declared.push_back(kind <= quint8(AccessKind::Other));
-        column.kind = declared.back() ? static_cast<AccessKind>(kind) : AccessKind::Integer;
-        result.columns.push_back(column);
-    }
-    for (;;) {
-        in >> marker;
-        if (in.status() != QDataStream::Ok || marker > 1) {
-            result = AccessTable{};
-            return false;
-        }
-        if (marker == 0)
-            break;
-        std::vector<QVariant> row(count);
-        for (QVariant& v : row)
-            in >> v;
-        result.rows.push_back(std::move(row));
-    }
-    for (size_t c = 0; c < result.columns.size(); ++c) {
-        if (!declared[c])
-            result.columns[c].kind = kindOfValues(result, c);
-    }
-    return true;
+    return reply.end() ? 0 : 2;
 }
 
 } // namespace
@@ -597,6 +610,19 @@ bool sqliteExpression(const QString& a, QString& out, QString* reason, QStringLi
             afterFrom = afterLike = false;
             previous = QLatin1Char(']');
             i = end + 1;
+            continue;
+        }
+        if (c == QLatin1Char('`')) {
+            // SQLite reads `...` as a name; so does the translation, so that nothing in it can
+            // pass for a quote, a semicolon or a comment.
+            QString name;
+            if (!readQuoted(a, i, c, name))
+                return fail(reason, QStringLiteral("Ein Name in `...` ist nicht geschlossen."));
+            out += quoteName(name);
+            if (afterFrom && sources)
+                sources->append(name);
+            afterFrom = afterLike = false;
+            previous = c;
             continue;
         }
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -635,6 +661,11 @@ bool sqliteExpression(const QString& a, QString& out, QString* reason, QStringLi
                 out += QStringLiteral("-1");
             } else if (upper == QStringLiteral("NO") || upper == QStringLiteral("FALSE")) {
                 out += QStringLiteral("0");
+            } else if (upper == QStringLiteral("UNION") || upper == QStringLiteral("INTERSECT")
+                       || upper == QStringLiteral("EXCEPT")) {
+                // A union is a query of its own kind, refused as such; written into a part of a
+                // query it is refused the same.
+                return fail(reason, QStringLiteral("Ihr Text verbindet Abfragen (%1).").arg(upper));
             } else if (upper == QStringLiteral("MOD")) {
                 out += QLatin1Char('%');
             } else {
@@ -884,15 +915,16 @@ bool sqliteQueryFromDefinition(const AccessQueryDefinition& definition, SqliteQu
 }
 
 bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions,
-                                QString* error)
+                                QString* error, const IsolatedWait& waiting)
 {
     definitions.clear();
     AccessTable objects, parts;
     if (!readAccessTable(path, QStringLiteral("MSysObjects"), objects, error, true,
-                         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Type")})
+                         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Type")}, waiting)
         || !readAccessTable(path, QStringLiteral("MSysQueries"), parts, error, true,
                             {QStringLiteral("ObjectId"), QStringLiteral("Attribute"), QStringLiteral("Name1"),
-                             QStringLiteral("Name2"), QStringLiteral("Expression"), QStringLiteral("Flag")}))
+                             QStringLiteral("Name2"), QStringLiteral("Expression"), QStringLiteral("Flag")},
+                            waiting))
         return false;
     if (objects.columns.size() != 3 || parts.columns.size() != 6) {
         if (error)
@@ -922,69 +954,79 @@ bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryD
 }
 
 bool runAccessQuery(const QString& path, const QString& name, AccessTable& result, QString* error,
-                    const IsolatedWait& waiting)
+                    const IsolatedWait& waiting, const QStringList& only, bool withRows)
 {
     result = AccessTable{};
     const QString heading = QStringLiteral("Die Abfrage '%1' kann nicht ausgeführt werden:").arg(name) + kCR;
+    bool cancelled = false;
+    // Every wait of every child lets window events through and hears a request to stop.
+    const IsolatedWait wait = [&] {
+        if (waiting && !waiting())
+            cancelled = true;
+        return !cancelled;
+    };
     auto failWith = [&](const QString& why) {
-        if (error)
-            *error = heading + why;
         result = AccessTable{};
+        if (error)
+            *error = cancelled ? QString() : heading + why;  // asked for by the user: nothing to say
         return false;
     };
     AccessCatalog catalog;
     QHash<QString, AccessQueryDefinition> definitions;
     QString why;
-    if (!readAccessCatalog(path, catalog, &why) || !readAccessQueryDefinitions(path, definitions, &why))
+    if (!readAccessCatalog(path, catalog, &why, wait) || !readAccessQueryDefinitions(path, definitions, &why, wait))
         return failWith(why);
     if (findName(catalog.queries, name).isEmpty())
         return failWith(QStringLiteral("Sie gibt es in der Datei nicht."));
 
     Plan plan;
     plan.visited.insert(name.toLower());
+    plan.path << findName(catalog.queries, name);
     SqliteQuery query;
     if (!planQuery(name, catalog, definitions, plan, query, 0, &why))
         return failWith(why);
+    for (auto& view : plan.views)
+        view.second = withSpellings(plan, view.second);
+    query.sql = withSpellings(plan, query.sql);
 
-    // The tables are read by libmdb's own children; the query runs in one more child with the
-    // same limits, so that a query that does not end, or fills the memory, ends only there.
+    // The tables are read by libmdb's own children (without their rows when only the columns
+    // are asked for); the query runs in one more child with the same limits, so that a query
+    // that does not end, or fills the memory, ends only there.
     std::vector<std::pair<QString, AccessTable>> tables;
     for (const QString& table : plan.tables) {
         AccessTable data;
-        if (!readAccessTable(path, table, data, &why))
+        if (!readAccessTable(path, table, data, &why, withRows, {}, wait))
             return failWith(why);
         tables.emplace_back(table, std::move(data));
     }
-    const IsolatedResult run = runIsolated(
-        [&](const IsolatedSender& send) { return queryInChild(tables, plan, query.sql, send); }, waiting);
-    switch (run.outcome) {
-    case IsolatedOutcome::Finished:
-    case IsolatedOutcome::Failed: {
-        QString message;
-        if (parseQueryResult(run.output, result, &message)) {
-            if (run.outcome == IsolatedOutcome::Finished)
-                return true;
-        } else if (run.outcome == IsolatedOutcome::Failed && !message.isEmpty()) {
-            return failWith(message);
-        }
-        return failWith(QStringLiteral("Ihr Ergebnis ist unvollständig angekommen."));
+    ReplyReader reply(kMostAccessRows);
+    const QueryRequest request{tables, plan, query.sql, only, withRows};
+    const IsolatedOutcome outcome = runIsolated(
+        [&](const IsolatedSender& send) { return queryInChild(request, send); }, reply, IsolatedTask::Query, wait);
+    tables.clear();
+    if (outcome == IsolatedOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
+        result = reply.takeTable();
+        return true;
     }
-    case IsolatedOutcome::Stopped:
-        return failWith(QStringLiteral("Sie hat nach %1 Sekunden kein Ergebnis geliefert oder zu viel Speicher "
-                                       "gebraucht und wurde abgebrochen.")
-                            .arg(isolationLimits().quietSeconds));
+    if (reply.state() == ReplyReader::State::Message)
+        return failWith(reply.message());
+    if (reply.state() == ReplyReader::State::TooManyRows)
+        return failWith(QStringLiteral("Sie liefert für den Import zu viele Zeilen (mehr als 1.000.000)."));
+    switch (outcome) {
+    case IsolatedOutcome::TooQuiet:
+    case IsolatedOutcome::TooBig:
+    case IsolatedOutcome::TooMuchOutput:
+        return failWith(limitSentence(outcome, true));
     case IsolatedOutcome::Crashed:
         return failWith(QStringLiteral("Sie hat die Hilfsdatenbank zum Absturz gebracht."));
     case IsolatedOutcome::NotStarted:
         return failWith(QStringLiteral("Sie kann nicht gestartet werden."));
     case IsolatedOutcome::Cancelled:
-        // Asked for by the user: nothing to say.
-        if (error)
-            error->clear();
-        result = AccessTable{};
-        return false;
+        cancelled = true;
+        return failWith(QString());
+    default:
+        return failWith(QStringLiteral("Ihr Ergebnis ist unvollständig angekommen."));
     }
-    return failWith(QString());
 }
 
 } // namespace worktable

@@ -2,6 +2,7 @@
 
 #include "platform/date_text.h"
 #include "platform/numbers.h"
+#include "worktable/child_reply.h"
 #include "worktable/isolated_call.h"
 
 #include <QDataStream>
@@ -20,15 +21,6 @@ namespace {
 
 constexpr QChar kCR = QChar(u'\r');
 
-// Markers of the child's output stream.
-enum Marker : quint8 {
-    kEnd = 0,
-    kRow = 1,
-    kError = 2,
-    kCatalog = 3,
-    kColumns = 4,
-};
-
 // ---- In the child: libmdb ---------------------------------------------------------------------
 
 struct MdbHandleCloser {
@@ -40,44 +32,6 @@ struct MdbTableFree {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
 };
 using MdbTable = std::unique_ptr<MdbTableDef, MdbTableFree>;
-
-// The child's output, written in pieces of about 64 KiB.
-class ChildStream {
-public:
-    explicit ChildStream(const IsolatedSender& send)
-        : send_(send)
-    {
-    }
-    template <typename Write>
-    bool put(Write write)
-    {
-        QByteArray part;
-        {
-            QDataStream out(&part, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_6_0);
-            write(out);
-        }
-        chunk_ += part;
-        return chunk_.size() < 65536 || flush();
-    }
-    bool flush()
-    {
-        const bool ok = chunk_.isEmpty() || send_(chunk_);
-        chunk_.clear();
-        return ok;
-    }
-    // Ends the child's work with a message: exit status 1.
-    int fail(const QString& message)
-    {
-        put([&](QDataStream& out) { out << quint8(kError) << message; });
-        flush();
-        return 1;
-    }
-
-private:
-    const IsolatedSender& send_;
-    QByteArray chunk_;
-};
 
 QString objectName(const MdbCatalogEntry* entry)
 {
@@ -221,7 +175,7 @@ bool columnValue(MdbHandle* mdb, MdbColumn* col, QVariant& value)
 
 int catalogInChild(const QString& path, const IsolatedSender& send)
 {
-    ChildStream stream(send);
+    ReplyWriter stream(send);
     MdbFile mdb = openDatabase(path);
     if (!mdb)
         return stream.fail(notAnAccessDatabase());
@@ -233,17 +187,17 @@ int catalogInChild(const QString& path, const IsolatedSender& send)
         else if (entry->object_type == MDB_QUERY)
             queries << objectName(entry);
     }
-    stream.put([&](QDataStream& out) { out << quint8(kCatalog) << tables << queries; });
-    return stream.flush() ? 0 : 2;
+    return stream.catalog(tables, queries) && stream.end() ? 0 : 2;
 }
 
 int tableInChild(const QString& path, const QString& name, bool withRows, const QStringList& only,
                  const IsolatedSender& send)
 {
-    ChildStream stream(send);
+    ReplyWriter stream(send);
     MdbFile mdb = openDatabase(path);
     if (!mdb)
         return stream.fail(notAnAccessDatabase());
+    stream.progress(ChildPhase::Reading, 0);
 
     // The entry of that name; Access compares names without letter case.
     MdbCatalogEntry* entry = nullptr;
@@ -284,13 +238,13 @@ int tableInChild(const QString& path, const QString& name, bool withRows, const 
             }
         }
     }
-    stream.put([&](QDataStream& out) {
-        out << quint8(kColumns) << quint32(chosen.size());
-        for (int c : chosen) {
-            const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
-            out << QString::fromUtf8(col->name) << quint8(kindOf(col->col_type));
-        }
-    });
+    std::vector<std::pair<QString, quint8>> heads;
+    for (int c : chosen) {
+        const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
+        heads.emplace_back(QString::fromUtf8(col->name), quint8(kindOf(col->col_type)));
+    }
+    if (!stream.columns(heads))
+        return 2;
 
     if (withRows) {
         mdb_rewind_table(table.get());
@@ -303,16 +257,14 @@ int tableInChild(const QString& path, const QString& name, bool withRows, const 
                 if (!columnValue(mdb.get(), col, values[static_cast<qsizetype>(i)]))
                     return stream.fail(QStringLiteral("Zeile %1 der Tabelle '%2' ist beschädigt.").arg(row).arg(name));
             }
-            if (!stream.put([&](QDataStream& out) {
-                    out << quint8(kRow);
-                    for (const QVariant& v : values)
-                        out << v;
-                }))
+            if (!stream.row(values))
+                return 2;
+            // A sign of life now and then, so that a long table does not count as silence.
+            if (row % 4096 == 0 && !stream.progress(ChildPhase::Reading, row))
                 return 2;
         }
     }
-    stream.put([&](QDataStream& out) { out << quint8(kEnd); });
-    return stream.flush() ? 0 : 2;
+    return stream.end() ? 0 : 2;
 }
 
 // ---- In the program: the child's answer ------------------------------------------------------
@@ -337,65 +289,19 @@ bool checkFile(const QString& path, QString* error)
     return true;
 }
 
-// What the child's stream holds: a complete answer, its own message, or nothing usable.
-enum class StreamState { Complete, Message, Broken };
-
-// Reads the child's answer to a table request into `data`; the child's message into *message.
-StreamState parseTableStream(const QByteArray& output, AccessTable& data, QString* message)
+// The message of a child that gave no complete answer: its own words, what limit it broke, or
+// the damaged-file sentence when it crashed or its answer was broken.
+QString childFailure(const QString& path, IsolatedOutcome outcome, const ReplyReader& reply)
 {
-    QDataStream in(output);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 count = 0;
-    for (;;) {
-        quint8 marker = 0;
-        in >> marker;
-        if (in.status() != QDataStream::Ok)
-            return StreamState::Broken;
-        switch (marker) {
-        case kError:
-            in >> *message;
-            return in.status() == QDataStream::Ok ? StreamState::Message : StreamState::Broken;
-        case kEnd:
-            return StreamState::Complete;
-        case kColumns:
-            in >> count;
-            for (quint32 c = 0; c < count && in.status() == QDataStream::Ok; ++c) {
-                AccessColumn column;
-                quint8 kind = 0;
-                in >> column.name >> kind;
-                if (kind > quint8(AccessKind::Other))
-                    return StreamState::Broken;
-                column.kind = static_cast<AccessKind>(kind);
-                data.columns.push_back(column);
-            }
-            break;
-        case kRow: {
-            std::vector<QVariant> row(count);
-            for (QVariant& v : row)
-                in >> v;
-            data.rows.push_back(std::move(row));
-            break;
-        }
-        default:
-            return StreamState::Broken;
-        }
-        if (in.status() != QDataStream::Ok)
-            return StreamState::Broken;
-    }
-}
-
-// The message of a child that did not finish: its own words, or the damaged-file sentence when
-// it crashed, broke a limit or could not start.
-QString childFailure(const QString& path, const IsolatedResult& result)
-{
-    if (result.outcome == IsolatedOutcome::Failed) {
-        AccessTable ignored;
-        QString message;
-        if (parseTableStream(result.output, ignored, &message) == StreamState::Message)
-            return readFailure(path, message);
-    }
-    if (result.outcome == IsolatedOutcome::NotStarted)
+    if (reply.state() == ReplyReader::State::Message)
+        return readFailure(path, reply.message());
+    if (reply.state() == ReplyReader::State::TooManyRows)
+        return readFailure(path, QStringLiteral("Die Tabelle hat für den Import zu viele Zeilen (mehr als 1.000.000)."));
+    if (outcome == IsolatedOutcome::NotStarted)
         return readFailure(path, QStringLiteral("Das Lesen kann nicht beginnen."));
+    const QString limit = limitSentence(outcome, false);
+    if (!limit.isEmpty())
+        return readFailure(path, limit);
     return readFailure(path, notAnAccessDatabase());
 }
 
@@ -410,7 +316,7 @@ int AccessTable::columnIndex(const QString& name) const
     return -1;
 }
 
-bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* error)
+bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* error, const IsolatedWait& waiting)
 {
     catalog = AccessCatalog{};
     QString text;
@@ -418,25 +324,25 @@ bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* err
         error = &text;
     if (!checkFile(path, error))
         return false;
-    const IsolatedResult result = runIsolated([&](const IsolatedSender& send) { return catalogInChild(path, send); });
-    if (result.outcome == IsolatedOutcome::Finished) {
-        QDataStream in(result.output);
-        in.setVersion(QDataStream::Qt_6_0);
-        quint8 marker = 0;
-        in >> marker >> catalog.tables >> catalog.queries;
-        if (in.status() == QDataStream::Ok && marker == kCatalog) {
-            catalog.tables.sort(Qt::CaseInsensitive);
-            catalog.queries.sort(Qt::CaseInsensitive);
-            return true;
-        }
-        catalog = AccessCatalog{};
+    ReplyReader reply(0);
+    const IsolatedOutcome outcome = runIsolated([&](const IsolatedSender& send) { return catalogInChild(path, send); },
+                                                reply, IsolatedTask::Catalog, waiting);
+    if (outcome == IsolatedOutcome::Cancelled) {
+        error->clear();
+        return false;
     }
-    *error = childFailure(path, result);
+    if (outcome == IsolatedOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
+        catalog = reply.catalog();
+        catalog.tables.sort(Qt::CaseInsensitive);
+        catalog.queries.sort(Qt::CaseInsensitive);
+        return true;
+    }
+    *error = childFailure(path, outcome, reply);
     return false;
 }
 
 bool readAccessTable(const QString& path, const QString& table, AccessTable& data, QString* error, bool withRows,
-                     const QStringList& only)
+                     const QStringList& only, const IsolatedWait& waiting)
 {
     data = AccessTable{};
     QString text;
@@ -444,15 +350,19 @@ bool readAccessTable(const QString& path, const QString& table, AccessTable& dat
         error = &text;
     if (!checkFile(path, error))
         return false;
-    const IsolatedResult result = runIsolated(
-        [&](const IsolatedSender& send) { return tableInChild(path, table, withRows, only, send); });
-    if (result.outcome == IsolatedOutcome::Finished) {
-        QString message;
-        if (parseTableStream(result.output, data, &message) == StreamState::Complete)
-            return true;
-        data = AccessTable{};
+    ReplyReader reply(kMostAccessRows);
+    const IsolatedOutcome outcome = runIsolated(
+        [&](const IsolatedSender& send) { return tableInChild(path, table, withRows, only, send); }, reply,
+        IsolatedTask::Table, waiting);
+    if (outcome == IsolatedOutcome::Cancelled) {
+        error->clear();
+        return false;
     }
-    *error = childFailure(path, result);
+    if (outcome == IsolatedOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
+        data = reply.takeTable();
+        return true;
+    }
+    *error = childFailure(path, outcome, reply);
     return false;
 }
 

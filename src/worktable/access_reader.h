@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "worktable/isolated_call.h"
+#include "worktable/sample_import.h"
+
 #include <vector>
 
 namespace worktable {
@@ -42,16 +45,22 @@ struct AccessCatalog {
     QStringList queries;
 };
 
+// An import takes over at most this many rows of a table or query (the text imports' limit).
+inline constexpr qsizetype kMostAccessRows = kMaxImportLines;
+
 // Reads the catalog. False, with a message text for the user in *error, when the file is
-// missing, is no regular file, is no Access database or is damaged.
-bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* error);
+// missing, is no regular file, is no Access database or is damaged, or when the reading broke a
+// limit (said as such). `waiting` runs while the caller waits; when it asks to stop, the read
+// ends at once and the message text is empty.
+bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* error, const IsolatedWait& waiting = {});
 
 // Reads a table: its columns, and its rows in the order the file holds them when `withRows`.
 // With `only` given, just those columns (found by name, letter case not significant, in the
 // order given; a name the table lacks is left out). False, with a message text in *error, when
-// the file or the table cannot be read; a row that cannot be read is named by its number.
+// the file or the table cannot be read, when it has more than kMostAccessRows rows or when the
+// reading broke a limit; a row that cannot be read is named by its number. `waiting` as above.
 bool readAccessTable(const QString& path, const QString& table, AccessTable& data, QString* error,
-                     bool withRows = true, const QStringList& only = {});
+                     bool withRows = true, const QStringList& only = {}, const IsolatedWait& waiting = {});
 
 // The text a value shows, as the import takes it over: numbers and dates in the user's locale
 // ("12,5", "10.12.2024 16:09:05"), Yes/No as "Wahr"/"Falsch" (German settings) or

@@ -1,11 +1,13 @@
 #pragma once
-// Runs a piece of work in a child process of its own and hands its output back. The Access
-// reader needs this: libmdb reads files the user names, and on a damaged file it may crash,
-// loop or claim memory without end (a truncated copy of a real database made it take more than
-// 20 GB). In a child such a fault ends only the child; the caller hears that the work failed and
-// says so once. The child is stopped when its memory grows beyond a limit or when it has sent
-// nothing for a while.
+// Runs a piece of work in a child process of its own and hands its output to a receiver as it
+// arrives. The Access reader needs this: libmdb reads files the user names, and on a damaged file
+// it may crash, loop or claim memory without end (a truncated copy of a real database made it
+// take more than 20 GB). In a child such a fault ends only the child; the caller hears that the
+// work failed, and why, and says so once. The child is stopped when its memory grows beyond a
+// limit (set in the child by setrlimit as well, and watched by the caller), when it has sent
+// nothing for a while, or when it sends more than the caller takes.
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,8 @@ struct IsolationLimits {
     double quietSeconds = 30.0;
     // Bytes of memory the child may take beyond what the program held when it started it.
     int64_t extraMemoryBytes = int64_t{1} << 30;
+    // Bytes the child may send in all (the text imports' limit of 1 GB).
+    int64_t outputBytes = int64_t{1} << 30;
 };
 
 // The limits in force.
@@ -34,19 +38,58 @@ private:
     IsolationLimits previous_;
 };
 
-enum class IsolatedOutcome {
-    Finished,    // the work returned 0
-    Failed,      // the work returned another number (its output says why)
-    Crashed,     // the child ended by a signal
-    Stopped,     // the child broke a limit and was stopped
-    NotStarted,  // no child could be started
-    Cancelled,   // the caller's wait asked to stop, and the child was stopped
+// What a child is asked to do, and what it last said it does.
+enum class IsolatedTask { Catalog, Table, Query, Other };
+enum class ChildPhase { Starting, Reading, Querying };
+
+// The time source of the limits and of the caller's wait, in milliseconds from any fixed point.
+// It is asked once per round of the wait (about every 50 ms) and told the task and the child's
+// phase; tests put in a clock of their own and so decide when a limit is broken.
+using IsolationClock = std::function<qint64(IsolatedTask task, ChildPhase phase)>;
+
+// Another clock for the lifetime of this object (tests).
+class ScopedIsolationClock {
+public:
+    explicit ScopedIsolationClock(IsolationClock clock);
+    ~ScopedIsolationClock();
+    ScopedIsolationClock(const ScopedIsolationClock&) = delete;
+    ScopedIsolationClock& operator=(const ScopedIsolationClock&) = delete;
+
+private:
+    IsolationClock previous_;
 };
 
-struct IsolatedResult {
-    IsolatedOutcome outcome = IsolatedOutcome::NotStarted;
-    // Everything the child sent, also when it failed or was stopped.
-    QByteArray output;
+enum class IsolatedOutcome {
+    Finished,       // the work returned 0
+    Failed,         // the work returned another number (its output says why)
+    Crashed,        // the child ended by a signal
+    TooQuiet,       // the child sent nothing for longer than the limit and was stopped
+    TooBig,         // the child took more memory than the limit and was stopped
+    TooMuchOutput,  // the child sent more than the limit and was stopped
+    Refused,        // the receiver took no more (a broken answer, too many rows) and the child was stopped
+    NotStarted,     // no child could be started
+    Cancelled,      // the caller's wait asked to stop, and the child was stopped
+};
+
+// Takes the child's output as it arrives.
+class IsolatedReceiver {
+public:
+    virtual ~IsolatedReceiver() = default;
+    // False stops the child (IsolatedOutcome::Refused).
+    virtual bool receive(const char* data, qsizetype size) = 0;
+    // What the child last said it does.
+    virtual ChildPhase phase() const { return ChildPhase::Starting; }
+};
+
+// A receiver that keeps every byte.
+class IsolatedBytes : public IsolatedReceiver {
+public:
+    bool receive(const char* data, qsizetype size) override
+    {
+        bytes.append(data, size);
+        return true;
+    }
+    QByteArray bytes;
 };
 
 // Sends bytes from the child to the caller; false when the caller no longer listens.
@@ -56,11 +99,16 @@ using IsolatedSender = std::function<bool(const QByteArray& bytes)>;
 // false stops the child.
 using IsolatedWait = std::function<bool()>;
 
-// Runs `work` in a child process and waits for it. The child sees a copy of the program's
-// memory and must touch nothing of the program's state that the caller relies on: it only reads
-// and sends. Its standard output and error go nowhere; it ends without running the program's
-// exit handlers. `waiting`, when given, runs in the caller while it waits.
-IsolatedResult runIsolated(const std::function<int(const IsolatedSender& send)>& work,
-                           const IsolatedWait& waiting = {});
+// Runs `work` in a child process and waits for it, handing what it sends to `receiver`. The child
+// sees a copy of the program's memory and must touch nothing of the program's state that the
+// caller relies on: it only reads and sends. Its standard output and error go nowhere; it ends
+// without running the program's exit handlers. `waiting`, when given, runs in the caller while it
+// waits.
+IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>& work, IsolatedReceiver& receiver,
+                            IsolatedTask task = IsolatedTask::Other, const IsolatedWait& waiting = {});
+
+// The sentence that says why a child that was stopped at a limit gave no answer ("" for the
+// other outcomes); `query` when the child ran a query.
+QString limitSentence(IsolatedOutcome outcome, bool query);
 
 } // namespace worktable

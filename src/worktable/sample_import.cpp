@@ -456,69 +456,59 @@ QString singleLineText(const QString& text)
     return out;
 }
 
-namespace {
+ImportProgress::ImportProgress(bool shown, qint64 bytes)
+    : shown_(shown), bytes_(bytes)
+{
+    if (!shown_)
+        return;
+    calc::AbbruchZuruecksetzen();
+    calc::ProgressService& progress = calc::progressService();
+    progress.load();
+    progress.setCaption(records::ProgrammTitel() + QStringLiteral(" liest die Datei"));
+    progress.setLabel(QString());
+    progress.setBarWidth(0.0f);
+    progress.setBarLeft(progress.frameLeft());
+    progress.setBarVisible(true);
+    progress.setFrameVisible(true);
+    progress.setCancelVisible(true);
+    progress.show();
+    start_ = std::chrono::steady_clock::now();
+}
 
-// The progress window of a long import, with its cancel button; nothing for a small file.
-class ImportProgress {
-public:
-    ImportProgress(bool shown, qint64 bytes)
-        : shown_(shown), bytes_(bytes)
-    {
-        if (!shown_)
-            return;
+ImportProgress::~ImportProgress()
+{
+    if (shown_) {
+        calc::progressService().unload();
         calc::AbbruchZuruecksetzen();
-        calc::ProgressService& progress = calc::progressService();
-        progress.load();
-        progress.setCaption(records::ProgrammTitel() + QStringLiteral(" liest die Datei"));
-        progress.setLabel(QString());
-        progress.setBarWidth(0.0f);
-        progress.setBarLeft(progress.frameLeft());
-        progress.setBarVisible(true);
-        progress.setFrameVisible(true);
-        progress.setCancelVisible(true);
-        progress.show();
-        start_ = std::chrono::steady_clock::now();
     }
-    ~ImportProgress()
-    {
-        if (shown_) {
-            calc::progressService().unload();
-            calc::AbbruchZuruecksetzen();
-        }
-    }
-    ImportProgress(const ImportProgress&) = delete;
-    ImportProgress& operator=(const ImportProgress&) = delete;
+}
 
-    // The share done (0..1) shown with `label`; false when the user has cancelled.
-    bool step(double share, const QString& label)
-    {
-        if (!shown_)
-            return true;
-        calc::ProgressService& progress = calc::progressService();
-        progress.setLabel(label);
-        progress.setBarWidth(static_cast<float>(progress.frameWidth() * std::clamp(share, 0.0, 1.0)));
-        progress.processEvents();
-        return calc::AbbruchAngefordert() == 0;
-    }
-    bool reading(qsizetype offset)
-    {
-        // Splitting the lines takes the first tenth of the bar, writing the records the rest.
-        return step(0.1 * static_cast<double>(offset) / static_cast<double>(std::max<qint64>(bytes_, 1)),
-                    QStringLiteral("Zeilen werden gelesen"));
-    }
-    bool writing(int32_t i, int32_t count)
-    {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        return step(0.1 + 0.9 * static_cast<double>(i) / static_cast<double>(std::max(count, 1)),
-                    calc::progressLabel(i, count, false, seconds));
-    }
-    bool shown() const { return shown_; }
+bool ImportProgress::step(double share, const QString& label)
+{
+    if (!shown_)
+        return true;
+    calc::ProgressService& progress = calc::progressService();
+    progress.setLabel(label);
+    progress.setBarWidth(static_cast<float>(progress.frameWidth() * std::clamp(share, 0.0, 1.0)));
+    progress.processEvents();
+    return calc::AbbruchAngefordert() == 0;
+}
 
-private:
-    bool shown_;
-    qint64 bytes_;
-    std::chrono::steady_clock::time_point start_;
-};
+bool ImportProgress::reading(qsizetype offset)
+{
+    // Splitting the lines takes the first tenth of the bar, writing the records the rest.
+    return step(0.1 * static_cast<double>(offset) / static_cast<double>(std::max<qint64>(bytes_, 1)),
+                QStringLiteral("Zeilen werden gelesen"));
+}
+
+bool ImportProgress::writing(int32_t i, int32_t count)
+{
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return step(0.1 + 0.9 * static_cast<double>(i) / static_cast<double>(std::max(count, 1)),
+                calc::progressLabel(i, count, false, seconds));
+}
+
+namespace {
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -114,6 +115,28 @@ struct SampleImport {
     bool read = false;      // the file was read and every record written
     bool cancelled = false; // the user stopped the import in the progress window
     int32_t lastNumber = 0; // number of the last record written; first - 1 when none was
+};
+
+// The progress window of a long import with its cancel button ("<title> liest die Datei"); nothing
+// when not `shown`. Reading takes the first tenth of the bar, writing the rest.
+class ImportProgress {
+public:
+    // `bytes`: the size of what is read, for the bar of reading.
+    ImportProgress(bool shown, qint64 bytes);
+    ~ImportProgress();
+    ImportProgress(const ImportProgress&) = delete;
+    ImportProgress& operator=(const ImportProgress&) = delete;
+
+    // False when the user has cancelled.
+    bool reading(qsizetype offset);
+    bool writing(int32_t i, int32_t count);
+    bool shown() const { return shown_; }
+
+private:
+    bool step(double share, const QString& label);
+    bool shown_;
+    qint64 bytes_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 // Files larger than this show the progress window with its cancel button while they are read.

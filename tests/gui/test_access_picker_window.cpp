@@ -19,7 +19,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +257,77 @@ TEST(AccessPickerWindow, ImportThroughTheWindow)
     records::resetZustand();
 }
 
+// An import through the real window: program folder and state, recorded messages, the real
+// progress window, and the record file the import writes.
+struct ImportScene {
+    ImportScene()
+    {
+        records::resetZustand();
+        records::ProgrammzustandStandard();
+        target.open(folder.file("import.TMP"));
+    }
+    ~ImportScene()
+    {
+        target.close();
+        records::resetZustand();
+    }
+    TempProgramFolder folder;
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scopedMessages{messages};
+    mainwindow::ProgressWindowService progress;
+    calc::ScopedProgressService scopedProgress{progress};
+    records::RecordFile target;
+};
+
+// More rows than a few thousand are written with the progress window; over the modal picker its
+// Abbrechen takes the click and stops the import.
+TEST(AccessPickerWindow, ManyRowsShowTheProgressWindowWhoseAbbrechenWorks)
+{
+    ImportScene scene;
+    ASSERT_TRUE(scene.target.isOpen());
+    auto& messages = scene.messages;
+    auto& target = scene.target;
+
+    bool sawProgress = false;
+    AccessPickerWindow picker([&](QDialog& dialog) {
+        auto& w = static_cast<FAccTabs&>(dialog);
+        // Modal, as the program shows it.
+        w.setWindowModality(Qt::ApplicationModal);
+        w.show();
+        // "Order Details" has 2155 rows.
+        chooseWithKeys(w.Tabelle, w.Tabelle->findText(QStringLiteral("Order Details")));
+        w.AwN1->setCurrentIndex(0);
+        w.AwN2->setCurrentIndex(1);
+        w.AwPetr->setCurrentIndex(2);
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* verlauf = top->objectName() == QStringLiteral("Verlauf") ? static_cast<mainwindow::Verlauf*>(top)
+                                                                                : nullptr;
+                if (verlauf && verlauf->isVisible() && verlauf->Abbrechen->isVisible() && !sawProgress) {
+                    sawProgress = true;
+                    // Over the modal picker the progress window is the one that takes input.
+                    EXPECT_EQ(QApplication::activeModalWidget(), verlauf);
+                    QTest::mouseClick(verlauf->Abbrechen, Qt::LeftButton);
+                }
+            }
+        });
+        watch.start();
+        QTest::mouseClick(w.OKButton, Qt::LeftButton);
+        watch.stop();
+        EXPECT_FALSE(w.isVisible());
+        return w.result();
+    });
+    {
+        worktable::ScopedAccessTablePicker scopedPicker(picker);
+        EXPECT_EQ(worktable::AccessTabellenWaehlen(QStringLiteral(SILTAVO_ACCESS_FIXTURES "/nwind.mdb"), target),
+                  worktable::ImportErgebnis::Abgebrochen);
+    }
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
 // Chooses an entry of a combo box from its drop-down list with the mouse.
 void chooseWithMouse(QComboBox* combo, const QString& text)
 {
@@ -271,20 +341,15 @@ void chooseWithMouse(QComboBox* combo, const QString& text)
 }
 
 // Crafted copies of nwind.mdb through the window: a query whose text attaches a database gives
-// one message that names it and writes nothing; while a cross join runs the picker stays
-// usable: Abbrechen stops the query and closes the picker at once, another choice stops it and
-// reads the newer entry.
+// one message that names it and writes nothing; while the OK of a cross join reads its tables
+// and while it runs, the picker stays usable: its Abbrechen stops the import within half a
+// second on the test's clock (each round of the wait is 50 ms on it) and closes the picker.
 TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
 {
-    TempProgramFolder folder;
-    records::resetZustand();
-    records::ProgrammzustandStandard();
-    platform::RecordingMessageService messages;
-    platform::ScopedMessageService scopedMessages(messages);
-    mainwindow::ProgressWindowService progress;
-    calc::ScopedProgressService scopedProgress(progress);
-    records::RecordFile target;
-    ASSERT_TRUE(target.open(folder.file("import.TMP")));
+    ImportScene scene;
+    ASSERT_TRUE(scene.target.isOpen());
+    auto& messages = scene.messages;
+    auto& target = scene.target;
     access_crafting::ShortTempFolder tmp;
     ASSERT_TRUE(tmp.valid());
     const QString attached = tmp.path() + QStringLiteral("/p");
@@ -312,64 +377,56 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
 
     const QString crossJoin = tmp.path() + QStringLiteral("/cross.mdb");
     ASSERT_EQ(access_crafting::writeCraftedCopy(crossJoin, access_crafting::crossJoinPatches()), QString());
-    worktable::IsolationLimits limits;
-    limits.quietSeconds = 120.0;
-    worktable::ScopedIsolationLimits scopedLimits(limits);
-    QElapsedTimer clock;
-    bool repainted = false;
-    AccessPickerWindow crossPicker([&](QDialog& dialog) {
-        auto& w = static_cast<FAccTabs&>(dialog);
-        w.show();
-        // While the query runs the window still paints, and its Abbrechen is heard.
-        QTimer::singleShot(300, &w, [&] {
-            w.update();
-            QTimer::singleShot(300, &w, [&] {
-                repainted = w.isVisible();
-                w.grab().save(maintest::testOutputFolder() + QStringLiteral("/access_picker_query_running.png"));
-                QTest::mouseClick(w.CancelButton, Qt::LeftButton);
-            });
+    struct Phase {
+        const char* what;
+        worktable::IsolatedTask task;
+        std::optional<worktable::ChildPhase> phase;  // any when none
+    };
+    const std::vector<Phase> phases{
+        {"while the tables are read from the file", worktable::IsolatedTask::Table, std::nullopt},
+        {"while the query runs", worktable::IsolatedTask::Query, worktable::ChildPhase::Querying},
+    };
+    for (const Phase& phase : phases) {
+        qint64 now = 0;
+        std::optional<qint64> clickedAt;
+        bool armed = false;
+        FAccTabs* shown = nullptr;
+        worktable::ScopedIsolationClock clock([&](worktable::IsolatedTask task, worktable::ChildPhase childPhase) {
+            now += 50;
+            if (armed && !clickedAt && task == phase.task && (!phase.phase || childPhase == *phase.phase)) {
+                clickedAt = now;
+                // The window still paints, and its Abbrechen is heard.
+                EXPECT_TRUE(shown->isVisible()) << phase.what;
+                shown->grab().save(maintest::testOutputFolder() + QStringLiteral("/access_picker_query_running.png"));
+                QTest::mouseClick(shown->CancelButton, Qt::LeftButton);
+            }
+            return now;
         });
-        clock.start();
-        chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
-        EXPECT_LT(clock.elapsed(), 20000);
-        EXPECT_FALSE(w.isVisible());
-        return w.result();
-    });
-    {
-        worktable::ScopedAccessTablePicker scopedPicker(crossPicker);
-        EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen);
-    }
-    EXPECT_TRUE(repainted);
-    EXPECT_EQ(messages.messages.size(), 1);  // stopped by the user: nothing more to say
-
-    // Another entry chosen while the cross join runs: that query stops, and the field lists
-    // show the fields of the newer choice.
-    bool choseAgain = false;
-    AccessPickerWindow choosingPicker([&](QDialog& dialog) {
-        auto& w = static_cast<FAccTabs&>(dialog);
-        w.show();
-        QTimer::singleShot(500, &w, [&] {
-            choseAgain = true;
-            chooseWithMouse(w.Tabelle, QStringLiteral("Products by Category"));
+        AccessPickerWindow crossPicker([&](QDialog& dialog) {
+            auto& w = static_cast<FAccTabs&>(dialog);
+            shown = &w;
+            w.show();
+            // Choosing the query lists its fields without running it.
+            chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
+            EXPECT_EQ(items(w.AwN1), (QStringList{"CategoryName", "ProductName", "ProductSales"})) << phase.what;
+            w.AwN1->setCurrentIndex(0);
+            w.AwN2->setCurrentIndex(1);
+            w.AwPetr->setCurrentIndex(2);
+            armed = true;
+            QTest::mouseClick(w.OKButton, Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible()) << phase.what;
+            return w.result();
         });
-        clock.restart();
-        chooseWithMouse(w.Tabelle, QStringLiteral("Product Sales for 1995"));
-        EXPECT_LT(clock.elapsed(), 60000);
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.Tabelle->currentText(), QStringLiteral("Products by Category"));
-        EXPECT_EQ(items(w.AwN1), (QStringList{"CategoryName", "ProductName", "QuantityPerUnit", "UnitsInStock",
-                                              "Discontinued"}));
-        QTest::mouseClick(w.CancelButton, Qt::LeftButton);
-        return w.result();
-    });
-    {
-        worktable::ScopedAccessTablePicker scopedPicker(choosingPicker);
-        EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen);
+        {
+            worktable::ScopedAccessTablePicker scopedPicker(crossPicker);
+            EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen)
+                << phase.what;
+        }
+        ASSERT_TRUE(clickedAt.has_value()) << phase.what;
+        EXPECT_LE(now - *clickedAt, 500) << phase.what;
+        EXPECT_EQ(messages.messages.size(), 1) << phase.what;  // stopped by the user: nothing more to say
+        EXPECT_EQ(target.count(), 0) << phase.what;
     }
-    EXPECT_TRUE(choseAgain);
-    EXPECT_EQ(messages.messages.size(), 1);
-    target.close();
-    records::resetZustand();
 }
 
 } // namespace

@@ -103,7 +103,9 @@ TEST_F(AccessFlows, OpeningAnEmptyTableLeavesNoRecord)
 
 TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
 {
-    ScopedIsolationLimits limits({5.0, int64_t{512} << 20});
+    ScopedIsolationLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
+    // A clock that stands still: a busy machine never makes a healthy read break the limit.
+    ScopedIsolationClock still([](IsolatedTask, ChildPhase) { return qint64(0); });
     const QString damaged = folder.file("kaputt.accdb");
     writeBytes(damaged, readBytes(aceFile()).left(8192));
     struct Case {

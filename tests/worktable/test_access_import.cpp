@@ -7,10 +7,14 @@
 #include "worktable/isolated_call.h"
 
 #include "access_fixtures.h"
+#include "calc/driver.h"
+#include "support/access_crafting.h"
+#include "support/small_tmpfs.h"
 #include "work_table_test.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -265,7 +269,9 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
     // A damaged file: one message, no picker.
     messages.messages.clear();
     picker.shown = 0;
-    ScopedIsolationLimits limits({5.0, int64_t{512} << 20});
+    ScopedIsolationLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
+    // A clock that stands still: only the child's own end gives the message.
+    ScopedIsolationClock still([](IsolatedTask, ChildPhase) { return qint64(0); });
     QByteArray bytes = readBytes(jet4File()).left(3 * 4096);
     const QString damaged = folder.file("kaputt.mdb");
     writeBytes(damaged, bytes);
@@ -283,6 +289,25 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
     EXPECT_EQ(pick(aceFile(), {ok("Asset Items", "Make", "Model", "Description")}), ImportErgebnis::Fehlgeschlagen);
     EXPECT_EQ(messageTexts(), QStringList{"Zeile 1 aus 'Asset Items' kann nicht übernommen werden:\rDie Datei "
                                           + folder.file("import.TMP") + " kann nicht geschrieben werden."});
+}
+
+// A query whose name begins with "*" is no heading: it can be chosen and imported.
+TEST_F(AccessImportTest, ANameBeginningWithAStarIsNoHeading)
+{
+    access_crafting::ShortTempFolder tmp;
+    ASSERT_TRUE(tmp.valid());
+    const QString crafted = tmp.path() + QStringLiteral("/star.mdb");
+    ASSERT_EQ(access_crafting::writeCraftedCopy(crafted, {{"Ten Most Expensive Products", "*en Most Expensive Products"}}),
+              QString());
+    const QString star = QStringLiteral("*en Most Expensive Products");
+    EXPECT_EQ(pick(crafted, {choose(star), ok(star, "TenMostExpensiveProducts", "UnitPrice", "UnitPrice")}),
+              ImportErgebnis::Gelesen);
+    EXPECT_TRUE(picker.entries.contains(star));
+    ASSERT_EQ(picker.fieldLists.size(), 1u);
+    ASSERT_TRUE(picker.fieldLists[0].has_value());
+    EXPECT_EQ(*picker.fieldLists[0], (QStringList{"TenMostExpensiveProducts", "UnitPrice"}));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(written().size(), 10u);
 }
 
 TEST_F(AccessImportTest, CancelWritesNothing)
@@ -353,6 +378,64 @@ TEST_F(AccessImportTest, HeaderRowsGiveNoRecordAndTakeNoNumber)
     }
     EXPECT_TRUE(messages.messages.isEmpty());
     EXPECT_EQ(progress.busyDuringEvents.size(), cases.size());
+}
+
+// Many rows are written with the progress window; its Abbrechen stops the writing without a
+// message, at once or part of the way.
+TEST_F(AccessImportTest, ManyRowsShowTheProgressWindowAndItsAbbrechenStops)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 1; i <= 5000; ++i)
+        rows.push_back({QStringLiteral("P%1").arg(i), "T", "mS", i});
+    const AccessTable table = rowsOf(rows);
+    EXPECT_EQ(AccessZeilenUebernehmen(table, 0, 1, 2, target, "T"), AccessImportErgebnis::Importiert);
+    EXPECT_EQ(target.count(), 5000);
+    EXPECT_EQ(progress.captions.value(0), QStringLiteral("NRV-Siltavo liest die Datei"));
+    EXPECT_TRUE(progress.cancelVisible);
+    EXPECT_FALSE(progress.loaded) << "unloaded at the end";
+    ASSERT_FALSE(progress.busyDuringEvents.empty());
+    EXPECT_TRUE(std::all_of(progress.busyDuringEvents.begin(), progress.busyDuringEvents.end() - 1,
+                            [](bool b) { return b; }));
+
+    for (int at : {1, 3}) {
+        int calls = 0;
+        progress.onEvents = [&] {
+            if (++calls == at)
+                calc::BerechnungAbbrechen();
+        };
+        EXPECT_EQ(AccessZeilenUebernehmen(table, 0, 1, 2, target, "T"), AccessImportErgebnis::Abgebrochen) << at;
+        EXPECT_EQ(calc::AbbruchAngefordert(), 0) << "the request is cleared afterwards";
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    // A few rows show no progress window.
+    progress.captions.clear();
+    progress.onEvents = {};
+    EXPECT_EQ(AccessZeilenUebernehmen(rowsOf({{"P", "T", "mS", 1}}), 0, 1, 2, target, "T"),
+              AccessImportErgebnis::Importiert);
+    EXPECT_TRUE(progress.captions.isEmpty());
+}
+
+// A disk that runs full is named as the reason, with the row that could not be written.
+TEST_F(AccessImportTest, AFullDiskIsNamed)
+{
+    SILTAVO_SMALL_TMPFS(disk, 256 * 1024);
+    records::RecordFile small;
+    ASSERT_TRUE(small.open(disk.file("import.TMP")));
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 1; i <= 100; ++i)
+        rows.push_back({QStringLiteral("P%1").arg(i), "T", "mS", i});
+    EXPECT_EQ(AccessZeilenUebernehmen(rowsOf(rows), 0, 1, 2, small, "Proben"), AccessImportErgebnis::Fehlgeschlagen);
+    ASSERT_EQ(messages.messages.size(), 1);
+    const QString text = messages.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Zeile "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" kann nicht geschrieben werden. Auf dem Datenträger ist kein Platz mehr.")))
+        << text.toStdString();
+    // The row named is one the disk could not take.
+    const int row = text.section(QLatin1Char(' '), 1, 1).toInt();
+    EXPECT_GT(row, small.count());
+    EXPECT_LE(row, 100);
+    small.close();
 }
 
 TEST_F(AccessImportTest, LongTextsAreCutAndNumbersComeInTheUsersLocale)

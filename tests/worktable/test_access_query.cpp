@@ -50,6 +50,8 @@ TEST(AccessExpression, WrittenForSqlite)
         // Division never drops the fraction, whatever the operands; its operands stay grouped.
         {"7/2", "7*1.0/2"},
         {"[Menge]*[Preis]/100-1/2", "\"Menge\"*\"Preis\"*1.0/100-1*1.0/2"},
+        // SQLite reads `...` as a name: so does the translation, whatever the name holds.
+        {"`x;y--z` = 1", "\"x;y--z\" = 1"},
     };
     for (const Case& c : cases) {
         QString sqlite, reason;
@@ -84,6 +86,12 @@ TEST(AccessExpression, WhatSqliteCannotTake)
         // A second statement behind the expression, in any of its forms.
         {"0;ATTACH '/tmp/p' AS p;CREATE TABLE p.t(a);--", "Ihr Text enthält mehr als eine Anweisung."},
         {"x = 1 ; DELETE FROM T", "Ihr Text enthält mehr als eine Anweisung."},
+        // A quote inside backticks is no quote: the rest cannot hide behind it as a comment.
+        {"1 `'` --'", "Ein Text ist nicht geschlossen."},
+        {"`a", "Ein Name in `...` ist nicht geschlossen."},
+        // A union, refused as a kind of query, is refused inside a part of one too.
+        {"x IN (SELECT a FROM t UNION ALL SELECT b FROM u)", "Ihr Text verbindet Abfragen (UNION)."},
+        {"x IN (SELECT a FROM t intersect SELECT b FROM u)", "Ihr Text verbindet Abfragen (INTERSECT)."},
     };
     for (const Case& c : cases) {
         QString sqlite, reason;
@@ -347,9 +355,69 @@ TEST(AccessQueryGuard, ScratchDatabaseAllowsOnlyReadingTheCopies)
     }
 }
 
-// A four-way cross join of some 1.1 billion rows ends at the time limit with one message that
-// names the query; the program goes on.
-TEST(AccessQueryLimits, CrossJoinEndsWithinTheLimit)
+// Crafted copies: queries that must run, and queries whose refusal must say what is wrong in
+// German words.
+TEST(AccessQueryRun, CraftedQueriesRunOrSayWhy)
+{
+    // The condition of "Products Above Average Price" and an output column of "Product Sales for 1995".
+    const QByteArray aboveAverage = "(((Products.UnitPrice)>(SELECT AVG([UnitPrice]) From Products)))";
+    const QByteArray productSales = "Sum(CCur([Order Details].[UnitPrice]*[Quantity]*(1-[Discount])/100)*100)";
+    struct Case {
+        const char* what;
+        QString query;
+        access_crafting::TextPatch patch;
+        QString reason;  // empty: the query runs and gives rows
+    };
+    const std::vector<Case> cases{
+        {"one saved query read twice", "Product Sales for 1995",
+         {productSales, "(SELECT 1 FROM[Order Subtotals])+(SELECT 2 FROM[Order Subtotals])"}, {}},
+        {"a table named with other non-ASCII letter case", "Products Above Average Price",
+         {aboveAverage, "(SELECT count(*) FROM [ums\xc4tze])>0"}, {}},
+        {"a field the tables lack", "Products Above Average Price", {aboveAverage, "[Gibtsnicht] > 0"},
+         "Sie nennt das Feld Gibtsnicht, das es nicht gibt."},
+    };
+    access_crafting::ShortTempFolder folder;
+    ASSERT_TRUE(folder.valid());
+    const QString crafted = folder.path() + QStringLiteral("/crafted.mdb");
+    for (const Case& c : cases) {
+        ASSERT_EQ(access_crafting::writeCraftedCopy(crafted, {c.patch}), QString()) << c.what;
+        AccessTable result;
+        QString error;
+        const bool ran = runAccessQuery(crafted, c.query, result, &error);
+        EXPECT_EQ(ran, c.reason.isEmpty()) << c.what;
+        if (ran) {
+            EXPECT_FALSE(result.rows.empty()) << c.what;
+        } else {
+            EXPECT_EQ(error, QStringLiteral("Die Abfrage '") + c.query + QStringLiteral("' kann nicht ausgeführt werden:\r")
+                                 + c.reason)
+                << c.what << ": " << error.toStdString();
+        }
+    }
+}
+
+// Two queries that read each other are a cycle, and are called one; the message names where the
+// cycle closes.
+TEST(AccessQueryRun, QueriesThatReadEachOtherAreACycle)
+{
+    access_crafting::ShortTempFolder folder;
+    ASSERT_TRUE(folder.valid());
+    const QString crafted = folder.path() + QStringLiteral("/crafted.mdb");
+    ASSERT_EQ(access_crafting::writeCraftedCopy(
+                  crafted, {{access_crafting::kOrderSubtotalExpression, "(SELECT 1 FROM [Sales Totals by Amount])"}}),
+              QString());
+    AccessTable result;
+    QString error;
+    EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Sales Totals by Amount"), result, &error));
+    EXPECT_EQ(error, QStringLiteral("Die Abfrage 'Sales Totals by Amount' kann nicht ausgeführt werden:\r"
+                                    "Sie liest die Abfrage 'Order Subtotals': Sie liest Abfragen, die einander im "
+                                    "Kreis lesen ('Sales Totals by Amount')."))
+        << error.toStdString();
+}
+
+// A four-way cross join of some 1.1 billion rows ends at the limit with one message that names
+// the query and says what happened; the program goes on. The test's clock moves only once the
+// query runs, so copying its tables, however slow, never counts against the limit.
+TEST(AccessQueryLimits, CrossJoinEndsAtTheLimit)
 {
     access_crafting::ShortTempFolder folder;
     ASSERT_TRUE(folder.valid());
@@ -359,27 +427,30 @@ TEST(AccessQueryLimits, CrossJoinEndsWithinTheLimit)
     IsolationLimits limits;
     limits.quietSeconds = 5.0;
     ScopedIsolationLimits scoped(limits);
+    qint64 now = 0;
+    bool querying = false;
+    ScopedIsolationClock clock([&](IsolatedTask task, ChildPhase phase) {
+        querying = task == IsolatedTask::Query && phase == ChildPhase::Querying;
+        if (querying)
+            now += 1000;
+        return now;
+    });
     AccessTable result;
     QString error;
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Product Sales for 1995"), result, &error));
-    EXPECT_LT(clock.elapsed(), 60000);
     EXPECT_EQ(error, QStringLiteral("Die Abfrage 'Product Sales for 1995' kann nicht ausgeführt werden:\r"
-                                    "Sie hat nach 5 Sekunden kein Ergebnis geliefert oder zu viel Speicher gebraucht "
-                                    "und wurde abgebrochen."))
+                                    "Sie ist nach 5 Sekunden nicht fertig geworden und wurde abgebrochen."))
         << error.toStdString();
+    EXPECT_GE(now, 5000);
     EXPECT_TRUE(result.rows.empty());
 
-    // The caller may stop it earlier.
-    limits.quietSeconds = 600.0;
-    ScopedIsolationLimits patient(limits);
-    int calls = 0;
+    // The caller may stop it earlier: the next round of the wait ends it, without a message.
+    now = 0;
     EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Product Sales for 1995"), result, &error, [&] {
-        return ++calls < 5;
+        return !querying;
     }));
     EXPECT_EQ(error, QString()) << error.toStdString();
-    EXPECT_EQ(calls, 5);
+    EXPECT_TRUE(querying);
 }
 
 // CCur rounds to four decimals: the queries that need it run.

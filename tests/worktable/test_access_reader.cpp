@@ -1,10 +1,12 @@
 // Reading Access files: the isolated child that runs libmdb, the catalog and the tables of the
 // three real fixtures (Jet 3, Jet 4, ACE 12), the value texts, and damaged or foreign files.
 #include "worktable/access_reader.h"
+#include "worktable/child_reply.h"
 #include "worktable/isolated_call.h"
 
 #include "access_fixtures.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -24,6 +26,17 @@ using namespace worktable;
 using namespace worktable::testing_support;
 
 // ---- The isolated child ------------------------------------------------------------------------
+
+// A clock of the test's own: it moves only when the wait asks it, by `step` milliseconds.
+struct SteppingClock {
+    explicit SteppingClock(qint64 step)
+        : step(step), scoped([this](IsolatedTask, ChildPhase) { return now += this->step; })
+    {
+    }
+    qint64 step;
+    qint64 now = 0;
+    ScopedIsolationClock scoped;
+};
 
 TEST(IsolatedCall, OutcomesOfTheChild)
 {
@@ -48,88 +61,244 @@ TEST(IsolatedCall, OutcomesOfTheChild)
         {"throws", [](const IsolatedSender&) -> int { throw std::runtime_error("x"); }, IsolatedOutcome::Failed, ""},
     };
     for (const Case& c : cases) {
-        const IsolatedResult result = runIsolated(c.work);
-        EXPECT_EQ(result.outcome, c.outcome) << c.what;
-        EXPECT_EQ(result.output, c.output) << c.what;
+        IsolatedBytes output;
+        EXPECT_EQ(runIsolated(c.work, output), c.outcome) << c.what;
+        EXPECT_EQ(output.bytes, c.output) << c.what;
     }
 }
 
-TEST(IsolatedCall, AChildThatBreaksALimitIsStopped)
+// Each limit stops the child and is named as what happened; the test's clock decides when the
+// child has been silent too long.
+TEST(IsolatedCall, AChildThatBreaksALimitIsStoppedAndSaysWhichLimit)
 {
-    ScopedIsolationLimits limits({0.5, int64_t{64} << 20});
+    ScopedIsolationLimits limits({5.0, int64_t{64} << 20, int64_t{8} << 20});
     struct Case {
         const char* what;
+        qint64 step;  // how far the test's clock moves in a round of the wait
         std::function<int(const IsolatedSender&)> work;
+        IsolatedOutcome outcome;
+        QString table;  // the sentence of a table read
+        QString query;  // the sentence of a query
     };
     const std::vector<Case> cases{
-        {"waits without end",
+        {"waits without end", 1000,
          [](const IsolatedSender&) {
              for (;;)
                  std::this_thread::sleep_for(std::chrono::seconds(1));
              return 0;
-         }},
-        {"sends once, then loops",
+         },
+         IsolatedOutcome::TooQuiet, "Das Lesen wurde abgebrochen, weil 5 Sekunden lang keine Antwort kam.",
+         "Sie ist nach 5 Sekunden nicht fertig geworden und wurde abgebrochen."},
+        {"sends once, then loops", 1000,
          [](const IsolatedSender& send) {
              send("x");
              volatile unsigned long n = 0;
              for (;;)
                  n = n + 1;
              return 0;
-         }},
-        {"takes memory without end",
+         },
+         IsolatedOutcome::TooQuiet, "Das Lesen wurde abgebrochen, weil 5 Sekunden lang keine Antwort kam.",
+         "Sie ist nach 5 Sekunden nicht fertig geworden und wurde abgebrochen."},
+        // The clock stands still: only the memory or the flood can stop these.
+        {"takes memory without end", 0,
          [](const IsolatedSender& send) {
              std::vector<char*> blocks;
              for (;;) {
                  char* block = new char[16 << 20];
                  std::memset(block, 1, 16 << 20);
                  blocks.push_back(block);
-                 send("m");  // keeps the child from counting as quiet
+                 send("m");
              }
              return 0;
-         }},
+         },
+         IsolatedOutcome::TooBig, "Das Lesen wurde abgebrochen, weil es mehr als 64 MB Speicher brauchte.",
+         "Sie wurde abgebrochen, weil sie mehr als 64 MB Speicher brauchte."},
+        {"sends without end", 0,
+         [](const IsolatedSender& send) {
+             const QByteArray block(1 << 20, 'f');
+             for (;;) {
+                 if (!send(block))
+                     return 2;
+             }
+             return 0;
+         },
+         IsolatedOutcome::TooMuchOutput,
+         "Das Lesen wurde abgebrochen: mehr als 8 MB Daten sind mehr, als ein Import übernimmt.",
+         "Sie wurde abgebrochen: mehr als 8 MB Daten sind mehr, als ein Import übernimmt."},
     };
     for (const Case& c : cases) {
-        QElapsedTimer clock;
-        clock.start();
-        const IsolatedResult result = runIsolated(c.work);
-        EXPECT_EQ(result.outcome, IsolatedOutcome::Stopped) << c.what;
-        EXPECT_LT(clock.elapsed(), 20000) << c.what;
+        SteppingClock clock(c.step);
+        IsolatedBytes output;
+        EXPECT_EQ(runIsolated(c.work, output), c.outcome) << c.what;
+        EXPECT_EQ(limitSentence(c.outcome, false), c.table) << c.what;
+        EXPECT_EQ(limitSentence(c.outcome, true), c.query) << c.what;
+        // What the program kept of a flood stays within the limit.
+        EXPECT_LE(output.bytes.size(), int64_t{8} << 20) << c.what;
     }
 }
 
 TEST(IsolatedCall, TheCallerMayStopTheChildWhileItWaits)
 {
     int calls = 0;
-    QElapsedTimer clock;
-    clock.start();
-    const IsolatedResult result = runIsolated(
+    IsolatedBytes output;
+    const IsolatedOutcome outcome = runIsolated(
         [](const IsolatedSender& send) {
             send("a");
             for (;;)
                 std::this_thread::sleep_for(std::chrono::seconds(1));
             return 0;
         },
-        [&] { return ++calls < 3; });
-    EXPECT_EQ(result.outcome, IsolatedOutcome::Cancelled);
+        output, IsolatedTask::Other, [&] { return ++calls < 3; });
+    EXPECT_EQ(outcome, IsolatedOutcome::Cancelled);
     EXPECT_EQ(calls, 3);
-    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(limitSentence(outcome, false), QString());
 
     // A wait that never asks to stop changes nothing of the answer.
-    const IsolatedResult finished = runIsolated([](const IsolatedSender& send) { return send("b") ? 0 : 1; },
-                                                [] { return true; });
-    EXPECT_EQ(finished.outcome, IsolatedOutcome::Finished);
-    EXPECT_EQ(finished.output, QByteArray("b"));
+    IsolatedBytes finished;
+    EXPECT_EQ(runIsolated([](const IsolatedSender& send) { return send("b") ? 0 : 1; }, finished,
+                          IsolatedTask::Other, [] { return true; }),
+              IsolatedOutcome::Finished);
+    EXPECT_EQ(finished.bytes, QByteArray("b"));
 }
 
 TEST(IsolatedCall, TheChildChangesNothingOfTheProgram)
 {
     int counter = 5;
-    const IsolatedResult result = runIsolated([&](const IsolatedSender&) {
-        counter = 99;
-        return 0;
-    });
-    EXPECT_EQ(result.outcome, IsolatedOutcome::Finished);
+    IsolatedBytes output;
+    EXPECT_EQ(runIsolated(
+                  [&](const IsolatedSender&) {
+                      counter = 99;
+                      return 0;
+                  },
+                  output),
+              IsolatedOutcome::Finished);
     EXPECT_EQ(counter, 5);
+}
+
+// ---- The reply format --------------------------------------------------------------------------
+
+// Frames as a child writes them, sent whole or byte by byte.
+QByteArray framesOf(const std::function<void(ReplyWriter&)>& write)
+{
+    QByteArray bytes;
+    const IsolatedSender send = [&](const QByteArray& part) {
+        bytes += part;
+        return true;
+    };
+    ReplyWriter writer(send);
+    write(writer);
+    writer.flush();
+    return bytes;
+}
+
+TEST(ChildReply, OnlyAWellFormedReplyIsTaken)
+{
+    using State = ReplyReader::State;
+    const std::vector<std::pair<QString, quint8>> two{{"A", quint8(AccessKind::Text)}, {"B", quint8(AccessKind::Integer)}};
+    const QList<QVariant> row{QStringLiteral("x"), qlonglong(1)};
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        State state;
+        size_t rows;
+    };
+    const std::vector<Case> cases{
+        {"columns, rows, end", framesOf([&](ReplyWriter& w) {
+             w.progress(ChildPhase::Reading, 0);
+             w.columns(two);
+             w.row(row);
+             w.row(row);
+             w.end();
+         }),
+         State::Complete, 2},
+        {"the child's message", framesOf([&](ReplyWriter& w) {
+             w.columns(two);
+             w.fail(QStringLiteral("kaputt"));
+         }),
+         State::Message, 0},
+        {"a second column list after rows", framesOf([&](ReplyWriter& w) {
+             w.columns(two);
+             w.row(row);
+             w.columns({{"A", quint8(AccessKind::Text)}});
+             w.row({QStringLiteral("y")});
+             w.end();
+         }),
+         State::Broken, 0},
+        {"a row shorter than the column list", framesOf([&](ReplyWriter& w) {
+             w.columns(two);
+             w.row({QStringLiteral("x")});
+             w.end();
+         }),
+         State::Broken, 0},
+        {"a row longer than the column list", framesOf([&](ReplyWriter& w) {
+             w.columns(two);
+             w.row({QStringLiteral("x"), qlonglong(1), qlonglong(2)});
+             w.end();
+         }),
+         State::Broken, 0},
+        {"a row before the column list", framesOf([&](ReplyWriter& w) {
+             w.row(row);
+             w.columns(two);
+             w.end();
+         }),
+         State::Broken, 0},
+        {"an unknown column kind", framesOf([&](ReplyWriter& w) {
+             w.columns({{"A", quint8(42)}});
+             w.end();
+         }),
+         State::Broken, 0},
+        {"a value of a foreign type", framesOf([&](ReplyWriter& w) {
+             w.columns({{"A", quint8(AccessKind::Text)}});
+             w.row({QVariant(QDate(2024, 1, 1))});
+             w.end();
+         }),
+         State::Broken, 0},
+        {"bytes after the end", framesOf([&](ReplyWriter& w) {
+                                    w.columns(two);
+                                    w.end();
+                                }) + QByteArray("\0\0\0\1\4", 5),
+         State::Broken, 0},
+        {"a frame cut short", framesOf([&](ReplyWriter& w) {
+                                  w.columns(two);
+                                  w.end();
+                              }).chopped(1),
+         State::Open, 0},
+        {"an unknown frame kind", QByteArray("\0\0\0\1\x63", 5), State::Broken, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool byteByByte : {false, true}) {
+            ReplyReader reader(1000);
+            if (byteByByte) {
+                for (qsizetype i = 0; i < c.bytes.size(); ++i)
+                    reader.receive(c.bytes.constData() + i, 1);
+            } else {
+                reader.receive(c.bytes.constData(), c.bytes.size());
+            }
+            EXPECT_EQ(reader.state(), c.state) << c.what << (byteByByte ? " (byte by byte)" : "");
+            const AccessTable table = reader.takeTable();
+            EXPECT_EQ(table.rows.size(), c.rows) << c.what;
+            for (const auto& r : table.rows)
+                EXPECT_EQ(r.size(), table.columns.size()) << c.what;
+        }
+    }
+}
+
+// More rows than the import takes stop the reading, and nothing of them is kept.
+TEST(ChildReply, RowsBeyondTheLimitStopTheReading)
+{
+    const QByteArray bytes = framesOf([](ReplyWriter& w) {
+        w.columns({{"A", quint8(AccessKind::Integer)}});
+        for (int i = 0; i < 4; ++i)
+            w.row({qlonglong(i)});
+        w.end();
+    });
+    ReplyReader exact(4);
+    EXPECT_TRUE(exact.receive(bytes.constData(), bytes.size()));
+    EXPECT_EQ(exact.state(), ReplyReader::State::Complete);
+    ReplyReader fewer(3);
+    EXPECT_FALSE(fewer.receive(bytes.constData(), bytes.size()));
+    EXPECT_EQ(fewer.state(), ReplyReader::State::TooManyRows);
+    EXPECT_TRUE(fewer.takeTable().rows.empty());
 }
 
 // ---- Catalog and tables of the fixtures --------------------------------------------------------
@@ -330,7 +499,7 @@ TEST(AccessReader, APathWithAnApostropheIsJustAPath)
 // stopped at the limits set here).
 TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
 {
-    ScopedIsolationLimits limits({5.0, int64_t{512} << 20});
+    ScopedIsolationLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
     QTemporaryDir dir;
     const QString copy = dir.filePath("kopie.mdb");
     struct Fixture {

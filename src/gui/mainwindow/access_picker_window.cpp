@@ -79,7 +79,9 @@ void FAccTabs::tabelleGewaehlt(int index)
 
 void FAccTabs::okGeklickt()
 {
-    if (handlers_.okGeklickt(Tabelle->currentText(), AwN1->currentText(), AwN2->currentText(), AwPetr->currentText()))
+    // The import lets window events through: Abbrechen may have closed the picker meanwhile.
+    if (handlers_.okGeklickt(Tabelle->currentText(), AwN1->currentText(), AwN2->currentText(), AwPetr->currentText())
+        && isVisible())
         accept();
 }
 

@@ -261,6 +261,10 @@ void ProgressWindowService::show()
         placed_ = true;
     }
     if (!w.isVisible()) {
+        // Over a modal window (the Access picker, whose OK runs the import) the progress window
+        // takes the input itself; else its Abbrechen could not be clicked.
+        QWidget* modal = QApplication::activeModalWidget();
+        w.setWindowModality(modal && modal != &w ? Qt::ApplicationModal : Qt::NonModal);
         // A window that comes up paints its first picture at once.
         w.setUpdatesEnabled(true);
         w.show();
