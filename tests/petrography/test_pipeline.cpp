@@ -11,6 +11,7 @@
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "settings/settings.h"
+#include "support/computed_records.h"
 #include "support/temp_program_folder.h"
 #include "test_recognition_support.h"
 
@@ -432,7 +433,7 @@ TEST_F(PipelineFile, DValuesOfFineSoilsLieOnDistinctGridPoints)
         {"«U, t»", beschreibung(QStringLiteral("U, t")), 0.002f, 0.005f, 0.007f, 0.010f, 2.0f, 3.98e-8f, "Bialas",
          "schwach durchlässig", 0.3423f, 0.302f},
         {"«U;t5,fs1»", beschreibung(QStringLiteral("U;t5,fs1")), 0.002f, 0.005f, 0.007f, 0.010f, 2.0f, 3.98e-8f,
-         "Bialas / Bialas / ", "schwach durchlässig", 0.3423f, 0.302f},
+         "Bialas / Bialas /", "schwach durchlässig", 0.3423f, 0.302f},
         // No kf for clay of 40 % and more; D10 to D60 are not reached, so no U and no porosity.
         {"100 % clay", kornverteilung({0, 0, 0, 0, 0, 0, 0, 0, 100}), 0.002f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, "", "",
          0.0f, 0.0f},
@@ -459,6 +460,32 @@ TEST_F(PipelineFile, DValuesOfFineSoilsLieOnDistinctGridPoints)
         const float erste[] = {out.D2, out.D3, out.D4, out.D10, out.D17, out.D20, out.D30, out.D50, out.D60, out.D80};
         for (std::size_t i = 1; i < std::size(erste) && erste[i] != 0.0f; ++i)
             EXPECT_LT(erste[i - 1], erste[i]) << i;
+    }
+}
+
+// The described samples that the drawing and window tests show are what the four stages make of
+// their descriptions: the same three estimates and texts, and so the same results.
+TEST_F(PipelineFile, TheDescribedSamplesOfTheDrawingTestsAreWhatTheStagesMake)
+{
+    for (const diagram::testing_support::BeschriebeneProbe& p : diagram::testing_support::kBeschriebeneProben) {
+        SCOPED_TRACE(p.beschreibung);
+        chooseKey(p.schluessel);
+        write({beschreibung(QString::fromUtf8(p.beschreibung))});
+        DatensaetzeVollstaendigBerechnen(1, 1);
+        const ProbenDatensatz out = read(1);
+        expectKlassen(out, records::VarianteUG, p.unten);
+        expectKlassen(out, records::VarianteMittel, p.mittel);
+        expectKlassen(out, records::VarianteOG, p.oben);
+        EXPECT_EQ(out.Vorbehandlung.clean(), QString::fromUtf8(p.vorbehandlung));
+        EXPECT_EQ(out.ErkanntePetrographie.clean(), QString::fromUtf8(p.erkannt));
+        EXPECT_EQ(out.Kornkennzahl.clean(), QString::fromUtf8(p.kornkennzahl));
+        const ProbenDatensatz gezeichnet = diagram::testing_support::beschriebenerDatensatz(p.beschreibung);
+        for (const auto feld : {&ProbenDatensatz::kf, &ProbenDatensatz::kfMin, &ProbenDatensatz::kfMax,
+                                &ProbenDatensatz::U, &ProbenDatensatz::UMin, &ProbenDatensatz::UMax,
+                                &ProbenDatensatz::D10, &ProbenDatensatz::D60, &ProbenDatensatz::p,
+                                &ProbenDatensatz::DGMin, &ProbenDatensatz::DGMax, &ProbenDatensatz::MedianTRASKMax,
+                                &ProbenDatensatz::KennkornDk, &ProbenDatensatz::DX})
+            EXPECT_EQ(out.*feld, gezeichnet.*feld);
     }
 }
 
