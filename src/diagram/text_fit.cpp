@@ -64,9 +64,8 @@ QString titelEinpassen(platform::DrawingSurface& z, const QString& text, double 
 namespace {
 
 // The pieces a text may be broken into: at blanks (the blank is dropped at a break) and after a
-// comma (the comma stays at the end of its line), so that a list such as "gS,mS,fg2" or
-// "1,67 / 1,67" can wrap although it holds no blank where it must break. `blank` says whether a
-// blank stood before the piece.
+// comma (the comma stays at the end of its line), so that a list such as "gS,mS,fg2" can wrap
+// although it holds no blank. `blank` says whether a blank stood before the piece.
 struct Stueck {
     QString text;
     bool blank = false;
