@@ -56,9 +56,8 @@ void dListeSchrittweise(const Kornsummenkurve& kurve, const DListe& liste, DWert
     for (;;) {
         d = naechsterGitterpunkt(d, gridStep(GridKind::DValues, d));
         const float p = siebdurchgangAmGitterpunkt(kurve, d);
-        // Every entry whose percentage the curve has reached here takes this grid point: a fine
-        // soil may pass several percentages within one step.
-        while (position < liste.anzahl && p >= liste.prozent[position]) {
+        // At most one entry per grid point: entries further on wait for later grid points.
+        if (position < liste.anzahl && p >= liste.prozent[position]) {
             werte.*liste.feld[position] = d;
             ++position;
         }
@@ -92,8 +91,8 @@ void dListeSchnell(const GridSearch& suche, const DListe& liste, DWerte& werte)
         if (j == ende && !(suche.passing(ende) >= prozent))
             break;
         werte.*liste.feld[position] = suche.d(j);
-        // The next entry may take the same grid point.
-        von = j;
+        // At most one entry per grid point: the next entry takes a later one.
+        von = j + 1;
     }
 }
 

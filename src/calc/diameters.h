@@ -47,9 +47,8 @@ struct DWerte {
 };
 
 // D2, D3, D4, D10, D17, D20, D30, D50, D60, D80 on the grid of 0.001 mm (0.01 mm above 1 mm).
-// Each entry takes the first grid point at which P reaches its percentage; several entries may
-// take the same grid point. The march ends at the first grid point with P >= 80. Only these ten
-// fields are written.
+// The entries are taken in this order, at most one per grid point; the march ends at the first
+// grid point with P >= 80. Only these ten fields are written.
 void BestimmeDWerte(const Kornsummenkurve& kurve, DWerte& werte);
 
 // D5, D16, D25, D75, D84, D90, D95, D99 on the same grid; ends at the first point with P >= 99.

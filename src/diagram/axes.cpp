@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -54,11 +55,16 @@ bool beschriftet(int j)
 }
 
 // Label of the value J x F on a mm (1) or µm (2) scale: floor(1000 J x F) / 1000 mm or
-// floor(1000 J x F) µm, 1000 J being a 16-bit integer.
+// floor(1000 J x F) µm, 1000 J being a 16-bit integer. A decade value that drifted just below
+// its power of ten (from a lower limit such as 0.05 mm) is taken as that power, so that 2 does
+// not read "1,999".
 QString abszissenText(int16_t einheit, int j, float dekade)
 {
     const float produkt = float(double(int16_t(1000 * j)) * double(dekade));
-    const double ganz = std::floor(double(produkt));
+    const double naechste = std::round(double(produkt));
+    const double ganz = std::fabs(double(produkt) - naechste) <= 1e-5 * std::max(1.0, naechste)
+                            ? naechste
+                            : std::floor(double(produkt));
     return platform::formatGeneral(einheit == 2 ? float(ganz) : float(ganz / 1000.0));
 }
 
@@ -103,7 +109,7 @@ public:
             dekadenGitter(g_.SkalaMin, g_.SkalaMax, g_.ErsteDekade, [&](int j, float dekade, float d) {
                 // J = 10 of one decade and J = 1 of the next meet at the same place; both draw
                 // their lines, the label stands once.
-                if (!(d >= g_.SkalaMin && std::floor(d) <= g_.SkalaMax))
+                if (!imSkalenbereich(d, g_))
                     return;
                 if (primaer)
                     primaereMarken(j, dekade, d);
@@ -218,6 +224,8 @@ private:
         const double ys = basis_ + k_.s(500);
         k_.Fehler.schritt([&] { z_.setForeColor(kGrau); });
         zwischenstriche(j, dekade, [&](double t, bool rot) {
+            if (!imSkalenbereich(t, g_))
+                return;
             k_.Fehler.schritt([&] {
                 const double x = xVon(t);
                 if (rot)
@@ -287,6 +295,15 @@ private:
 
 } // namespace
 
+bool imSkalenbereich(double d, const DiagrammGeometrie& g)
+{
+    // The decade value drifts a few units of the last place above the powers of ten, the single
+    // 0.01 lies just below 0.01: a margin of a millionth keeps the values at the limits (10.000001
+    // at the limit 10) and admits nothing between grid values.
+    constexpr double kRand = 1e-6;
+    return d >= double(g.SkalaMin) * (1.0 - kRand) && d <= double(g.SkalaMax) * (1.0 + kRand);
+}
+
 double beschriftungsAbstand(const Zeichenkontext& k)
 {
     return k.s(60);
@@ -299,6 +316,8 @@ void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t ei
     const double basis = double(g.Oben) + g.Hoehe;
     const auto xVon = [&](double t) { return double(g.Links) + xoffLog(g, t); };
     zwischenstriche(j, dekade, [&](double t, bool) {
+        if (!imSkalenbereich(t, g))
+            return;
         k.Fehler.schritt([&] {
             const double x = xVon(t);
             z.line(x, basis - k.s(50), x, basis);

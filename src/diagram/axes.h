@@ -41,6 +41,12 @@ void OrdinatenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g);
 void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j,
                        float dekade, float d, std::vector<Achsenbeschriftung>* beschriftungen = nullptr);
 
+// True when the diameter d (mm) lies inside the chosen abscissa limits of the plot: from
+// SkalaMin to SkalaMax, with a millionth-fold margin for the drift of the decade value. Marks
+// and labels of the logarithmic abscissa are drawn only there, whatever limits the settings
+// hold (the minor ticks of LogAbszissenMarke test their own diameters).
+bool imSkalenbereich(double d, const DiagrammGeometrie& g);
+
 // The least gap between two neighbouring scale or band labels, twips at the drawing's scale.
 double beschriftungsAbstand(const Zeichenkontext& k);
 

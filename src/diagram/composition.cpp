@@ -98,7 +98,20 @@ int16_t NurEinzelwerte(const records::ProbenDatensatz& r)
     for (int c = 0; c < records::kClassCount; ++c)
         if (r.Anteil(c, records::VarianteMittel) == 100.0f)
             return -1;
+    const auto ohneFraktionen = [&](int variante) {
+        for (int c = 0; c < records::kClassCount; ++c)
+            if (r.Anteil(c, variante) != 0.0f)
+                return false;
+        return true;
+    };
+    if (ohneFraktionen(records::VarianteUG) || ohneFraktionen(records::VarianteOG))
+        return -1;
     return 0;
+}
+
+bool SpanneBerechnet(float min, float max)
+{
+    return min != 0.0f && max != 0.0f;
 }
 
 void KoernungslinieZeichnen(Zeichenkontext& k)

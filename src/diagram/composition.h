@@ -28,7 +28,15 @@ void AktuellenDatensatzLesen(Zeichenkontext& k);
 // colour black again afterwards.
 void KeineBerechnungZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, platform::Farbe farbe);
 
-// -1 when one of the nine class fractions of the mean estimate is exactly 100 %, else 0.
+// -1 when the record shows single values only, else 0: when one of the nine class fractions of
+// the mean estimate is exactly 100 %, and when the lower or the upper estimate holds no class
+// fraction (as with description key 7), whose values would make a range of what was never
+// estimated.
 int16_t NurEinzelwerte(const records::ProbenDatensatz& r);
+
+// True when a range from `min` to `max` is shown: both ends were computed. A stored 0 stands for
+// a value that was not computed (switched off, clay or stones of 40 % and more, U below 1), and
+// a range with such an end shows the value alone.
+bool SpanneBerechnet(float min, float max);
 
 } // namespace diagram

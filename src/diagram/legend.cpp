@@ -1,5 +1,6 @@
 #include "diagram/legend.h"
 
+#include "diagram/composition.h"
 #include "diagram/labels.h"
 #include "diagram/text_fit.h"
 #include "platform/numbers.h"
@@ -27,10 +28,17 @@ QString wissenschaftlich(float v)
     return platform::formatScientific(v, 2);
 }
 
-// The label of a value cell: the first text for single values, the second for ranges.
-QString einzelOderSpanne(int16_t nurEinzelwerte, const char16_t* einzel, const char16_t* spanne)
+// True when the cell shows the range from min to max: the record has ranges and both ends were
+// computed; otherwise it shows the value alone.
+bool mitSpanne(int16_t nurEinzelwerte, float min, float max)
 {
-    return QString::fromUtf16(nurEinzelwerte == -1 ? einzel : spanne);
+    return nurEinzelwerte != -1 && SpanneBerechnet(min, max);
+}
+
+// The label of a value cell: the first text for the value alone, the second for its range.
+QString einzelOderSpanne(bool spanne, const char16_t* einzel, const char16_t* mitSpanneText)
+{
+    return QString::fromUtf16(spanne ? mitSpanneText : einzel);
 }
 
 QString reduktion(int16_t regel)
@@ -83,7 +91,7 @@ QString verfahrenszusatz(const Zusatz (&tabelle)[N], const QString& verfahren)
 // A porosity (fraction of 1) in percent: "25,0 %" or "20,0 - 30,0 %".
 QString porositaet(int16_t nurEinzelwerte, float wert, float min, float max)
 {
-    if (nurEinzelwerte == -1)
+    if (!mitSpanne(nurEinzelwerte, min, max))
         return fest(100.0f * wert, 1) + QStringLiteral(" %");
     return spanne(100.0f * min, 100.0f * max, 1) + QStringLiteral(" %");
 }
@@ -142,7 +150,7 @@ QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinz
     // The value rows begin with six blanks.
     const QString einrueckung = QStringLiteral("      ");
     const auto wert = [&](float einzel, float min, float max) {
-        return einrueckung + (nurEinzelwerte == -1 ? fest(einzel, 3) : spanne(min, max, 3));
+        return einrueckung + (mitSpanne(nurEinzelwerte, min, max) ? spanne(min, max, 3) : fest(einzel, 3));
     };
     switch (i) {
     case 1:
@@ -175,7 +183,14 @@ QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinz
 QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
                       const settings::Einstellungen& e)
 {
-    const bool einzeln = nurEinzelwerte == -1;
+    const auto spanneVon = [&](float min, float max) { return mitSpanne(nurEinzelwerte, min, max); };
+    const bool kfSpanne = spanneVon(r.kfMin, r.kfMax);
+    const bool uSpanne = spanneVon(r.UMin, r.UMax);
+    const bool pSpanne = spanneVon(r.pMin, r.pMax);
+    const bool npSpanne = spanneVon(r.NPMin, r.NPMax);
+    const bool eSpanne = spanneVon(r.eMin, r.eMax);
+    const bool cSpanne = spanneVon(r.cMin, r.cMax);
+    const bool dkSpanne = spanneVon(r.KennkornDkMin, r.KennkornDkMax);
     switch (spalte * 10 + zeile) {
     case 11:
         return QStringLiteral("Bezeichnung:");
@@ -186,11 +201,11 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
     case 14:
         return QStringLiteral("Bodengruppe nach DIN 18196: ");
     case 15:
-        return einzelOderSpanne(nurEinzelwerte, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
+        return einzelOderSpanne(kfSpanne, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
     case 16:
         return QStringLiteral("kf-Wert-Verfahren: ");
     case 17:
-        return einzelOderSpanne(nurEinzelwerte, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
+        return einzelOderSpanne(uSpanne, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
     case 18:
         return reduktion(r.Reduktionsregel);
 
@@ -211,7 +226,7 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
     case 25: {
         // The stored kf is in the unit the settings name.
         QString text = wissenschaftlich(r.kf) + QLatin1Char(' ') + e.KfEinheit;
-        if (!einzeln)
+        if (kfSpanne)
             text += QStringLiteral(" (") + wissenschaftlich(r.kfMin) + QStringLiteral(" - ") +
                     wissenschaftlich(r.kfMax) + QStringLiteral(")");
         return text;
@@ -219,22 +234,22 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
     case 26:
         return r.Verfahren.clean().toUpper();
     case 27:
-        return einzeln ? fest(r.U, 2) : spanne(r.UMin, r.UMax, 2);
+        return uSpanne ? spanne(r.UMin, r.UMax, 2) : fest(r.U, 2);
     case 28:
         return e.ZeigeRueckstandskurve == -1 ? mitFarbe(QStringLiteral("Rückstandskurve"), 7) : QString();
 
     case 31:
-        return einzelOderSpanne(nurEinzelwerte, u"Porosität n:", u"Porosität n (Spannweite):");
+        return einzelOderSpanne(pSpanne, u"Porosität n:", u"Porosität n (Spannweite):");
     case 32:
-        return einzelOderSpanne(nurEinzelwerte, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
+        return einzelOderSpanne(npSpanne, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
     case 33:
-        return einzelOderSpanne(nurEinzelwerte, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
+        return einzelOderSpanne(eSpanne, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
     case 34:
-        return einzelOderSpanne(nurEinzelwerte, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
+        return einzelOderSpanne(cSpanne, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
     case 35:
         return QStringLiteral("Kornkennzahl (T, U, S, G):");
     case 36:
-        return einzelOderSpanne(nurEinzelwerte, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
+        return einzelOderSpanne(dkSpanne, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
     case 37:
         return mitFarbe(QStringLiteral("wahrscheinl. Kornverteilung"), 3);
     case 38:
@@ -247,15 +262,16 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
         return porositaet(nurEinzelwerte, r.NP, r.NPMin, r.NPMax) +
                verfahrenszusatz(kNutzporositaet, e.NutzporositaetVerfahren);
     case 43:
-        return einzeln ? fest(r.e, 2) : spanne(r.eMin, r.eMax, 2);
+        return eSpanne ? spanne(r.eMin, r.eMax, 2) : fest(r.e, 2);
     case 44:
-        return einzeln ? fest(r.c, 2) : spanne(r.cMin, r.cMax, 2);
+        return cSpanne ? spanne(r.cMin, r.cMax, 2) : fest(r.c, 2);
     case 45:
         return r.Kornkennzahl.clean();
     case 46:
         if (e.ZeigeBieske != -1)
             return QString();
-        return mitFarbe((einzeln ? fest(r.KennkornDk, 2) : spanne(r.KennkornDkMin, r.KennkornDkMax, 2)) +
+        // dk lies on a grid of 0.0001 mm: four decimals, so that a clay's dk does not read 0,00.
+        return mitFarbe((dkSpanne ? spanne(r.KennkornDkMin, r.KennkornDkMax, 4) : fest(r.KennkornDk, 4)) +
                             QStringLiteral(" [mm]"),
                         5);
     case 47:

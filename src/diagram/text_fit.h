@@ -27,10 +27,18 @@ QString titelEinpassen(platform::DrawingSurface& z, const QString& text, double 
 // The smallest size a title is set in to fit its cell: 70 % of its own size, not below 1 point.
 double titelUntergrenze(double punkte);
 
-// The text broken at blanks into at most `maxZeilen` lines of at most `breite` twips each in the
-// current font. A text that fits stays one line, unchanged. A word wider than a line, and the last line
-// when text remains beyond it, is shortened with "…". An empty text gives no line.
+// The text broken into at most `maxZeilen` lines of at most `breite` twips each in the current
+// font: at blanks, and after a comma that is no decimal comma between two digits (the comma
+// stays at the end of its line), so that lists such as "gS,mS,fg2" wrap and numbers stay whole.
+// A text that fits stays one line, unchanged. A piece wider than a line, and the last line when
+// text remains beyond it, is shortened with "…". An empty text gives no line.
 QStringList umbrochen(const platform::DrawingSurface& z, const QString& text, double breite, int maxZeilen);
+
+// The text broken as umbrochen does, at the font size `punkte` when it fits there whole, else at
+// the largest size down to `untergrenze` (in half-point steps) at which it fits whole, else at
+// the floor, where it is shortened. Leaves the size of the lines returned set on the surface.
+QStringList umbrochenEingepasst(platform::DrawingSurface& z, const QString& text, double breite, int maxZeilen,
+                                double punkte, double untergrenze);
 
 // A label of a scale or a band row: its text centred on x `mitte` with its top at `oben`. Labels
 // of a lower `rang` are placed first (0 for the decade values, 1 for the values between).

@@ -77,7 +77,7 @@ public:
         k_.Fehler.schritt([&] {
             diagram::dekadenGitter(c_.SkalaMin, c_.SkalaMax, c_.ErsteDekade, [&](int j, float dekade, float d) {
                 schrift(klein);
-                if (!(d >= c_.SkalaMin && std::floor(d) <= c_.SkalaMax))
+                if (!diagram::imSkalenbereich(d, c_))
                     return;
                 diagram::LogAbszissenMarke(k_, c_, 1, true, j, dekade, d, &beschriftungen);
             });

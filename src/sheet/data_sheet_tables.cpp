@@ -1,12 +1,12 @@
 #include "sheet/data_sheet_tables.h"
 
+#include "diagram/composition.h"
 #include "diagram/labels.h"
 #include "diagram/text_fit.h"
 #include "platform/numbers.h"
 #include "sheet/data_sheet_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace sheet {
@@ -23,23 +23,27 @@ QString wissenschaftlich(float v)
     return platform::formatScientific(v, 2);
 }
 
-// A D-value (mm) in the pattern "0.00"; one below 0.01 mm (silt and clay) with three significant
-// digits ("0,00120"), so that it does not read "0,00".
-QString durchmesser(float v)
+// Diameters with the resolution of the grid that found them, so that none reads "0,00": the
+// D-values and the TRASK median and mean (0.001 mm) with three decimals, dk and the threshold
+// diameter (0.0001 mm) with four; dg (0.02 mm) keeps two.
+constexpr int kStellenDWert = 3;
+constexpr int kStellenFeinraster = 4;
+
+QString fest(float v, int stellen)
 {
-    const double wert = v;
-    if (wert > 0.0 && wert < 0.01) {
-        const int stellen = 2 - static_cast<int>(std::floor(std::log10(wert)));
-        if (platform::roundDecimals(wert, stellen) < 0.01)
-            return platform::formatPattern(wert, stellen);
-    }
-    return fest2(v);
+    return platform::formatPattern(v, stellen);
 }
 
-// "min - max" in the pattern "0.00".
-QString spanne(float min, float max)
+// "min - max" with the given decimals.
+QString spanne(float min, float max, int stellen = 2)
 {
-    return fest2(min) + QStringLiteral(" - ") + fest2(max);
+    return fest(min, stellen) + QStringLiteral(" - ") + fest(max, stellen);
+}
+
+// The smallest size a value is set in to fit its rows: 60 % of the list font, not below 1 point.
+double wertUntergrenze(double punkte)
+{
+    return std::max(1.0, 0.6 * punkte);
 }
 
 QString text(const records::Text255& t)
@@ -54,11 +58,14 @@ constexpr int kVersatzRechts = 3;
 
 std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte)
 {
-    const QString ungleich = einzelwerte ? fest2(r.U)
-                                         : fest2(r.U) + QStringLiteral(" (") + spanne(r.UMin, r.UMax) + QStringLiteral(")");
-    const QString dg = einzelwerte ? fest2(r.DG) : spanne(r.DGMin, r.DGMax);
+    // A range is shown where both its ends were computed; an end 0 leaves the value alone.
+    const auto mitSpanne = [&](float min, float max) { return !einzelwerte && diagram::SpanneBerechnet(min, max); };
+    const QString ungleich = mitSpanne(r.UMin, r.UMax)
+                                 ? fest2(r.U) + QStringLiteral(" (") + spanne(r.UMin, r.UMax) + QStringLiteral(")")
+                                 : fest2(r.U);
+    const QString dg = mitSpanne(r.DGMin, r.DGMax) ? spanne(r.DGMin, r.DGMax) : fest2(r.DG);
     QString kf = wissenschaftlich(r.kf);
-    if (!einzelwerte)
+    if (mitSpanne(r.kfMin, r.kfMax))
         kf += QStringLiteral(" (") + wissenschaftlich(r.kfMin) + QStringLiteral(" - ") + wissenschaftlich(r.kfMax) +
               QStringLiteral(")");
     return {
@@ -75,7 +82,7 @@ std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einz
         {QStringLiteral("Ungleichförmigkeit:"), ungleich},
         {QStringLiteral("Wasserdurchlässigkeit:"), text(r.Wasserdurchlaessigkeit)},
         // The threshold diameter has no range.
-        {QStringLiteral("Schrankenwert:"), fest2(r.DX)},
+        {QStringLiteral("Schrankenwert:"), fest(r.DX, kStellenFeinraster)},
         {QStringLiteral("Maßgebl. Korndurchm. dg:"), dg},
         {},
         {QStringLiteral("kf-Wert:"), kf},
@@ -94,26 +101,29 @@ std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einz
     struct Wert {
         const char16_t* label;
         float einzel, min, max;
+        int stellen;
     };
     const Wert werte[] = {
-        {u"Porosität:", r.p, r.pMin, r.pMax},
-        {u"Nutzporosität:", r.NP, r.NPMin, r.NPMax},
-        {u"Porenzahl:", r.e, r.eMin, r.eMax},
-        {u"Krümmungszahl:", r.c, r.cMin, r.cMax},
-        {nullptr, 0, 0, 0},
-        {u"Median (TRASK):", r.MdTRASK, r.MedianTRASKMin, r.MedianTRASKMax},
-        {u"Mittlere Korngröße (TRASK):", r.MTRASK, r.MeanTRASKMin, r.MeanTRASKMax},
-        {u"Sortierung (TRASK):", r.SoTRASK, r.SortTRASKMin, r.SortTRASKMax},
-        {u"Schiefe (TRASK):", r.SkTRASK, r.SchiTRASKMin, r.SchiTRASKMax},
-        {u"Kurtosis (nach KELLEY):", r.KTRASK, r.KurtTRASKMin, r.KurtTRASKMax},
-        {u"Kennkorn Bieske:", r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax},
+        {u"Porosität:", r.p, r.pMin, r.pMax, 2},
+        {u"Nutzporosität:", r.NP, r.NPMin, r.NPMax, 2},
+        {u"Porenzahl:", r.e, r.eMin, r.eMax, 2},
+        {u"Krümmungszahl:", r.c, r.cMin, r.cMax, 2},
+        {nullptr, 0, 0, 0, 0},
+        {u"Median (TRASK):", r.MdTRASK, r.MedianTRASKMin, r.MedianTRASKMax, kStellenDWert},
+        {u"Mittlere Korngröße (TRASK):", r.MTRASK, r.MeanTRASKMin, r.MeanTRASKMax, kStellenDWert},
+        {u"Sortierung (TRASK):", r.SoTRASK, r.SortTRASKMin, r.SortTRASKMax, 2},
+        {u"Schiefe (TRASK):", r.SkTRASK, r.SchiTRASKMin, r.SchiTRASKMax, 2},
+        {u"Kurtosis (nach KELLEY):", r.KTRASK, r.KurtTRASKMin, r.KurtTRASKMax, 2},
+        {u"Kennkorn Bieske:", r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax, kStellenFeinraster},
     };
     std::vector<Tabellenzeile> zeilen;
     for (const Wert& w : werte) {
         if (w.label == nullptr)
             zeilen.push_back({});
+        else if (!einzelwerte && diagram::SpanneBerechnet(w.min, w.max))
+            zeilen.push_back({QString::fromUtf16(w.label), spanne(w.min, w.max, w.stellen)});
         else
-            zeilen.push_back({QString::fromUtf16(w.label), einzelwerte ? fest2(w.einzel) : spanne(w.min, w.max)});
+            zeilen.push_back({QString::fromUtf16(w.label), fest(w.einzel, w.stellen)});
     }
     return zeilen;
 }
@@ -124,7 +134,7 @@ std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r)
     const auto anteil = [&](int klasse) {
         return platform::formatPattern(r.Anteil(klasse, records::VarianteMittel), 1) + QStringLiteral(" %");
     };
-    const auto d = [](float wert) { return durchmesser(wert) + QStringLiteral(" mm"); };
+    const auto d = [](float wert) { return fest(wert, kStellenDWert) + QStringLiteral(" mm"); };
     return {
         {QStringLiteral("> 63 mm (Stein):"), anteil(0)},
         {},
@@ -181,7 +191,8 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
                       bool einzelwerte)
 {
     auto& z = k.ziel();
-    k.Fehler.schritt([&] { z.setFontSize(diagram::schriftgroesse(k.SchriftLegende)); });
+    const double listenschrift = diagram::schriftgroesse(k.SchriftLegende);
+    k.Fehler.schritt([&] { z.setFontSize(listenschrift); });
     double h = 0;
     k.Fehler.schritt([&] { h = z.textHeight(QStringLiteral("X")); });
     const Tabellenraster t = tabellenraster(k, g, h);
@@ -218,9 +229,14 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
             if (zeilen[i].label.isEmpty())
                 continue;
             const double oben = t.zeile(tab.ersteZeile + int(i));
+            // A label wider than its column is set smaller (its numbers, such as a standard's,
+            // stay whole) and only below the floor shortened.
             k.Fehler.schritt([&] {
-                diagram::druckeBei(z, diagram::gekuerzt(z, zeilen[i].label, t.Wert - luecke), tab.x, oben);
+                const QString label = diagram::titelEinpassen(z, zeilen[i].label, t.Wert - luecke, listenschrift,
+                                                              wertUntergrenze(listenschrift));
+                diagram::druckeBei(z, label, tab.x, oben);
             });
+            k.Fehler.schritt([&] { z.setFontSize(listenschrift); });
         }
         // A value that is wider than its column is broken at word boundaries into the empty rows
         // below it; what does not fit there is shortened with "…".
@@ -236,10 +252,16 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
                 breite = std::min(breite, rechtsEnde(n, zeile + verfuegbar) - links);
                 ++verfuegbar;
             }
+            // A value that does not fit even so is set smaller, down to the floor, so that every
+            // number stands whole; only a text too long for that is shortened.
             QStringList teile;
-            k.Fehler.schritt([&] { teile = diagram::umbrochen(z, zeilen[i].wert, breite, verfuegbar); });
+            k.Fehler.schritt([&] {
+                teile = diagram::umbrochenEingepasst(z, zeilen[i].wert, breite, verfuegbar, listenschrift,
+                                                     wertUntergrenze(listenschrift));
+            });
             for (qsizetype m = 0; m < teile.size(); ++m)
                 k.Fehler.schritt([&] { diagram::druckeBei(z, teile[m], links, t.zeile(zeile + int(m))); });
+            k.Fehler.schritt([&] { z.setFontSize(listenschrift); });
         }
     }
 }

@@ -4,7 +4,9 @@
 // remarks), table 2 in the middle (porosities, pore number, curvature, TRASK and Kelley
 // statistics, Bieske's characteristic grain), table 3 right of the full-height divider (class
 // fractions of the mean estimate and D-values). Numbers are texts of the patterns "0.00", "0.0"
-// and scientific "0.00E+00" in the user's locale.
+// and scientific "0.00E+00" in the user's locale; diameters show the resolution of the grid that
+// found them (D-values and the TRASK median and mean "0.000", dk and the threshold diameter
+// "0.0000"). A range whose end was not computed (0) shows the value alone.
 #include "records/sample_record.h"
 #include "sheet/data_sheet.h"
 
@@ -22,7 +24,8 @@ struct Tabellenzeile {
 };
 
 // The rows of tables 1 (21 rows), 2 (11) and 3 (33). `einzelwerte` shows the single value of
-// the mean estimate in every row that can show a range.
+// the mean estimate in every row that can show a range; without it a row shows its range where
+// both ends were computed.
 std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte);
 std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einzelwerte);
 std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r);
@@ -44,12 +47,14 @@ struct Tabellenraster {
 Tabellenraster tabellenraster(const Zeichenkontext& k, const Datenblattgeometrie& g, double zeilenhoehe);
 
 // Draws the three tables with the remarks in the list font SchriftLegende: table after table,
-// each first its labels from the top row down, then its values. A label is shortened with "…"
-// to end before its value column; a value ends before the next table's labels on its row, or
-// before the full-height divider (the sheet's right edge for table 3) where that table has
-// nothing on the row. A value wider than that is broken at word boundaries into the empty rows
+// each first its labels from the top row down, then its values. A label that does not end before
+// its value column is set smaller (down to 60 % of the list font) and only then shortened with
+// "…". A value ends before the next table's labels on its row, or before the full-height divider
+// (the sheet's right edge for table 3) where that table has nothing on the row. A value wider
+// than that is broken at blanks and after commas (never inside a number) into the empty rows
 // below it (the remarks into the three below "Fehlerausgabe:") that end above the chart's band
-// (in tables 1 and 2), and its last line shortened with "…" when text remains.
+// (in tables 1 and 2); when it does not fit there whole it is set smaller, down to 60 % of the
+// list font, and only a text too long even for that has its last line shortened with "…".
 void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const records::ProbenDatensatz& r,
                       bool einzelwerte);
 

@@ -97,34 +97,37 @@ TEST(DiameterGrid, SumsOf32BitPointsNotMultiplesOfTheStep)
     EXPECT_EQ(calc::MarchGrid(100.0f, calc::GridKind::DValues).size(), 1u);
 }
 
-TEST_P(Diameters, NinetyPercentClaySetsEveryEntryAtTheFirstGridPointAndEnds)
+TEST_P(Diameters, NinetyPercentClaySetsD2AtTheFirstGridPointAndEnds)
 {
-    // P = 90 at the first grid point: every percentage of the first list is reached there.
+    // P = 90 at the first grid point: D2 takes it and the march ends there; D3 to D80 keep what
+    // the caller passed in.
     const Kornsummenkurve k = kurveAus({{T, 90}, {mS, 10}});
     DWerte w = vorbelegt(-1.0f);
     GetParam().dWerte(k, w);
-    for (float wert : {w.D2, w.D3, w.D4, w.D10, w.D17, w.D20, w.D30, w.D50, w.D60, w.D80})
-        EXPECT_EQ(wert, 0.002f);
+    EXPECT_EQ(w.D2, 0.002f);
+    for (float wert : {w.D3, w.D4, w.D10, w.D17, w.D20, w.D30, w.D50, w.D60, w.D80})
+        EXPECT_EQ(wert, -1.0f);
     // The second list is left alone.
     for (float wert : {w.D5, w.D16, w.D25, w.D75, w.D84, w.D90, w.D95, w.D99})
         EXPECT_EQ(wert, -1.0f);
-    // Its own march: 90 % is reached at the first grid point as well, 95 and 99 % later.
+    // Its own march takes one entry per grid point as well: D5 at the first, D16 at the second.
     GetParam().dWerteStatistik(k, w);
-    for (float wert : {w.D5, w.D16, w.D25, w.D75, w.D84, w.D90})
-        EXPECT_EQ(wert, 0.002f);
-    EXPECT_GT(w.D95, 0.002f);
-    EXPECT_GE(w.D99, w.D95);
+    const calc::MarchGrid& g = calc::sharedMarchGrid(0.001f, calc::GridKind::DValues);
+    EXPECT_EQ(w.D5, g[0]);
+    EXPECT_EQ(w.D16, g[1]);
+    EXPECT_EQ(w.D25, g[2]);
 }
 
-TEST_P(Diameters, ValuesPassedInOneStepShareTheirGridPoint)
+TEST_P(Diameters, ValuesPassedInOneStepTakeConsecutiveGridPoints)
 {
-    // 40 % clay: P = 40 at the first grid point already. D2 ... D30 all take it.
+    // 40 % clay: P = 40 at the first grid point already. D2 takes it, then one entry per point.
     const Kornsummenkurve k = kurveAus({{T, 40}, {mS, 60}});
     DWerte w = vorbelegt(0.0f);
     GetParam().dWerte(k, w);
     const calc::MarchGrid& g = calc::sharedMarchGrid(0.001f, calc::GridKind::DValues);
-    for (float wert : {w.D2, w.D3, w.D4, w.D10, w.D17, w.D20, w.D30})
-        EXPECT_EQ(wert, g[0]);
+    const std::array<float, 7> werte = {w.D2, w.D3, w.D4, w.D10, w.D17, w.D20, w.D30};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(werte[i], g[i]) << i;
     // D50 and later lie where the curve has risen past them, in the medium sand.
     EXPECT_GT(w.D50, 0.2f);
     EXPECT_LT(w.D50, w.D60);
@@ -132,33 +135,36 @@ TEST_P(Diameters, ValuesPassedInOneStepShareTheirGridPoint)
     EXPECT_LT(w.D80, 0.63f);
 }
 
-TEST_P(Diameters, PercentagesPassedWithinOneStepTakeTheFirstGridPointReachingEach)
+TEST_P(Diameters, EachEntryTakesTheFirstGridPointAfterThePreviousEntryThatReachesIt)
 {
-    // A clayey silt: the curve passes 2, 3 and 4 % (and 10 ... 60 %) within steps of 0.001 mm.
-    // Each entry is the first grid point whose passing reaches its percentage, the same grid
-    // point for several entries where the curve passes them within one step.
+    // A clayey silt passes 2, 3 and 4 % (and 10 ... 60 %) within steps of 0.001 mm. The list is
+    // worked through in order, at most one entry per grid point: each entry is the first grid
+    // point after the previous entry's at which the passing reaches its percentage, so the
+    // values of one list lie on distinct, increasing grid points.
     const Kornsummenkurve k = kurveAus({{T, 5}, {U, 90}, {fS, 5}});
     DWerte w;
     GetParam().dWerte(k, w);
     GetParam().dWerteStatistik(k, w);
     const calc::MarchGrid& g =
         calc::sharedMarchGrid(static_cast<float>(calc::KurvenAnfang(k)), calc::GridKind::DValues);
-    const std::pair<float, float> eintraege[] = {{2, w.D2},   {3, w.D3},   {4, w.D4},   {5, w.D5},   {10, w.D10},
-                                                 {16, w.D16}, {17, w.D17}, {20, w.D20}, {25, w.D25}, {30, w.D30},
-                                                 {50, w.D50}, {60, w.D60}, {75, w.D75}, {80, w.D80}};
-    for (const auto& [prozent, d] : eintraege) {
-        SCOPED_TRACE(prozent);
+    using Liste = std::vector<std::pair<float, float>>;
+    const Liste erste = {{2, w.D2},   {3, w.D3},   {4, w.D4},   {10, w.D10}, {17, w.D17},
+                         {20, w.D20}, {30, w.D30}, {50, w.D50}, {60, w.D60}, {80, w.D80}};
+    const Liste zweite = {{5, w.D5}, {16, w.D16}, {25, w.D25}, {75, w.D75}};
+    for (const Liste* liste : {&erste, &zweite}) {
         std::size_t j = 0;
-        while (j < g.size() && !(calc::siebdurchgangAmGitterpunkt(k, g[j]) >= prozent))
+        for (const auto& [prozent, d] : *liste) {
+            SCOPED_TRACE(prozent);
+            while (j < g.size() && !(calc::siebdurchgangAmGitterpunkt(k, g[j]) >= prozent))
+                ++j;
+            ASSERT_LT(j, g.size());
+            EXPECT_EQ(d, g[j]);
             ++j;
-        ASSERT_LT(j, g.size());
-        EXPECT_EQ(d, g[j]);
+        }
     }
-    // At least two entries share a grid point, and the values rise with their percentages.
-    EXPECT_EQ(w.D2, w.D3);
-    EXPECT_LE(w.D10, w.D16);
-    EXPECT_LE(w.D16, w.D17);
-    EXPECT_LT(w.D10, w.D60);
+    // Percentages passed within one step do not share a grid point.
+    EXPECT_LT(w.D2, w.D3);
+    EXPECT_LT(w.D3, w.D4);
 }
 
 TEST_P(Diameters, DValuesOfMediumSand)

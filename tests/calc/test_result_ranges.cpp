@@ -126,11 +126,9 @@ TEST_F(ResultRanges, SingleClassOfClayUsesTheKfTheRecordHolds)
         r.kf = kf;
         r = computed(r);
         const Estimate mean = estimateOf(r, 2);
-        // Clay passes 100 % at the first grid point: every D-value of the first list is that
-        // point, and U is the record's.
-        ASSERT_GT(mean.d.D10, 0.0f);
-        ASSERT_EQ(mean.d.D10, mean.d.D60);
-        const float U = mean.d.D60 / mean.d.D10;
+        // Clay passes 100 % at the first grid point: only D2 is reached, so U is 0.
+        ASSERT_EQ(mean.d.D10, 0.0f);
+        const float U = 0.0f;
 
         QString remarks;
         const float n = calc::totalPorosity(s.totalPorosityMethod, kf, U, mean.d.D10, 2, 0, remarks);

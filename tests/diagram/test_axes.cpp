@@ -172,6 +172,74 @@ TEST_F(Achsen, ScaleEndsChooseTheLabels)
     }
 }
 
+TEST_F(Achsen, LinesAndLabelsOfTheAbscissaStayInsideEveryLimitTheDialogAccepts)
+{
+    // Limits the diagram dialog accepts (0 < min < max <= 10,000 mm), with the labels that must
+    // stand at the ends and those that lie beyond them; mm and µm on both abscissas.
+    struct Case {
+        float min, max;
+        const char* erstes;
+        const char* letztes;
+        QStringList nicht;
+    };
+    const Case cases[] = {
+        {0.001f, 100.0f, "0,001", "100", {}},
+        {0.01f, 10.0f, "0,01", "10", {"0,006", "20"}},
+        {0.001f, 0.63f, "0,001", "0,6", {"1", "2"}},
+        {0.001f, 0.005f, "0,001", "0,002", {"0,006", "0,01"}},
+        {0.005f, 50.0f, "0,006", "20", {"0,002", "60", "100"}},
+        {0.05f, 3.0f, "0,06", "2", {"0,02", "6"}},
+        {0.0021f, 0.0059f, "", "", {"0,002", "0,006"}},
+        {1.0f, 10000.0f, "1", "10000", {"0,6", "20000"}},
+    };
+    for (const Case& c : cases) {
+        for (int16_t einheit : {int16_t(1), int16_t(2)}) {
+            SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max << " unit " << einheit);
+            flaeche.reset();
+            e().SkalaMin = c.min;
+            e().SkalaMax = c.max;
+            e().Absz1Einheit = einheit;
+            e().ZeigeSekAbszisse = -1;
+            e().Absz2Einheit = einheit == 1 ? 2 : 1;
+            const DiagrammGeometrie g = zeichnen();
+            const double links = g.Links, rechts = double(g.Links) + g.Breite, basis = double(g.Oben) + g.Hoehe;
+            // Every vertical line of the layer (grid, ticks, band boundaries, the ordinates)
+            // stands between the plot's edges.
+            for (const Primitive& p : flaeche.of(Primitive::Art::Line)) {
+                if (std::fabs(p.x1 - p.x2) > 0.05)
+                    continue;
+                EXPECT_GE(p.x1, links - 0.05) << p.y1 << " " << p.y2;
+                EXPECT_LE(p.x1, rechts + 0.05) << p.y1 << " " << p.y2;
+            }
+            // Every scale label below the axis is centred inside the plot; the titles stand
+            // right of it or under its middle.
+            const QStringList titel{"d in mm", "d in µm"};
+            QStringList primaer;
+            for (const Primitive& p : flaeche.texts()) {
+                if (p.y1 <= basis + 1 || titel.contains(p.text))
+                    continue;
+                const double mitte = (p.x1 + p.x2) / 2;
+                EXPECT_GE(mitte, links - 0.05) << p.text.toStdString();
+                // The µm label 100000 of the right end stands 100 twips right of centre.
+                EXPECT_LE(mitte, rechts + (p.text == "100000" ? 100.05 : 0.05)) << p.text.toStdString();
+                if (std::fabs(p.y1 - (basis + kZeile)) <= 0.05)
+                    primaer << p.text;
+            }
+            if (einheit == 1) {
+                if (*c.erstes != 0) {
+                    ASSERT_FALSE(primaer.isEmpty());
+                    EXPECT_EQ(primaer.first(), c.erstes);
+                    EXPECT_EQ(primaer.last(), c.letztes);
+                } else {
+                    EXPECT_EQ(primaer, QStringList{});
+                }
+                for (const QString& t : c.nicht)
+                    EXPECT_FALSE(primaer.contains(t)) << t.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(Achsen, PrimaryPhiScaleFrom001To10)
 {
     e().SkalaMin = 0.01f;

@@ -134,19 +134,28 @@ TEST_F(Geometrie, SegmentsAreCutToThePlot)
     }
 }
 
-TEST(NurEinzelwerteFlag, OneClassAtExactly100PercentOfTheMean)
+TEST(NurEinzelwerteFlag, OneClassAtExactly100PercentOfTheMeanOrAnEstimateWithoutFractions)
 {
     struct Case {
         int klasse;
         float wert;
+        bool unten, oben; // the lower and upper estimates hold fractions
         int16_t flag;
     };
-    const Case cases[] = {{5, 100.0f, -1}, {0, 100.0f, -1}, {8, 100.0f, -1}, {5, 99.99f, 0}, {5, 0.0f, 0}};
+    const Case cases[] = {
+        {5, 100.0f, true, true, -1}, {0, 100.0f, true, true, -1}, {8, 100.0f, true, true, -1},
+        {5, 99.99f, true, true, 0},  {5, 0.0f, true, true, 0},
+        // A lower or upper estimate without any fraction (as with key 7) has no range to give.
+        {5, 60.0f, false, true, -1}, {5, 60.0f, true, false, -1}, {5, 60.0f, false, false, -1},
+    };
     for (const Case& c : cases) {
         records::ProbenDatensatz r;
         r.Anteil(c.klasse, records::VarianteMittel) = c.wert;
-        // The other estimates do not count.
-        r.Anteil(3, records::VarianteOG) = 100.0f;
-        EXPECT_EQ(NurEinzelwerte(r), c.flag) << c.klasse << " " << c.wert;
+        // The fractions of the other estimates do not count, only whether they hold any.
+        if (c.unten)
+            r.Anteil(2, records::VarianteUG) = 0.5f;
+        if (c.oben)
+            r.Anteil(3, records::VarianteOG) = 100.0f;
+        EXPECT_EQ(NurEinzelwerte(r), c.flag) << c.klasse << " " << c.wert << " " << c.unten << c.oben;
     }
 }

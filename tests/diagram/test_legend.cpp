@@ -137,7 +137,8 @@ TEST_F(Legende, CellsWithSingleValuesAndWithRanges)
         {43, "0,45", "0,40 - 0,50"},
         {44, "1,05", "0,90 - 1,20"},
         {45, "( 3 / 7 / 75 / 15 )", "( 3 / 7 / 75 / 15 )"},
-        {46, "0,50 [mm]$$Farbe_5", "0,40 - 0,60 [mm]$$Farbe_5"},
+        // dk lies on a grid of 0.0001 mm: four decimals.
+        {46, "0,5000 [mm]$$Farbe_5", "0,4000 - 0,6000 [mm]$$Farbe_5"},
         {47, "Schnittpunkte$$Farbe_6", "Schnittpunkte$$Farbe_6"},
         // The odd columns of the class list, which the columns layer colours with
         // FarbeSaeule135: clay, fS, gS, mG and stones.
@@ -220,11 +221,52 @@ TEST_F(Legende, CellsThatFollowTheSettings)
 
 TEST_F(Legende, ARecordWhoseValuesWereNeverWritten)
 {
+    // Range ends of 0 were not computed: the value alone, without a range of zeros.
     const records::ProbenDatensatz leer;
-    EXPECT_EQ(zelle(2, 5, leer, 0), QStringLiteral("0,00E+00 m/s (0,00E+00 - 0,00E+00)"));
+    EXPECT_EQ(zelle(1, 5, leer, 0), QStringLiteral("kf-Wert: "));
+    EXPECT_EQ(zelle(2, 5, leer, 0), QStringLiteral("0,00E+00 m/s"));
     EXPECT_EQ(zelle(5, 1, leer, 0), QStringLiteral("D80:   0,000 [mm]"));
     EXPECT_EQ(zelle(2, 1, leer, 0), QString());   // no separator without names
     EXPECT_EQ(zelle(4, 1, leer, -1), QStringLiteral("0,0 % (Balke et al., 2000)"));
+}
+
+TEST_F(Legende, NoRangeWhereAnEndWasNotComputedOrAnEstimateHoldsNothing)
+{
+    // Samples computed from their descriptions. «U;t5,fs1»: the upper estimate has 40 % clay, so
+    // it gives no kf, U or porosity (0); those cells show the value alone, under labels without
+    // "(Spannweite)". «U80,T20» (key 7): the lower and upper estimates
+    // hold no fractions, so the record shows single values only, also in the statistics table.
+    const records::ProbenDatensatz schluff = beschriebenerDatensatz("U;t5,fs1");
+    ASSERT_EQ(schluff.kfMax, 0.0f);
+    ASSERT_EQ(schluff.UMin, 0.0f);
+    const int16_t nurSchluff = NurEinzelwerte(schluff);
+    EXPECT_EQ(nurSchluff, 0);
+    EXPECT_EQ(zelle(1, 5, schluff, nurSchluff), QStringLiteral("kf-Wert: "));
+    EXPECT_EQ(zelle(2, 5, schluff, nurSchluff), QStringLiteral("3,98E-08 m/s"));
+    EXPECT_EQ(zelle(1, 7, schluff, nurSchluff), QStringLiteral("Ungleichförmigkeit U: "));
+    EXPECT_EQ(zelle(2, 7, schluff, nurSchluff), QStringLiteral("2,00"));
+    EXPECT_EQ(zelle(3, 1, schluff, nurSchluff), QStringLiteral("Porosität n:"));
+    EXPECT_EQ(zelle(4, 1, schluff, nurSchluff), QStringLiteral("34,2 % (Balke et al., 2000)"));
+    // The median's range was computed from both estimates.
+    EXPECT_EQ(statistikZeile(2, schluff, nurSchluff), QStringLiteral("      0,009 - 0,009"));
+
+    e().ZeigeBieske = -1;
+    const records::ProbenDatensatz key7 = beschriebenerDatensatz("U80,T20");
+    const int16_t nurKey7 = NurEinzelwerte(key7);
+    EXPECT_EQ(nurKey7, -1);
+    EXPECT_EQ(statistikZeile(2, key7, nurKey7), QStringLiteral("      0,009"));
+    EXPECT_EQ(zelle(3, 6, key7, nurKey7), QStringLiteral("Kennkorn nach Bieske:"));
+    EXPECT_EQ(zelle(4, 6, key7, nurKey7), QStringLiteral("0,0251 [mm]$$Farbe_5"));
+    EXPECT_EQ(zelle(4, 1, key7, nurKey7), QStringLiteral("34,2 % (Balke et al., 2000)"));
+    // The fields stay as the calculation wrote them.
+    EXPECT_NE(key7.MedianTRASKMax, key7.MedianTRASKMin);
+
+    // Drawn in the diagram: no envelope curves for the estimates that hold nothing.
+    aktuell(key7);
+    KoernungslinieZeichnen(k);
+    EXPECT_TRUE(flaeche.of(Primitive::Art::Line, e().FarbeHuellkurven).isEmpty());
+    for (const Primitive& p : flaeche.texts())
+        EXPECT_FALSE(p.text.contains(QStringLiteral(" - 8"))) << p.text.toStdString();
 }
 
 TEST_F(Legende, GridCellsAndColourKeysOfTheDefaultLegend)
@@ -264,7 +306,7 @@ TEST_F(Legende, GridCellsAndColourKeysOfTheDefaultLegend)
         int spalte, zeile;
     };
     for (const Zelle& z : {Zelle{"Bezeichnung:", 1, 1}, Zelle{"Reduktion: keine", 1, 8}, Zelle{"Rückstandskurve", 2, 8},
-                           Zelle{"0,40 - 0,60 [mm]", 4, 6}, Zelle{"D10:   0,064 [mm]", 5, 7},
+                           Zelle{"0,4000 - 0,6000 [mm]", 4, 6}, Zelle{"D10:   0,064 [mm]", 5, 7},
                            Zelle{"Säulen 2,4,6,8", 5, 8}}) {
         SCOPED_TRACE(z.text);
         const Primitive* p = flaeche.findText(QString::fromUtf8(z.text));
@@ -399,7 +441,7 @@ TEST_F(Legende, InTheDiagramForAPureSandAndForARecordNotComputed)
     KoernungslinieZeichnen(k);
     EXPECT_NE(flaeche.findText("Keine Berechnung"), nullptr);
     EXPECT_NE(flaeche.findText("D50:   0,000 [mm] (Median, Q2)"), nullptr);
-    EXPECT_NE(flaeche.findText("0,00E+00 m/s (0,00E+00 - 0,00E+00)"), nullptr);
+    EXPECT_NE(flaeche.findText("0,00E+00 m/s"), nullptr);
     EXPECT_EQ(e().LegendeZeilen, 8);
 }
 

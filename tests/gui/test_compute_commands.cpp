@@ -9,6 +9,7 @@
 #include "petrography/compute_pipeline.h"
 #include "platform/recording_surface.h"
 #include "sheet/pictures.h"
+#include "worktable/kf_unit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,6 +162,36 @@ TEST_F(ProgramWindowTest, CurrentRecordIsComputedAsTheLibraryComputesItAndStaysC
     press(Qt::Key_B);
     EXPECT_NE(cell(1, "kf"), kfText);
     EXPECT_NEAR(stored(2).kf, kfInMetres * 100.0f, kfInMetres * 1e-3f);
+}
+
+// "Standard wiederherstellen" (F9) sets the unit back to m/s: the stored kf values follow it,
+// converted as a change of the unit in the parameter dialog converts them, and the table shows
+// the converted values.
+TEST_F(ProgramWindowTest, FactorySettingsConvertTheStoredKfValuesIntoTheDefaultUnit)
+{
+    addRecords({QStringLiteral("U, t"), QStringLiteral("mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1")}, 1);
+    settings::einstellungen().KfEinheit = QStringLiteral("cm/s");
+    press(Qt::Key_M);
+    const records::ProbenDatensatz vorher[] = {stored(1), stored(2)};
+    ASSERT_GT(vorher[1].kfMin, 0.0f);
+    const QString zelleVorher = cell(1, "kf");
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F9);
+
+    EXPECT_EQ(settings::einstellungen().KfEinheit, QStringLiteral("m/s"));
+    for (int32_t n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const records::ProbenDatensatz& alt = vorher[n - 1];
+        const records::ProbenDatensatz neu = stored(n);
+        EXPECT_EQ(neu.kf, worktable::kfInEinheit(alt.kf, "cm/s", "m/s"));
+        EXPECT_EQ(neu.kfMin, worktable::kfInEinheit(alt.kfMin, "cm/s", "m/s"));
+        EXPECT_EQ(neu.kfMax, worktable::kfInEinheit(alt.kfMax, "cm/s", "m/s"));
+        EXPECT_NEAR(neu.kf, alt.kf / 100.0f, alt.kf * 1e-6f);
+    }
+    EXPECT_NE(cell(1, "kf"), zelleVorher);
+    EXPECT_EQ(records::zustand().DatenGeaendert, -1);
 }
 
 // ---- All records ------------------------------------------------------------------------------

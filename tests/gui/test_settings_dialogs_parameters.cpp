@@ -54,7 +54,6 @@ const ListCase kLists[] = {
       "Kaubisch (1986)", "Seelheim (1880)", "Seiler (1973)", "Slichter (1899)", "Wittmann (1980)",
       "Zieschang (1964)"},
      &settings::Einstellungen::KfVerfahren},
-    {"kf_Einheiten", &Dialog::kf_Einheiten, {"cm/s", "m/s", "m/Tag", "m/Jahr"}, &settings::Einstellungen::KfEinheit},
     {"Glimmergehalt", &Dialog::Glimmergehalt, {"kein Glimmergehalt bis Spuren", "schwach glimmrig", "stark glimmrig"},
      &settings::Einstellungen::GlimmergehaltWahl},
     {"abs_poro", &Dialog::abs_poro, {"Balke et al. (2000)", "Beims & Luckner (1999)", "Helmbold", "Istomina (1957)"},
@@ -95,6 +94,41 @@ TEST_F(ParameterMethodsDialog, EachListIsFilledInItsOrderAndKeepsATextThatIsNoEn
             click(d.CancelButton);
         });
     }
+}
+
+TEST_F(ParameterMethodsDialog, TheKfUnitIsChosenFromTheFourUnitsOnly)
+{
+    // A unit that is none of the four (typed in an older version, or with a trailing blank) would
+    // be used with the factor 1: the list offers the four units and nothing else, and shows the
+    // default for a stored unit it does not know.
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    for (const Case c : {Case{"cm/s", "cm/s"}, Case{"m/Jahr", "m/Jahr"}, Case{"mm/s", "m/s"}, Case{"cm/s ", "m/s"},
+                         Case{"", "m/s"}}) {
+        SCOPED_TRACE(c.stored);
+        settings::resetEinstellungen();
+        settings::einstellungen().KfEinheit = QString::fromUtf8(c.stored);
+        open([&](Dialog& d) {
+            EXPECT_FALSE(d.kf_Einheiten->isEditable());
+            QStringList items;
+            for (int i = 0; i < d.kf_Einheiten->count(); ++i)
+                items << d.kf_Einheiten->itemText(i);
+            EXPECT_EQ(items, (QStringList{"cm/s", "m/s", "m/Tag", "m/Jahr"}));
+            EXPECT_EQ(d.kf_Einheiten->currentText(), c.shown);
+            click(d.OKButton);
+        });
+        EXPECT_EQ(settings::einstellungen().KfEinheit, c.shown);
+        EXPECT_EQ(settingsInFile().KfEinheit, c.shown);
+    }
+    // Keys pick among the four; there is no edit field to type into.
+    open([&](Dialog& d) {
+        EXPECT_EQ(d.kf_Einheiten->lineEdit(), nullptr);
+        pick(d.kf_Einheiten, "m/Tag");
+        click(d.OKButton);
+    });
+    EXPECT_EQ(settings::einstellungen().KfEinheit, "m/Tag");
 }
 
 TEST_F(ParameterMethodsDialog, PermeabilitySchemeDin18130IsStoredByItsKey)

@@ -11,6 +11,7 @@
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "settings/settings.h"
+#include "support/computed_records.h"
 #include "support/temp_program_folder.h"
 #include "test_recognition_support.h"
 
@@ -414,43 +415,78 @@ TEST_F(PipelineFile, OtherKeysEndToEnd)
     }
 }
 
-// Fine soils: the D-values meet the curve that is drawn. «U;t5,fs1» (37.5 % clay, 60 % silt)
-// passes 10, 50 and 60 % at about 0.0012, 0.0029 and 0.0041 mm, several percentages within one
-// step of 0.001 mm. Each D-value is the first grid point at which the curve reaches its
-// percentage (0.002, 0.003 and 0.005 mm), several entries sharing one grid point; before, the
-// entries slid to later grid points (0.005, 0.009, 0.010 mm, U 2.0).
-TEST_F(PipelineFile, DValuesOfAFineSoilFollowTheCurve)
+// Fine soils: the D-values of one list lie on distinct, increasing grid points, so that a silt
+// passing several percentages within one step of 0.001 mm keeps D20 above the first grid point
+// and Bialas stays valid (D20 > 0.002 mm). Records built from descriptions through every stage;
+// a clay of 100 % (measured fractions) sets D2 at the first grid point and ends there.
+TEST_F(PipelineFile, DValuesOfFineSoilsLieOnDistinctGridPoints)
 {
+    struct Fall {
+        const char* name;
+        ProbenDatensatz datensatz;
+        float D2, D10, D20, D60, U, kf;
+        const char* verfahren;
+        const char* klasse;
+        float p, dp;
+    };
+    const Fall faelle[] = {
+        {"«U, t»", beschreibung(QStringLiteral("U, t")), 0.002f, 0.005f, 0.007f, 0.010f, 2.0f, 3.98e-8f, "Bialas",
+         "schwach durchlässig", 0.3423f, 0.302f},
+        {"«U;t5,fs1»", beschreibung(QStringLiteral("U;t5,fs1")), 0.002f, 0.005f, 0.007f, 0.010f, 2.0f, 3.98e-8f,
+         "Bialas / Bialas /", "schwach durchlässig", 0.3423f, 0.302f},
+        // No kf for clay of 40 % and more; D10 to D60 are not reached, so no U and no porosity.
+        {"100 % clay", kornverteilung({0, 0, 0, 0, 0, 0, 0, 0, 100}), 0.002f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, "", "",
+         0.0f, 0.0f},
+    };
     chooseKey(1);
-    write({beschreibung(QStringLiteral("U;t5,fs1"))});
-    DatensaetzeVollstaendigBerechnen(1, 1);
-    const ProbenDatensatz out = read(1);
-    ASSERT_EQ(out.Berechnet, -1);
-    // Grid points are sums of 32-bit steps: within a millionth of a millimetre of the decimal.
-    EXPECT_NEAR(out.D10, 0.002, 1e-6);
-    EXPECT_NEAR(out.D50, 0.003, 1e-6);
-    EXPECT_NEAR(out.D60, 0.005, 1e-6);
-    EXPECT_NEAR(out.U, 2.5, 1e-5);
-    // Each lies within one grid step above the point where the curve reaches its percentage.
-    calc::Kornsummenkurve kurve;
-    calc::buildEstimateCurve(out, records::VarianteMittel, kurve);
-    for (const auto& [prozent, d] : {std::pair{10.0f, out.D10}, std::pair{50.0f, out.D50}, std::pair{60.0f, out.D60}}) {
-        SCOPED_TRACE(prozent);
-        EXPECT_GE(calc::siebdurchgangAmGitterpunkt(kurve, d), prozent);
-        EXPECT_LT(calc::siebdurchgangAmGitterpunkt(kurve, static_cast<float>(d - 0.001)), prozent);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        write({f.datensatz});
+        DatensaetzeVollstaendigBerechnen(1, 1);
+        const ProbenDatensatz out = read(1);
+        ASSERT_EQ(out.Berechnet, -1);
+        // Grid points are sums of 32-bit steps: within a millionth of a millimetre of the decimal.
+        EXPECT_NEAR(out.D2, f.D2, 1e-6);
+        EXPECT_NEAR(out.D10, f.D10, 1e-6);
+        EXPECT_NEAR(out.D20, f.D20, 1e-6);
+        EXPECT_NEAR(out.D60, f.D60, 1e-6);
+        EXPECT_NEAR(out.U, f.U, 1e-4);
+        EXPECT_NEAR(out.kf, f.kf, 0.005 * f.kf);
+        EXPECT_EQ(out.Verfahren.clean(), QString::fromUtf8(f.verfahren));
+        EXPECT_EQ(out.Wasserdurchlaessigkeit.clean(), QString::fromUtf8(f.klasse));
+        EXPECT_NEAR(out.p, f.p, 1e-4);
+        EXPECT_NEAR(out.DP, f.dp, 1e-4);
+        // The entries of each list rise strictly up to the last one the march reached.
+        const float erste[] = {out.D2, out.D3, out.D4, out.D10, out.D17, out.D20, out.D30, out.D50, out.D60, out.D80};
+        for (std::size_t i = 1; i < std::size(erste) && erste[i] != 0.0f; ++i)
+            EXPECT_LT(erste[i - 1], erste[i]) << i;
     }
-    // The values rise with their percentages, also across the two lists.
-    const float folge[] = {out.D2,  out.D3,  out.D4,  out.D5,  out.D10, out.D16, out.D17, out.D20, out.D25,
-                           out.D30, out.D50, out.D60, out.D75, out.D80, out.D84, out.D90, out.D95};
-    for (std::size_t i = 1; i < std::size(folge); ++i)
-        EXPECT_LE(folge[i - 1], folge[i]) << i;
-    // «U,fs,t2»: D10 no longer lies above D16.
-    write({beschreibung(QStringLiteral("U,fs,t2"))});
-    DatensaetzeVollstaendigBerechnen(1, 1);
-    const ProbenDatensatz zweite = read(1);
-    ASSERT_EQ(zweite.Berechnet, -1);
-    EXPECT_LE(zweite.D10, zweite.D16);
-    EXPECT_LE(zweite.D5, zweite.D10);
+}
+
+// The described samples that the drawing and window tests show are what the four stages make of
+// their descriptions: the same three estimates and texts, and so the same results.
+TEST_F(PipelineFile, TheDescribedSamplesOfTheDrawingTestsAreWhatTheStagesMake)
+{
+    for (const diagram::testing_support::BeschriebeneProbe& p : diagram::testing_support::kBeschriebeneProben) {
+        SCOPED_TRACE(p.beschreibung);
+        chooseKey(p.schluessel);
+        write({beschreibung(QString::fromUtf8(p.beschreibung))});
+        DatensaetzeVollstaendigBerechnen(1, 1);
+        const ProbenDatensatz out = read(1);
+        expectKlassen(out, records::VarianteUG, p.unten);
+        expectKlassen(out, records::VarianteMittel, p.mittel);
+        expectKlassen(out, records::VarianteOG, p.oben);
+        EXPECT_EQ(out.Vorbehandlung.clean(), QString::fromUtf8(p.vorbehandlung));
+        EXPECT_EQ(out.ErkanntePetrographie.clean(), QString::fromUtf8(p.erkannt));
+        EXPECT_EQ(out.Kornkennzahl.clean(), QString::fromUtf8(p.kornkennzahl));
+        const ProbenDatensatz gezeichnet = diagram::testing_support::beschriebenerDatensatz(p.beschreibung);
+        for (const auto feld : {&ProbenDatensatz::kf, &ProbenDatensatz::kfMin, &ProbenDatensatz::kfMax,
+                                &ProbenDatensatz::U, &ProbenDatensatz::UMin, &ProbenDatensatz::UMax,
+                                &ProbenDatensatz::D10, &ProbenDatensatz::D60, &ProbenDatensatz::p,
+                                &ProbenDatensatz::DGMin, &ProbenDatensatz::DGMax, &ProbenDatensatz::MedianTRASKMax,
+                                &ProbenDatensatz::KennkornDk, &ProbenDatensatz::DX})
+            EXPECT_EQ(out.*feld, gezeichnet.*feld);
+    }
 }
 
 }  // namespace

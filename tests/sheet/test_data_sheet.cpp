@@ -305,7 +305,7 @@ TEST_F(Datenblatt, HeaderTablesAndChartShowTheOneRecordReadFromTheWorkFile)
     const QStringList leer = gedruckteTexte(papier);
     EXPECT_FALSE(leer.contains("Neu"));
     EXPECT_TRUE(leer.contains("Probenname:"));
-    EXPECT_TRUE(leer.contains("0,00E+00 (0,00E+00 - 0,00E+00)"));
+    EXPECT_TRUE(leer.contains("0,00E+00"));
     EXPECT_TRUE(leer.contains("Keine Berechnung"));
     EXPECT_TRUE(papier.of(Primitive::Art::FilledBox).isEmpty());
     EXPECT_TRUE(meldungen.messages.isEmpty());

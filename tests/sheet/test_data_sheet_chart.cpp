@@ -317,6 +317,49 @@ TEST_F(Diagramm, AbscissaLabelsTicksAndTitle)
     }
 }
 
+TEST_F(Diagramm, AbscissaLinesAndLabelsStayInsideEveryLimitTheDialogAccepts)
+{
+    // Limits the diagram dialog accepts besides the two pairs it lists; the first and last label
+    // lie at or inside the limits, and no line of the chart or its band stands outside it.
+    struct Case {
+        float min, max;
+        QStringList nicht;
+    };
+    const Case cases[] = {
+        {0.001f, 0.63f, {"1", "2"}},
+        {0.001f, 0.005f, {"0,006", "0,01"}},
+        {0.005f, 50.0f, {"0,002", "60", "100"}},
+        {0.05f, 3.0f, {"0,02", "6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max);
+        settings::resetEinstellungen();
+        e().Ansicht = 2;
+        e().SkalaMin = c.min;
+        e().SkalaMax = c.max;
+        drucken(beschrifteterDatensatz());
+        for (const Primitive& p : papier.of(Primitive::Art::Line)) {
+            // The chart's vertical lines: from its band down to the ticks below it.
+            if (std::fabs(p.x1 - p.x2) > 0.01 || std::min(p.y1, p.y2) < kYc - 900 ||
+                std::max(p.y1, p.y2) > kUnten + 150 || p.x1 < kXc - 300)
+                continue;
+            EXPECT_GE(p.x1, kXc - 0.05) << p.y1 << " " << p.y2;
+            EXPECT_LE(p.x1, kRechts + 0.05) << p.y1 << " " << p.y2;
+        }
+        QStringList texte;
+        for (const Primitive& p : papier.texts())
+            if (std::fabs(p.y1 - (kUnten + 8 * kZeile)) < 0.5) {
+                texte << p.text;
+                const double mitte = (p.x1 + p.x2) / 2;
+                EXPECT_GE(mitte, kXc - 0.5) << p.text.toStdString();
+                EXPECT_LE(mitte, kRechts + 0.5) << p.text.toStdString();
+            }
+        EXPECT_FALSE(texte.isEmpty());
+        for (const QString& t : c.nicht)
+            EXPECT_FALSE(texte.contains(t)) << t.toStdString();
+    }
+}
+
 TEST_F(Diagramm, OrdinateLabelsAndTitle)
 {
     drucken(beschrifteterDatensatz());

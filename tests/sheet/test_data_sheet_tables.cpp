@@ -90,44 +90,127 @@ TEST(DatenblattTabellen, RangesAndSingleValuesInTheUsersLocale)
         EXPECT_EQ(t1[10], c.ungleich);
         EXPECT_EQ(t1[13], c.dg);
         EXPECT_EQ(t1[15], c.kf);
-        // The threshold diameter never shows a range.
-        EXPECT_EQ(t1[12], "0,25");
+        // The threshold diameter never shows a range; it lies on a grid of 0.0001 mm.
+        EXPECT_EQ(t1[12], "0,2500");
         EXPECT_EQ(werte(tabelle2(r, c.einzelwerte))[0], c.porositaet);
     }
-    // Fractions of the mean estimate with one decimal, D-values with two; below 0.01 mm (silt
-    // and clay) a D-value shows three significant digits instead of "0,00".
+    // Fractions of the mean estimate with one decimal, D-values with three (their grid).
     const QStringList t3 = werte(tabelle3(r));
     EXPECT_EQ(t3[0], "0,0 %");
     EXPECT_EQ(t3[7], "35,0 %");
     EXPECT_EQ(t3[11], "3,0 %");
-    EXPECT_EQ(t3[13], "4,00 mm");
-    EXPECT_EQ(t3[31], "0,00510 mm");
-    EXPECT_EQ(t3[32], "0,00490 mm");
+    EXPECT_EQ(t3[13], "4,000 mm");
+    EXPECT_EQ(t3[31], "0,005 mm");
+    EXPECT_EQ(t3[32], "0,005 mm");
 }
 
-TEST(DatenblattTabellen, DValuesBelowOneHundredthOfAMillimetreShowThreeSignificantDigits)
+TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
 {
+    // D-values and the TRASK median and mean lie on the grid of 0.001 mm, dk and the threshold
+    // diameter on 0.0001 mm, dg on 0.02 mm: each with as many decimals, so none reads "0,00".
     struct Case {
-        float d;
+        const char* name;
+        float records::ProbenDatensatz::*feld;
+        float wert;
+        int tabelle, zeile;
         const char* text;
     };
     const Case cases[] = {
-        {0.0012f, "0,00120 mm"}, {0.0029f, "0,00290 mm"}, {0.0041f, "0,00410 mm"}, {0.0004f, "0,000400 mm"},
-        {0.00999f, "0,00999 mm"}, {0.009996f, "0,01 mm"},  // rounds up to 0.01: two decimals
-        {0.01f, "0,01 mm"},       {0.063f, "0,06 mm"},     {0.0f, "0,00 mm"},
+        {"D10 of a silt", &records::ProbenDatensatz::D10, 0.002f, 3, 28, "0,002 mm"},
+        {"D10 of a fine sand", &records::ProbenDatensatz::D10, 0.012f, 3, 28, "0,012 mm"},
+        {"D80 above 1 mm", &records::ProbenDatensatz::D80, 1.0109907f, 3, 16, "1,011 mm"},
+        {"D2 not reached", &records::ProbenDatensatz::D2, 0.0f, 3, 32, "0,000 mm"},
+        {"threshold diameter", &records::ProbenDatensatz::DX, 0.0024f, 1, 12, "0,0024"},
+        {"dg", &records::ProbenDatensatz::DG, 0.3f, 1, 13, "0,30"},
+        {"TRASK median", &records::ProbenDatensatz::MdTRASK, 0.006f, 2, 5, "0,006"},
+        {"TRASK mean", &records::ProbenDatensatz::MTRASK, 0.008f, 2, 6, "0,008"},
+        {"TRASK sorting", &records::ProbenDatensatz::SoTRASK, 1.414f, 2, 7, "1,41"},
+        {"dk of a clay", &records::ProbenDatensatz::KennkornDk, 0.0018f, 2, 10, "0,0018"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.d);
+        SCOPED_TRACE(c.name);
         records::ProbenDatensatz r;
-        r.D10 = c.d;
-        EXPECT_EQ(werte(tabelle3(r))[28], c.text);
+        r.*c.feld = c.wert;
+        const QStringList t = c.tabelle == 1 ? werte(tabelle1(r, true))
+                              : c.tabelle == 2 ? werte(tabelle2(r, true))
+                                               : werte(tabelle3(r));
+        EXPECT_EQ(t[c.zeile], c.text);
     }
-    // A fine silt computed from its fractions: no D-value of the first list reads "0,00 mm".
-    const records::ProbenDatensatz schluff = diagram::testing_support::berechneterDatensatz(
-        {0, 0, 0, 0, 0, 0, 1, 94, 5}, {0, 0, 0, 0, 0, 0, 1, 94, 5}, {0, 0, 0, 0, 0, 0, 1, 94, 5});
-    const QStringList t3 = werte(tabelle3(schluff));
-    for (int zeile : {19, 20, 21, 24, 25, 28, 30, 31, 32})
-        EXPECT_NE(t3[zeile], "0,00 mm") << zeile;
+    // Fine soils computed from their descriptions and a pure clay: no diameter that is not 0
+    // reads as 0.
+    for (const records::ProbenDatensatz& r :
+         {diagram::testing_support::beschriebenerDatensatz("U, t"),
+          diagram::testing_support::beschriebenerDatensatz("U;t5,fs1"), diagram::testing_support::reinerTon()}) {
+        SCOPED_TRACE(r.Petrographie.clean().toStdString());
+        const QStringList t1 = werte(tabelle1(r, true)), t2 = werte(tabelle2(r, true)), t3 = werte(tabelle3(r));
+        const std::pair<float, QString> durchmesser[] = {
+            {r.DX, t1[12]},        {r.MdTRASK, t2[5]}, {r.MTRASK, t2[6]}, {r.KennkornDk, t2[10]}, {r.D95, t3[13]},
+            {r.D80, t3[16]},       {r.D60, t3[19]},    {r.D50, t3[20]},   {r.D30, t3[21]},        {r.D25, t3[23]},
+            {r.D20, t3[24]},       {r.D10, t3[28]},    {r.D5, t3[29]},    {r.D2, t3[32]},
+        };
+        for (const auto& [wert, text] : durchmesser) {
+            SCOPED_TRACE(text.toStdString());
+            bool ok = false;
+            const double gelesen = platform::parseNumber(text.section(QChar(' '), 0, 0), &ok);
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(gelesen == 0.0, wert == 0.0f);
+            EXPECT_NEAR(gelesen, wert, 0.00051);
+        }
+    }
+}
+
+TEST_F(Tabellen, ARangeWithAnEndNotComputedShowsTheValueAlone)
+{
+    // Ranges whose end is 0 were not computed (here: no upper kf for clay of 40 %, or a switch
+    // off): the value alone, never a range to or from 0. The record keeps its fields.
+    struct Case {
+        const char* name;
+        float records::ProbenDatensatz::*feld;
+        int tabelle, zeile;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"kf max", &records::ProbenDatensatz::kfMax, 1, 15, "1,20E-04"},
+        {"kf min", &records::ProbenDatensatz::kfMin, 1, 15, "1,20E-04"},
+        {"U min", &records::ProbenDatensatz::UMin, 1, 10, "3,20"},
+        {"dg max", &records::ProbenDatensatz::DGMax, 1, 13, "0,20"},
+        {"n min", &records::ProbenDatensatz::pMin, 2, 0, "0,25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        records::ProbenDatensatz r = ergebnisse();
+        r.*c.feld = 0.0f;
+        const QStringList t = c.tabelle == 1 ? werte(tabelle1(r, false)) : werte(tabelle2(r, false));
+        EXPECT_EQ(t[c.zeile], c.text);
+        EXPECT_EQ(r.*c.feld, 0.0f);
+    }
+
+    // From descriptions, drawn with key 1 chosen: «U;t5,fs1» has no upper kf (40 % clay); the key
+    // 7 sample «U80,T20» has no lower and upper estimate, so none of its rows shows a range.
+    struct Probe {
+        const char* beschreibung;
+        QStringList da, nicht;
+    };
+    const Probe proben[] = {
+        {"U;t5,fs1", {"3,98E-08", "2,00", "0,34"}, {"3,98E-08 (3,98E-08 - 0,00E+00)", "2,00 (0,00 - 2,00)", "0,00 - 0,34"}},
+        {"U80,T20", {"3,98E-08", "0,00", "0,009", "0,0251"}, {"82,90 - 82,90", "0,009 - 83,010", "0,00 - 0,34"}},
+    };
+    for (const Probe& p : proben) {
+        SCOPED_TRACE(p.beschreibung);
+        settings::resetEinstellungen();
+        e().Ansicht = 2;
+        aktuell(diagram::testing_support::beschriebenerDatensatz(p.beschreibung));
+        platform::RecordingSurface papier;
+        BlattZeichnen(kZielDrucker, papier);
+        const QStringList texte = gedruckteTexte(papier);
+        for (const QString& t : p.da)
+            EXPECT_TRUE(texte.contains(t)) << t.toStdString() << "\n" << texte.join(" | ").toStdString();
+        for (const QString& t : p.nicht)
+            EXPECT_FALSE(texte.contains(t)) << t.toStdString();
+        for (const QString& t : texte)
+            EXPECT_FALSE(t.contains(QStringLiteral("0,00E+00)")) || t.contains(QStringLiteral("(0,00 -")))
+                << t.toStdString();
+    }
 }
 
 TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndZeros)
@@ -135,12 +218,13 @@ TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndZeros)
     const records::ProbenDatensatz r;
     const QStringList t1 = werte(tabelle1(r, false));
     EXPECT_EQ(t1[0], "");
-    EXPECT_EQ(t1[10], "0,00 (0,00 - 0,00)");
-    EXPECT_EQ(t1[15], "0,00E+00 (0,00E+00 - 0,00E+00)");
+    // Range ends of 0 were not computed: the values alone.
+    EXPECT_EQ(t1[10], "0,00");
+    EXPECT_EQ(t1[15], "0,00E+00");
     EXPECT_EQ(t1[17], "");
-    EXPECT_EQ(werte(tabelle2(r, true))[10], "0,00");
+    EXPECT_EQ(werte(tabelle2(r, true))[10], "0,0000");
     EXPECT_EQ(werte(tabelle3(r))[0], "0,0 %");
-    EXPECT_EQ(werte(tabelle3(r))[32], "0,00 mm");
+    EXPECT_EQ(werte(tabelle3(r))[32], "0,000 mm");
 }
 
 TEST(DatenblattTabellen, TheRemarksStandWholeBesideFehlerausgabeAndTheirThreeEmptyRows)
@@ -192,7 +276,7 @@ TEST_F(Tabellen, TheSingleValueMarkerAndKey7ChooseSingleValues)
         const QStringList texte = gedruckteTexte(papier);
         EXPECT_EQ(texte.contains("3,20"), c.einzelwerte);
         EXPECT_EQ(texte.contains("3,20 (2,80 - 4,10)"), !c.einzelwerte);
-        EXPECT_EQ(texte.contains("0,25"), true);
+        EXPECT_EQ(texte.contains("0,2500"), true);
         EXPECT_EQ(texte.contains("0,20 - 0,30"), !c.einzelwerte);
         // The fraction rows show the mean estimate either way.
         EXPECT_TRUE(texte.contains(platform::formatPattern(c.mittelsand, 1) + " %"));

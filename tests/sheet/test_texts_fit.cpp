@@ -14,6 +14,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -260,11 +261,48 @@ TEST(TexteEinpassen, ValuesBreakAtWordBoundaries)
         {QStringLiteral("Gültigkeitsbereichs des"), 100, 3, {QStringLiteral("Gültigkei…"), QStringLiteral("des")}},
         {QStringLiteral("  "), 100, 3, {}},
         {hinweis, 800, 0, {}},
+        // A list without blanks breaks after its commas, each comma at the end of its line.
+        {QStringLiteral("gS,mS,fg2,fs2,gg1,mg1,u1,t1"), 200, 2,
+         {QStringLiteral("gS,mS,fg2,fs2,gg1,"), QStringLiteral("mg1,u1,t1")}},
+        {QStringLiteral("mS, fs2, fg2, mg1"), 100, 3, {QStringLiteral("mS, fs2,"), QStringLiteral("fg2, mg1")}},
+        // A number never breaks at its decimal comma: the code number breaks at its blanks.
+        {QStringLiteral("( 1,67 / 1,67 / 86,67 / 10,00 )"), 160, 3,
+         {QStringLiteral("( 1,67 / 1,67 /"), QStringLiteral("86,67 / 10,00 )")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.breite) + " x " + std::to_string(c.zeilen));
         const QStringList zeilen = diagram::umbrochen(f, c.text, c.breite, c.zeilen);
         EXPECT_EQ(zeilen, c.erwartet);
+        for (const QString& z : zeilen)
+            EXPECT_LE(f.textWidth(z), c.breite) << z.toStdString();
+    }
+}
+
+TEST(TexteEinpassen, AValueThatDoesNotFitItsLinesIsSetSmallerSoThatNoNumberIsCut)
+{
+    RecordingSurface f;
+    const QString kornkennzahl = QStringLiteral("( 1,67 / 1,67 / 86,67 / 10,00 )");  // 31 characters
+    struct Case {
+        double breite;
+        int zeilen;
+        double groesse;     // points the lines are set in
+        QStringList erwartet;
+    };
+    const Case cases[] = {
+        // Fits at 10 points: unchanged.
+        {3100, 1, 10, {kornkennzahl}},
+        // One line of 2600 twips: 8.5 points (2635 twips) is too wide, 8 points fits.
+        {2600, 1, 8, {kornkennzahl}},
+        // Two lines hold it at 10 points, broken at a blank.
+        {1600, 2, 10, {QStringLiteral("( 1,67 / 1,67 /"), QStringLiteral("86,67 / 10,00 )")}},
+        // Below the floor of 6 points: set at the floor and shortened there.
+        {1000, 1, 6, {QStringLiteral("( 1,67 / 1,67 /…")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.breite) + " x " + std::to_string(c.zeilen));
+        const QStringList zeilen = diagram::umbrochenEingepasst(f, kornkennzahl, c.breite, c.zeilen, 10.0, 6.0);
+        EXPECT_EQ(zeilen, c.erwartet);
+        EXPECT_DOUBLE_EQ(f.fontSize(), c.groesse);
         for (const QString& z : zeilen)
             EXPECT_LE(f.textWidth(z), c.breite) << z.toStdString();
     }
@@ -293,6 +331,44 @@ TEST_F(TexteDatenblatt, TheSheetWithTheLongestTextsKeepsEveryTextInItsCell)
         SCOPED_TRACE(arial ? "Arial's metrics" : "the recording surface's metrics");
         metrik(arial);
         langesDatenblattPruefen();
+    }
+}
+
+TEST_F(TexteDatenblatt, EveryNumberOfAGravellySandStandsWholeOnTheSheet)
+{
+    // «mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1»: its recognised description has no blank to break
+    // at, and its code number has a row of its own between two others.
+    const records::ProbenDatensatz r = diagram::testing_support::beschriebenerDatensatz("mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1");
+    const QString erkannt = QStringLiteral("gS,mS,fg2,fs2,gg1,mg1,u1,t1");
+    const QString kornkennzahl = QStringLiteral("( 1,67 / 1,67 / 86,67 / 10,01 )");
+    ASSERT_EQ(r.ErkanntePetrographie.clean(), erkannt);
+    ASSERT_EQ(r.Kornkennzahl.clean(), kornkennzahl);
+    for (bool arial : {false, true}) {
+        SCOPED_TRACE(arial ? "Arial's metrics" : "the recording surface's metrics");
+        metrik(arial);
+        settings::resetEinstellungen();
+        e().Ansicht = 2;
+        drucken(r);
+        const Datenblattgeometrie g = datenblattGeometrie(kontext(), e());
+        papier.setFontSize(kontext().SchriftLegende);
+        const Tabellenraster raster = tabellenraster(kontext(), g, papier.textHeight(QStringLiteral("X")));
+        const double wertSpalte = raster.Label[0] + raster.Wert;
+        const auto zeile = [&](int j) {
+            for (const Primitive& p : papier.primitives)
+                if (p.art == Primitive::Art::Text && p.x1 == wertSpalte && std::abs(p.y1 - raster.zeile(j)) < 0.01)
+                    return p.text;
+            return QString();
+        };
+        // The description goes on in the empty row below, broken after a comma.
+        ASSERT_TRUE(zeile(6).endsWith(QChar(','))) << zeile(6).toStdString();
+        EXPECT_EQ(zeile(6) + zeile(7), erkannt);
+        // The code number stays on its row, whole, set smaller where it must be.
+        EXPECT_EQ(zeile(10), kornkennzahl);
+        // No text with a number is shortened (a long label may be).
+        for (const Primitive& p : papier.texts())
+            EXPECT_FALSE(p.text.endsWith(kEllipse) && p.text.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+                << p.text.toStdString();
+        EXPECT_EQ(ueberlappendeTexte(papier), QStringList{});
     }
 }
 
@@ -346,8 +422,8 @@ void TexteDatenblatt::langesDatenblattPruefen()
     EXPECT_LT(zeile(7)->x2, raster.Label[1]);
 
     // The remarks are broken between words into the rows below "Fehlerausgabe:" that end above
-    // the chart (three of the four on the default sheet); no word is cut in two, and what does
-    // not fit ends in "…".
+    // the chart (three of the four on the default sheet), set smaller than the list font so that
+    // they stand whole; no word is cut in two.
     QStringList hinweis;
     for (int j = 18; j <= 21; ++j)
         if (const Primitive* p = zeile(j))
@@ -359,8 +435,9 @@ void TexteDatenblatt::langesDatenblattPruefen()
     for (const QString& z : hinweis.mid(0, 2))
         for (const QString& wort : z.split(' '))
             EXPECT_TRUE(woerter.contains(wort)) << wort.toStdString();
-    EXPECT_TRUE(hinweis[2].endsWith(kEllipse));
-    EXPECT_TRUE(langerHinweis().startsWith(hinweis.join(' ').chopped(1)));
+    EXPECT_EQ(hinweis.join(' '), langerHinweis());
+    EXPECT_LT(zeile(18)->schriftgroesse, kontext().SchriftLegende);
+    EXPECT_GE(zeile(18)->schriftgroesse, 0.6 * kontext().SchriftLegende);
 }
 
 TEST_F(TexteDatenblatt, TheSmallChartLeavesOutCollidingLabelsAndCutsItsBandLines)

@@ -7,15 +7,17 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace diagram::testing_support {
 
 // Class fractions in the record's order: stones, gG, mG, fG, gS, mS, fS, U, T (%).
 using Anteile = std::array<float, 9>;
 
-// A record with the three estimates (lower, mean, upper), computed as the calculation does.
+// A record with the three estimates (lower, mean, upper), computed as the calculation does
+// under the description key `schluessel`.
 inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const Anteile& mittel,
-                                                     const Anteile& oben)
+                                                     const Anteile& oben, int schluessel = 1)
 {
     records::ProbenDatensatz r;
     r.Nr = 1;
@@ -26,7 +28,9 @@ inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const
         r.Anteil(c, records::VarianteMittel) = mittel[std::size_t(c)];
         r.Anteil(c, records::VarianteOG) = oben[std::size_t(c)];
     }
-    calc::computeRecord(r, calc::CalculationSettings::fromSettings());
+    calc::CalculationSettings einstellungen = calc::CalculationSettings::fromSettings();
+    einstellungen.activeKey = schluessel;
+    calc::computeRecord(r, einstellungen);
     r.Berechnet = records::kTrue;
     return r;
 }
@@ -43,6 +47,56 @@ inline records::ProbenDatensatz sandMitSpanne()
 {
     return berechneterDatensatz({0, 0, 2, 6, 12, 40, 25, 10, 5}, {0, 0, 5, 10, 20, 35, 20, 7, 3},
                                 {0, 5, 10, 15, 25, 30, 10, 5, 0});
+}
+
+// Samples described as users describe them, with the three estimates that the pre-treatment
+// and recognition make of each description (the pipeline's tests check that they do) and the
+// texts they write: fine soils, a key 7 record whose lower and upper estimates hold nothing, and
+// a gravelly sand whose texts are long.
+struct BeschriebeneProbe {
+    const char* beschreibung;
+    int schluessel;
+    Anteile unten, mittel, oben;
+    const char* vorbehandlung;
+    const char* erkannt;
+    const char* kornkennzahl;
+};
+
+inline constexpr BeschriebeneProbe kBeschriebeneProben[] = {
+    {"U, t", 1, {0, 0, 0, 0, 0, 0, 0, 85, 15}, {0, 0, 0, 0, 0, 0, 0, 80, 20}, {0, 0, 0, 0, 0, 0, 0, 75, 25}, "U,t",
+     "U,t3", "( 20 / 80 / 0 / 0 )"},
+    {"U;t5,fs1", 1, {0, 0, 0, 0, 0, 0, 5, 60, 35}, {0, 0, 0, 0, 0, 0, 2.5f, 60, 37.5f}, {0, 0, 0, 0, 0, 0, 0, 60, 40},
+     "U,t5,fs1", "U,t5,fs1", "( 37,5 / 60 / 2,5 / 0 )"},
+    {"U80,T20", 7, {}, {0, 0, 0, 0, 0, 0, 0, 80, 20}, {}, "U80,T20", "U80,T20", "( 20 / 80 / 0 / 0 )"},
+    {"mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1", 1, {0, 3.33f, 3.33f, 10, 40, 40, 3.33f, 0, 0},
+     {0, 1.67f, 1.67f, 6.67f, 40, 40, 6.67f, 1.67f, 1.67f}, {0, 0, 0, 3.33f, 40, 40, 10, 3.33f, 3.33f},
+     "mS,gS,fs2,fg2,mg1,gg1,u1,t1,x1", "gS,mS,fg2,fs2,gg1,mg1,u1,t1", "( 1,67 / 1,67 / 86,67 / 10,01 )"},
+};
+
+// The sample of kBeschriebeneProben with this description, computed, with its texts.
+inline records::ProbenDatensatz beschriebenerDatensatz(const char* beschreibung)
+{
+    for (const BeschriebeneProbe& p : kBeschriebeneProben) {
+        if (std::string_view(p.beschreibung) != beschreibung)
+            continue;
+        records::ProbenDatensatz r = berechneterDatensatz(p.unten, p.mittel, p.oben, p.schluessel);
+        r.Datenart = 1;
+        r.Name1.set(QStringLiteral("B 7"));
+        r.Name2.set(QStringLiteral("2,0 - 3,0 m"));
+        r.Petrographie.set(QString::fromUtf8(p.beschreibung));
+        r.Vorbehandlung.set(QString::fromUtf8(p.vorbehandlung));
+        r.ErkanntePetrographie.set(QString::fromUtf8(p.erkannt));
+        r.Kornkennzahl.set(QString::fromUtf8(p.kornkennzahl));
+        return r;
+    }
+    return {};
+}
+
+// A clay of 100 % in all three estimates (measured fractions), computed.
+inline records::ProbenDatensatz reinerTon()
+{
+    const Anteile ton{0, 0, 0, 0, 0, 0, 0, 0, 100};
+    return berechneterDatensatz(ton, ton, ton);
 }
 
 } // namespace diagram::testing_support

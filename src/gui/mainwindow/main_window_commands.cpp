@@ -9,6 +9,7 @@
 #include "settings/initialisation.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "worktable/kf_unit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -255,7 +256,11 @@ void HMaske::StatusleisteUmschalten()
 void HMaske::StandardWiederherstellen()
 {
     // The settings file keeps the former settings until something writes it.
+    const QString kfEinheitVorher = settings::einstellungen().KfEinheit;
     settings::StandardEinstellungen();
+    // The stored kf values follow the unit back to the default, as after a change of the unit in
+    // the parameter dialog: the same conversion of every record and reload of the table.
+    worktable::KfEinheitUmrechnen(kfEinheitVorher, settings::einstellungen().KfEinheit);
     AnsichtAnwenden();
     FensterTeilungAnwenden();
     MenueInfoleiste_Checked();

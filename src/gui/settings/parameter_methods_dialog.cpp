@@ -131,6 +131,9 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     caption("Label_Verfahren", "Verfahren:", {300, 420, 1100, 255});
     Verfahren = listBox(QStringLiteral("Verfahren"), {1440, 360, 3300, 315});
     kf_Einheiten = listBox(QStringLiteral("kf_Einheiten"), {4860, 360, 1200, 315});
+    // Only the four units the calculation knows can be chosen: a typed unit would be stored and
+    // used with the factor 1, so the values of one unit would be labelled with another.
+    kf_Einheiten->setEditable(false);
 
     Frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Berechnung nach Beyer"), {300, 840, 6600, 720});
     beyer_ = optionGroup();
@@ -366,7 +369,11 @@ void FEinstellungenParameterberechnungen::showSettings()
     if (e.BeyerInterpoliert == 1)
         Option1->setChecked(true);
     fillList(Verfahren, kfVerfahrenEintraege(), e.KfVerfahren);
-    fillList(kf_Einheiten, kfEinheitEintraege(), e.KfEinheit);
+    // A unit that is none of the four shows (and is stored by OK as) the default.
+    kf_Einheiten->clear();
+    kf_Einheiten->addItems(kfEinheitEintraege());
+    const qsizetype einheit = kfEinheitEintraege().indexOf(e.KfEinheit);
+    kf_Einheiten->setCurrentIndex(int(einheit >= 0 ? einheit : kfEinheitEintraege().indexOf(Einstellungen{}.KfEinheit)));
     fillList(Glimmergehalt, glimmergehaltEintraege(), e.GlimmergehaltWahl);
     showNumber(GWTemp, e.GwTemperatur);
     showNumber(poro_kf_wit, e.PorositaetKf);
