@@ -24,7 +24,7 @@ void resetZustand()
 void ProgrammzustandStandard()
 {
     Programmzustand& z = zustand();
-    z.HauptfensterTitel = QStringLiteral("NRV-Siltavo 1.6.17");
+    z.HauptfensterTitel = programmTitelStandard();
     z.ProgrammTitel = z.HauptfensterTitel;
     z.TempDatenbankName = QStringLiteral("_NRV_Siltavo.tmp");
     z.ProgrammPfad = platform::programFolder();
@@ -32,6 +32,17 @@ void ProgrammzustandStandard()
         z.ProgrammPfad += '/';
     // The temporary database is an SQLite file in the program folder.
     z.TempDatenbankPfad = z.ProgrammPfad + z.TempDatenbankName;
+}
+
+QString programmTitelStandard()
+{
+    return QStringLiteral("NRV-Siltavo 1.6.17");
+}
+
+QString ProgrammTitel()
+{
+    const QString& titel = zustand().ProgrammTitel;
+    return titel.isEmpty() ? programmTitelStandard() : titel;
 }
 
 void FelderDimensionieren()

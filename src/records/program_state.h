@@ -53,7 +53,11 @@ void FelderDimensionieren();
 // title as it stands now.
 void MeldungenLaden();
 
-// The program title every message box carries.
-inline const QString& ProgrammTitel() { return zustand().ProgrammTitel; }
+// The program's title, as the initialisation sets it.
+QString programmTitelStandard();
+
+// The program title every message box carries; before the initialisation has set it (a message
+// of the very start), the program's title all the same.
+QString ProgrammTitel();
 
 } // namespace records

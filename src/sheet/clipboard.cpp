@@ -1,6 +1,7 @@
 #include "sheet/clipboard.h"
 
 #include "platform/message_service.h"
+#include "records/program_state.h"
 #include "sheet/pictures.h"
 #include "sheet/redraw.h"
 
@@ -22,10 +23,10 @@ QClipboard* zwischenablage()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
 }
 
-// A failing step of the copy: its text in a plain message box under the application's name.
+// A failing step of the copy: its text in a plain message box under the program's title.
 void fehlerMelden(const QString& text)
 {
-    platform::messageService().show(text, QCoreApplication::applicationName(), platform::MessageIcon::None,
+    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::None,
                                     platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
 }
 

@@ -1,6 +1,7 @@
 // Layout of the main window in both splits, the size clamp, and the splitter drag.
 #include "main_window_fixture.h"
 
+#include "gui/mainwindow/work_table_view.h"
 #include "settings/settings_file.h"
 
 #include <QFrame>
@@ -104,9 +105,15 @@ TEST_F(MainWindowTest, FirstLayoutOfTheVerticalSplitAtTheDesignSize)
     const std::vector<Placed> row = statusRow(10080);
     table.insert(table.end(), row.begin(), row.end());
     expectPlaced(w, table);
-    // Behind the hint the design width leaves no room for the record label: it is not shown
-    // rather than laid over the edit box and the hint.
-    EXPECT_TRUE(w.AnzeigeDatensatzNamePetro->isHidden());
+    // Behind the hint the design width leaves no room for the record label: it ends with the
+    // picture and reaches left over the hint's end, never over the edit box, as far as
+    // "Datensatz n: …" needs.
+    EXPECT_FALSE(w.AnzeigeDatensatzNamePetro->isHidden());
+    const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
+    EXPECT_EQ(label.left + label.width, 4278 + 9572);
+    EXPECT_GE(label.left, 12420);
+    EXPECT_LT(label.left, 12420 + 1560 + 120);
+    EXPECT_EQ(label.top, 165);
 }
 
 TEST_F(MainWindowTest, TheRecordLabelOfTheVerticalSplitStandsBehindTheEditHintNeverOverIt)
@@ -406,6 +413,59 @@ TEST_F(MainWindowTest, SplitCommandsCheckTheirItemWriteTheSettingsAndLayOut)
     w.FensterTeilungAnwenden();
     EXPECT_FALSE(vertikal->isChecked());
     EXPECT_FALSE(horizontal->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// The record label always shows the record's number: a long name is shortened at its end.
+TEST_F(MainWindowTest, TheRecordLabelShowsTheNumberAndShortensALongNameAtItsEnd)
+{
+    HMaske& w = open();
+    const QString lang = QStringLiteral("Datensatz 4: Brunnen Nord-West, Schichtenverzeichnis der Erkundungsbohrung "
+                                        "mit sehr langem Namen / 2,0-3,5 m unter Gelände, Probe aus dem Kern")
+                         + QStringLiteral(", Wiederholung").repeated(20);
+    struct Case {
+        const char* name;
+        int16_t teilung;
+        double breite;
+        double hoehe;
+    };
+    const Case cases[] = {
+        {"design size, split 2", 2, mainwindow::kHMaskeBreite, mainwindow::kHMaskeHoehe},
+        {"design size, split 1", 1, mainwindow::kHMaskeBreite, mainwindow::kHMaskeHoehe},
+        {"1024 x 768, F11", 1, mainwindow::pixelsToTwips(1024), mainwindow::pixelsToTwips(768)},
+        {"1024 x 768, F12", 2, mainwindow::pixelsToTwips(1024), mainwindow::pixelsToTwips(768)},
+    };
+    auto* label = static_cast<mainwindow::RecordLabel*>(w.AnzeigeDatensatzNamePetro);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::einstellungen().FensterTeilung = c.teilung;
+        w.setFenstergroesse(c.breite, c.hoehe);
+        w.HauptfensterAnordnen();
+        w.workTableControls->setRecordLabel(lang);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(label->isVisible());
+        // The label lies inside the window and above nothing but the window's background.
+        const QRect lage(label->mapTo(w.client, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(w.client->rect().contains(lage))
+            << lage.x() << "," << lage.y() << " " << lage.width() << "x" << lage.height();
+        const QString gezeigt = label->angezeigt();
+        EXPECT_TRUE(gezeigt.startsWith(QStringLiteral("Datensatz 4: "))) << gezeigt.toStdString();
+        EXPECT_TRUE(gezeigt.endsWith(QChar(0x2026))) << gezeigt.toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(gezeigt), label->contentsRect().width());
+        EXPECT_EQ(label->text(), lang);
+        EXPECT_EQ(label->toolTip(), lang);
+        w.grab().save(maintest::testOutputFolder() + QStringLiteral("/record_label_") + QString::fromLatin1(c.name)
+                      + QStringLiteral(".png"));
+        // A short name fits the wide label of split 2: shown whole, without a tooltip.
+        if (c.teilung == 2) {
+            w.workTableControls->setRecordLabel(QStringLiteral("Datensatz 4: B 12 / 3,40 m"));
+            EXPECT_EQ(label->angezeigt(), QStringLiteral("Datensatz 4: B 12 / 3,40 m"));
+            EXPECT_TRUE(label->toolTip().isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -234,9 +234,17 @@ TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
     messages.messages.clear();
     const QStringList before = folderState(folder.path());
 
+    // The second start is a process of its own: its message comes before the initialisation has
+    // set the title, and carries the program's title all the same.
+    const records::Programmzustand ersterLauf = records::zustand();
+    records::zustand().ProgrammTitel.clear();
+    records::zustand().HauptfensterTitel.clear();
     std::unique_ptr<HMaske> second = startProgram();
     EXPECT_EQ(second, nullptr);
     ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("NRV-Siltavo 1.6.17"));
+    records::zustand().ProgrammTitel = ersterLauf.ProgrammTitel;
+    records::zustand().HauptfensterTitel = ersterLauf.HauptfensterTitel;
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits")));
     EXPECT_TRUE(messages.messages[0].text.contains(folder.path()));
     EXPECT_TRUE(messages.messages[0].text.contains(folder.file(QStringLiteral("~Siltavo.LCK"))));

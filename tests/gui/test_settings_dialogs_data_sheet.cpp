@@ -82,14 +82,22 @@ TEST_F(DataSheetDialog, OkStoresTypedValuesAndKeepsThoseTheSheetCannotUse)
         // An entry that changes nothing was refused: one message says why.
         const bool refused = expected == settings::einstellungen();
         const qsizetype shownBefore = messages.messages.size();
+        const QByteArray fileBefore = dialogtest::fileBytes(settingsFile());
         open([&](FEinstellungenDatenblatt& d) {
             auto* control = d.findChild<QWidget*>(QString::fromUtf8(c.control));
             ASSERT_NE(control, nullptr);
             type(control, QString::fromUtf8(c.text));
             click(d.OKButton);
+            // A refused entry keeps the dialog open for the correction; Abbrechen leaves it.
+            EXPECT_EQ(d.isVisible(), refused);
+            if (d.isVisible())
+                click(d.CancelButton);
         });
         EXPECT_EQ(settings::einstellungen(), expected);
-        EXPECT_EQ(settingsInFile(), expected);
+        if (refused)
+            EXPECT_EQ(dialogtest::fileBytes(settingsFile()), fileBefore) << "nothing is written";
+        else
+            EXPECT_EQ(settingsInFile(), expected);
         ASSERT_EQ(messages.messages.size(), shownBefore + (refused ? 1 : 0));
         if (refused) {
             EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.text).trimmed()))

@@ -258,15 +258,23 @@ TEST_F(DiagramDialog, OkStoresTypedValuesAndKeepsThoseTheDiagramCannotUse)
         // An entry that changes nothing was refused: one message says why.
         const bool refused = expected == settings::einstellungen();
         const qsizetype shownBefore = messages.messages.size();
+        const QByteArray fileBefore = dialogtest::fileBytes(settingsFile());
         open([&](FEinstellungenDiagramm& d) {
             auto* control = d.findChild<QWidget*>(QString::fromUtf8(c.control));
             ASSERT_NE(control, nullptr);
             ASSERT_TRUE(control->isEnabled());
             type(control, QString::fromUtf8(c.text));
             click(d.OKButton);
+            // A refused entry keeps the dialog open for the correction; Abbrechen leaves it.
+            EXPECT_EQ(d.isVisible(), refused);
+            if (d.isVisible())
+                click(d.CancelButton);
         });
         EXPECT_EQ(settings::einstellungen(), expected);
-        EXPECT_EQ(settingsInFile(), expected);
+        if (refused)
+            EXPECT_EQ(dialogtest::fileBytes(settingsFile()), fileBefore) << "nothing is written";
+        else
+            EXPECT_EQ(settingsInFile(), expected);
         ASSERT_EQ(messages.messages.size(), shownBefore + (refused ? 1 : 0));
         if (refused) {
             EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.text).trimmed()))
@@ -277,23 +285,39 @@ TEST_F(DiagramDialog, OkStoresTypedValuesAndKeepsThoseTheDiagramCannotUse)
 
 TEST_F(DiagramDialog, TheNextOpeningShowsWhatWasStored)
 {
+    // With refused entries nothing is stored: the next opening shows the old values.
     open([&](FEinstellungenDiagramm& d) {
         type(d.E__GrSymbole, "7,25");
         type(d.E_SchriftgrUeS, "2,5");
         type(d.E_SkalaMin, "0");
         type(d.E_DiagrammBreite, "Breite");
         click(d.OKButton);
+        EXPECT_TRUE(d.isVisible());
+        click(d.CancelButton);
+    });
+    open([&](FEinstellungenDiagramm& d) {
+        EXPECT_EQ(d.E__GrSymbole->currentText(), "7");
+        EXPECT_EQ(d.E_SchriftgrUeS->currentText(), "12");
+        EXPECT_EQ(d.E_SkalaMin->currentText(), "0,001");
+        EXPECT_EQ(d.E_DiagrammBreite->text(), "18");
+        // Corrected, everything is taken, rounded as stored.
+        type(d.E__GrSymbole, "7,25");
+        type(d.E_SchriftgrUeS, "2,5");
+        type(d.E_SkalaMin, "0,01");
+        type(d.E_DiagrammBreite, "20");
+        click(d.OKButton);
+        EXPECT_FALSE(d.isVisible());
     });
     open([&](FEinstellungenDiagramm& d) {
         EXPECT_EQ(d.E__GrSymbole->currentText(), "7,2");
         EXPECT_EQ(d.E_SchriftgrUeS->currentText(), "2");
-        EXPECT_EQ(d.E_SkalaMin->currentText(), "0,001");
-        EXPECT_EQ(d.E_DiagrammBreite->text(), "18");
+        EXPECT_EQ(d.E_SkalaMin->currentText(), "0,01");
+        EXPECT_EQ(d.E_DiagrammBreite->text(), "20");
         click(d.CancelButton);
     });
 }
 
-TEST_F(DiagramDialog, ScaleLimitsAreTakenOnlyWhereTheyFormAPairTheDiagramCanDraw)
+TEST_F(DiagramDialog, ScaleLimitsAreTakenOnlyAsAPairTheDiagramCanDraw)
 {
     struct Case {
         const char* minText;
@@ -301,27 +325,34 @@ TEST_F(DiagramDialog, ScaleLimitsAreTakenOnlyWhereTheyFormAPairTheDiagramCanDraw
         float min;
         float max;
     };
-    // Stored: 0.001 ... 100 mm.
+    // Stored: 0.001 ... 100 mm. A limit that fails, or two that do not form a range, leave both
+    // as they were: half a pair would be a range nobody typed.
     const Case cases[] = {
         {"0,01", "10", 0.01f, 10.0f},
         {"0,001", "100", 0.001f, 100.0f},
-        {"0", "10", 0.001f, 10.0f},        // the minimum alone is refused
-        {"", "50", 0.001f, 50.0f},
-        {"0,01", "x", 0.01f, 100.0f},
-        {"1", "0,5", 0.001f, 0.5f},        // no pair: the maximum fits the stored minimum
-        {"200", "150", 0.001f, 150.0f},
-        {"50", "0,0001", 50.0f, 100.0f},   // no pair: the minimum fits the stored maximum
-        {"100", "100", 0.001f, 100.0f},    // equal limits give no decade
-        {"200", "0,0001", 0.001f, 100.0f},
-        {"-1", "-5", 0.001f, 100.0f},
-        {"0,01", "1E12", 0.01f, 100.0f},   // beyond 10 m: the drawing's coordinates overflow
         {"0,01", "10000", 0.01f, 10000.0f},
+        {"0", "10", 0.001f, 100.0f},
+        {"", "50", 0.001f, 100.0f},
+        {"0,01", "x", 0.001f, 100.0f},
+        {"1", "0,5", 0.001f, 100.0f},
+        {"200", "150", 0.001f, 100.0f},
+        {"50", "0,0001", 0.001f, 100.0f},
+        {"50", "0,005", 0.001f, 100.0f},
+        {"100", "100", 0.001f, 100.0f},    // equal limits give no decade
+        {"-1", "-5", 0.001f, 100.0f},
+        {"0,01", "1E12", 0.001f, 100.0f},  // beyond 10 m: the drawing's coordinates overflow
     };
+    QComboBox minList;
+    QComboBox maxList;
+    minList.setEditable(true);
+    maxList.setEditable(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.minText) + " / " + c.maxText);
         float min = 0.001f;
         float max = 100.0f;
-        const bool changed = storeScaleLimits(QString::fromUtf8(c.minText), QString::fromUtf8(c.maxText), min, max);
+        minList.setEditText(QString::fromUtf8(c.minText));
+        maxList.setEditText(QString::fromUtf8(c.maxText));
+        const bool changed = storeScaleLimits(&minList, &maxList, min, max);
         EXPECT_EQ(min, c.min);
         EXPECT_EQ(max, c.max);
         EXPECT_EQ(changed, c.min != 0.001f || c.max != 100.0f);

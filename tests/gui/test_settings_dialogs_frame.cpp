@@ -3,6 +3,8 @@
 // links and their hover highlight.
 #include "settings_dialog_fixture.h"
 
+#include "records/program_state.h"
+
 #include "platform/safe_file.h"
 
 #include <QApplication>
@@ -291,7 +293,7 @@ TEST_F(SettingsFrame, CancelEscapeAndTheCloseBoxStoreNothing)
     }
 }
 
-TEST_F(SettingsFrame, ANumberThatDoesNotConvertKeepsTheSettingAndShowsItAgain)
+TEST_F(SettingsFrame, ANumberThatDoesNotConvertIsRefusedAndTheDialogStaysOpen)
 {
     settings::Einstellungen& e = settings::einstellungen();
     e.DiagBreite = 17.5f;
@@ -300,9 +302,13 @@ TEST_F(SettingsFrame, ANumberThatDoesNotConvertKeepsTheSettingAndShowsItAgain)
         open([&](FTestDialog& d) {
             type(d.E_Breite, QString::fromUtf8(text));
             click(d.OKButton);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(d.E_Breite->hasFocus());
+            EXPECT_EQ(d.E_Breite->text(), QString::fromUtf8(text));
+            click(d.CancelButton);
         });
         EXPECT_EQ(e.DiagBreite, 17.5f);
-        EXPECT_EQ(settingsInFile().DiagBreite, 17.5f);
+        EXPECT_FALSE(QFile::exists(settingsFile()));
         open([&](FTestDialog& d) {
             EXPECT_EQ(d.E_Breite->text(), "17,5");
             click(d.CancelButton);
@@ -310,12 +316,13 @@ TEST_F(SettingsFrame, ANumberThatDoesNotConvertKeepsTheSettingAndShowsItAgain)
     }
     // Each refused entry was named once, with the reason, in one message per OK.
     ASSERT_EQ(messages.messages.size(), 3);
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201E\u201C: keine Zahl")));
-    EXPECT_TRUE(messages.messages[1].text.contains(QStringLiteral("\u201Ezwölf\u201C: keine Zahl")));
-    EXPECT_TRUE(messages.messages[2].text.contains(QStringLiteral("\u201E1E40\u201C: keine Zahl")));
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201E\u201C \u2013 keine Zahl")));
+    EXPECT_TRUE(messages.messages[1].text.contains(QStringLiteral("\u201Ezwölf\u201C \u2013 keine Zahl")));
+    EXPECT_TRUE(messages.messages[2].text.contains(QStringLiteral("\u201E1E40\u201C \u2013 keine Zahl")));
     EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(messages.messages[0].title, records::ProgrammTitel());
 
-    // "Übernehmen" keeps the dialog open: the control shows the stored value again.
+    // "Übernehmen" refuses the same way and keeps the typed text for the correction.
     open([&](FTestDialog& d) {
         if (!d.UeButton) {
             click(d.CancelButton);
@@ -323,9 +330,11 @@ TEST_F(SettingsFrame, ANumberThatDoesNotConvertKeepsTheSettingAndShowsItAgain)
         }
         type(d.E_Breite, "breit");
         click(d.UeButton);
-        EXPECT_EQ(d.E_Breite->text(), "17,5");
+        EXPECT_EQ(d.E_Breite->text(), "breit");
+        EXPECT_EQ(d.E_Breite->selectedText(), "breit");
         click(d.CancelButton);
     });
+    EXPECT_EQ(e.DiagBreite, 17.5f);
 }
 
 TEST_F(SettingsFrame, ATypedListTextIsStoredUnchangedAndShownAgain)

@@ -50,7 +50,7 @@ TEST_F(HeaderDialog, TheSettingsAreShownAndOkWithoutAChangeKeepsThem)
     EXPECT_EQ(log, QStringList({"HauptfensterAnordnen"}));
 }
 
-TEST_F(HeaderDialog, DatesAreReadInTheUsersFormatAndATextThatIsNoDateKeepsTheDate)
+TEST_F(HeaderDialog, DatesAreReadInTheUsersFormatAndATextThatIsNoDateIsRefused)
 {
     struct Case {
         const char* text;
@@ -67,26 +67,37 @@ TEST_F(HeaderDialog, DatesAreReadInTheUsersFormatAndATextThatIsNoDateKeepsTheDat
         {"morgen", 0.0, nullptr},
         {"31.2.24", 0.0, nullptr},
     };
+    qsizetype refusals = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         settings::resetEinstellungen();
+        const QString titelVorher = settings::einstellungen().KopfUeberschrift;
         open([&](FEinstellungenKopfBeschriftung& d) {
             type(d.E_DatumProbe, QString::fromUtf8(c.text));
             type(d.E_Ueberschrift, "Brunnen 3");
             click(d.OKButton);
+            // A text that is no date is refused: the dialog stays open, and Abbrechen leaves it.
+            EXPECT_EQ(d.isVisible(), c.stored == 0.0);
+            if (d.isVisible())
+                click(d.CancelButton);
         });
         const double expected = c.stored != 0.0 ? c.stored : heute;
         EXPECT_DOUBLE_EQ(settings::einstellungen().KopfDatumProbe, expected);
-        // The file keeps the date as a single-precision day number.
-        EXPECT_DOUBLE_EQ(settingsInFile().KopfDatumProbe, double(float(expected)));
-        // Everything else is stored all the same.
-        EXPECT_EQ(settings::einstellungen().KopfUeberschrift, "Brunnen 3");
+        if (c.stored != 0.0) {
+            // The file keeps the date as a single-precision day number.
+            EXPECT_DOUBLE_EQ(settingsInFile().KopfDatumProbe, double(float(expected)));
+            EXPECT_EQ(settings::einstellungen().KopfUeberschrift, "Brunnen 3");
+        } else {
+            // Refused whole: the title typed beside it is not stored either.
+            ++refusals;
+            EXPECT_EQ(settings::einstellungen().KopfUeberschrift, titelVorher);
+        }
         open([&](FEinstellungenKopfBeschriftung& d) {
             EXPECT_EQ(d.E_DatumProbe->text(), c.shownNext ? QString::fromUtf8(c.shownNext) : heuteText);
             click(d.CancelButton);
         });
     }
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(messages.messages.size(), refusals);
 }
 
 TEST_F(HeaderDialog, TextsAndFlagsAreStoredAsTheControlsShowThem)

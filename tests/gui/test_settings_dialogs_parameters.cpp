@@ -189,23 +189,28 @@ TEST_F(ParameterMethodsDialog, NumbersAreShownAndReadWithADecimalCommaAndLetters
         type(d.poro_kf_wit, "vierzig");
         type(d.Schrankenwert, "");
         click(d.OKButton);
+        // One message says why the two entries were not taken; nothing is stored.
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201Evierzig\u201C \u2013 keine Zahl")));
+        EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201E\u201C \u2013 keine Zahl")));
+        EXPECT_EQ(e.GwTemperatur, 10.0f);
+        // Corrected in the open dialog.
+        type(d.poro_kf_wit, "38,5");
+        type(d.Schrankenwert, "1E45");   // no single: refused again
+        click(d.OKButton);
+        EXPECT_TRUE(d.isVisible());
+        type(d.Schrankenwert, "43");
+        click(d.OKButton);
+        EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(e.GwTemperatur, 12.5f);
-    EXPECT_EQ(e.PorositaetKf, 54.0f);
-    EXPECT_EQ(e.SchrankenwertProzent, 43.0f);
-    // One message says why the two entries were not taken.
-    ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201Evierzig\u201C: keine Zahl")));
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("\u201E\u201C: keine Zahl")));
-    open([&](Dialog& d) {
-        EXPECT_EQ(d.GWTemp->text(), "12,5");
-        EXPECT_EQ(d.poro_kf_wit->text(), "54");
-        type(d.poro_kf_wit, "38,5");
-        type(d.Schrankenwert, "1E45");   // no single: the old value stays
-        click(d.OKButton);
-    });
     EXPECT_EQ(e.PorositaetKf, 38.5f);
     EXPECT_EQ(e.SchrankenwertProzent, 43.0f);
+    open([&](Dialog& d) {
+        EXPECT_EQ(d.GWTemp->text(), "12,5");
+        EXPECT_EQ(d.poro_kf_wit->text(), "38,5");
+        click(d.CancelButton);
+    });
 }
 
 TEST_F(ParameterMethodsDialog, ForceBoxColoursItsLabelAndIsStoredByOkAndApplyAlike)
@@ -580,7 +585,7 @@ TEST_F(ParameterMethodsDialog, Screenshots)
 namespace {
 
 // Values no formula can use are refused like texts that do not convert: nothing is stored, the
-// control shows the stored value again, and one message says why for every refused entry.
+// typed texts stay for the correction, and one message says why for every refused entry.
 TEST_F(ParameterMethodsDialog, ValuesNoFormulaCanUseAreRefusedWithOneHint)
 {
     settings::Einstellungen& e = settings::einstellungen();
@@ -608,10 +613,11 @@ TEST_F(ParameterMethodsDialog, ValuesNoFormulaCanUseAreRefusedWithOneHint)
             type(d.Schrankenwert, QString::fromUtf8(c.schwelle));
             click(d.UeButton);
             if (!c.alleAngenommen) {
-                // "Übernehmen": the controls show the stored values again.
-                EXPECT_EQ(d.GWTemp->text(), "10");
-                EXPECT_EQ(d.poro_kf_wit->text(), "54");
-                EXPECT_EQ(d.Schrankenwert->text(), "43");
+                // "Übernehmen" refused: the typed texts stay for the correction, the first
+                // refused field has the focus.
+                EXPECT_EQ(d.GWTemp->text(), QString::fromUtf8(c.temperatur));
+                EXPECT_EQ(d.Schrankenwert->text(), QString::fromUtf8(c.schwelle));
+                EXPECT_TRUE(d.GWTemp->hasFocus());
             }
             click(d.CancelButton);
         });
@@ -625,7 +631,7 @@ TEST_F(ParameterMethodsDialog, ValuesNoFormulaCanUseAreRefusedWithOneHint)
         EXPECT_EQ(e.GwTemperatur, 10.0f);
         EXPECT_EQ(e.PorositaetKf, 54.0f);
         EXPECT_EQ(e.SchrankenwertProzent, 43.0f);
-        EXPECT_EQ(settingsInFile().GwTemperatur, 10.0f);
+        EXPECT_FALSE(QFile::exists(settingsFile())) << "nothing is written";
         ASSERT_EQ(messages.messages.size(), 1);
         const QString text = messages.messages[0].text;
         EXPECT_TRUE(text.contains(QStringLiteral("zulässig sind 0 bis 100 °C"))) << text.toStdString();

@@ -141,9 +141,11 @@ QStringList tabFolge(QDialog& dialog)
     QWidget* w = start;
     for (int i = 0; w && i < 200; ++i) {
         QWidget* eigner = w;
-        // A list's edit field stands for its list.
+        // A list's edit field stands for its list; the controls of a dialog larger than its
+        // screen stand on a page that scrolls.
         while (eigner->parentWidget() && eigner->parentWidget() != &dialog
-               && !qobject_cast<QGroupBox*>(eigner->parentWidget()))
+               && !qobject_cast<QGroupBox*>(eigner->parentWidget())
+               && eigner->parentWidget()->objectName() != QStringLiteral("Seite"))
             eigner = eigner->parentWidget();
         if (folge.isEmpty() || folge.last() != eigner->objectName())
             folge << eigner->objectName();

@@ -27,6 +27,9 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+#include <limits>
+
 namespace mainwindow {
 
 namespace {
@@ -167,11 +170,7 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     buildMenus();
     connectPicture();
     setFenstergroesse(kHMaskeBreite, kHMaskeHoehe);
-    // Centred on the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    inDenBildschirm();
     calc::setMainWindowService(this);
     worktable::setMainWindowFrame(this);
 }
@@ -384,6 +383,34 @@ void HMaske::setFenstergroesse(double breite, double hoehe)
     const int w = std::max(0, twipsToPixels(breite - kRahmenBreite));
     const int h = std::max(0, twipsToPixels(hoehe - kRahmenHoehe));
     resize(w, h + menuBarHeight(w));
+}
+
+QSizeF HMaske::groessteFenstergroesse() const
+{
+    const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return QSizeF(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    const QSize platz = platzAufBildschirm(*schirm);
+    return QSizeF(pixelsToTwips(platz.width()) + kRahmenBreite,
+                  pixelsToTwips(std::max(0, platz.height() - menuBarHeight(platz.width()))) + kRahmenHoehe);
+}
+
+void HMaske::inDenBildschirm()
+{
+    const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return;
+    // The designed size is larger than a small screen, or than a large one at a high scale: the
+    // window takes the room there is, so that its menus, toolbar and status bar are all in view.
+    const QSizeF groesste = groessteFenstergroesse();
+    if (fensterBreite() > groesste.width() || fensterHoehe() > groesste.height())
+        setFenstergroesse(std::min(fensterBreite(), groesste.width()), std::min(fensterHoehe(), groesste.height()));
+    // Centred, the border and title bar included, and never beyond an edge of the area.
+    const QRect area = schirm->availableGeometry();
+    const QSize platz = platzAufBildschirm(*schirm);
+    const QSize rahmen = size() + (area.size() - platz);
+    const QRect mitte(area.center() - QPoint(rahmen.width() / 2, rahmen.height() / 2), rahmen);
+    move(rahmenImBildschirm(mitte, area).topLeft());
 }
 
 void HMaske::clientResized()

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSizeF>
 #include <QString>
 
 #include <array>
@@ -164,6 +165,10 @@ private:
     void clientResized();
     int menuBarHeight(int windowWidth) const;
     void clampSize(double minBreite, double minHoehe);
+    // The largest outer size (twips) whose window fits the room on the window's screen.
+    QSizeF groessteFenstergroesse() const;
+    // Keeps the window inside the available area of its screen: no larger, and no edge outside.
+    void inDenBildschirm();
     void layoutSplit1();
     void layoutSplit2();
     void layoutStatusRow();

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace mainwindow {
 
 namespace {
@@ -61,6 +63,11 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     // Only the outermost pass clamps: the nested pass that the new size raises lays out with it.
     if (layoutDepth_ != 1)
         return;
+    // On a screen with less room the minimum is the room there is: the window never grows
+    // beyond its screen.
+    const QSizeF groesste = groessteFenstergroesse();
+    minBreite = std::min(minBreite, groesste.width());
+    minHoehe = std::min(minHoehe, groesste.height());
     if (fensterBreite() < minBreite)
         setFenstergroesse(minBreite, fensterHoehe());
     if (fensterHoehe() < minHoehe)
@@ -157,17 +164,29 @@ void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, bool split1)
         // The label shares the row of the edit box and its hint: it starts behind the hint and
         // ends with the picture, so that a record text, centred in it, never runs over the box or
         // the hint. Where the window leaves no room behind the hint, the label is not shown.
-        const double labelLeft = twLeft(AnzeigeFeldname) + twWidth(AnzeigeFeldname) + 120;
-        const double labelWidth = twLeft(Grafik) + twWidth(Grafik) - labelLeft;
+        // The label needs room for "Datensatz n: …" at least; where the window leaves less room
+        // behind the hint, it reaches left over the hint's end, on the window's background.
+        const double rechts = twLeft(Grafik) + twWidth(Grafik);
+        double labelLeft = twLeft(AnzeigeFeldname) + twWidth(AnzeigeFeldname) + 120;
+        const double mindestens = pixelsToTwips(AnzeigeDatensatzNamePetro->fontMetrics().horizontalAdvance(
+                                      QStringLiteral("Datensatz 00000: \u2026")));
+        const bool ueberHinweis = rechts - labelLeft < mindestens;
+        if (ueberHinweis)
+            labelLeft = std::max(twLeft(AnzeigeFeldname), rechts - mindestens);
+        const double labelWidth = rechts - labelLeft;
         if (labelWidth > 0)
             setTwipsGeometry(AnzeigeDatensatzNamePetro, labelLeft, twTop(EditBox) + 60, labelWidth,
                              twHeight(AnzeigeDatensatzNamePetro));
+        AnzeigeDatensatzNamePetro->setAutoFillBackground(ueberHinweis);
+        if (ueberHinweis)
+            AnzeigeDatensatzNamePetro->raise();
         AnzeigeDatensatzNamePetro->setVisible(labelWidth > 0);
         return;
     }
     // A negative width (a narrow picture) leaves the label where it was.
     setTwipsGeometry(AnzeigeDatensatzNamePetro, N, twTop(ZoomPlus), twLeft(Grafik) + twWidth(Grafik) - N,
                      twHeight(AnzeigeDatensatzNamePetro));
+    AnzeigeDatensatzNamePetro->setAutoFillBackground(false);
     AnzeigeDatensatzNamePetro->show();
 }
 

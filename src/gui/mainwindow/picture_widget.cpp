@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace mainwindow {
 
 int mausKnoepfe(Qt::MouseButtons knoepfe)
@@ -61,12 +63,15 @@ void PictureWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QImage& bild = sheet::Grafik().bild();
-    painter.drawImage(0, 0, bild);
+    // The picture has the screen's device pixels: shown one to one, at the widget's size.
+    const qreal verhaeltnis = pixelVerhaeltnis();
+    const QSizeF logisch = QSizeF(bild.size()) / verhaeltnis;
+    painter.drawImage(QRectF(QPointF(0, 0), logisch), bild);
     // Beyond the image (before the first layout) the desk's grey.
-    if (bild.width() < width())
-        painter.fillRect(bild.width(), 0, width() - bild.width(), height(), QColor(128, 128, 128));
-    if (bild.height() < height())
-        painter.fillRect(0, bild.height(), width(), height() - bild.height(), QColor(128, 128, 128));
+    if (logisch.width() < width())
+        painter.fillRect(QRectF(logisch.width(), 0, width() - logisch.width(), height()), QColor(128, 128, 128));
+    if (logisch.height() < height())
+        painter.fillRect(QRectF(0, logisch.height(), width(), height() - logisch.height()), QColor(128, 128, 128));
 }
 
 void PictureWidget::resizeEvent(QResizeEvent* event)
@@ -76,9 +81,20 @@ void PictureWidget::resizeEvent(QResizeEvent* event)
     emit resized();
 }
 
+qreal PictureWidget::pixelVerhaeltnis() const
+{
+    const qreal r = devicePixelRatioF();
+    return r > 0.0 ? r : 1.0;
+}
+
 void PictureWidget::bildGroesseAbgleichen()
 {
-    sheet::Grafik().setPixelGroesse(size(), logicalDpiX());
+    // At a screen scale above 100 % one logical pixel is several device pixels: the picture is
+    // drawn in device pixels at a resolution raised by the same ratio, so that the sheet keeps its
+    // size in twips and its lines and texts are as sharp as the rest of the window.
+    const qreal r = pixelVerhaeltnis();
+    const QSize geraetePixel(int(std::lround(width() * r)), int(std::lround(height() * r)));
+    sheet::Grafik().setPixelGroesse(geraetePixel, logicalDpiX() * r);
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* event)

@@ -2,8 +2,9 @@
 // The screen picture `Grafik` of the main window: a widget that shows the image the sheet's
 // redraw draws (sheet::Grafik()) and hands its mouse events on in twips.
 //
-// The widget keeps the picture's size equal to its own (in pixels at the screen's logical
-// resolution) and repaints whenever the redraw has drawn into the picture. It does not redraw
+// The widget keeps the picture's size equal to its own in device pixels (its size times the
+// screen's device pixel ratio, at the logical resolution times that ratio) and repaints whenever
+// the redraw has drawn into the picture. It does not redraw
 // the sheet itself: after a resize (signal resized) the window layer lays out and calls
 // sheet::BlattZeichnen(sheet::kZielBildschirm), as after every other change.
 #include <QWidget>
@@ -26,6 +27,10 @@ public:
     // Gives the screen picture the widget's present size. The layout calls it before a redraw,
     // because a hidden widget learns its new size before its resize event arrives.
     void bildGroesseAbgleichen();
+
+    // Device pixels per logical pixel of the widget's screen (1 at 100 %, 2 at 200 %); the
+    // picture has this many pixels per pixel of the widget.
+    qreal pixelVerhaeltnis() const;
 
 signals:
     // A button went down or up (knopf: the one button, as a bit of mausKnoepfe), or the mouse

@@ -38,6 +38,25 @@ int twipsToPixels(double twips)
     return static_cast<int>(std::lround(px));
 }
 
+QSize platzAufBildschirm(const QScreen& screen)
+{
+    // Room for the border left and right, and for the title bar and border top and bottom.
+    constexpr int kRahmenX = 16;
+    constexpr int kRahmenY = 40;
+    const QRect frei = screen.availableGeometry();
+    return QSize(std::max(1, frei.width() - kRahmenX), std::max(1, frei.height() - kRahmenY));
+}
+
+QRect rahmenImBildschirm(const QRect& rahmen, const QRect& verfuegbar)
+{
+    QRect r = rahmen;
+    r.setWidth(std::min(r.width(), verfuegbar.width()));
+    r.setHeight(std::min(r.height(), verfuegbar.height()));
+    r.moveLeft(std::clamp(r.left(), verfuegbar.left(), verfuegbar.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), verfuegbar.top(), verfuegbar.bottom() + 1 - r.height()));
+    return r;
+}
+
 double pixelsToTwips(int pixels)
 {
     return pixels * twipsPerPixel();

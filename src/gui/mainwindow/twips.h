@@ -5,7 +5,9 @@
 // properties), so that reading Left, Top, Width or Height back gives exactly what was set, as
 // the layout routines expect; a control never placed here reads back from its pixels.
 #include <QRect>
+#include <QSize>
 
+class QScreen;
 class QWidget;
 
 namespace mainwindow {
@@ -42,5 +44,13 @@ bool moveTwips(QWidget* control, double left, double top);
 // Sets only the width or only the height; a negative value is refused (false).
 bool setTwipsWidth(QWidget* control, double width);
 bool setTwipsHeight(QWidget* control, double height);
+
+// The largest client area a window may have on the screen: the screen's available area (without
+// task bars and docks) less the room the window system takes for a border and a title bar.
+QSize platzAufBildschirm(const QScreen& screen);
+
+// A window's frame placed inside the screen's available area: as large as it is where it fits,
+// else as large as the area; moved so that no edge lies outside it (the title bar first).
+QRect rahmenImBildschirm(const QRect& rahmen, const QRect& verfuegbar);
 
 } // namespace mainwindow

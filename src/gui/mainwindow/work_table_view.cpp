@@ -37,6 +37,41 @@ void setColourAllGroups(QPalette& palette, QPalette::ColorRole role, const QColo
 
 } // namespace
 
+QString RecordLabel::angezeigt() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void RecordLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QString gezeigt = angezeigt();
+    // A shortened text starts at the left edge, so that its number stands first.
+    const Qt::Alignment waagrecht =
+        gezeigt == text() ? (alignment() & Qt::AlignHorizontal_Mask) : Qt::Alignment(Qt::AlignLeft);
+    painter.drawText(contentsRect(), int(waagrecht | (alignment() & Qt::AlignVertical_Mask)) | Qt::TextSingleLine,
+                     gezeigt);
+}
+
+void RecordLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    tooltipAbgleichen();
+}
+
+void RecordLabel::tooltipAbgleichen()
+{
+    setToolTip(angezeigt() == text() ? QString() : text());
+}
+
+void RecordLabel::setRecordText(const QString& text)
+{
+    setText(text);
+    tooltipAbgleichen();
+}
+
 WorkTableHeader::WorkTableHeader(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent)
 {
@@ -190,7 +225,7 @@ WorkTableControls::WorkTableControls(QWidget* window)
     EditBox->setPlaceholderText(kFeldLeer);
     EditBox->setMaxLength(255);
 
-    AnzeigeDatensatzNamePetro = new QLabel(window);
+    AnzeigeDatensatzNamePetro = new RecordLabel(window);
     AnzeigeDatensatzNamePetro->setObjectName(QStringLiteral("AnzeigeDatensatzNamePetro"));
 
     AnzeigeFeldname = new QLabel(window);
@@ -255,7 +290,7 @@ void WorkTableControls::setColumnWidthTwips(int column, float twips)
 
 void WorkTableControls::setRecordLabel(const QString& text)
 {
-    AnzeigeDatensatzNamePetro->setText(text);
+    AnzeigeDatensatzNamePetro->setRecordText(text);
 }
 
 void WorkTableControls::setFieldHint(const QString& text, int32_t colour)

@@ -10,16 +10,35 @@
 #include "worktable/window_services.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QObject>
 #include <QTableView>
 
-class QLabel;
 class QLineEdit;
 
 namespace mainwindow {
 
 // The column header of the work table: a name wider than its column is shortened in the middle
 // with "…", and the full name shows as the tooltip of its section.
+// The record label: "Datensatz n: name / designation" on one line. A text wider than the label
+// is shortened at its end with "…", so that the record's number always shows; a text that fits
+// stands as aligned. text() stays the whole text, which is also the tooltip while it is shortened.
+class RecordLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // The text as the label shows it at its present width.
+    QString angezeigt() const;
+    void setRecordText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void tooltipAbgleichen();
+};
+
 class WorkTableHeader : public QHeaderView {
     Q_OBJECT
 public:
@@ -74,7 +93,7 @@ public:
     WorkTableView* dbgTabelle;
     QLabel* Adodc1;
     QLineEdit* EditBox;
-    QLabel* AnzeigeDatensatzNamePetro;
+    RecordLabel* AnzeigeDatensatzNamePetro;
     QLabel* AnzeigeFeldname;
 
     // Text typed for the current cell: the cell shows it until the position changes or the text

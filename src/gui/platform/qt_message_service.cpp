@@ -1,5 +1,7 @@
 #include "gui/platform/qt_message_service.h"
 
+#include "records/program_state.h"
+
 #include <QMessageBox>
 
 namespace platform {
@@ -8,7 +10,9 @@ MessageAnswer QtMessageService::show(const QString& text, const QString& title, 
                                      MessageButtons buttons, MessageAnswer defaultButton)
 {
     QMessageBox box(parent_);
-    box.setWindowTitle(title);
+    // A box is never titled with the executable's name: without a title of its own it carries
+    // the program's.
+    box.setWindowTitle(title.isEmpty() ? records::ProgrammTitel() : title);
     box.setText(messageTextForDisplay(text));
     switch (icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;

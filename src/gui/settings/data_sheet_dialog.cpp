@@ -31,9 +31,12 @@ FEinstellungenDatenblatt::FEinstellungenDatenblatt(const SettingsDialogServices&
     line(QStringLiteral("Line_Knoepfe"), {6840, 120, 30, 1800});
 
     const auto mass = [&](const char* name, const char* caption, int row) {
-        label(QStringLiteral("Label_") + QString::fromUtf8(name), QString::fromUtf8(caption),
-              {240, kZeilen[row] + 30, 1620, 255});
-        return textBox(QString::fromUtf8(name), {1920, kZeilen[row], 900, 285}, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* l = label(QStringLiteral("Label_") + QString::fromUtf8(name), QString::fromUtf8(caption),
+                          {240, kZeilen[row] + 30, 1620, 255});
+        QLineEdit* box =
+            textBox(QString::fromUtf8(name), {1920, kZeilen[row], 900, 285}, Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(box);
+        return box;
     };
     E_BreiteDatenblatt = mass("E_BreiteDatenblatt", "Breite Datenblatt (cm):", 0);
     E_HoeheDatenblatt = mass("E_HöheDatenblatt", "Höhe Datenblatt (cm):", 1);
@@ -45,9 +48,11 @@ FEinstellungenDatenblatt::FEinstellungenDatenblatt(const SettingsDialogServices&
     E_Ueberschrift = checkBox(QStringLiteral("E_Überschrift"), QStringLiteral("Überschrift darstellen"),
                               {3240, kZeilen[0], 3000, 255});
     const auto schrift = [&](const char* name, const char* caption, int row) {
-        label(QStringLiteral("Label_") + QString::fromUtf8(name), QString::fromUtf8(caption),
-              {3240, kZeilen[row] + 30, 1860, 255});
-        return listBox(QString::fromUtf8(name), {5160, kZeilen[row], 900, 300});
+        QLabel* l = label(QStringLiteral("Label_") + QString::fromUtf8(name), QString::fromUtf8(caption),
+                          {3240, kZeilen[row] + 30, 1860, 255});
+        QComboBox* list = listBox(QString::fromUtf8(name), {5160, kZeilen[row], 900, 300});
+        l->setBuddy(list);
+        return list;
     };
     E_SchriftgrUeS = schrift("E_SchriftgrÜS", "Schriftgröße Überschrift:", 1);
     E_SchriftGrKopf = schrift("E_SchriftGrKopf", "Schriftgröße Kopfbereich:", 2);

@@ -149,23 +149,27 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     E__Einzelp = box("E__Einzelp", QStringLiteral("Einzelpunkte auf Mittelwertkurve"),
                      {kLinks, zeile(10), kBreiteBox, kHoeheBox});
     E__GrSymbole = listBox(QStringLiteral("E__GrSymbole"), {kSpalteFeld, zeile(10) - 15, 1260, kHoeheListe});
+    setFeldname(E__GrSymbole, QStringLiteral("Größe der Einzelpunkte"));
     E__Schrankenwert = box("E__Schrankenwert", QStringLiteral("Schrankenwert"), {kLinks, zeile(11), kBreiteBox, kHoeheBox});
-    label(QStringLiteral("Label_Abbruch"), QStringLiteral("Abbruch der Summenkurve bei:"),
-          {kLinks, zeile(12) + 30, kBreiteBox, 255});
+    QLabel* abbruch = label(QStringLiteral("Label_Abbruch"), QStringLiteral("Abbruch der Summenkurve bei:"),
+                            {kLinks, zeile(12) + 30, kBreiteBox, 255});
     E__AbbruchProz = textBox(QStringLiteral("E__AbbruchProz"), {kSpalteFeld, zeile(12), 1260, kHoeheFeld},
                              Qt::AlignRight | Qt::AlignVCenter);
+    abbruch->setBuddy(E__AbbruchProz);
     label(QStringLiteral("Label_SumProzent"), QStringLiteral("Sum-%"), {kSpalteFeld + 1340, zeile(12) + 30, 900, 255});
-    label(QStringLiteral("Label_Strichstaerke"), QStringLiteral("Strichstärke Kurven:"),
-          {kLinks, zeile(13) + 30, kBreiteBox, 255});
+    QLabel* strich = label(QStringLiteral("Label_Strichstaerke"), QStringLiteral("Strichstärke Kurven:"),
+                           {kLinks, zeile(13) + 30, kBreiteBox, 255});
     E__StrStKurven = listBox(QStringLiteral("E__StrStKurven"), {kSpalteFeld, zeile(13) - 15, 1260, kHoeheListe});
+    strich->setBuddy(E__StrStKurven);
 
     // ---- "Maße Diagramm" ------------------------------------------------------------------------
     line(QStringLiteral("Line_Masse"), {kLinks, kMasseTrenner, 6690, 30});
     ueberschrift("Label_Masse", QStringLiteral("Maße Diagramm"), kLinks, kMasseTrenner + 120);
     const auto mass = [&](const char* name, const char* caption, int row) {
-        label(QStringLiteral("Label_") + QString::fromUtf8(name), QString::fromUtf8(caption),
-              {kLinks, masseZeile(row) + 30, 1560, 255});
+        QLabel* l = label(QStringLiteral("Label_") + QString::fromUtf8(name), QString::fromUtf8(caption),
+                          {kLinks, masseZeile(row) + 30, 1560, 255});
         QLineEdit* feld = textBox(QString::fromUtf8(name), {1800, masseZeile(row), 900, kHoeheFeld}, Qt::AlignCenter);
+        l->setBuddy(feld);
         label(QStringLiteral("Label_cm_") + QString::fromUtf8(name), QStringLiteral("cm"),
               {2760, masseZeile(row) + 30, 360, 255});
         return feld;
@@ -177,12 +181,12 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     E_UeberschriftZ = box("E_ÜberschriftZ", QStringLiteral("Überschrift zeichnen"),
                           {kSpalteFeld, masseZeile(0), 3000, kHoeheBox});
     label(QStringLiteral("Label_SchriftUeberschrift"), QStringLiteral("Schriftgröße Überschrift:"),
-          {kSpalteFeld, masseZeile(1) + 30, 2100, 255});
-    E_SchriftgrUeS = listBox(QStringLiteral("E_SchriftgrÜS"), {5640, masseZeile(1) - 15, 900, kHoeheListe});
+          {kSpalteFeld, masseZeile(1) + 30, 2100, 255})
+        ->setBuddy(E_SchriftgrUeS = listBox(QStringLiteral("E_SchriftgrÜS"), {5640, masseZeile(1) - 15, 900, kHoeheListe}));
     label(QStringLiteral("Label_SchriftDiagramm"), QStringLiteral("Schriftgröße Diagramm:"),
-          {kSpalteFeld, masseZeile(2) + 30, 2100, 255});
-    E_SchriftgroesseDiagramm =
-        listBox(QStringLiteral("E_SchriftgrößeDiagramm"), {5640, masseZeile(2) - 15, 900, kHoeheListe});
+          {kSpalteFeld, masseZeile(2) + 30, 2100, 255})
+        ->setBuddy(E_SchriftgroesseDiagramm =
+                       listBox(QStringLiteral("E_SchriftgrößeDiagramm"), {5640, masseZeile(2) - 15, 900, kHoeheListe}));
 
     // ---- "Ordinate (Y-Achse)" ---------------------------------------------------------------------
     ueberschrift("Label_Ordinate", QStringLiteral("Ordinate (Y-Achse)"), kRechts, 120);
@@ -223,8 +227,10 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
                               {kSpalteListe + 120, 2820, 2640, kHoeheBox});
     Label21 = label(QStringLiteral("Label21"), QStringLiteral("Minimum:"), {kRechts, 3300, 1080, 255});
     E_SkalaMin = listBox(QStringLiteral("E_SkalaMin"), {kRechts + 1140, 3255, 1320, kHoeheListe});
+    Label21->setBuddy(E_SkalaMin);
     Label22 = label(QStringLiteral("Label22"), QStringLiteral("Maximum:"), {kRechts, 3645, 1080, 255});
     E_SkalaMax = listBox(QStringLiteral("E_SkalaMax"), {kRechts + 1140, 3600, 1320, kHoeheListe});
+    Label22->setBuddy(E_SkalaMax);
     frame(QStringLiteral("Frame_Skala"), QString(), {kSpalteListe, 3210, kBreiteListe, 705});
     skala = optionGroup();
     E_AbszLoga = optionButton(skala, 1, QStringLiteral("E_AbszLoga"), QStringLiteral("logarithmische Skala"),
@@ -237,9 +243,10 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     E_FraktionierungZ = box("E_FraktionierungZ", QStringLiteral("Fraktionierung im Diagrammkopf:"),
                             {kRechts, 4380, 2880, kHoeheBox});
     E_FraktionierungL = listBox(QStringLiteral("E_FraktionierungL"), {kSpalteListe, 4365, kBreiteListe, kHoeheListe});
+    setFeldname(E_FraktionierungL, QStringLiteral("Fraktionierung im Diagrammkopf"));
     label(QStringLiteral("Label_SchriftKopf"), QStringLiteral("Schriftgröße Diagrammkopf:"),
-          {kRechts + 270, 4755, 2610, 255});
-    E_SchriftGrKopf = listBox(QStringLiteral("E_SchriftGrKopf"), {kSpalteListe, 4710, 900, kHoeheListe});
+          {kRechts + 270, 4755, 2610, 255})
+        ->setBuddy(E_SchriftGrKopf = listBox(QStringLiteral("E_SchriftGrKopf"), {kSpalteListe, 4710, 900, kHoeheListe}));
     E_BenennungZ = box("E_BenennungZ", QStringLiteral("Kurzzeichen im Diagrammkopf:"), {kRechts, 5070, 2880, kHoeheBox});
     E_BenennungL = listBox(QStringLiteral("E_BenennungL"), {kSpalteListe, 5055, kBreiteListe, kHoeheListe});
     E_GitterYZ = box("E_GitterYZ", QStringLiteral("Gitterlinien zeichnen"), {kRechts, 5415, 2880, kHoeheBox});
@@ -256,8 +263,8 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     E_StatRechtsZ = box("E_StatRechtsZ", QStringLiteral("Statistik tabellarisch ausgeben (ersetzt sekundäre Ordinate)"),
                         {kRechts, 7065, kRechterRand - kRechts, kHoeheBox});
     label(QStringLiteral("Label_SchriftLegende"), QStringLiteral("Schriftgröße Legende und Statistik:"),
-          {kRechts, 7425, 2880, 255});
-    E_SchrGrLegende = listBox(QStringLiteral("E_SchrGrLegende"), {kSpalteListe, 7380, 900, kHoeheListe});
+          {kRechts, 7425, 2880, 255})
+        ->setBuddy(E_SchrGrLegende = listBox(QStringLiteral("E_SchrGrLegende"), {kSpalteListe, 7380, 900, kHoeheListe}));
 
     // ---- Button column ------------------------------------------------------------------------------
     Label17 = literaturLink(QStringLiteral("Label17"), {13680, 7140, 1200, 255});
@@ -479,8 +486,8 @@ void FEinstellungenDiagramm::storeSettings()
         if (ok && settings::regelSymbolgroesse().gilt(ganz))
             e.SymbolGroesse = int16_t(ganz);
         else
-            eingabeAbgelehnt(E__GrSymbole->currentText(),
-                             ok ? settings::regelSymbolgroesse().grund() : QStringLiteral("keine Zahl"));
+            eingabeAbgelehnt(E__GrSymbole, E__GrSymbole->currentText(),
+                             ok ? settings::regelSymbolgroesse().grund() : grundKeineZahl(E__GrSymbole->currentText()));
     }
     storeFlag(E__Schrankenwert, e.ZeigeSchrankenwert);
     storeNumber(E__AbbruchProz, e.AbbruchProzent, settings::regelProzent());
@@ -503,7 +510,7 @@ void FEinstellungenDiagramm::storeSettings()
     storeOption(abszisse1, e.Absz1Einheit);
     storeFlag(E_SekAbszZ, e.ZeigeSekAbszisse);
     storeOption(abszisse2, e.Absz2Einheit);
-    storeScaleLimits(E_SkalaMin->currentText(), E_SkalaMax->currentText(), e.SkalaMin, e.SkalaMax);
+    storeScaleLimits(E_SkalaMin, E_SkalaMax, e.SkalaMin, e.SkalaMax);
     storeOption(skala, e.AbszSkala);
 
     // Header of the diagram and grid
@@ -511,7 +518,7 @@ void FEinstellungenDiagramm::storeSettings()
     if (const int16_t code = fraktionierungsCode(E_FraktionierungL->currentText()); code != 0)
         e.FraktionierungNorm = code;
     else
-        eingabeAbgelehnt(E_FraktionierungL->currentText(), QStringLiteral("kein Eintrag der Liste"));
+        eingabeAbgelehnt(E_FraktionierungL, E_FraktionierungL->currentText(), QStringLiteral("kein Eintrag der Liste"));
     storeFontSize(E_SchriftGrKopf, e.SchriftGrDiagKopf);
     storeFlag(E_BenennungZ, e.ZeigeBenennung);
     e.BenennungNorm = fixedFieldText(E_BenennungL->currentText());

@@ -29,10 +29,14 @@ void showDate(QLineEdit* box, double tagesnummer)
     box->setText(platform::formatDateValue(tagesnummer));
 }
 
-// A typed date; a text that is no date leaves the setting as it was.
+// A typed date; a text that is no date (a word, an empty box, a day the month does not have) is
+// refused.
 void storeDate(const QLineEdit* box, double& tagesnummer)
 {
-    platform::parseDateValue(box->text(), tagesnummer);
+    if (!platform::parseDateValue(box->text(), tagesnummer))
+        eingabeAbgelehnt(box, box->text(),
+                         QStringLiteral("kein Datum; bitte als Tag.Monat.Jahr eingeben (z. B. ")
+                             + platform::formatDateValue(tagesnummer) + QStringLiteral(")"));
 }
 
 void storeText(const QLineEdit* box, QString& text)
@@ -49,10 +53,11 @@ FEinstellungenKopfBeschriftung::FEinstellungenKopfBeschriftung(const SettingsDia
 
     const auto feld = [&](const char* name, const char* caption, double x, double yLabel, double yBox,
                           double breite, double labelBreite = 0) {
+        QLineEdit* box = textBox(QString::fromUtf8(name), {x, yBox, breite, 285});
         if (caption)
             label(QStringLiteral("Label_") + QString::fromUtf8(name), QString::fromUtf8(caption),
-                  {x, yLabel, labelBreite > 0 ? labelBreite : breite, 255});
-        QLineEdit* box = textBox(QString::fromUtf8(name), {x, yBox, breite, 285});
+                  {x, yLabel, labelBreite > 0 ? labelBreite : breite, 255})
+                ->setBuddy(box);
         // The settings file keeps 255 characters of each header text.
         box->setMaxLength(255);
         return box;

@@ -146,13 +146,13 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     Glimmergehalt = listBox(QStringLiteral("Glimmergehalt"), {3900, 1680, 3000, 315});
     mainwindow::setBackColour(Glimmergehalt, windowBackground());
 
-    caption("Label_GWT", "Grundwassertemperatur (GWT):", {300, 2220, 3540, 255});
-    GWTemp = textBox(QStringLiteral("GWTemp"), {3900, 2160, 900, 315}, Qt::AlignCenter);
+    caption("Label_GWT", "Grundwassertemperatur (GWT):", {300, 2220, 3540, 255})
+        ->setBuddy(GWTemp = textBox(QStringLiteral("GWTemp"), {3900, 2160, 900, 315}, Qt::AlignCenter));
     caption("Label_GradC", "°C", {4860, 2220, 400, 255});
 
     caption("Label_PorositaetKf", "Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899):",
-            {300, 2640, 3540, 480});
-    poro_kf_wit = textBox(QStringLiteral("poro_kf_wit"), {3900, 2700, 900, 315}, Qt::AlignCenter);
+            {300, 2640, 3540, 480})
+        ->setBuddy(poro_kf_wit = textBox(QStringLiteral("poro_kf_wit"), {3900, 2700, 900, 315}, Qt::AlignCenter));
     mainwindow::setBackColour(poro_kf_wit, windowBackground());
     caption("Label_ProzentKf", "%", {4860, 2760, 400, 255});
 
@@ -228,8 +228,8 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
 
     // ---- Section "Sonstige Parameter" ---------------------------------------------------------
     frame(QStringLiteral("Rahmen_Sonstige"), QStringLiteral("Sonstige Parameter"), {120, 7920, 11280, 660});
-    caption("Label_Schrankenwert", "Schrankenwert, Korngröße für Siebdurchgang bei:", {300, 8220, 3540, 255});
-    Schrankenwert = textBox(QStringLiteral("Schrankenwert"), {3900, 8160, 700, 315}, Qt::AlignCenter);
+    caption("Label_Schrankenwert", "Schrankenwert, Korngröße für Siebdurchgang bei:", {300, 8220, 3540, 255})
+        ->setBuddy(Schrankenwert = textBox(QStringLiteral("Schrankenwert"), {3900, 8160, 700, 315}, Qt::AlignCenter));
     caption("Label_ProzentBestimmen", "% bestimmen", {4680, 8220, 1200, 255});
     caption("Label_Frost", "Frostempfindlichkeit nach:", {6000, 8220, 1900, 255});
     Frost_Auswahl = listBox(QStringLiteral("Frost_Auswahl"), {7920, 8160, 2400, 315});

@@ -5,6 +5,7 @@
 #include "gui/mainwindow/help_links.h"
 #include "platform/message_service.h"
 #include "platform/numbers.h"
+#include "records/program_state.h"
 #include "settings/settings_file.h"
 #include "sheet/colour_choice.h"
 
@@ -19,6 +20,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QBoxLayout>
 
 #include <algorithm>
 #include <cfloat>
@@ -37,10 +41,30 @@ constexpr double kRahmenHoehe = 450.0;
 
 const QString kHilfeTooltip = QStringLiteral("Hilfedatei im Browser öffnen.");
 
-// The entries refused while OK or apply stores the controls (none outside a store).
-QStringList* abgelehnteEingaben = nullptr;
+// The property that names a field where no label names it.
+constexpr char kFeldname[] = "feldname";
 
-QString keineZahl() { return QStringLiteral("keine Zahl"); }
+// The entries refused while OK or apply stores the controls (none outside a store).
+QList<Ablehnung>* abgelehnteEingaben = nullptr;
+
+// Why a typed text is no number. A text that would be one with the other decimal sign ("12.5"
+// under a German locale) says which sign the program reads.
+QString keineZahl(const QString& text)
+{
+    const QString dezimal = QLocale().decimalPoint();
+    const QString anderes = dezimal == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+    if (text.contains(anderes)) {
+        QString korrigiert = text.trimmed();
+        korrigiert.replace(anderes, dezimal);
+        bool ok = false;
+        platform::parseNumber(korrigiert, &ok);
+        if (ok)
+            return QStringLiteral("keine Zahl; das Dezimaltrennzeichen ist ")
+                   + (dezimal == QStringLiteral(",") ? QStringLiteral("das Komma") : QStringLiteral("der Punkt"))
+                   + QStringLiteral(" (\u201E") + korrigiert + QStringLiteral("\u201C)");
+    }
+    return QStringLiteral("keine Zahl");
+}
 
 // A whole-number range as the refusal says it.
 QString ganzzahlGrund(int16_t min, int16_t max)
@@ -50,41 +74,75 @@ QString ganzzahlGrund(int16_t min, int16_t max)
     return QStringLiteral("zulässig sind ganze Zahlen von %1 bis %2").arg(min).arg(max);
 }
 
-// Stores a float typed in `text` when it converts and fits `regel` (where given); otherwise the
+// Stores a float typed in `feld` when it converts and fits `regel` (where given); otherwise the
 // entry is reported as refused.
-bool floatMitRegel(const QString& text, float& value, const Zahlenregel* regel)
+bool floatMitRegel(const QWidget* feld, const QString& text, float& value, const Zahlenregel* regel)
 {
     float v = 0.0f;
     if (!numberFromText(text, v)) {
-        eingabeAbgelehnt(text, keineZahl());
+        eingabeAbgelehnt(feld, text, keineZahl(text));
         return false;
     }
     if (regel && !regel->gilt(double(v))) {
-        eingabeAbgelehnt(text, regel->grund());
+        eingabeAbgelehnt(feld, text, regel->grund());
         return false;
     }
     value = v;
     return true;
 }
 
-bool int16MitBereich(const QString& text, int16_t& value, int16_t min, int16_t max)
+bool int16MitBereich(const QWidget* feld, const QString& text, int16_t& value, int16_t min, int16_t max)
 {
     if (numberFromText(text, value, min, max))
         return true;
     float v = 0.0f;
-    eingabeAbgelehnt(text, numberFromText(text, v) ? ganzzahlGrund(min, max) : keineZahl());
+    eingabeAbgelehnt(feld, text, numberFromText(text, v) ? ganzzahlGrund(min, max) : keineZahl(text));
     return false;
+}
+
+// A label's text as the name of its field: without the closing colon.
+QString ohneDoppelpunkt(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
 }
 
 } // namespace
 
-void eingabeAbgelehnt(const QString& eingabe, const QString& grund)
+QString feldname(const QWidget* feld)
+{
+    if (!feld)
+        return QString();
+    if (const QVariant name = feld->property(kFeldname); name.isValid())
+        return name.toString();
+    if (const QWidget* eltern = feld->parentWidget()) {
+        for (const QLabel* l : eltern->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (l->buddy() == feld)
+                return ohneDoppelpunkt(l->text());
+        }
+    }
+    if (const auto* knopf = qobject_cast<const QAbstractButton*>(feld))
+        return ohneDoppelpunkt(knopf->text());
+    return feld->objectName();
+}
+
+void setFeldname(QWidget* feld, const QString& name)
+{
+    feld->setProperty(kFeldname, name);
+}
+
+void eingabeAbgelehnt(const QWidget* feld, const QString& eingabe, const QString& grund)
+{
+    eingabeAbgelehnt(feld, feldname(feld), QStringLiteral("\u201E") + eingabe.trimmed() + QStringLiteral("\u201C"), grund);
+}
+
+void eingabeAbgelehnt(const QWidget* feld, const QString& name, const QString& eingabe, const QString& grund)
 {
     if (!abgelehnteEingaben)
         return;
-    const QString zeile = QStringLiteral("\u201E") + eingabe.trimmed() + QStringLiteral("\u201C: ") + grund;
-    if (!abgelehnteEingaben->contains(zeile))
-        abgelehnteEingaben->append(zeile);
+    abgelehnteEingaben->append({feld, name + QStringLiteral(": ") + eingabe + QStringLiteral(" \u2013 ") + grund});
 }
 
 int32_t windowBackground()
@@ -154,32 +212,37 @@ void showNumber(QComboBox* list, int16_t value)
 
 bool storeNumber(const QLineEdit* box, float& value)
 {
-    return floatMitRegel(box->text(), value, nullptr);
+    return floatMitRegel(box, box->text(), value, nullptr);
 }
 
 bool storeNumber(const QLineEdit* box, float& value, const Zahlenregel& regel)
 {
-    return floatMitRegel(box->text(), value, &regel);
+    return floatMitRegel(box, box->text(), value, &regel);
 }
 
 bool storeNumber(const QLineEdit* box, int16_t& value, int16_t min, int16_t max)
 {
-    return int16MitBereich(box->text(), value, min, max);
+    return int16MitBereich(box, box->text(), value, min, max);
 }
 
 bool storeNumber(const QComboBox* list, float& value)
 {
-    return floatMitRegel(list->currentText(), value, nullptr);
+    return floatMitRegel(list, list->currentText(), value, nullptr);
 }
 
 bool storeNumber(const QComboBox* list, float& value, const Zahlenregel& regel)
 {
-    return floatMitRegel(list->currentText(), value, &regel);
+    return floatMitRegel(list, list->currentText(), value, &regel);
 }
 
 bool storeNumber(const QComboBox* list, int16_t& value, int16_t min, int16_t max)
 {
-    return int16MitBereich(list->currentText(), value, min, max);
+    return int16MitBereich(list, list->currentText(), value, min, max);
+}
+
+QString grundKeineZahl(const QString& text)
+{
+    return keineZahl(text);
 }
 
 void fillList(QComboBox* list, const QStringList& entries, const QString& text)
@@ -263,6 +326,7 @@ bool SettingsDialog::runModal()
     setResult(QDialog::Rejected);
     showSettings();
     fitClientToControls();
+    fitToScreen();
     orderFocusChain();
     if (services_.modalShow)
         services_.modalShow(*this);
@@ -296,6 +360,66 @@ void SettingsDialog::fitClientToControls()
     }
 }
 
+void SettingsDialog::fitToScreen()
+{
+    const QWidget* bezug = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* schirm = bezug && bezug->screen() ? bezug->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return;
+    const QSize frei = mainwindow::platzAufBildschirm(*schirm);
+    if (width() <= frei.width() && height() <= frei.height())
+        return;
+    // Larger than the screen (a small screen, or a large scale): the controls go onto a page that
+    // scrolls inside the dialog, and the frame's buttons stand beside it, always in view.
+    const QSize voll = size();
+    QList<QWidget*> knoepfe;
+    for (QPushButton* b : {OKButton, UeButton, CancelButton}) {
+        if (b)
+            knoepfe << b;
+    }
+    seite_ = new QWidget;
+    seite_->setObjectName(QStringLiteral("Seite"));
+    seite_->setMouseTracking(true);
+    // A copy of the list: every move takes a child out of it.
+    const QObjectList kinder = children();
+    for (QObject* child : kinder) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || knoepfe.contains(w))
+            continue;
+        const bool versteckt = w->isHidden();
+        const QRect ort = w->geometry();
+        w->setParent(seite_);
+        w->setGeometry(ort);
+        w->setVisible(!versteckt);
+    }
+    seite_->setFixedSize(voll);
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName(QStringLiteral("Bildlauf"));
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    // Tab walks the controls on the page, not the page itself.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidget(seite_);
+    const int rand = mainwindow::twipsToPixels(120);
+    auto* spalte = new QVBoxLayout;
+    spalte->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* b : knoepfe) {
+        b->setFixedSize(b->size());
+        spalte->addWidget(b);
+    }
+    spalte->addStretch(1);
+    auto* zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(rand, rand, rand, rand);
+    zeile->addWidget(scrollArea_, 1);
+    zeile->addLayout(spalte);
+    const QSize neu(std::min(voll.width(), frei.width()), std::min(voll.height(), frei.height()));
+    if (minimumSize() == maximumSize()) {
+        setFixedSize(neu);
+    } else {
+        setMinimumSize(std::min(minimumWidth(), neu.width()), std::min(minimumHeight(), neu.height()));
+        resize(neu);
+    }
+}
+
 void SettingsDialog::orderFocusChain()
 {
     // The frame makes its buttons before the dialog makes its controls, and Qt's Tab order
@@ -308,7 +432,8 @@ void SettingsDialog::orderFocusChain()
             buttons << b;
     }
     QList<QWidget*> chain;
-    for (QObject* child : children()) {
+    const QWidget* inhalt = seite_ ? seite_ : static_cast<QWidget*>(this);
+    for (QObject* child : inhalt->children()) {
         auto* w = qobject_cast<QWidget*>(child);
         if (w && !w->isWindow() && !buttons.contains(w) && (w->focusPolicy() & Qt::TabFocus))
             chain << w;
@@ -328,24 +453,50 @@ bool SettingsDialog::store()
 {
     if (!entryAccepted())
         return false;
-    QStringList abgelehnt;
+    // An entry with a refused field is refused whole: nothing is stored or written, so that
+    // "Abbrechen" still leaves everything as it was, and the user corrects the field in place.
+    const Einstellungen vorher = einstellungen();
+    QList<Ablehnung> abgelehnt;
     abgelehnteEingaben = &abgelehnt;
     storeSettings();
     abgelehnteEingaben = nullptr;
+    if (!abgelehnt.isEmpty()) {
+        einstellungen() = vorher;
+        eingabenAbgelehnt(abgelehnt);
+        return false;
+    }
     afterStore();
     // The writer reports its own failure once; the dialog adds nothing.
     settings::EinstellungenSpeichern();
-    if (!abgelehnt.isEmpty()) {
-        // The controls show the stored values again, and one message says why each refused
-        // entry was not taken.
-        showSettings();
-        platform::messageService().show(
-            QStringLiteral("Nicht übernommen (es gilt weiter der gespeicherte Wert):") + QChar('\r') +
-                abgelehnt.join(QChar('\r')),
-            windowTitle(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
-            platform::MessageAnswer::Ok);
-    }
     return true;
+}
+
+void SettingsDialog::eingabenAbgelehnt(const QList<Ablehnung>& abgelehnt)
+{
+    QStringList zeilen;
+    for (const Ablehnung& a : abgelehnt) {
+        if (!zeilen.contains(a.zeile))
+            zeilen << a.zeile;
+    }
+    platform::messageService().show(
+        QStringLiteral("Bitte korrigieren Sie diese Eingaben; es wurde nichts gespeichert:") + QChar('\r')
+            + zeilen.join(QChar('\r')),
+        records::ProgrammTitel(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
+        platform::MessageAnswer::Ok);
+    // The first refused field that can take the focus gets it, with its text selected.
+    for (const Ablehnung& a : abgelehnt) {
+        auto* feld = const_cast<QWidget*>(a.feld);
+        if (!feld || !feld->isEnabled() || feld->isHidden())
+            continue;
+        if (scrollArea_)
+            scrollArea_->ensureWidgetVisible(feld);
+        feld->setFocus(Qt::OtherFocusReason);
+        if (auto* box = qobject_cast<QLineEdit*>(feld))
+            box->selectAll();
+        else if (auto* list = qobject_cast<QComboBox*>(feld); list && list->lineEdit())
+            list->lineEdit()->selectAll();
+        break;
+    }
 }
 
 void SettingsDialog::statusSchluesselAnzeigen() const

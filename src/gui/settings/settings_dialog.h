@@ -88,6 +88,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace settings::dialogs {
 
@@ -149,6 +150,12 @@ void storeFlag(const QCheckBox* box, int16_t& flag);
 // rule. The result says whether the setting was written. Every refused entry is reported
 // (eingabeAbgelehnt): OK and apply then show the stored values again and one message that
 // names each refused entry and why it was not taken.
+// A refused entry of the store running: the field and the line of the message.
+struct Ablehnung {
+    const QWidget* feld;
+    QString zeile;
+};
+
 void showNumber(QLineEdit* box, float value);
 void showNumber(QLineEdit* box, int16_t value);
 void showNumber(QComboBox* list, float value);
@@ -165,7 +172,20 @@ bool numberFromText(const QString& text, float& value);
 bool numberFromText(const QString& text, int16_t& value, int16_t min = INT16_MIN, int16_t max = INT16_MAX);
 // Reports a typed entry that a store did not take, with the reason ("zulässig sind ..."), to the
 // OK or apply running; outside a store it does nothing.
-void eingabeAbgelehnt(const QString& eingabe, const QString& grund);
+// Each refused entry is named by its field's label and followed by its reason:
+//   Breite Datenblatt (cm): „0“ – zulässig sind Werte über 0 bis 1000 cm
+// The entry is refused whole: nothing is stored or written, the dialog stays open, and the first
+// refused field takes the focus with its text selected.
+void eingabeAbgelehnt(const QWidget* feld, const QString& eingabe, const QString& grund);
+// The same with the name and the entry as the message shows them (a pair of fields refused
+// together); `feld` takes the focus.
+void eingabeAbgelehnt(const QWidget* feld, const QString& name, const QString& eingabe, const QString& grund);
+// Why a typed text is no number ("keine Zahl", with the decimal sign where that is the fault).
+QString grundKeineZahl(const QString& text);
+// The name of a field in a refusal: its "feldname" (setFeldname), else the text of the label
+// whose buddy it is, else its own caption, without the closing colon.
+QString feldname(const QWidget* feld);
+void setFeldname(QWidget* feld, const QString& name);
 
 // Text chosen from a list (editable combo box): the list is cleared and filled in its fixed order,
 // then the edit field shows the stored text, also a text that is no entry; OK stores the edit
@@ -269,9 +289,15 @@ private:
     void orderFocusChain();
     // Widens and heightens the client area where a control would reach into its edge.
     void fitClientToControls();
+    // A dialog larger than the room on its screen scrolls its controls; its buttons stay in view.
+    void fitToScreen();
+    // The message that names every refused entry; the first refused field takes the focus.
+    void eingabenAbgelehnt(const QList<Ablehnung>& abgelehnt);
 
     SettingsDialogServices services_;
     QList<QLabel*> hoverLabels_; // link labels that light up (mainwindow::LinkLabel)
+    QWidget* seite_ = nullptr;             // the scrolled page of the controls, where there is one
+    QScrollArea* scrollArea_ = nullptr;
     bool okIsDefault_ = false;
 };
 

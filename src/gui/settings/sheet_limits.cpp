@@ -9,20 +9,6 @@
 
 namespace settings::dialogs {
 
-namespace {
-
-// A typed scale limit: a positive number, or nothing.
-bool positiveLimit(const QString& text, float& value)
-{
-    float v = 0.0f;
-    if (!numberFromText(text, v) || !settings::regelSkalagrenze().gilt(v))
-        return false;
-    value = v;
-    return true;
-}
-
-} // namespace
-
 bool storeFontSize(const QComboBox* list, int16_t& points)
 {
     return storeNumber(list, points, kSchriftMin, kSchriftMax);
@@ -38,44 +24,40 @@ bool storeOffsetCm(const QLineEdit* box, float& cm)
     return storeNumber(box, cm, settings::regelVersatzCm());
 }
 
-bool storeScaleLimits(const QString& minText, const QString& maxText, float& min, float& max)
+bool storeScaleLimits(const QComboBox* minList, const QComboBox* maxList, float& min, float& max)
 {
-    float newMin = min;
-    float newMax = max;
-    const bool minTyped = positiveLimit(minText, newMin);
-    const bool maxTyped = positiveLimit(maxText, newMax);
-    // A text that is no positive number is refused with the reason.
-    for (const auto& [text, typed] : {std::pair{minText, minTyped}, std::pair{maxText, maxTyped}}) {
+    // Each limit must be a number the axis can take; then the two must form a range.
+    float neuMin = min;
+    float neuMax = max;
+    bool einzelnGut = true;
+    for (const auto& [liste, wert] : {std::pair{minList, &neuMin}, std::pair{maxList, &neuMax}}) {
+        const QString text = liste->currentText();
         float v = 0.0f;
-        if (!typed)
-            eingabeAbgelehnt(text, numberFromText(text, v) ? settings::grundSkalagrenzen() : QStringLiteral("keine Zahl"));
+        if (!numberFromText(text, v)) {
+            eingabeAbgelehnt(liste, text, grundKeineZahl(text));
+            einzelnGut = false;
+        } else if (!settings::regelSkalagrenze().gilt(double(v))) {
+            eingabeAbgelehnt(liste, text, settings::grundSkalagrenzen());
+            einzelnGut = false;
+        } else {
+            *wert = v;
+        }
     }
-    if (newMin < newMax) {
-        const bool changed = newMin != min || newMax != max;
-        min = newMin;
-        max = newMax;
-        return changed;
+    if (!einzelnGut)
+        return false;
+    // Limits that cannot stand together are refused together: storing one of them would give
+    // a range the user never typed.
+    if (!(neuMin < neuMax)) {
+        eingabeAbgelehnt(minList, feldname(minList) + QStringLiteral(" und ") + feldname(maxList),
+                         QStringLiteral("\u201E") + minList->currentText().trimmed() + QStringLiteral("\u201C und \u201E")
+                             + maxList->currentText().trimmed() + QStringLiteral("\u201C"),
+                         QStringLiteral("das Minimum muss kleiner als das Maximum sein"));
+        return false;
     }
-    // The two do not form a pair: the maximum alone where it fits the stored minimum, else the
-    // minimum alone where it fits the stored maximum.
-    if (maxTyped && min < newMax && newMax != max) {
-        max = newMax;
-        if (minTyped && newMin != min)
-            eingabeAbgelehnt(minText, settings::grundSkalagrenzen());
-        return true;
-    }
-    if (minTyped && newMin < max && newMin != min) {
-        min = newMin;
-        if (maxTyped && newMax != max)
-            eingabeAbgelehnt(maxText, settings::grundSkalagrenzen());
-        return true;
-    }
-    // Neither fits: each typed limit that differs from its stored value was refused.
-    if (minTyped && newMin != min)
-        eingabeAbgelehnt(minText, settings::grundSkalagrenzen());
-    if (maxTyped && newMax != max)
-        eingabeAbgelehnt(maxText, settings::grundSkalagrenzen());
-    return false;
+    const bool changed = neuMin != min || neuMax != max;
+    min = neuMin;
+    max = neuMax;
+    return changed;
 }
 
 QString fixedFieldText(const QString& text)

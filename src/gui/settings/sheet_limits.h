@@ -31,11 +31,11 @@ bool storeSizeCm(const QLineEdit* box, float& cm);
 // An offset on the page in cm: -kLaengeMaxCm ... kLaengeMaxCm.
 bool storeOffsetCm(const QLineEdit* box, float& cm);
 
-// The limits of the logarithmic abscissa in mm, typed as two texts: the diagram needs
-// 0 < minimum < maximum. Each text that converts to a value that fits the other limit is taken
-// (the new other limit where it fits itself, else the stored one); a limit that fits neither way
-// keeps its value. Returns whether anything changed.
-bool storeScaleLimits(const QString& minText, const QString& maxText, float& min, float& max);
+// The limits of the logarithmic abscissa in mm, typed into two lists: each must be a limit the
+// axis can take, and the diagram needs 0 < minimum < maximum. A limit that fails is refused by
+// its field; two limits that do not form a range are refused together, by both names. Returns
+// whether anything changed.
+bool storeScaleLimits(const QComboBox* minList, const QComboBox* maxList, float& min, float& max);
 
 // A text for one of the settings file's fixed text fields: cut to its 255 characters (a
 // character outside the BMP counts once, as in the file), so that what the sheet shows now is
