@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# Clang too: the program must build with it as well as with GCC (see below).
+bash scripts/setup.sh clang
 # A CUPS server with a PDF printer queue, for the printing tests; without it they are skipped.
 if ! bash scripts/print_queue.sh; then
   echo "The print queue could not be set up; the printing tests will be skipped." >&2
@@ -16,6 +17,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSILTAVO_SANITIZE=ON -
 cmake --build "$build" -j "$(nproc)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-release -j "$(nproc)"
+# The program compiled with Clang as well, so that nothing only GCC accepts comes in: an optimised
+# build without the tests, warnings as errors, in a folder of its own.
+cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-clang -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

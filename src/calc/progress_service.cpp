@@ -7,30 +7,6 @@ namespace calc {
 
 namespace {
 
-SilentProgressService& silentProgress()
-{
-    static SilentProgressService silent;
-    return silent;
-}
-
-ProgressService*& installedProgress()
-{
-    static ProgressService* service = nullptr;
-    return service;
-}
-
-SilentMainWindowService& silentMainWindow()
-{
-    static SilentMainWindowService silent;
-    return silent;
-}
-
-MainWindowService*& installedMainWindow()
-{
-    static MainWindowService* service = nullptr;
-    return service;
-}
-
 int& busyDepth()
 {
     static int depth = 0;
@@ -86,35 +62,22 @@ bool ProgressPacer::due(bool last)
 
 ProgressService& progressService()
 {
-    ProgressService* service = installedProgress();
-    return service ? *service : silentProgress();
+    return platform::serviceInForce<ProgressService, SilentProgressService>();
 }
 
 void setProgressService(ProgressService* service)
 {
-    installedProgress() = service;
-}
-
-ScopedProgressService::ScopedProgressService(ProgressService& service)
-    : previous_(installedProgress())
-{
-    installedProgress() = &service;
-}
-
-ScopedProgressService::~ScopedProgressService()
-{
-    installedProgress() = previous_;
+    platform::installService(service);
 }
 
 MainWindowService& mainWindowService()
 {
-    MainWindowService* service = installedMainWindow();
-    return service ? *service : silentMainWindow();
+    return platform::serviceInForce<MainWindowService, SilentMainWindowService>();
 }
 
 void setMainWindowService(MainWindowService* service)
 {
-    installedMainWindow() = service;
+    platform::installService(service);
 }
 
 BusyGuard::BusyGuard()

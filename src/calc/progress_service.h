@@ -6,6 +6,8 @@
 //
 // Also the busy guard: while a long operation lets pending window events through, the main
 // window consults it and runs no other command and does not close.
+#include "platform/service_slot.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -111,16 +113,7 @@ ProgressService& progressService();
 void setProgressService(ProgressService* service);
 
 // Installs a progress window for the lifetime of this object and restores the previous one.
-class ScopedProgressService {
-public:
-    explicit ScopedProgressService(ProgressService& service);
-    ~ScopedProgressService();
-    ScopedProgressService(const ScopedProgressService&) = delete;
-    ScopedProgressService& operator=(const ScopedProgressService&) = delete;
-
-private:
-    ProgressService* previous_;
-};
+using ScopedProgressService = platform::ScopedService<ProgressService>;
 
 // The main window as core code reaches it: its layout routine and its status fields.
 class MainWindowService {

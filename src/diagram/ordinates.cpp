@@ -87,7 +87,11 @@ private:
     void titel(platform::Farbe f, double x, bool rechtsbuendig, const QString& zeile1, const QString& zeile2)
     {
         farbe(f);
-        for (const auto& [text, abstand] : {std::pair{zeile1, 800.0}, std::pair{zeile2, 600.0}})
+        // Named members, not a structured binding: the lambda captures them, which Clang 14
+        // does not allow for a structured binding.
+        for (const auto& reihe : {std::pair{zeile1, 800.0}, std::pair{zeile2, 600.0}}) {
+            const QString& text = reihe.first;
+            const double abstand = reihe.second;
             k_.Fehler.schritt([&] {
                 const double oben = double(g_.Oben) - k_.s(abstand);
                 if (rechtsbuendig)
@@ -95,6 +99,7 @@ private:
                 else
                     druckeBei(z_, text, x, oben);
             });
+        }
         farbe(kSchwarz);
     }
 

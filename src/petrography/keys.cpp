@@ -169,6 +169,26 @@ QString replaceEvery(const QString& text, const QString& needle, const QString& 
     return result;
 }
 
+QString key2Trennen(const QString& text, QStringView symbolStarts)
+{
+    const QString comma = QStringLiteral(",");
+    QString t = text;
+    for (QChar c : symbolStarts)
+        t = replaceEvery(t, QString(c), comma + c);
+    t = replaceEvery(t, QStringLiteral("*"), QStringLiteral("*,"));
+    t = replaceEvery(t, QStringLiteral("'"), QStringLiteral("',"));
+    if (!t.contains(QLatin1String("FS")) && !t.contains(QLatin1String("MS"))
+        && !t.contains(QLatin1String("CS")))
+        t = replaceEvery(t, QStringLiteral("S"), QStringLiteral(",S"));
+    if (!t.contains(QLatin1String("FGr")) && !t.contains(QLatin1String("MGr"))
+        && !t.contains(QLatin1String("CGr")))
+        t = replaceEvery(t, QStringLiteral("Gr"), QStringLiteral(",Gr"));
+    t.prepend(comma);
+    while (t.contains(QLatin1String(",,")))
+        t = replaceEvery(t, QStringLiteral(",,"), comma);
+    return t;
+}
+
 QChar charAt(const QString& text, qsizetype pos)
 {
     if (pos < 0 || pos >= text.size())

@@ -126,6 +126,14 @@ QString replaceEvery(const QString& text, const QString& needle, const QString& 
 // Character at the 0-based position pos, or a null QChar when pos lies outside the text.
 QChar charAt(const QString& text, qsizetype pos);
 
+// Key 2 writes its components run together ("grSa", "saFGr"); this splits them with commas:
+// a comma goes before every letter of `symbolStarts` (each replaced in the order given), after
+// every grade mark "*" and "'", before "S" unless a sand symbol with its fraction prefix ("FS",
+// "MS", "CS") already stands apart, before "Gr" likewise unless "FGr", "MGr" or "CGr" does, and
+// in front of the text; runs of commas become one. The pre-treatment starts symbols at the
+// capitals "FMC", the recognition also at the lower-case "fmc".
+QString key2Trennen(const QString& text, QStringView symbolStarts);
+
 // Key load: sets key to the active key, fills the symbol table with that key's symbols
 // (slot 22 is left as it was for keys 2, 4 and 5) and, for keys 1 to 5, writes the key's
 // five qualifier marks into the settings. Key 7 leaves the marks as they are.

@@ -72,29 +72,6 @@ QChar singleSymbol(int slot)
     return s.size() == 1 ? s.at(0) : QChar();
 }
 
-// Key 2 (DIN EN ISO 14688-1): components follow each other without separators; a comma is
-// put before every capital that starts a symbol and after every grade mark.
-QString splitKey2(const QString& working)
-{
-    QString text = working;
-    text = replaceEvery(text, QStringLiteral("F"), QStringLiteral(",F"));
-    text = replaceEvery(text, QStringLiteral("M"), QStringLiteral(",M"));
-    text = replaceEvery(text, QStringLiteral("C"), QStringLiteral(",C"));
-    text = replaceEvery(text, QStringLiteral("*"), QStringLiteral("*,"));
-    text = replaceEvery(text, QStringLiteral("'"), QStringLiteral("',"));
-    // A sand or gravel symbol with its fraction prefix already stands apart.
-    if (!text.contains(QStringLiteral("FS")) && !text.contains(QStringLiteral("MS"))
-        && !text.contains(QStringLiteral("CS")))
-        text = replaceEvery(text, QStringLiteral("S"), QStringLiteral(",S"));
-    if (!text.contains(QStringLiteral("FGr")) && !text.contains(QStringLiteral("MGr"))
-        && !text.contains(QStringLiteral("CGr")))
-        text = replaceEvery(text, QStringLiteral("Gr"), QStringLiteral(",Gr"));
-    text.prepend(kComma);
-    while (text.contains(QStringLiteral(",,")))
-        text = replaceEvery(text, QStringLiteral(",,"), QStringLiteral(","));
-    return text;
-}
-
 // Symbol key: every run of separators becomes one comma, blanks go. With the semicolon rule
 // on, the main components after the first ";" are read as secondary ones (X -> x, G -> g,
 // S -> s, U -> u; a "G:" stays, T is never lowered). A separator before the first emitted
@@ -209,7 +186,7 @@ PretreatedDescription pretreatDescription(const QString& description, std::int16
 
         switch (key) {
         case SchluesselDin14688:
-            result = splitKey2(working);
+            result = key2Trennen(working, u"FMC");
             break;
         case SchluesselSymbolGeologie:
             result = rebuildSymbolKey(working, isOn(e.SemikolonEndeHauptkomponenten));

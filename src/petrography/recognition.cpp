@@ -27,27 +27,6 @@ bool an(std::int16_t flag)
     return flag == -1;
 }
 
-// Key 2 writes its components run together ("grSa", "saFGr"): a comma goes before every
-// letter that starts a symbol and after every grade mark, and a leading comma in front.
-QString key2Trennen(const QString& text)
-{
-    QString t = text;
-    for (const char* c : {"F", "M", "C", "f", "m", "c"})
-        t = replaceEvery(t, QString::fromLatin1(c), kKomma + QString::fromLatin1(c));
-    t = replaceEvery(t, QStringLiteral("*"), QStringLiteral("*,"));
-    t = replaceEvery(t, QStringLiteral("'"), QStringLiteral("',"));
-    if (!t.contains(QLatin1String("FS")) && !t.contains(QLatin1String("MS"))
-        && !t.contains(QLatin1String("CS")))
-        t = replaceEvery(t, QStringLiteral("S"), QStringLiteral(",S"));
-    if (!t.contains(QLatin1String("FGr")) && !t.contains(QLatin1String("MGr"))
-        && !t.contains(QLatin1String("CGr")))
-        t = replaceEvery(t, QStringLiteral("Gr"), QStringLiteral(",Gr"));
-    t.prepend(kKomma);
-    while (t.contains(QLatin1String(",,")))
-        t = replaceEvery(t, QStringLiteral(",,"), QStringLiteral(","));
-    return t;
-}
-
 // True when "," + the symbol of the slot + "," stands in the text (an empty symbol never does).
 bool symbolSteht(const QString& text, int slot)
 {
@@ -176,7 +155,7 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
     const QString vorbehandlung = datensatz.Vorbehandlung.clean();
     QString text = vorbehandlung;
     if (key == SchluesselDin14688)
-        text = key2Trennen(text);
+        text = key2Trennen(text, u"FMCfmc");
     if (text.isEmpty() || datensatz.Datenart != 1)
         return ergebnis;
 

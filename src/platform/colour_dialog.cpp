@@ -9,24 +9,16 @@ public:
     std::optional<int32_t> choose(int32_t) override { return std::nullopt; }
 };
 
-ColourDialog*& currentDialog()
-{
-    static ColourDialog* dialog = nullptr;
-    return dialog;
-}
-
 } // namespace
 
 ColourDialog& colourDialog()
 {
-    static SilentColourDialog silent;
-    ColourDialog* dialog = currentDialog();
-    return dialog ? *dialog : silent;
+    return serviceInForce<ColourDialog, SilentColourDialog>();
 }
 
 void setColourDialog(ColourDialog* dialog)
 {
-    currentDialog() = dialog;
+    installService(dialog);
 }
 
 std::optional<int32_t> RecordingColourDialog::choose(int32_t initial)
@@ -35,17 +27,6 @@ std::optional<int32_t> RecordingColourDialog::choose(int32_t initial)
     if (!answers.isEmpty())
         return answers.takeFirst();
     return std::nullopt;
-}
-
-ScopedColourDialog::ScopedColourDialog(ColourDialog& dialog)
-    : previous_(currentDialog())
-{
-    currentDialog() = &dialog;
-}
-
-ScopedColourDialog::~ScopedColourDialog()
-{
-    currentDialog() = previous_;
 }
 
 } // namespace platform

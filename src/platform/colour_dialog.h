@@ -1,6 +1,8 @@
 #pragma once
 // The colour dialog as a service: core code asks through this interface; the window layer
 // installs the Qt colour dialog, tests install the recording fake. Colours are 0x00BBGGRR.
+#include "platform/service_slot.h"
+
 #include <QList>
 
 #include <cstdint>
@@ -33,15 +35,6 @@ public:
 };
 
 // Installs a dialog for the lifetime of this object and restores the previous one after.
-class ScopedColourDialog {
-public:
-    explicit ScopedColourDialog(ColourDialog& dialog);
-    ~ScopedColourDialog();
-    ScopedColourDialog(const ScopedColourDialog&) = delete;
-    ScopedColourDialog& operator=(const ScopedColourDialog&) = delete;
-
-private:
-    ColourDialog* previous_;
-};
+using ScopedColourDialog = ScopedService<ColourDialog>;
 
 } // namespace platform

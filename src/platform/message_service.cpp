@@ -13,29 +13,16 @@ public:
     }
 };
 
-SilentMessageService& silentService()
-{
-    static SilentMessageService service;
-    return service;
-}
-
-MessageService*& currentService()
-{
-    static MessageService* service = nullptr;
-    return service;
-}
-
 } // namespace
 
 MessageService& messageService()
 {
-    MessageService* service = currentService();
-    return service ? *service : silentService();
+    return serviceInForce<MessageService, SilentMessageService>();
 }
 
 void setMessageService(MessageService* service)
 {
-    currentService() = service;
+    installService(service);
 }
 
 QString messageTextForDisplay(const QString& text)
@@ -54,17 +41,6 @@ MessageAnswer RecordingMessageService::show(const QString& text, const QString& 
     if (!answers.isEmpty())
         return answers.takeFirst();
     return defaultButton;
-}
-
-ScopedMessageService::ScopedMessageService(MessageService& service)
-    : previous_(currentService())
-{
-    currentService() = &service;
-}
-
-ScopedMessageService::~ScopedMessageService()
-{
-    currentService() = previous_;
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 // Message boxes as a service: core code asks through this interface; the window layer installs
 // a Qt implementation, tests install the recording fake. Line breaks in the text are given as
 // carriage returns (CR) and show as line breaks.
+#include "platform/service_slot.h"
+
 #include <QList>
 #include <QString>
 
@@ -47,15 +49,6 @@ public:
 };
 
 // Installs a service for the lifetime of this object and restores the previous one after.
-class ScopedMessageService {
-public:
-    explicit ScopedMessageService(MessageService& service);
-    ~ScopedMessageService();
-    ScopedMessageService(const ScopedMessageService&) = delete;
-    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
-
-private:
-    MessageService* previous_;
-};
+using ScopedMessageService = ScopedService<MessageService>;
 
 } // namespace platform

@@ -11,40 +11,21 @@ public:
     bool open(const QString&) override { return true; }
 };
 
-ShellService*& currentService()
-{
-    static ShellService* service = nullptr;
-    return service;
-}
-
 } // namespace
 
 ShellService& shellService()
 {
-    static SilentShellService silent;
-    ShellService* service = currentService();
-    return service ? *service : silent;
+    return serviceInForce<ShellService, SilentShellService>();
 }
 
 void setShellService(ShellService* service)
 {
-    currentService() = service;
+    installService(service);
 }
 
 QString helpPagePath(const QString& page)
 {
     return programFile(QStringLiteral("Hilfe/files/") + page);
-}
-
-ScopedShellService::ScopedShellService(ShellService& service)
-    : previous_(currentService())
-{
-    currentService() = &service;
-}
-
-ScopedShellService::~ScopedShellService()
-{
-    currentService() = previous_;
 }
 
 } // namespace platform

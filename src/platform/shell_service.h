@@ -4,6 +4,8 @@
 // the Qt implementation (gui/platform/qt_shell_service.h), tests install the recording fake.
 // Whether the desktop took the document is told back, so that a failure can be named in a
 // message (gui/mainwindow/help_links.h does that for every help page, web address and mail link).
+#include "platform/service_slot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,15 +41,6 @@ public:
 };
 
 // Installs a service for the lifetime of this object and restores the previous one after.
-class ScopedShellService {
-public:
-    explicit ScopedShellService(ShellService& service);
-    ~ScopedShellService();
-    ScopedShellService(const ScopedShellService&) = delete;
-    ScopedShellService& operator=(const ScopedShellService&) = delete;
-
-private:
-    ShellService* previous_;
-};
+using ScopedShellService = ScopedService<ShellService>;
 
 } // namespace platform

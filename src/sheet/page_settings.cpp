@@ -1,5 +1,6 @@
 #include "sheet/page_settings.h"
 
+#include "platform/service_slot.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
@@ -141,8 +142,6 @@ private:
     bool gefragt_ = false;
 };
 
-Druckerdienst* installierterDienst = nullptr;
-
 } // namespace
 
 QString& DruckerAktuell()
@@ -153,13 +152,12 @@ QString& DruckerAktuell()
 
 Druckerdienst& druckerdienst()
 {
-    static SystemDrucker system;
-    return installierterDienst != nullptr ? *installierterDienst : system;
+    return platform::serviceInForce<Druckerdienst, SystemDrucker>();
 }
 
 void setDruckerdienst(Druckerdienst* dienst)
 {
-    installierterDienst = dienst;
+    platform::installService(dienst);
 }
 
 void SeiteVorgabenSetzen()

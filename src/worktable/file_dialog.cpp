@@ -81,12 +81,12 @@ QList<QPair<QString, QString>> filterEntries(const QString& filter)
 
 FileDialogService& fileDialogService()
 {
-    return detail::inForce<FileDialogService, SilentFileDialogService>();
+    return platform::serviceInForce<FileDialogService, SilentFileDialogService>();
 }
 
 void setFileDialogService(FileDialogService* service)
 {
-    detail::installed<FileDialogService>() = service;
+    platform::installService<FileDialogService>(service);
 }
 
 void DateifilterBilden(int16_t mode, const QString& typ, DateiDialogParameter& parameter)

@@ -19,8 +19,6 @@ namespace worktable {
 
 namespace {
 
-constexpr QChar kCR = QChar(u'\r');
-
 void redrawPicture()
 {
     SheetRedraw& redraw = sheetRedraw();

@@ -569,11 +569,23 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
 
     const int32_t count = static_cast<int32_t>(lines.size());
     int32_t n = first - 1;
+    // The records move in blocks, as in the stages and the reload: one write per 64 records. A
+    // block that cannot be written shows only when the batch moves on or ends, so the first
+    // record of the failed block is the one named, and everything from it on counts as not
+    // written.
+    records::RecordFile::Batch batch(ziel, first - 1 + count);
+    const auto failed = [&](int32_t number) {
+        showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(number));
+        result.lastNumber = number - 1;
+        return result;
+    };
     for (int32_t i = 0; i < count; ++i) {
         const RawLine& line = lines[static_cast<size_t>(i)];
         if (progress.shown() && (i & 1023) == 0 && !progress.writing(i, count)) {
             result.cancelled = true;
             result.lastNumber = n;
+            if (!batch.flush())
+                result.lastNumber = ziel.failedWrite() - 1;
             return result;
         }
         const TextEncoding encoding = (allUtf8 || isUtf8BeyondAscii(line.line)) ? TextEncoding::Utf8
@@ -594,12 +606,13 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
         record.Name1.set(fields.name1);
         record.Name2.set(fields.name2);
         record.Petrographie.set(fields.petrographie);
-        if (!ziel.write(n, record)) {
-            showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n));
-            result.lastNumber = n - 1;
-            return result;
-        }
+        if (!ziel.write(n, record))
+            return failed(ziel.failedWrite() != 0 ? ziel.failedWrite() : n);
+        if (ziel.failedWrite() != 0)
+            return failed(ziel.failedWrite());
     }
+    if (!batch.flush())
+        return failed(ziel.failedWrite() != 0 ? ziel.failedWrite() : first);
     result.read = true;
     result.lastNumber = n;
     return result;

@@ -149,7 +149,8 @@ inline constexpr qint64 kProgressImportBytes = qint64(4) << 20;
 // is valid UTF-8 beyond ASCII, else in Windows-1252. A file that cannot be read, that is no text
 // (exchangeText), that is larger than 1 GB or has more than 1,000,000 lines writes nothing;
 // this, and a record that cannot be written (which ends the import), is said once in a message
-// box. A file over kProgressImportBytes shows the progress window; its cancel button stops the
+// box. The records are written in blocks of 64 (records::RecordFile::Batch); when a block cannot
+// be written, the message names its first record and lastNumber is the record before it. A file over kProgressImportBytes shows the progress window; its cancel button stops the
 // import without a message (cancelled).
 SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32_t first, ExchangeFormat format);
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace worktable {
@@ -55,10 +54,14 @@ double kfColumnValue(float value)
     if (digits[4] >= '5')
         ++kept;
     exponent -= 2;
+    // Both integers written with to_chars, which never looks at the C library's locale.
     char text[32];
-    const int size = std::snprintf(text, sizeof text, "%de%d", kept, exponent);
+    char* const limit = text + sizeof text;
+    char* end = std::to_chars(text, limit, kept).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, limit, exponent).ptr;
     double number = 0.0;
-    if (size <= 0 || std::from_chars(text, text + size, number).ec != std::errc())
+    if (std::from_chars(text, end, number).ec != std::errc())
         return 0.0;
     if (value < 0.0f)
         number = -number;

@@ -24,32 +24,32 @@ std::function<double()>& clock()
 
 TableControls& tableControls()
 {
-    return detail::inForce<TableControls, SilentTableControls>();
+    return platform::serviceInForce<TableControls, SilentTableControls>();
 }
 
 SheetRedraw& sheetRedraw()
 {
-    return detail::inForce<SheetRedraw, SilentSheetRedraw>();
+    return platform::serviceInForce<SheetRedraw, SilentSheetRedraw>();
 }
 
 MainWindowFrame& mainWindowFrame()
 {
-    return detail::inForce<MainWindowFrame, SilentMainWindowFrame>();
+    return platform::serviceInForce<MainWindowFrame, SilentMainWindowFrame>();
 }
 
 void setMainWindowFrame(MainWindowFrame* frame)
 {
-    detail::installed<MainWindowFrame>() = frame;
+    platform::installService<MainWindowFrame>(frame);
 }
 
 void setTableControls(TableControls* controls)
 {
-    detail::installed<TableControls>() = controls;
+    platform::installService<TableControls>(controls);
 }
 
 void setSheetRedraw(SheetRedraw* redraw)
 {
-    detail::installed<SheetRedraw>() = redraw;
+    platform::installService<SheetRedraw>(redraw);
 }
 
 void showError(const QString& text)

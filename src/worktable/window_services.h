@@ -3,6 +3,8 @@
 // the edit controls of the main window, the redraw of the screen picture, and the clock of the
 // progress text. The window layer installs implementations; tests install fakes. Without an
 // installed one a silent implementation answers, so the work table runs headless.
+#include "platform/service_slot.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -96,40 +98,21 @@ public:
     void SanduhrAus() override {}
 };
 
+// The work table's services are kept the one way of platform/service_slot.h.
+using platform::ScopedService;
 namespace detail {
+// The older names of the same slot, still used by the Access table picker.
 template <typename Service>
 Service*& installed()
 {
-    static Service* service = nullptr;
-    return service;
+    return platform::installedService<Service>();
 }
-
-// The installed service, or the silent one.
 template <typename Service, typename Silent>
 Service& inForce()
 {
-    static Silent silent;
-    Service* service = installed<Service>();
-    return service ? *service : silent;
+    return platform::serviceInForce<Service, Silent>();
 }
 } // namespace detail
-
-// Installs a service for the lifetime of this object and restores the previous one.
-template <typename Service>
-class ScopedService {
-public:
-    explicit ScopedService(Service& service)
-        : previous_(detail::installed<Service>())
-    {
-        detail::installed<Service>() = &service;
-    }
-    ~ScopedService() { detail::installed<Service>() = previous_; }
-    ScopedService(const ScopedService&) = delete;
-    ScopedService& operator=(const ScopedService&) = delete;
-
-private:
-    Service* previous_;
-};
 
 // The services in force (silent ones when none is installed).
 TableControls& tableControls();

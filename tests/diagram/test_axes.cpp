@@ -13,7 +13,6 @@ using platform::Primitive;
 namespace {
 
 constexpr double kZeile = 184;       // text height at 8 points
-constexpr double kZeichen = 80;      // width of one character at 8 points
 constexpr platform::Farbe kGrau = 0x808080;
 
 class Achsen : public DiagrammTest {

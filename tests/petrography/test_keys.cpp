@@ -253,6 +253,32 @@ TEST(PetrographyText, ReplaceEveryScansTheOriginalOnceFromTheLeft)
     }
 }
 
+// The pre-treatment splits key-2 texts at the capitals F, M, C; the recognition also at f, m, c.
+// The same text splits differently under the two letter sets, and both keep the sand and
+// gravel rules and the collapse of repeated commas.
+TEST(PetrographyText, Key2SplitDependsOnlyOnTheLetterSet)
+{
+    struct Case {
+        const char* text;
+        const char* capitalsOnly;  // pre-treatment
+        const char* bothCases;     // recognition
+    };
+    const Case cases[] = {
+        {"grSa", ",gr,Sa", ",gr,Sa"},
+        {"saFGr", ",sa,FGr", ",sa,FGr"},               // FGr stands apart: no comma before Gr
+        {"sifsamsaCsa", ",sifsamsa,Csa", ",si,fsa,msa,Csa"},
+        {"FSafsa*", ",FSafsa*,", ",FSa,fsa*,"},        // FS present: S not split again
+        {"si'Gr", ",si',Gr", ",si',Gr"},
+        {"", ",", ","},
+        {",,fsa,,", ",fsa,", ",fsa,"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(key2Trennen(text, u"FMC"), QString::fromLatin1(c.capitalsOnly)) << c.text;
+        EXPECT_EQ(key2Trennen(text, u"FMCfmc"), QString::fromLatin1(c.bothCases)) << c.text;
+    }
+}
+
 TEST(PetrographyText, CharAtIsBoundsSafe)
 {
     const QString text = QStringLiteral("s2");

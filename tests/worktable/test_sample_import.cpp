@@ -5,6 +5,7 @@
 
 #include "platform/cp1252.h"
 #include "support/named_pipe.h"
+#include "support/small_tmpfs.h"
 #include "worktable/sample_import.h"
 #include "calc/driver.h"
 #include "worktable/csv_import.h"
@@ -348,6 +349,59 @@ TEST_F(SampleImportTest, ARecordThatCannotBeWrittenEndsTheImportWithOneMessage)
     EXPECT_EQ(result.lastNumber, 2);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Der Datensatz 3 kann nicht in die Arbeitsdatei geschrieben werden."));
+}
+
+// The records go to the file in blocks of 64, so a full disk shows when a block is written: when
+// the import moves on to the next block, or at its end for the last one. Either way the import
+// fails with one message naming the first record of the block that was lost, and every record
+// before it is in the file as read.
+TEST_F(SampleImportTest, ABlockThatDoesNotFitOnTheDiskEndsTheImportWithOneMessage)
+{
+    // Room for 100 records (a tmpfs counts whole pages of 4096 bytes).
+    SILTAVO_SMALL_TMPFS(disk, 100 * records::kRecordSize);
+    const struct {
+        const char* what;
+        int lines;
+        bool read;
+        int32_t lastNumber;
+    } cases[] = {
+        {"fits", 90, true, 90},
+        {"the last block fails when the import ends", 120, false, 64},
+        {"a block fails when the import moves on", 200, false, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray text;
+        for (int i = 1; i <= c.lines; ++i)
+            text += "P" + QByteArray::number(i) + "\tT\tmS\r\n";
+        const QString path = writeBytes(folder.file("voll.txt"), text);
+        const QString name = disk.file("import.tmp");
+        QFile::remove(name);
+        records::RecordFile file;
+        ASSERT_TRUE(file.open(name));
+        messages.messages.clear();
+
+        const SampleImport result = TextdateiImportieren(path, file, 1);
+        EXPECT_EQ(result.read, c.read);
+        EXPECT_EQ(result.lastNumber, c.lastNumber);
+        if (c.read) {
+            EXPECT_TRUE(messages.messages.isEmpty());
+        } else {
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_EQ(messages.messages[0].text.toStdString(),
+                      QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.")
+                          .arg(c.lastNumber + 1)
+                          .toStdString());
+        }
+        for (int32_t n = 1; n <= result.lastNumber; ++n) {
+            records::ProbenDatensatz r;
+            ASSERT_TRUE(file.read(n, r));
+            EXPECT_EQ(r.Nr, n);
+            EXPECT_EQ(r.Name1.clean(), QStringLiteral("P%1").arg(n));
+        }
+        file.close();
+        QFile::remove(name);
+    }
 }
 
 } // namespace
