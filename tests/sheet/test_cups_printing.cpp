@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -23,12 +22,12 @@ using namespace sheet::testing_support;
 namespace {
 
 // The PDF file of the job whose title holds `titel`, once the queue has finished writing it.
+// A busy machine may take long for the queue's filters, so the wait has no time limit of its own:
+// a job that never arrives ends the test at ctest's time-out.
 QString warteAufPdf(const QString& ordner, const QString& titel)
 {
-    QElapsedTimer uhr;
-    uhr.start();
     qint64 letzteGroesse = -1;
-    while (uhr.elapsed() < 90000) {
+    for (;;) {
         const QFileInfoList dateien = QDir(ordner).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QFileInfo& f : dateien) {
             if (!f.fileName().contains(titel))
@@ -41,7 +40,6 @@ QString warteAufPdf(const QString& ordner, const QString& titel)
         }
         QThread::msleep(300);
     }
-    return {};
 }
 
 // The share of the page's words of four or more characters whose box is taller than wide: text
