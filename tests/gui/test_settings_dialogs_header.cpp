@@ -56,6 +56,7 @@ TEST_F(HeaderDialog, DatesAreReadInTheUsersFormatAndATextThatIsNoDateIsRefused)
         const char* text;
         double stored;      // 0: the date stays as it was
         const char* shownNext;
+        bool refused = true; // with stored 0: refused, or (an emptied box) kept without a word
     };
     const double heute = settings::einstellungen().KopfDatumProbe;
     const QString heuteText = platform::formatDateValue(heute);
@@ -63,7 +64,7 @@ TEST_F(HeaderDialog, DatesAreReadInTheUsersFormatAndATextThatIsNoDateIsRefused)
         {"1.2.24", 45323.0, "01.02.2024"},
         {"01.02.2024", 45323.0, "01.02.2024"},
         {"24.3.2025 14:30", 45740.0 + 14.5 / 24.0, "24.03.2025 14:30:00"},
-        {"", 0.0, nullptr},
+        {"", 0.0, nullptr, false},
         {"morgen", 0.0, nullptr},
         {"31.2.24", 0.0, nullptr},
     };
@@ -77,13 +78,13 @@ TEST_F(HeaderDialog, DatesAreReadInTheUsersFormatAndATextThatIsNoDateIsRefused)
             type(d.E_Ueberschrift, "Brunnen 3");
             click(d.OKButton);
             // A text that is no date is refused: the dialog stays open, and Abbrechen leaves it.
-            EXPECT_EQ(d.isVisible(), c.stored == 0.0);
+            EXPECT_EQ(d.isVisible(), c.stored == 0.0 && c.refused);
             if (d.isVisible())
                 click(d.CancelButton);
         });
         const double expected = c.stored != 0.0 ? c.stored : heute;
         EXPECT_DOUBLE_EQ(settings::einstellungen().KopfDatumProbe, expected);
-        if (c.stored != 0.0) {
+        if (c.stored != 0.0 || !c.refused) {
             // The file keeps the date as a single-precision day number.
             EXPECT_DOUBLE_EQ(settingsInFile().KopfDatumProbe, double(float(expected)));
             EXPECT_EQ(settings::einstellungen().KopfUeberschrift, "Brunnen 3");

@@ -200,7 +200,7 @@ TEST_F(SettingsRefusals, AScaleRangeThatCannotStandIsRefusedWholeAndNamedWhole)
 TEST_F(SettingsRefusals, InvalidDatesAreRefusedLikeNumbers)
 {
     const double heute = settings::einstellungen().KopfDatumProbe;
-    for (const char* text : {"31.02.2026", "gestern", "", "1.13.2025"}) {
+    for (const char* text : {"31.02.2026", "gestern", "1.13.2025"}) {
         SCOPED_TRACE(text);
         const qsizetype n = messages.messages.size();
         openWith<FEinstellungenKopfBeschriftung>(

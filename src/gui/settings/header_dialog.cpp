@@ -29,10 +29,12 @@ void showDate(QLineEdit* box, double tagesnummer)
     box->setText(platform::formatDateValue(tagesnummer));
 }
 
-// A typed date; a text that is no date (a word, an empty box, a day the month does not have) is
-// refused.
+// A typed date; a text that is no date (a word, a day the month does not have) is refused. An
+// emptied box keeps the date it had.
 void storeDate(const QLineEdit* box, double& tagesnummer)
 {
+    if (box->text().trimmed().isEmpty())
+        return;
     if (!platform::parseDateValue(box->text(), tagesnummer))
         eingabeAbgelehnt(box, box->text(),
                          QStringLiteral("kein Datum; bitte als Tag.Monat.Jahr eingeben (z. B. ")
