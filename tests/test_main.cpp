@@ -1,5 +1,5 @@
 // Test main shared by every test executable.
-// Sets the offscreen platform before any Qt application object exists (test discovery runs the
+// Runs a child's job when started as one; otherwise sets the offscreen platform before any Qt application object exists (test discovery runs the
 // binary without the test environment), makes German the default locale, loads Qt's German texts,
 // then runs GoogleTest.
 #include <QCoreApplication>
@@ -13,12 +13,17 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include "platform/child_mode.h"
 #include "platform/qt_translations.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    // Started as a child of itself by a test: the job only (the test jobs are registered by
+    // static objects of the test files, before main runs).
+    if (platform::istKindAufruf(argc, argv))
+        return platform::kindAusfuehren(argc, argv);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The tests write nothing into the user's home: Qt keeps the state of the file and colour

@@ -9,11 +9,15 @@
 #include "gui/platform/qt_colour_dialog.h"
 #include "gui/platform/qt_message_service.h"
 #include "gui/platform/qt_shell_service.h"
+#include "platform/child_mode.h"
 #include "platform/numbers.h"
 #include "platform/qt_translations.h"
 
 int main(int argc, char** argv)
 {
+    // Started as a child of itself (to read an Access file): the job only, no window.
+    if (platform::istKindAufruf(argc, argv))
+        return platform::kindAusfuehren(argc, argv);
     QApplication app(argc, argv);
     // The program speaks German: so do the texts Qt brings along (buttons, dialogs, key names).
     platform::installQtTranslations(app);

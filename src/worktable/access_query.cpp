@@ -472,8 +472,8 @@ void allowViews(const Plan& plan, Guard& guard)
 }
 
 struct QueryRequest {
-    const std::vector<std::pair<QString, AccessTable>>& tables;
-    const Plan& plan;
+    std::vector<std::pair<QString, AccessTable>> tables;
+    Plan plan;
     QString sql;
     QStringList only;  // the result columns to send (all when empty)
     bool withRows = true;
@@ -581,6 +581,89 @@ int queryInChild(const QueryRequest& request, const IsolatedSender& send)
     }
     return reply.end() ? 0 : 2;
 }
+
+// The query child's input: the tables it reads, the plan of its saved queries, the statement.
+QByteArray queryInput(const std::vector<std::pair<QString, AccessTable>>& tables, const Plan& plan, const QString& sql,
+                      const QStringList& only, bool withRows)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint64(tables.size());
+    for (const auto& [name, table] : tables) {
+        out << name << qint64(table.columns.size());
+        for (const AccessColumn& column : table.columns)
+            out << column.name << qint32(column.kind);
+        out << qint64(table.rows.size());
+        for (const auto& row : table.rows) {
+            out << qint64(row.size());
+            for (const QVariant& value : row)
+                out << value;
+        }
+    }
+    out << qint64(plan.views.size());
+    for (const auto& [name, statement] : plan.views)
+        out << name << statement;
+    out << plan.tables << plan.visited << plan.path << plan.spellings << sql << only << withRows;
+    return bytes;
+}
+
+bool takeQueryInput(const QByteArray& bytes, QueryRequest& request)
+{
+    QDataStream in(bytes);
+    auto count = [&](qint64& n) {
+        in >> n;
+        return in.status() == QDataStream::Ok && n >= 0 && n <= bytes.size();
+    };
+    qint64 tables = 0;
+    if (!count(tables))
+        return false;
+    for (qint64 t = 0; t < tables; ++t) {
+        QString name;
+        AccessTable table;
+        qint64 columns = 0, rows = 0;
+        in >> name;
+        if (!count(columns))
+            return false;
+        for (qint64 c = 0; c < columns; ++c) {
+            AccessColumn column;
+            qint32 kind = 0;
+            in >> column.name >> kind;
+            column.kind = static_cast<AccessKind>(kind);
+            table.columns.push_back(column);
+        }
+        if (!count(rows))
+            return false;
+        for (qint64 r = 0; r < rows; ++r) {
+            qint64 size = 0;
+            if (!count(size))
+                return false;
+            std::vector<QVariant> row(static_cast<size_t>(size));
+            for (QVariant& value : row)
+                in >> value;
+            table.rows.push_back(std::move(row));
+        }
+        request.tables.emplace_back(name, std::move(table));
+    }
+    qint64 views = 0;
+    if (!count(views))
+        return false;
+    for (qint64 v = 0; v < views; ++v) {
+        QString name, statement;
+        in >> name >> statement;
+        request.plan.views.emplace_back(name, statement);
+    }
+    in >> request.plan.tables >> request.plan.visited >> request.plan.path >> request.plan.spellings >> request.sql
+        >> request.only >> request.withRows;
+    return in.status() == QDataStream::Ok;
+}
+
+[[maybe_unused]] const bool queryJob = platform::registerKindJob(
+    "access-query", [](const QByteArray& input, const IsolatedSender& send) {
+        QueryRequest request;
+        if (!takeQueryInput(input, request))
+            return 3;
+        return queryInChild(request, send);
+    });
 
 } // namespace
 
@@ -1000,10 +1083,10 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
         tables.emplace_back(table, std::move(data));
     }
     ReplyReader reply(kMostAccessRows);
-    const QueryRequest request{tables, plan, query.sql, only, withRows};
-    const IsolatedOutcome outcome = runIsolated(
-        [&](const IsolatedSender& send) { return queryInChild(request, send); }, reply, IsolatedTask::Query, wait);
+    QByteArray input = queryInput(tables, plan, query.sql, only, withRows);
     tables.clear();
+    const IsolatedOutcome outcome = runIsolated("access-query", input, reply, IsolatedTask::Query, wait);
+    input.clear();
     if (outcome == IsolatedOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
         result = reply.takeTable();
         return true;
@@ -1016,6 +1099,7 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
     case IsolatedOutcome::TooQuiet:
     case IsolatedOutcome::TooBig:
     case IsolatedOutcome::TooMuchOutput:
+    case IsolatedOutcome::TooLong:
         return failWith(limitSentence(outcome, true));
     case IsolatedOutcome::Crashed:
         return failWith(QStringLiteral("Sie hat die Hilfsdatenbank zum Absturz gebracht."));

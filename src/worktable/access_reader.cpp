@@ -7,6 +7,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QIODevice>
 #include <QFileInfo>
 #include <QLocale>
 #include <QtEndian>
@@ -305,6 +306,32 @@ QString childFailure(const QString& path, IsolatedOutcome outcome, const ReplyRe
     return readFailure(path, notAnAccessDatabase());
 }
 
+// The children's jobs: what they are sent, and how they take it.
+QByteArray tableInput(const QString& path, const QString& table, bool withRows, const QStringList& only)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << path << table << withRows << only;
+    return bytes;
+}
+
+[[maybe_unused]] const bool catalogJob = platform::registerKindJob(
+    "access-catalog", [](const QByteArray& input, const IsolatedSender& send) {
+        return catalogInChild(QString::fromUtf8(input), send);
+    });
+
+[[maybe_unused]] const bool tableJob = platform::registerKindJob(
+    "access-table", [](const QByteArray& input, const IsolatedSender& send) {
+        QDataStream in(input);
+        QString path, table;
+        bool withRows = true;
+        QStringList only;
+        in >> path >> table >> withRows >> only;
+        if (in.status() != QDataStream::Ok)
+            return 3;
+        return tableInChild(path, table, withRows, only, send);
+    });
+
 } // namespace
 
 int AccessTable::columnIndex(const QString& name) const
@@ -325,8 +352,7 @@ bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* err
     if (!checkFile(path, error))
         return false;
     ReplyReader reply(0);
-    const IsolatedOutcome outcome = runIsolated([&](const IsolatedSender& send) { return catalogInChild(path, send); },
-                                                reply, IsolatedTask::Catalog, waiting);
+    const IsolatedOutcome outcome = runIsolated("access-catalog", path.toUtf8(), reply, IsolatedTask::Catalog, waiting);
     if (outcome == IsolatedOutcome::Cancelled) {
         error->clear();
         return false;
@@ -351,9 +377,8 @@ bool readAccessTable(const QString& path, const QString& table, AccessTable& dat
     if (!checkFile(path, error))
         return false;
     ReplyReader reply(kMostAccessRows);
-    const IsolatedOutcome outcome = runIsolated(
-        [&](const IsolatedSender& send) { return tableInChild(path, table, withRows, only, send); }, reply,
-        IsolatedTask::Table, waiting);
+    const IsolatedOutcome outcome = runIsolated("access-table", tableInput(path, table, withRows, only), reply,
+                                                IsolatedTask::Table, waiting);
     if (outcome == IsolatedOutcome::Cancelled) {
         error->clear();
         return false;

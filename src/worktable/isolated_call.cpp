@@ -2,20 +2,25 @@
 
 #include <QElapsedTimer>
 
-#include <new>
+#include <algorithm>
+#include <charconv>
+#include <string>
 #include <optional>
 #include <vector>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace worktable {
 
@@ -32,78 +37,36 @@ IsolationLimits& limits()
 // times a second.
 int64_t statmBytes(pid_t pid, int field)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
+    char path[64] = "/proc/";
+    const auto [pidEnd, pidError] = std::to_chars(path + 6, path + sizeof path - 8, static_cast<long>(pid));
+    if (pidError != std::errc())
+        return -1;
+    std::memcpy(pidEnd, "/statm", 7);
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     char text[128];
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    const ssize_t n = ::read(fd, text, sizeof text);
     ::close(fd);
     if (n <= 0)
         return -1;
-    text[n] = '\0';
-    long long size = 0, resident = 0;
-    if (std::sscanf(text, "%lld %lld", &size, &resident) != 2)
-        return -1;
-    return static_cast<int64_t>(field == 0 ? size : resident) * ::sysconf(_SC_PAGESIZE);
+    const char* at = text;
+    const char* const end = text + n;
+    long long value = 0;
+    for (int f = 0; f <= field; ++f) {
+        while (at < end && *at == ' ')
+            ++at;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc())
+            return -1;
+        at = next;
+    }
+    return static_cast<int64_t>(value) * ::sysconf(_SC_PAGESIZE);
 }
 
 int64_t residentBytes(pid_t pid)
 {
     return statmBytes(pid, 1);
-}
-
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-// Exit status of a child whose memory ran out at its own limit.
-constexpr int kOutOfMemory = 4;
-
-[[noreturn]] void runChild(int fd, const std::function<int(const IsolatedSender&)>& work, int64_t addressLimit)
-{
-    // The memory limit holds in the child itself as well: an allocation beyond it fails there
-    // at once, before the parent's measuring sees it. (Not under AddressSanitizer, whose shadow
-    // memory takes far more address space than the program uses.)
-#if !defined(__SANITIZE_ADDRESS__)
-    if (addressLimit > 0) {
-        const rlimit limit{static_cast<rlim_t>(addressLimit), static_cast<rlim_t>(addressLimit)};
-        ::setrlimit(RLIMIT_AS, &limit);
-    }
-#else
-    (void)addressLimit;
-#endif
-    // Nothing of the child reaches the program's console, and a parent that stopped listening
-    // ends the writes instead of the child.
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-        ::dup2(devnull, STDOUT_FILENO);
-        ::dup2(devnull, STDERR_FILENO);
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    int status = 3;
-    try {
-        status = work([fd](const QByteArray& bytes) { return writeAll(fd, bytes.constData(), bytes.size()); });
-    } catch (const std::bad_alloc&) {
-        status = kOutOfMemory;
-    } catch (...) {
-        status = 3;
-    }
-    ::close(fd);
-    // Without the program's exit handlers and buffers: they belong to the parent.
-    ::_exit(status & 0x7f);
 }
 
 IsolationClock& clockInForce()
@@ -175,49 +138,103 @@ ScopedIsolationClock::~ScopedIsolationClock()
     clockInForce() = previous_;
 }
 
-IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>& work, IsolatedReceiver& receiver,
+namespace {
+
+// Starts the program's own executable as a child running `job`; its standard input is `input`,
+// its standard output `output`. -1 when it cannot be started. posix_spawn runs nothing of the
+// program between the fork and the new image.
+pid_t spawnChild(const char* job, int input, int output)
+{
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+        return -1;
+    ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    static char self[] = "/proc/self/exe";
+    static char marker[64];
+    std::strncpy(marker, platform::kKindMarke, sizeof marker - 1);
+    std::string name(job);
+    char* argv[] = {self, marker, name.data(), nullptr};
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
+}
+
+} // namespace
+
+IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedReceiver& receiver,
                             IsolatedTask task, const IsolatedWait& waiting)
 {
     const IsolationLimits bounds = limits();
+    // The child's answer comes through a pipe; its input goes through a socket, written as the
+    // child takes it (a child that has ended makes the write fail, not the program).
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return IsolatedOutcome::NotStarted;
-    // The child starts as a copy of the program, so its memory is measured from the program's.
-    const int64_t baseline = residentBytes(::getpid());
-    const int64_t addressSpace = statmBytes(::getpid(), 0);
-    const int64_t addressLimit = addressSpace > 0 ? addressSpace + bounds.extraMemoryBytes : -1;
-    const pid_t pid = ::fork();
-    if (pid < 0) {
+    int in[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) {
         ::close(fds[0]);
         ::close(fds[1]);
         return IsolatedOutcome::NotStarted;
     }
-    if (pid == 0) {
-        ::close(fds[0]);
-        runChild(fds[1], work, addressLimit);
-    }
+    const pid_t pid = spawnChild(job, in[1], fds[1]);
     ::close(fds[1]);
+    ::close(in[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(in[0]);
+        return IsolatedOutcome::NotStarted;
+    }
+    ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+    const QByteArray frame = platform::kindFrame({bounds.extraMemoryBytes, bounds.cpuSeconds}, input);
+    qsizetype written = 0;
+    int inFd = in[0];
+    // The child is a new program: its memory is measured from what it holds once started, which
+    // it sends first.
+    int64_t baseline = -1;
+    QByteArray start;
 
     std::optional<IsolatedOutcome> stoppedAs;
     int64_t received = 0;
     qint64 lastHeard = nowMs(task, receiver.phase());
     std::vector<char> buffer(65536);
     for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, 50);
+        pollfd p[2]{{fds[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
+        const int ready = ::poll(p, inFd >= 0 ? 2 : 1, 50);
         if (ready < 0 && errno != EINTR)
             break;
+        if (ready > 0 && inFd >= 0 && p[1].revents != 0) {
+            const ssize_t n = ::send(inFd, frame.constData() + written, static_cast<size_t>(frame.size() - written),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                written += n;
+            if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == frame.size()) {
+                ::close(inFd);  // all sent, or the child no longer reads
+                inFd = -1;
+            }
+        }
         bool heard = false;
-        if (ready > 0) {
+        if (ready > 0 && p[0].revents != 0) {
             const ssize_t n = ::read(fds[0], buffer.data(), buffer.size());
             if (n == 0)
                 break;  // the child closed its end: it has ended or is ending
             if (n > 0) {
                 heard = true;
-                received += n;
+                const char* data = buffer.data();
+                qsizetype size = n;
+                if (start.size() < platform::kKindStartBytes) {
+                    const qsizetype take = std::min<qsizetype>(size, platform::kKindStartBytes - start.size());
+                    start.append(data, take);
+                    data += take;
+                    size -= take;
+                    if (start.size() == platform::kKindStartBytes)
+                        baseline = platform::kindStartNumber(start.constData());
+                }
+                received += size;
                 if (received > bounds.outputBytes) {
                     stoppedAs = IsolatedOutcome::TooMuchOutput;
-                } else if (!receiver.receive(buffer.data(), n)) {
+                } else if (size > 0 && !receiver.receive(data, size)) {
                     stoppedAs = IsolatedOutcome::Refused;
                 }
             } else if (errno != EINTR && errno != EAGAIN) {
@@ -242,6 +259,8 @@ IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>
         }
     }
     ::close(fds[0]);
+    if (inFd >= 0)
+        ::close(inFd);
 
     if (stoppedAs) {
         // Killed: it ends at once, and nothing is left to wait for but its exit.
@@ -254,8 +273,10 @@ IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>
     const int status = reap(pid, bounds.quietSeconds, &killed, task, receiver.phase());
     if (killed)
         return IsolatedOutcome::TooQuiet;
-    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory)
+    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == platform::kKindOutOfMemory)
         return IsolatedOutcome::TooBig;
+    if (status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+        return IsolatedOutcome::TooLong;
     if (status >= 0 && WIFEXITED(status))
         return WEXITSTATUS(status) == 0 ? IsolatedOutcome::Finished : IsolatedOutcome::Failed;
     return IsolatedOutcome::Crashed;
@@ -275,6 +296,9 @@ QString limitSentence(IsolatedOutcome outcome, bool query)
     case IsolatedOutcome::TooBig:
         return (query ? QStringLiteral("Sie wurde abgebrochen, weil sie") : QStringLiteral("Das Lesen wurde abgebrochen, weil es"))
                + QStringLiteral(" mehr als %1 MB Speicher brauchte.").arg(bounds.extraMemoryBytes >> 20);
+    case IsolatedOutcome::TooLong:
+        return (query ? QStringLiteral("Sie wurde abgebrochen, weil sie") : QStringLiteral("Das Lesen wurde abgebrochen, weil es"))
+               + QStringLiteral(" mehr als %1 Sekunden Rechenzeit brauchte.").arg(bounds.cpuSeconds);
     case IsolatedOutcome::TooMuchOutput:
         return what + QStringLiteral(": mehr als %1 MB Daten sind mehr, als ein Import übernimmt.")
                           .arg(bounds.outputBytes >> 20);

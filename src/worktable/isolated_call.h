@@ -1,13 +1,16 @@
 #pragma once
-// Runs a piece of work in a child process of its own and hands its output to a receiver as it
-// arrives. The Access reader needs this: libmdb reads files the user names, and on a damaged file
+// Runs a job in a child process of its own (a fresh start of the program, see
+// platform/child_mode.h) and hands its output to a receiver as it arrives. The Access reader needs this: libmdb reads files the user names, and on a damaged file
 // it may crash, loop or claim memory without end (a truncated copy of a real database made it
 // take more than 20 GB). In a child such a fault ends only the child; the caller hears that the
 // work failed, and why, and says so once. The child is stopped when its memory grows beyond a
 // limit (set in the child by setrlimit as well, and watched by the caller), when it has sent
-// nothing for a while, or when it sends more than the caller takes.
+// nothing for a while, when it sends more than the caller takes, or, as a backstop, when it has
+// used up its processor time (set in the child by setrlimit).
 #include <QByteArray>
 #include <QString>
+
+#include "platform/child_mode.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +24,8 @@ struct IsolationLimits {
     int64_t extraMemoryBytes = int64_t{1} << 30;
     // Bytes the child may send in all (the text imports' limit of 1 GB).
     int64_t outputBytes = int64_t{1} << 30;
+    // Seconds of processor time the child may use.
+    int64_t cpuSeconds = 600;
 };
 
 // The limits in force.
@@ -66,6 +71,7 @@ enum class IsolatedOutcome {
     TooQuiet,       // the child sent nothing for longer than the limit and was stopped
     TooBig,         // the child took more memory than the limit and was stopped
     TooMuchOutput,  // the child sent more than the limit and was stopped
+    TooLong,        // the child used up its processor time
     Refused,        // the receiver took no more (a broken answer, too many rows) and the child was stopped
     NotStarted,     // no child could be started
     Cancelled,      // the caller's wait asked to stop, and the child was stopped
@@ -93,18 +99,17 @@ public:
 };
 
 // Sends bytes from the child to the caller; false when the caller no longer listens.
-using IsolatedSender = std::function<bool(const QByteArray& bytes)>;
+using IsolatedSender = platform::KindSender;
 
 // Called about every 50 ms while the caller waits for the child (to let window events through);
 // false stops the child.
 using IsolatedWait = std::function<bool()>;
 
-// Runs `work` in a child process and waits for it, handing what it sends to `receiver`. The child
-// sees a copy of the program's memory and must touch nothing of the program's state that the
-// caller relies on: it only reads and sends. Its standard output and error go nowhere; it ends
-// without running the program's exit handlers. `waiting`, when given, runs in the caller while it
-// waits.
-IsolatedOutcome runIsolated(const std::function<int(const IsolatedSender& send)>& work, IsolatedReceiver& receiver,
+// Runs the job registered as `job` (platform::registerKindJob) in a child process, sends it
+// `input`, and waits for it, handing what it sends to `receiver`. The child is a fresh start of
+// the program: it shares nothing with the caller but `input`. `waiting`, when given, runs in the
+// caller while it waits.
+IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedReceiver& receiver,
                             IsolatedTask task = IsolatedTask::Other, const IsolatedWait& waiting = {});
 
 // The sentence that says why a child that was stopped at a limit gave no answer ("" for the

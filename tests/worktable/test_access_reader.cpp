@@ -9,12 +9,15 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <future>
+#include <mutex>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -38,32 +41,131 @@ struct SteppingClock {
     ScopedIsolationClock scoped;
 };
 
+// The test children's jobs. They are registered by static objects, before main() looks whether
+// it was started as a child.
+int sendsAndFinishes(const QByteArray&, const IsolatedSender& send)
+{
+    return send("abc") && send(QByteArray(70000, 'x')) ? 0 : 2;
+}
+
+int echoes(const QByteArray& input, const IsolatedSender& send)
+{
+    return send(input) ? 0 : 2;
+}
+
+int saysWhyItFailed(const QByteArray&, const IsolatedSender& send)
+{
+    return send("kaputt") ? 1 : 2;
+}
+
+int crashes(const QByteArray&, const IsolatedSender& send)
+{
+    send("vorher");
+    std::raise(SIGKILL);
+    return 0;
+}
+
+int throws(const QByteArray&, const IsolatedSender&)
+{
+    throw std::runtime_error("x");
+}
+
+int waitsWithoutEnd(const QByteArray& input, const IsolatedSender& send)
+{
+    if (!input.isEmpty())
+        send(input);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    return 0;
+}
+
+int sendsOnceThenLoops(const QByteArray&, const IsolatedSender& send)
+{
+    send("x");
+    volatile unsigned long n = 0;
+    for (;;)
+        n = n + 1;
+    return 0;
+}
+
+int takesMemoryWithoutEnd(const QByteArray&, const IsolatedSender& send)
+{
+    std::vector<char*> blocks;
+    for (;;) {
+        char* block = new char[16 << 20];
+        std::memset(block, 1, 16 << 20);
+        blocks.push_back(block);
+        send("m");
+    }
+    return 0;
+}
+
+int sendsWithoutEnd(const QByteArray&, const IsolatedSender& send)
+{
+    const QByteArray block(1 << 20, 'f');
+    for (;;) {
+        if (!send(block))
+            return 2;
+    }
+    return 0;
+}
+
+// What the parent set at run time, and a lock another thread of the parent holds while the child
+// starts: a copy of the parent would see the one and hang on (or fail to take) the other.
+int markOfTheParent = 0;
+std::timed_mutex lockOfAnotherThread;
+
+int reportsWhatItInherited(const QByteArray&, const IsolatedSender& send)
+{
+    QByteArray answer = QByteArray::number(markOfTheParent);
+    const bool locked = lockOfAnotherThread.try_lock_for(std::chrono::milliseconds(1));
+    answer += locked ? " frei " : " gesperrt ";
+    if (locked)
+        lockOfAnotherThread.unlock();
+    answer += QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toUtf8();
+    answer += ' ' + QByteArray::number(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    return send(answer) ? 0 : 2;
+}
+
+[[maybe_unused]] const bool testJobs = [] {
+    const std::vector<std::pair<const char*, platform::KindJob>> jobs{
+        {"test-sends", sendsAndFinishes},      {"test-echoes", echoes},
+        {"test-fails", saysWhyItFailed},       {"test-crashes", crashes},
+        {"test-throws", throws},               {"test-waits", waitsWithoutEnd},
+        {"test-loops", sendsOnceThenLoops},    {"test-takes-memory", takesMemoryWithoutEnd},
+        {"test-floods", sendsWithoutEnd},      {"test-inherited", reportsWhatItInherited},
+    };
+    for (const auto& [name, job] : jobs)
+        platform::registerKindJob(name, job);
+    return true;
+}();
+
 TEST(IsolatedCall, OutcomesOfTheChild)
 {
+    // An input larger than a pipe holds reaches the child whole, while the caller reads.
+    QByteArray large(3 << 20, 'i');
+    for (qsizetype i = 0; i < large.size(); i += 4093)
+        large[i] = char('a' + i % 26);
     struct Case {
-        const char* what;
-        std::function<int(const IsolatedSender&)> work;
+        const char* job;
+        QByteArray input;
         IsolatedOutcome outcome;
         QByteArray output;
     };
     const std::vector<Case> cases{
-        {"sends and finishes",
-         [](const IsolatedSender& send) { return send("abc") && send(QByteArray(70000, 'x')) ? 0 : 2; },
-         IsolatedOutcome::Finished, QByteArray("abc") + QByteArray(70000, 'x')},
-        {"says why it failed", [](const IsolatedSender& send) { return send("kaputt") ? 1 : 2; },
-         IsolatedOutcome::Failed, "kaputt"},
-        {"crashes", [](const IsolatedSender& send) {
-             send("vorher");
-             std::raise(SIGKILL);
-             return 0;
-         },
-         IsolatedOutcome::Crashed, "vorher"},
-        {"throws", [](const IsolatedSender&) -> int { throw std::runtime_error("x"); }, IsolatedOutcome::Failed, ""},
+        {"test-sends", {}, IsolatedOutcome::Finished, QByteArray("abc") + QByteArray(70000, 'x')},
+        {"test-echoes", "Eingabe mit \"Anführung\" und\nZeilen", IsolatedOutcome::Finished,
+         "Eingabe mit \"Anführung\" und\nZeilen"},
+        {"test-echoes", large, IsolatedOutcome::Finished, large},
+        {"test-fails", {}, IsolatedOutcome::Failed, "kaputt"},
+        {"test-crashes", {}, IsolatedOutcome::Crashed, "vorher"},
+        {"test-throws", {}, IsolatedOutcome::Failed, ""},
+        {"no-such-job", {}, IsolatedOutcome::Failed, ""},
     };
     for (const Case& c : cases) {
         IsolatedBytes output;
-        EXPECT_EQ(runIsolated(c.work, output), c.outcome) << c.what;
-        EXPECT_EQ(output.bytes, c.output) << c.what;
+        EXPECT_EQ(runIsolated(c.job, c.input, output), c.outcome) << c.job;
+        EXPECT_EQ(output.bytes, c.output) << c.job;
     }
 }
 
@@ -71,108 +173,85 @@ TEST(IsolatedCall, OutcomesOfTheChild)
 // child has been silent too long.
 TEST(IsolatedCall, AChildThatBreaksALimitIsStoppedAndSaysWhichLimit)
 {
-    ScopedIsolationLimits limits({5.0, int64_t{64} << 20, int64_t{8} << 20});
     struct Case {
-        const char* what;
+        const char* job;
+        int64_t cpuSeconds;  // the processor time limit (0 none)
         qint64 step;  // how far the test's clock moves in a round of the wait
-        std::function<int(const IsolatedSender&)> work;
         IsolatedOutcome outcome;
         QString table;  // the sentence of a table read
         QString query;  // the sentence of a query
     };
     const std::vector<Case> cases{
-        {"waits without end", 1000,
-         [](const IsolatedSender&) {
-             for (;;)
-                 std::this_thread::sleep_for(std::chrono::seconds(1));
-             return 0;
-         },
-         IsolatedOutcome::TooQuiet, "Das Lesen wurde abgebrochen, weil 5 Sekunden lang keine Antwort kam.",
+        {"test-waits", 0, 1000, IsolatedOutcome::TooQuiet,
+         "Das Lesen wurde abgebrochen, weil 5 Sekunden lang keine Antwort kam.",
          "Sie ist nach 5 Sekunden nicht fertig geworden und wurde abgebrochen."},
-        {"sends once, then loops", 1000,
-         [](const IsolatedSender& send) {
-             send("x");
-             volatile unsigned long n = 0;
-             for (;;)
-                 n = n + 1;
-             return 0;
-         },
-         IsolatedOutcome::TooQuiet, "Das Lesen wurde abgebrochen, weil 5 Sekunden lang keine Antwort kam.",
-         "Sie ist nach 5 Sekunden nicht fertig geworden und wurde abgebrochen."},
-        // The clock stands still: only the memory or the flood can stop these.
-        {"takes memory without end", 0,
-         [](const IsolatedSender& send) {
-             std::vector<char*> blocks;
-             for (;;) {
-                 char* block = new char[16 << 20];
-                 std::memset(block, 1, 16 << 20);
-                 blocks.push_back(block);
-                 send("m");
-             }
-             return 0;
-         },
-         IsolatedOutcome::TooBig, "Das Lesen wurde abgebrochen, weil es mehr als 64 MB Speicher brauchte.",
+        // The clock stands still: only the memory, the flood or the processor time can stop these.
+        {"test-loops", 1, 0, IsolatedOutcome::TooLong,
+         "Das Lesen wurde abgebrochen, weil es mehr als 1 Sekunden Rechenzeit brauchte.",
+         "Sie wurde abgebrochen, weil sie mehr als 1 Sekunden Rechenzeit brauchte."},
+        {"test-takes-memory", 0, 0, IsolatedOutcome::TooBig,
+         "Das Lesen wurde abgebrochen, weil es mehr als 64 MB Speicher brauchte.",
          "Sie wurde abgebrochen, weil sie mehr als 64 MB Speicher brauchte."},
-        {"sends without end", 0,
-         [](const IsolatedSender& send) {
-             const QByteArray block(1 << 20, 'f');
-             for (;;) {
-                 if (!send(block))
-                     return 2;
-             }
-             return 0;
-         },
-         IsolatedOutcome::TooMuchOutput,
+        {"test-floods", 0, 0, IsolatedOutcome::TooMuchOutput,
          "Das Lesen wurde abgebrochen: mehr als 8 MB Daten sind mehr, als ein Import übernimmt.",
          "Sie wurde abgebrochen: mehr als 8 MB Daten sind mehr, als ein Import übernimmt."},
     };
     for (const Case& c : cases) {
+        ScopedIsolationLimits limits({5.0, int64_t{64} << 20, int64_t{8} << 20, c.cpuSeconds});
         SteppingClock clock(c.step);
         IsolatedBytes output;
-        EXPECT_EQ(runIsolated(c.work, output), c.outcome) << c.what;
-        EXPECT_EQ(limitSentence(c.outcome, false), c.table) << c.what;
-        EXPECT_EQ(limitSentence(c.outcome, true), c.query) << c.what;
+        EXPECT_EQ(runIsolated(c.job, {}, output), c.outcome) << c.job;
+        EXPECT_EQ(limitSentence(c.outcome, false), c.table) << c.job;
+        EXPECT_EQ(limitSentence(c.outcome, true), c.query) << c.job;
         // What the program kept of a flood stays within the limit.
-        EXPECT_LE(output.bytes.size(), int64_t{8} << 20) << c.what;
+        EXPECT_LE(output.bytes.size(), int64_t{8} << 20) << c.job;
     }
+    // A child that sends once and then computes without end is silent, which the clock sees.
+    SteppingClock clock(1000);
+    ScopedIsolationLimits noProcessorLimit({5.0, int64_t{64} << 20, int64_t{8} << 20, 0});
+    IsolatedBytes output;
+    EXPECT_EQ(runIsolated("test-loops", {}, output), IsolatedOutcome::TooQuiet);
 }
 
 TEST(IsolatedCall, TheCallerMayStopTheChildWhileItWaits)
 {
     int calls = 0;
     IsolatedBytes output;
-    const IsolatedOutcome outcome = runIsolated(
-        [](const IsolatedSender& send) {
-            send("a");
-            for (;;)
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-            return 0;
-        },
-        output, IsolatedTask::Other, [&] { return ++calls < 3; });
+    const IsolatedOutcome outcome =
+        runIsolated("test-waits", "a", output, IsolatedTask::Other, [&] { return ++calls < 3; });
     EXPECT_EQ(outcome, IsolatedOutcome::Cancelled);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(limitSentence(outcome, false), QString());
 
     // A wait that never asks to stop changes nothing of the answer.
     IsolatedBytes finished;
-    EXPECT_EQ(runIsolated([](const IsolatedSender& send) { return send("b") ? 0 : 1; }, finished,
-                          IsolatedTask::Other, [] { return true; }),
+    EXPECT_EQ(runIsolated("test-echoes", "b", finished, IsolatedTask::Other, [] { return true; }),
               IsolatedOutcome::Finished);
     EXPECT_EQ(finished.bytes, QByteArray("b"));
 }
 
-TEST(IsolatedCall, TheChildChangesNothingOfTheProgram)
+// The child is a fresh start of the program, not a copy of it: it sees nothing the parent set,
+// and a lock another thread of the parent holds at that moment is free in the child, where a
+// copy would find it taken for ever (malloc's, the environment's and libraries' locks alike).
+TEST(IsolatedCall, TheChildIsAFreshStartOfTheProgram)
 {
-    int counter = 5;
+    markOfTheParent = 42;
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::thread other([&] {
+        std::lock_guard<std::timed_mutex> hold(lockOfAnotherThread);
+        holding.set_value();
+        release.get_future().wait();
+    });
+    holding.get_future().wait();
     IsolatedBytes output;
-    EXPECT_EQ(runIsolated(
-                  [&](const IsolatedSender&) {
-                      counter = 99;
-                      return 0;
-                  },
-                  output),
-              IsolatedOutcome::Finished);
-    EXPECT_EQ(counter, 5);
+    const IsolatedOutcome outcome = runIsolated("test-inherited", {}, output);
+    release.set_value();
+    other.join();
+    markOfTheParent = 0;
+    EXPECT_EQ(outcome, IsolatedOutcome::Finished);
+    const QByteArray self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toUtf8();
+    EXPECT_EQ(output.bytes, "0 frei " + self + " 1");
 }
 
 // ---- The reply format --------------------------------------------------------------------------

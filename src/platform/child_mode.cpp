@@ -1,0 +1,195 @@
+#include "platform/child_mode.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::map<std::string, KindJob>& jobs()
+{
+    static std::map<std::string, KindJob> known;
+    return known;
+}
+
+bool readAll(int fd, char* data, int64_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::read(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+int64_t number(const char* bytes)
+{
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    return static_cast<int64_t>(value);
+}
+
+void appendNumber(QByteArray& bytes, int64_t value)
+{
+    const auto v = static_cast<uint64_t>(value);
+    for (int i = 0; i < 8; ++i)
+        bytes.append(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A field of the child's own /proc/self/statm in bytes (0 the address space, 1 the resident
+// memory); -1 when it cannot be read.
+int64_t ownMemory(int field)
+{
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[128];
+    const ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    const char* at = text;
+    long long pages = 0;
+    for (int f = 0; f <= field; ++f) {
+        while (at < text + n && *at == ' ')
+            ++at;
+        const auto [next, ec] = std::from_chars(at, text + n, pages);
+        if (ec != std::errc())
+            return -1;
+        at = next;
+    }
+    return static_cast<int64_t>(pages) * ::sysconf(_SC_PAGESIZE);
+}
+
+void limit(int resource, int64_t soft, int64_t hard)
+{
+    const rlimit bounds{static_cast<rlim_t>(soft), static_cast<rlim_t>(hard)};
+    ::setrlimit(resource, &bounds);
+}
+
+} // namespace
+
+bool registerKindJob(const char* name, KindJob job)
+{
+    jobs()[name] = job;
+    return true;
+}
+
+int64_t kindStartNumber(const char* bytes)
+{
+    return number(bytes);
+}
+
+bool istKindAufruf(int argc, char** argv)
+{
+    return argc >= 3 && std::strcmp(argv[1], kKindMarke) == 0;
+}
+
+QByteArray kindFrame(const KindLimits& limits, const QByteArray& input)
+{
+    QByteArray frame;
+    frame.reserve(24 + input.size());
+    appendNumber(frame, limits.extraMemoryBytes);
+    appendNumber(frame, limits.cpuSeconds);
+    appendNumber(frame, input.size());
+    frame.append(input);
+    return frame;
+}
+
+int kindAusfuehren(int argc, char** argv)
+{
+    if (!istKindAufruf(argc, argv))
+        return kKindUnknownJob;
+    const auto found = jobs().find(argv[2]);
+    if (found == jobs().end())
+        return kKindUnknownJob;
+    // The answer goes to what was standard output; nothing a library prints reaches it or the
+    // console, and a parent that stopped listening ends the writes instead of the child.
+    const int reply = ::dup(STDOUT_FILENO);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    if (reply < 0 || devnull < 0)
+        return 3;
+    ::dup2(devnull, STDOUT_FILENO);
+    ::dup2(devnull, STDERR_FILENO);
+    ::close(devnull);
+    std::signal(SIGPIPE, SIG_IGN);
+    // First the memory the child holds once started, from which the parent measures its growth.
+    QByteArray started;
+    appendNumber(started, ownMemory(1));
+    if (!writeAll(reply, started.constData(), started.size()))
+        return 3;
+
+    char header[24];
+    if (!readAll(STDIN_FILENO, header, sizeof header))
+        return 3;
+    const int64_t extraMemory = number(header);
+    const int64_t cpuSeconds = number(header + 8);
+    const int64_t inputSize = number(header + 16);
+    if (inputSize < 0 || extraMemory < 0 || cpuSeconds < 0)
+        return 3;
+    // The limits hold in the child itself: an allocation beyond the memory limit fails at once,
+    // before the parent's measuring sees it (not under AddressSanitizer, whose shadow memory takes
+    // far more address space than the program uses); processor time beyond its limit ends the
+    // child, should its silence go unnoticed.
+#if !defined(__SANITIZE_ADDRESS__)
+    const int64_t addressSpace = ownMemory(0);
+    if (extraMemory > 0 && addressSpace > 0) {
+        const int64_t bound = addressSpace + inputSize + extraMemory;
+        limit(RLIMIT_AS, bound, bound);
+    }
+#else
+    
+#endif
+    if (cpuSeconds > 0)
+        limit(RLIMIT_CPU, cpuSeconds, cpuSeconds + 1);
+
+    int status = 3;
+    try {
+        QByteArray input(static_cast<qsizetype>(inputSize), Qt::Uninitialized);
+        if (!readAll(STDIN_FILENO, input.data(), inputSize))
+            ::_exit(3);
+        ::close(STDIN_FILENO);
+        status = found->second(input, [reply](const QByteArray& bytes) {
+            return writeAll(reply, bytes.constData(), bytes.size());
+        });
+    } catch (const std::bad_alloc&) {
+        status = kKindOutOfMemory;
+    } catch (...) {
+        status = 3;
+    }
+    ::close(reply);
+    // Without exit handlers: what the job left behind ends with the process.
+    ::_exit(status & 0x7f);
+}
+
+} // namespace platform
