@@ -1,4 +1,4 @@
-#include "worktable/csv_export.h"
+#include "exchange/csv_export.h"
 
 #include "calc/diameters.h"
 #include "calc/record_calculation.h"
@@ -8,8 +8,8 @@
 #include "records/record_file.h"
 #include "records/text_helpers.h"
 #include "worktable/columns.h"
-#include "worktable/exchange_export.h"
-#include "worktable/sample_import.h"
+#include "exchange/exchange_export.h"
+#include "exchange/sample_import.h"
 #include "worktable/work_table.h"
 
 namespace worktable {

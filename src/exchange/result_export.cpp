@@ -1,4 +1,4 @@
-#include "worktable/result_export.h"
+#include "exchange/result_export.h"
 
 #include "platform/date_text.h"
 #include "platform/message_service.h"

@@ -1,4 +1,4 @@
-#include "worktable/csv_import.h"
+#include "exchange/csv_import.h"
 
 namespace worktable {
 

@@ -1,7 +1,7 @@
 // The CSV and tab text files through the open, add and save flows: opened in place of the
 // records, added after them with the numbering going on, refused before anything changes, and
 // written by "Speichern unter..." without touching the caption or the save target.
-#include "record_flow_test.h"
+#include "worktable/record_flow_test.h"
 
 #include "platform/cp1252.h"
 #include "worktable/file_flows.h"

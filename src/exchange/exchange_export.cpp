@@ -1,4 +1,4 @@
-#include "worktable/exchange_export.h"
+#include "exchange/exchange_export.h"
 
 #include "platform/cp1252.h"
 #include "platform/message_service.h"

@@ -1,6 +1,6 @@
 // Saved queries: Access expressions in SQLite's words, statements built from the parts of a
 // query's definition, and the queries of the fixtures run in a scratch database.
-#include "worktable/access_query.h"
+#include "exchange/access_query.h"
 
 #include "access_fixtures.h"
 #include "support/access_crafting.h"

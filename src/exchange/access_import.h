@@ -6,7 +6,7 @@
 //
 // The records go into a record file of their own (numbered 1, 2, 3, ...); the open and add flows
 // put them in place of the work file's records, or after them, only when the import succeeded.
-#include "worktable/access_reader.h"
+#include "exchange/access_reader.h"
 #include "worktable/file_exchange.h"
 
 #include <QString>

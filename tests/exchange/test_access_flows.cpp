@@ -1,12 +1,12 @@
 // Access files through the open, add and save flows: a table or query read into the work file
 // and the table, numbered on from the last record when adding, a cancelled picker or a damaged
 // file that changes nothing, ".accdb" files, and the result table saved beside the chosen path.
-#include "record_flow_test.h"
+#include "worktable/record_flow_test.h"
 
 #include "access_fixtures.h"
-#include "worktable/access_picker.h"
-#include "worktable/isolated_call.h"
-#include "worktable/result_export.h"
+#include "exchange/access_picker.h"
+#include "exchange/isolated_call.h"
+#include "exchange/result_export.h"
 #include "worktable/table_state.h"
 
 #include <QDir>

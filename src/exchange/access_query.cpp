@@ -1,7 +1,7 @@
-#include "worktable/access_query.h"
+#include "exchange/access_query.h"
 
 #include "platform/numbers.h"
-#include "worktable/child_reply.h"
+#include "exchange/child_reply.h"
 #include "worktable/sqlite_handles.h"
 
 #include <QDataStream>

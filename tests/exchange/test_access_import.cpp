@@ -2,15 +2,15 @@
 // checks of OK, records from tables and queries of the three fixtures, header rows, and the ways
 // it fails (a damaged file, a query that cannot be run, a field the table lacks, a record file
 // that cannot be written).
-#include "worktable/access_import.h"
-#include "worktable/access_picker.h"
-#include "worktable/isolated_call.h"
+#include "exchange/access_import.h"
+#include "exchange/access_picker.h"
+#include "exchange/isolated_call.h"
 
 #include "access_fixtures.h"
 #include "calc/driver.h"
 #include "support/access_crafting.h"
 #include "support/small_tmpfs.h"
-#include "work_table_test.h"
+#include "worktable/work_table_test.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "worktable/isolated_call.h"
-#include "worktable/sample_import.h"
+#include "exchange/isolated_call.h"
+#include "exchange/sample_import.h"
 
 #include <vector>
 

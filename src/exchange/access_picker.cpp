@@ -1,4 +1,4 @@
-#include "worktable/access_picker.h"
+#include "exchange/access_picker.h"
 
 namespace worktable {
 

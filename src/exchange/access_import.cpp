@@ -1,11 +1,11 @@
-#include "worktable/access_import.h"
+#include "exchange/access_import.h"
 
 #include "calc/progress_service.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
-#include "worktable/access_picker.h"
-#include "worktable/access_query.h"
-#include "worktable/sample_import.h"
+#include "exchange/access_picker.h"
+#include "exchange/access_query.h"
+#include "exchange/sample_import.h"
 #include "worktable/table_state.h"
 #include "worktable/window_services.h"
 

@@ -1,4 +1,4 @@
-#include "worktable/isolated_call.h"
+#include "exchange/isolated_call.h"
 
 #include <QElapsedTimer>
 

@@ -2,7 +2,7 @@
 // Import of the CSV exchange file ".CSV" ("MS EXCEL-Austauschdatei"): fields separated by ";",
 // a field may be enclosed in double quotes, which protect the ";" inside it.
 #include "records/record_file.h"
-#include "worktable/sample_import.h"
+#include "exchange/sample_import.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Helpers of the exchange file tests: files of given bytes in the test's program folder, the
 // three input texts of imported records, and a work table filled from records.
-#include "work_table_test.h"
+#include "worktable/work_table_test.h"
 
-#include "worktable/sample_import.h"
+#include "exchange/sample_import.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -5,8 +5,8 @@
 // before any row; every row as long as the column list; nothing after the end or a message;
 // every kind and column kind one it knows. Progress frames say what the child does and keep it
 // from counting as silent while it reads.
-#include "worktable/access_reader.h"
-#include "worktable/isolated_call.h"
+#include "exchange/access_reader.h"
+#include "exchange/isolated_call.h"
 
 #include <QByteArray>
 #include <QList>

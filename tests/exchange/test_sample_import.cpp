@@ -6,12 +6,12 @@
 #include "platform/cp1252.h"
 #include "support/named_pipe.h"
 #include "support/small_tmpfs.h"
-#include "worktable/sample_import.h"
+#include "exchange/sample_import.h"
 #include "calc/driver.h"
-#include "worktable/csv_import.h"
+#include "exchange/csv_import.h"
 #include "worktable/file_dialog.h"
 #include "worktable/file_exchange.h"
-#include "worktable/tab_text.h"
+#include "exchange/tab_text.h"
 
 #include <algorithm>
 

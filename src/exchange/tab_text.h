@@ -3,7 +3,7 @@
 // makes a record of the first three fields of every line; the export writes the work table with
 // a line of column names.
 #include "records/record_file.h"
-#include "worktable/sample_import.h"
+#include "exchange/sample_import.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "exchange_test.h"
 
 #include "platform/cp1252.h"
-#include "worktable/csv_import.h"
+#include "exchange/csv_import.h"
 #include "worktable/row_writing.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "support/c_locale.h"
 #include "worktable/columns.h"
 #include "worktable/row_writing.h"
-#include "worktable/tab_text.h"
+#include "exchange/tab_text.h"
 
 namespace {
 

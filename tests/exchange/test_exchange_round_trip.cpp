@@ -4,12 +4,12 @@
 #include "access_fixtures.h"
 #include "exchange_test.h"
 
-#include "worktable/access_import.h"
+#include "exchange/access_import.h"
 
-#include "worktable/csv_export.h"
-#include "worktable/csv_import.h"
+#include "exchange/csv_export.h"
+#include "exchange/csv_import.h"
 #include "worktable/row_writing.h"
-#include "worktable/tab_text.h"
+#include "exchange/tab_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "worktable/child_reply.h"
+#include "exchange/child_reply.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -8,7 +8,7 @@
 #include "platform/numbers.h"
 #include "support/c_locale.h"
 #include "worktable/columns.h"
-#include "worktable/csv_export.h"
+#include "exchange/csv_export.h"
 #include "worktable/row_writing.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "worktable/access_reader.h"
+#include "exchange/access_reader.h"
 
 #include "platform/date_text.h"
 #include "platform/numbers.h"
-#include "worktable/child_reply.h"
-#include "worktable/isolated_call.h"
+#include "exchange/child_reply.h"
+#include "exchange/isolated_call.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Reading Access files: the isolated child that runs libmdb, the catalog and the tables of the
 // three real fixtures (Jet 3, Jet 4, ACE 12), the value texts, and damaged or foreign files.
-#include "worktable/access_reader.h"
-#include "worktable/child_reply.h"
-#include "worktable/isolated_call.h"
+#include "exchange/access_reader.h"
+#include "exchange/child_reply.h"
+#include "exchange/isolated_call.h"
 
 #include "access_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "worktable/sample_import.h"
+#include "exchange/sample_import.h"
 
 #include "calc/driver.h"
 #include "calc/progress_service.h"

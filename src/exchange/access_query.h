@@ -7,8 +7,8 @@
 // A query that cannot be run this way (an action, crosstab or union query, one that asks for
 // parameters or reads a form, one that uses an Access function SQLite does not know) gives one
 // message that names it.
-#include "worktable/access_reader.h"
-#include "worktable/isolated_call.h"
+#include "exchange/access_reader.h"
+#include "exchange/isolated_call.h"
 
 #include <QHash>
 #include <QString>

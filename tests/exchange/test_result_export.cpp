@@ -1,11 +1,11 @@
 // The result table export: the table's name by the clock and the locale, the SQLite file beside
 // the chosen Access path, new and existing databases, two exports within one second, an empty
 // work table, an apostrophe in the paths, and targets that cannot take the table.
-#include "worktable/result_export.h"
+#include "exchange/result_export.h"
 
 #include "access_fixtures.h"
 #include "platform/program_folder.h"
-#include "work_table_test.h"
+#include "worktable/work_table_test.h"
 
 #include <QDir>
 

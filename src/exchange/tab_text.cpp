@@ -1,8 +1,8 @@
-#include "worktable/tab_text.h"
+#include "exchange/tab_text.h"
 
 #include "worktable/columns.h"
-#include "worktable/exchange_export.h"
-#include "worktable/sample_import.h"
+#include "exchange/exchange_export.h"
+#include "exchange/sample_import.h"
 #include "worktable/work_table.h"
 
 namespace worktable {
