@@ -4,12 +4,12 @@ namespace worktable {
 
 AccessTablePicker& accessTablePicker()
 {
-    return detail::inForce<AccessTablePicker, SilentAccessTablePicker>();
+    return platform::serviceInForce<AccessTablePicker, SilentAccessTablePicker>();
 }
 
 void setAccessTablePicker(AccessTablePicker* picker)
 {
-    detail::installed<AccessTablePicker>() = picker;
+    platform::installService(picker);
 }
 
 } // namespace worktable
