@@ -35,10 +35,14 @@ struct Austausch {
     std::function<bool(const QString& path)> exportieren;
 };
 
-// The importer and exporter of a type code (kTypMDB, kTypCSV, kTypTXT). A function left empty
-// means that reading or writing that type comes in a later version: the flows say so once and
-// change nothing.
+// The importer and exporter of a type code (kTypMDB, kTypCSV, kTypTXT), from the table the
+// program installed (the exchange library's `programmAustausch`). A type whose functions are
+// empty is refused by the flows like an unknown one, and nothing changes.
 Austausch austauschFuer(int16_t code);
+
+// Installs the table of importers and exporters for the whole run (the program does so once at
+// its start; an empty function takes it out again).
+void setAustausch(std::function<Austausch(int16_t code)> table);
 
 // Puts other importers and exporters in place of the program's own for the lifetime of this
 // object (tests).

@@ -100,19 +100,6 @@ public:
 
 // The work table's services are kept the one way of platform/service_slot.h.
 using platform::ScopedService;
-namespace detail {
-// The older names of the same slot, still used by the Access table picker.
-template <typename Service>
-Service*& installed()
-{
-    return platform::installedService<Service>();
-}
-template <typename Service, typename Silent>
-Service& inForce()
-{
-    return platform::serviceInForce<Service, Silent>();
-}
-} // namespace detail
 
 // The services in force (silent ones when none is installed).
 TableControls& tableControls();

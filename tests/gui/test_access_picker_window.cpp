@@ -7,7 +7,7 @@
 
 #include "gui/mainwindow/progress_window.h"
 #include "support/access_crafting.h"
-#include "worktable/isolated_call.h"
+#include "exchange/isolated_call.h"
 
 #include "calc/progress_service.h"
 #include "gui/mainwindow/twips.h"
@@ -15,7 +15,7 @@
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "support/temp_program_folder.h"
-#include "worktable/access_import.h"
+#include "exchange/access_import.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -5,7 +5,7 @@
 // names; OK hands the four texts to the import, which checks them and imports; Abbrechen, Esc
 // and the close box close the picker without an import. Controls stand at their twip rectangles.
 #include "gui/mainwindow/small_windows.h"
-#include "worktable/access_picker.h"
+#include "exchange/access_picker.h"
 
 #include <QDialog>
 

@@ -21,6 +21,7 @@
 #include "sheet/redraw.h"
 #include "sheet/zoom.h"
 #include "sheet/zoom_state.h"
+#include "exchange/exchange_table.h"
 #include "worktable/file_flows.h"
 #include "worktable/record_commands.h"
 #include "worktable/row_writing.h"
@@ -72,6 +73,9 @@ MainWindowServices programmDienste()
     // The file commands ask for their files through Qt's file dialog.
     static QtFileDialogService fileDialogs;
     worktable::setFileDialogService(&fileDialogs);
+    // The open, add and save flows reach the Access, CSV and tab text files through the table of
+    // the exchange formats.
+    worktable::setAustausch(worktable::programmAustausch);
     // The Access import shows its table picker FAccTabs.
     static AccessPickerWindow accessPicker;
     worktable::setAccessTablePicker(&accessPicker);

@@ -1,0 +1,15 @@
+#include "exchange/csv_import.h"
+
+namespace worktable {
+
+SampleFields splitCsvLine(const QString& line)
+{
+    return splitLine(line, ExchangeFormat::Csv);
+}
+
+SampleImport CsvImportieren(const QString& path, records::RecordFile& ziel, int32_t first)
+{
+    return importSamples(path, ziel, first, ExchangeFormat::Csv);
+}
+
+} // namespace worktable
