@@ -32,41 +32,9 @@ IsolationLimits& limits()
     return current;
 }
 
-// A field of /proc/<pid>/statm in bytes (0 the address space, 1 the resident memory, both in
-// pages); -1 when it cannot be read. Read with plain system calls: the parent reads it many
-// times a second.
-int64_t statmBytes(pid_t pid, int field)
-{
-    char path[64] = "/proc/";
-    const auto [pidEnd, pidError] = std::to_chars(path + 6, path + sizeof path - 8, static_cast<long>(pid));
-    if (pidError != std::errc())
-        return -1;
-    std::memcpy(pidEnd, "/statm", 7);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    char text[128];
-    const ssize_t n = ::read(fd, text, sizeof text);
-    ::close(fd);
-    if (n <= 0)
-        return -1;
-    const char* at = text;
-    const char* const end = text + n;
-    long long value = 0;
-    for (int f = 0; f <= field; ++f) {
-        while (at < end && *at == ' ')
-            ++at;
-        const auto [next, error] = std::from_chars(at, end, value);
-        if (error != std::errc())
-            return -1;
-        at = next;
-    }
-    return static_cast<int64_t>(value) * ::sysconf(_SC_PAGESIZE);
-}
-
 int64_t residentBytes(pid_t pid)
 {
-    return statmBytes(pid, 1);
+    return platform::statmBytes(pid, 1);
 }
 
 IsolationClock& clockInForce()

@@ -66,31 +66,6 @@ void appendNumber(QByteArray& bytes, int64_t value)
         bytes.append(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
-// A field of the child's own /proc/self/statm in bytes (0 the address space, 1 the resident
-// memory); -1 when it cannot be read.
-int64_t ownMemory(int field)
-{
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    char text[128];
-    const ssize_t n = ::read(fd, text, sizeof text);
-    ::close(fd);
-    if (n <= 0)
-        return -1;
-    const char* at = text;
-    long long pages = 0;
-    for (int f = 0; f <= field; ++f) {
-        while (at < text + n && *at == ' ')
-            ++at;
-        const auto [next, ec] = std::from_chars(at, text + n, pages);
-        if (ec != std::errc())
-            return -1;
-        at = next;
-    }
-    return static_cast<int64_t>(pages) * ::sysconf(_SC_PAGESIZE);
-}
-
 void limit(int resource, int64_t soft, int64_t hard)
 {
     const rlimit bounds{static_cast<rlim_t>(soft), static_cast<rlim_t>(hard)};
@@ -145,7 +120,7 @@ int kindAusfuehren(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     // First the memory the child holds once started, from which the parent measures its growth.
     QByteArray started;
-    appendNumber(started, ownMemory(1));
+    appendNumber(started, statmBytes(::getpid(), 1));
     if (!writeAll(reply, started.constData(), started.size()))
         return 3;
 
@@ -162,7 +137,7 @@ int kindAusfuehren(int argc, char** argv)
     // far more address space than the program uses); processor time beyond its limit ends the
     // child, should its silence go unnoticed.
 #if !defined(__SANITIZE_ADDRESS__)
-    const int64_t addressSpace = ownMemory(0);
+    const int64_t addressSpace = statmBytes(::getpid(), 0);
     if (extraMemory > 0 && addressSpace > 0) {
         const int64_t bound = addressSpace + inputSize + extraMemory;
         limit(RLIMIT_AS, bound, bound);
@@ -190,6 +165,35 @@ int kindAusfuehren(int argc, char** argv)
     ::close(reply);
     // Without exit handlers: what the job left behind ends with the process.
     ::_exit(status & 0x7f);
+}
+
+int64_t statmBytes(long pid, int field)
+{
+    char path[64] = "/proc/";
+    const auto [pidEnd, pidError] = std::to_chars(path + 6, path + sizeof path - 8, pid);
+    if (pidError != std::errc())
+        return -1;
+    std::memcpy(pidEnd, "/statm", 7);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[128];
+    const ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    const char* at = text;
+    const char* const end = text + n;
+    long long value = 0;
+    for (int f = 0; f <= field; ++f) {
+        while (at < end && *at == ' ')
+            ++at;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc())
+            return -1;
+        at = next;
+    }
+    return static_cast<int64_t>(value) * ::sysconf(_SC_PAGESIZE);
 }
 
 } // namespace platform

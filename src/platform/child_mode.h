@@ -44,6 +44,11 @@ struct KindLimits {
 constexpr int kKindStartBytes = 8;
 int64_t kindStartNumber(const char* bytes);
 
+// A field of /proc/<pid>/statm in bytes (0 the address space, 1 the resident memory, both in
+// pages); -1 when it cannot be read. Plain system calls only: the parent reads it many times a
+// second, and a child reads its own.
+int64_t statmBytes(long pid, int field);
+
 // The frame on the child's standard input: the limits and the input, each number 8 bytes.
 QByteArray kindFrame(const KindLimits& limits, const QByteArray& input);
 
