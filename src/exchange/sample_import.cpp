@@ -508,10 +508,6 @@ bool ImportProgress::writing(int32_t i, int32_t count)
                 calc::progressLabel(i, count, false, seconds));
 }
 
-namespace {
-
-} // namespace
-
 SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32_t first, ExchangeFormat format)
 {
     SampleImport result;

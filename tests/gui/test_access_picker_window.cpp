@@ -7,6 +7,7 @@
 
 #include "gui/mainwindow/progress_window.h"
 #include "support/access_crafting.h"
+#include "support/fake_progress.h"
 #include "exchange/isolated_call.h"
 
 #include "calc/progress_service.h"
@@ -289,6 +290,9 @@ TEST(AccessPickerWindow, ManyRowsShowTheProgressWindowWhoseAbbrechenWorks)
     auto& target = scene.target;
 
     bool sawProgress = false;
+    // Every request of the import to let events through is due, however fast the rows are
+    // written, so that the watch below sees the progress window on any machine.
+    calc::ScopedProgressClock clock(testsupport::steppingProgressClock());
     AccessPickerWindow picker([&](QDialog& dialog) {
         auto& w = static_cast<FAccTabs&>(dialog);
         // Modal, as the program shows it.
