@@ -1,7 +1,11 @@
 #pragma once
 // The data sheet's tests: the redraw fixture with the data sheet as the view, and a computed
 // record with its texts filled in as a computation of a description leaves them.
+#include "sheet/painter_surface.h"
+#include "sheet/pictures.h"
 #include "sheet/sheet_test_support.h"
+
+#include <QImage>
 
 namespace sheet::testing_support {
 
@@ -42,6 +46,27 @@ protected:
     {
         BlattTest::SetUp();
         e().Ansicht = 2;
+    }
+
+    // The clipboard's paper-scale page of the current record on a picture of 150 dpi, so that a
+    // person can read the small texts, saved as `datei` in test-output/. Null when it could not
+    // be drawn or saved (the failure is recorded).
+    QImage seiteAlsBild(const char* datei)
+    {
+        Bildflaeche bildflaeche(QSize(1800, 1300), 150.0);
+        {
+            PainterSurface flaeche(bildflaeche.bild());
+            const bool gezeichnet = BlattZeichnen(kZielZwischenablage, flaeche);
+            EXPECT_TRUE(gezeichnet);
+            if (!gezeichnet)
+                return {};
+        }
+        kontext().Zeichenziel = nullptr;
+        EXPECT_TRUE(meldungen.messages.isEmpty());
+        const QImage bild = bildflaeche.bild();
+        const bool gespeichert = bild.save(ausgabeOrdner() + "/" + datei);
+        EXPECT_TRUE(gespeichert);
+        return gespeichert ? bild : QImage();
     }
 };
 

@@ -52,17 +52,8 @@ TEST_F(DatenblattBild, PaperScalePicturesOfTheDataSheet)
         e().Ansicht = 2;
         c.einstellen(e());
         aktuell(c.datensatz());
-        // The clipboard's paper-scale page on a picture of 150 dpi, so that a person can read
-        // the small texts.
-        Bildflaeche bildflaeche(QSize(1800, 1300), 150.0);
-        {
-            PainterSurface flaeche(bildflaeche.bild());
-            ASSERT_TRUE(BlattZeichnen(kZielZwischenablage, flaeche));
-        }
-        kontext().Zeichenziel = nullptr;
-        EXPECT_TRUE(meldungen.messages.isEmpty());
-        const QImage& bild = bildflaeche.bild();
-        ASSERT_TRUE(bild.save(ausgabeOrdner() + "/" + c.datei));
+        const QImage bild = seiteAlsBild(c.datei);
+        ASSERT_FALSE(bild.isNull());
         // The mean curve (0xFF8000, blue) and the envelopes (0x00FF80, green) on the chart, the
         // notice in red only on the uncomputed record.
         EXPECT_TRUE(hatFarbe(bild, QColor(0x00, 0x80, 0xFF), bild.rect()));

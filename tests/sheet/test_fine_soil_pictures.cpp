@@ -55,17 +55,8 @@ TEST_F(BeschriebeneProbenBilder, DataSheetsAndDiagramsOfFineSoilsAndOfCutScales)
         e().StatistikRechts = c.ansicht == 1 ? -1 : 0;
         c.einstellen(e());
         aktuell(c.datensatz());
-        // The clipboard's paper-scale page on a picture of 150 dpi, so that a person can read
-        // the small texts.
-        Bildflaeche bildflaeche(QSize(1800, 1300), 150.0);
-        {
-            PainterSurface flaeche(bildflaeche.bild());
-            ASSERT_TRUE(BlattZeichnen(kZielZwischenablage, flaeche));
-        }
-        kontext().Zeichenziel = nullptr;
-        EXPECT_TRUE(meldungen.messages.isEmpty());
-        const QImage& bild = bildflaeche.bild();
-        ASSERT_TRUE(bild.save(ausgabeOrdner() + "/" + c.datei));
+        const QImage bild = seiteAlsBild(c.datei);
+        ASSERT_FALSE(bild.isNull());
         // The mean curve is drawn (0xFF8000 as 0x00BBGGRR: blue).
         EXPECT_TRUE(hatFarbe(bild, QColor(0x00, 0x80, 0xFF), bild.rect()));
     }
