@@ -1,5 +1,7 @@
 #include "platform/child_mode.h"
 
+#include "platform/posix_io.h"
+
 #include <charconv>
 #include <csignal>
 #include <cstring>
@@ -20,35 +22,6 @@ std::map<std::string, KindJob>& jobs()
 {
     static std::map<std::string, KindJob> known;
     return known;
-}
-
-bool readAll(int fd, char* data, int64_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::read(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
 }
 
 int64_t number(const char* bytes)
@@ -121,11 +94,11 @@ int kindAusfuehren(int argc, char** argv)
     // First the memory the child holds once started, from which the parent measures its growth.
     QByteArray started;
     appendNumber(started, statmBytes(::getpid(), 1));
-    if (!writeAll(reply, started.constData(), started.size()))
+    if (!posix::writeAll(reply, started.constData(), started.size()))
         return 3;
 
     char header[24];
-    if (!readAll(STDIN_FILENO, header, sizeof header))
+    if (!posix::readAll(STDIN_FILENO, header, sizeof header))
         return 3;
     const int64_t extraMemory = number(header);
     const int64_t cpuSeconds = number(header + 8);
@@ -151,11 +124,11 @@ int kindAusfuehren(int argc, char** argv)
     int status = 3;
     try {
         QByteArray input(static_cast<qsizetype>(inputSize), Qt::Uninitialized);
-        if (!readAll(STDIN_FILENO, input.data(), inputSize))
+        if (!posix::readAll(STDIN_FILENO, input.data(), inputSize))
             ::_exit(3);
         ::close(STDIN_FILENO);
         status = found->second(input, [reply](const QByteArray& bytes) {
-            return writeAll(reply, bytes.constData(), bytes.size());
+            return posix::writeAll(reply, bytes.constData(), bytes.size());
         });
     } catch (const std::bad_alloc&) {
         status = kKindOutOfMemory;

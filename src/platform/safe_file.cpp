@@ -1,5 +1,7 @@
 #include "platform/safe_file.h"
 
+#include "platform/posix_io.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -210,17 +212,11 @@ bool SafeFileWriter::write(const char* data, qint64 size)
                 return fail(systemError(ENOSPC));
             chunk = std::min(chunk, room);
         }
-        const ssize_t n = ::write(fd_, data, static_cast<size_t>(chunk));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (!posix::writeAll(fd_, data, chunk))
             return fail(systemError(errno));
-        }
-        if (n == 0)
-            return fail(systemError(EIO));
-        data += n;
-        size -= n;
-        written_ += n;
+        data += chunk;
+        size -= chunk;
+        written_ += chunk;
     }
     return true;
 }
@@ -346,23 +342,10 @@ bool RegularFileReader::readAt(qint64 offset, char* data, qint64 size)
         error_ = systemError(EBADF);
         return false;
     }
-    while (size > 0) {
-        const ssize_t n = ::pread(fd_, data, static_cast<size_t>(size), static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = systemError(errno);
-            return false;
-        }
-        if (n == 0) {
-            error_ = QStringLiteral("Die Datei ist kürzer geworden.");
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
+    if (posix::readAllAt(fd_, data, size, offset))
+        return true;
+    error_ = errno == 0 ? QStringLiteral("Die Datei ist kürzer geworden.") : systemError(errno);
+    return false;
 }
 
 qint64 RegularFileReader::nextData(qint64 offset) const

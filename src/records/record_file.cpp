@@ -1,6 +1,7 @@
 #include "records/record_file.h"
 
 #include "platform/message_service.h"
+#include "platform/posix_io.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 #include "records/program_state.h"
@@ -17,37 +18,6 @@
 
 namespace records {
 
-namespace {
-
-// Reads or writes all `size` bytes at `offset` of the open descriptor, going on after a short
-// transfer or an interrupted call.
-template <class Byte, class Transfer>
-bool transferAllAt(int fd, Byte* data, qint64 size, qint64 offset, Transfer transfer)
-{
-    while (size > 0) {
-        const ssize_t n = transfer(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
-
-bool readAllAt(int fd, char* data, qint64 size, qint64 offset)
-{
-    return transferAllAt(fd, data, size, offset, ::pread);
-}
-
-bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
-{
-    return transferAllAt(fd, data, size, offset, ::pwrite);
-}
-
-} // namespace
 
 bool RecordFile::open(const QString& path, Mode mode)
 {
@@ -105,7 +75,7 @@ bool RecordFile::read(int32_t n, ProbenDatensatz& record)
         return true;
     }
     char buffer[kRecordSize];
-    if (!readAllAt(file_.handle(), buffer, kRecordSize, offset)) {
+    if (!platform::posix::readAllAt(file_.handle(), buffer, kRecordSize, offset)) {
         record = ProbenDatensatz{};
         return false;
     }
@@ -144,7 +114,7 @@ bool RecordFile::readRecords(int32_t first, int32_t count, char* bytes, int32_t*
     const qint64 wanted = static_cast<qint64>(count) * kRecordSize;
     const qint64 wholeBytes = (size_ / kRecordSize) * kRecordSize;
     const qint64 held = std::clamp<qint64>(wholeBytes - offset, 0, wanted);
-    if (held > 0 && !readAllAt(file_.handle(), bytes, held, offset))
+    if (held > 0 && !platform::posix::readAllAt(file_.handle(), bytes, held, offset))
         return false;
     std::memset(bytes + held, 0, static_cast<size_t>(wanted - held));
     if (whole)
@@ -171,7 +141,7 @@ bool RecordFile::writeRecords(int32_t first, int32_t count, const char* bytes)
         size_ = offset;
     }
     const qint64 length = static_cast<qint64>(count) * kRecordSize;
-    if (!writeAllAt(file_.handle(), bytes, length, offset)) {
+    if (!platform::posix::writeAllAt(file_.handle(), bytes, length, offset)) {
         writeError_ = errno;
         size_ = file_.size();
         return false;
