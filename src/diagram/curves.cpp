@@ -104,7 +104,7 @@ private:
     // A segment of a curve, cut to the plot; parts outside the axis limits are not drawn.
     void strecke(Strecke s, platform::Farbe farbe, int breite)
     {
-        if (!bild_.ganzeStrecken && !aufPlotBeschneiden(g_, s))
+        if (!aufPlotBeschneiden(g_, s))
             return;
         k_.Fehler.schritt([&] {
             z_.setDrawWidth(breite);
@@ -135,7 +135,7 @@ private:
             k_.Fehler.schritt([&] { y = yoff(g_, bild_.ordinateSkala, p); });
             if (log)
                 vordergrund(farbe);
-            if (vorher && (!bild_.ganzeStrecken || (xVor > 0.0f && x <= g_.Breite))) {
+            if (vorher) {
                 strecke({x0 + x, basis_ - y, x0 + xVor, basis_ - yVor}, farbe, e_.StrichstaerkeKurven);
                 if (bild_.rueckstand) {
                     if (log)

@@ -24,9 +24,6 @@ struct Kurvenbild {
     bool rueckstand = false;      // a mirrored residue curve beside each curve
     bool einzelpunkte = false;    // markers in the marker windows (logarithmic abscissa only)
     bool stuetzstellen = false;   // the grey line through the support points (logarithmic only)
-    // Whole segments only: a segment is drawn when the sample before lies strictly right of the
-    // left edge and the new one not right of the right edge, and is not cut to the plot.
-    bool ganzeStrecken = false;
 };
 
 // What the grain-size diagram shows of the record's curves by its settings: the abscissa and

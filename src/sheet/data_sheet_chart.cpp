@@ -120,7 +120,6 @@ public:
         diagram::Kurvenbild bild;
         bild.nurMittel = diagram::nurMittelkurve(einzelwert);
         bild.ohneHuellkurven = ohneHuellkurven(r);
-        bild.ganzeStrecken = true;
         diagram::KurvenZeichnen(k_, c_, r, bild);
     }
 
