@@ -8,7 +8,7 @@
 // parameters or reads a form, one that uses an Access function SQLite does not know) gives one
 // message that names it.
 #include "exchange/access_reader.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include <QHash>
 #include <QString>
@@ -51,7 +51,7 @@ bool sqliteExpression(const QString& access, QString& sqlite, QString* reason, Q
 // Runs the saved query `name` of the file: its columns and rows as a table. The rows are in the
 // order the query gives them. False, with one message text that names the query, when it cannot
 // be run, gives more than kMostAccessRows rows or breaks a limit. The query is one statement, run
-// in a child process with the limits of isolated_call.h on copies of the tables it reads, which
+// in a child process with the limits of child_process.h on copies of the tables it reads, which
 // are all it may read (and its own WITH names): no other database, no writes, no settings, only
 // a short list of functions. `waiting` runs while the caller waits, also while the tables are
 // read; when it asks to stop, everything ends at once and the message text is empty. With

@@ -3,7 +3,7 @@
 #include "platform/date_text.h"
 #include "platform/numbers.h"
 #include "exchange/child_reply.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include <QDataStream>
 #include <QFile>

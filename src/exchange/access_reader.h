@@ -3,14 +3,14 @@
 // the names of the tables and saved queries, the columns of a table and its rows. Texts arrive
 // as Unicode, whatever code page or compression the file uses.
 //
-// libmdb runs in a child process of its own (isolated_call.h), so that a damaged or foreign
+// libmdb runs in a child process of its own (child_process.h), so that a damaged or foreign
 // file ends in one failure with a message instead of a crash or a program that hangs.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 #include "exchange/sample_import.h"
 
 #include <vector>

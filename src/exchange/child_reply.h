@@ -6,7 +6,7 @@
 // every kind and column kind one it knows. Progress frames say what the child does and keep it
 // from counting as silent while it reads.
 #include "exchange/access_reader.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include <QByteArray>
 #include <QList>

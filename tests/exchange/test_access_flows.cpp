@@ -5,7 +5,7 @@
 
 #include "access_fixtures.h"
 #include "exchange/access_picker.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 #include "exchange/result_export.h"
 #include "worktable/table_state.h"
 

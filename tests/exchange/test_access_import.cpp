@@ -4,7 +4,7 @@
 // that cannot be written).
 #include "exchange/access_import.h"
 #include "exchange/access_picker.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include "access_fixtures.h"
 #include "calc/driver.h"

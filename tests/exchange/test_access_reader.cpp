@@ -2,7 +2,7 @@
 // three real fixtures (Jet 3, Jet 4, ACE 12), the value texts, and damaged or foreign files.
 #include "exchange/access_reader.h"
 #include "exchange/child_reply.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include "access_fixtures.h"
 

@@ -8,7 +8,7 @@
 #include "gui/mainwindow/progress_window.h"
 #include "support/access_crafting.h"
 #include "support/fake_progress.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include "calc/progress_service.h"
 #include "gui/mainwindow/twips.h"

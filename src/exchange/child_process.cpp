@@ -1,4 +1,4 @@
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include <QElapsedTimer>
 
