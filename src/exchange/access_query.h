@@ -15,7 +15,7 @@
 
 #include <vector>
 
-namespace worktable {
+namespace exchange {
 
 // One row of a query's definition in MSysQueries.
 struct AccessQueryPart {
@@ -31,7 +31,7 @@ using AccessQueryDefinition = std::vector<AccessQueryPart>;
 // The definitions of every saved query of a file, by query name. False, with a message text,
 // when the system tables cannot be read.
 bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions,
-                                QString* error, const IsolatedWait& waiting = {});
+                                QString* error, const ChildWait& waiting = {});
 
 // The statement of a select query in SQLite's words, and the tables and queries it reads
 // (its sources, as named in the file). False, with the reason in *reason, when the query is no
@@ -59,6 +59,6 @@ bool sqliteExpression(const QString& access, QString& sqlite, QString* reason, Q
 // order given; a name the result lacks is left out); without `withRows`, the columns alone (the
 // statement is prepared, not run).
 bool runAccessQuery(const QString& path, const QString& name, AccessTable& result, QString* error,
-                    const IsolatedWait& waiting = {}, const QStringList& only = {}, bool withRows = true);
+                    const ChildWait& waiting = {}, const QStringList& only = {}, bool withRows = true);
 
-} // namespace worktable
+} // namespace exchange
