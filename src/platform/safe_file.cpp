@@ -19,10 +19,9 @@ namespace platform {
 
 namespace {
 
-SimulatedWriteFaults& simulatedFaults()
+const SimulatedWriteFaults& simulatedFaults()
 {
-    static SimulatedWriteFaults faults;
-    return faults;
+    return valueInForce<SimulatedWriteFaults>();
 }
 
 QString systemError(int code)
@@ -284,16 +283,6 @@ QString writeFailureMessage(const SafeFileWriter& writer)
            + writer.errorString() + cr
            + (writer.replacesAFile() ? QStringLiteral("Die bisherige Datei ist unverändert.")
                                      : QStringLiteral("Es wurde keine Datei angelegt."));
-}
-
-ScopedWriteFaults::ScopedWriteFaults(const SimulatedWriteFaults& faults) : previous_(simulatedFaults())
-{
-    simulatedFaults() = faults;
-}
-
-ScopedWriteFaults::~ScopedWriteFaults()
-{
-    simulatedFaults() = previous_;
 }
 
 bool RegularFileReader::open(const QString& path)

@@ -8,6 +8,8 @@
 //
 // RegularFileReader opens only regular files: a named pipe, a device or a folder is refused at
 // once instead of waiting for a writer, and a sparse file can be walked by its data regions.
+#include "platform/service_slot.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -91,17 +93,9 @@ struct SimulatedWriteFaults {
     bool folderReadOnly = false;
 };
 
-// Makes every SafeFileWriter simulate the faults while the object lives.
-class ScopedWriteFaults {
-public:
-    explicit ScopedWriteFaults(const SimulatedWriteFaults& faults);
-    ~ScopedWriteFaults();
-    ScopedWriteFaults(const ScopedWriteFaults&) = delete;
-    ScopedWriteFaults& operator=(const ScopedWriteFaults&) = delete;
-
-private:
-    SimulatedWriteFaults previous_;
-};
+// Makes every SafeFileWriter simulate the faults while the object lives (a value kept the way of
+// platform/service_slot.h; none are simulated otherwise).
+using ScopedWriteFaults = ScopedValue<SimulatedWriteFaults>;
 
 class RegularFileReader {
 public:
