@@ -15,8 +15,8 @@ namespace settings {
 // stay), but is first kept beside as a copy ("SILTAVO.GSP.defekt", then ".defekt2", ...) that
 // one message names; a file of another version is then deleted, a damaged one is replaced by
 // the next save. Every value read passes the checks of the settings dialogs
-// (EinstellungenPruefen); a value that fails takes its default, and one message says how many
-// values were replaced.
+// (EinstellungenPruefen); a value that fails takes its default, and one message names the
+// settings replaced.
 void EinstellungenLaden();
 
 // Writes every persisted setting as the whole settings file. The record goes to a new
