@@ -508,17 +508,20 @@ void EinstellungenLaden()
     say(text);
 }
 
-bool EinstellungenSpeichern()
+bool EinstellungenSpeichern(QString* fehler)
 {
     const QByteArray record = encodeSettingsRecord(einstellungen());
     platform::SafeFileWriter file(settingsFilePath());
     if (file.open() && file.write(record) && file.commit())
         return true;
     // The old file is untouched; the user learns once that the settings were not stored.
-    platform::messageService().show(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")
-                                        + QChar('\r') + platform::writeFailureMessage(file),
-                                    records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
-                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+    const QString text = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.") + QChar('\r')
+                         + platform::writeFailureMessage(file);
+    if (fehler)
+        *fehler = text;
+    else
+        platform::messageService().show(text, records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
+                                        platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
     return false;
 }
 
