@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,24 @@ public:
         return linesUpTo("end");
     }
     bool finished() { return process_.waitForFinished(60000) && process_.exitCode() == 0; }
+
+    // Whether the child runs another program than this one now (it has replaced itself by exec);
+    // waits for that up to a minute.
+    bool runsAnotherProgram()
+    {
+        const QByteArray exe = "/proc/" + QByteArray::number(process_.processId()) + "/exe";
+        struct stat self {};
+        if (::stat("/proc/self/exe", &self) != 0)
+            return false;
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            struct stat now {};
+            if (::stat(exe.constData(), &now) == 0 && (now.st_dev != self.st_dev || now.st_ino != self.st_ino))
+                return true;
+            ::usleep(10000);
+        }
+        return false;
+    }
 
 private:
     QProcess process_;
@@ -343,6 +362,7 @@ TEST_F(ProgramFolderLock, AForeignHolderIsNamedAsAnotherProcess)
         {
             Child holder("test-foreign-holder", QFile::encodeName(lockPath()));
             ASSERT_FALSE(holder.linesUpTo("locked").isEmpty()) << "the holder did not lock";
+            ASSERT_TRUE(holder.runsAnotherProgram()) << "the holder did not become another program";
             std::unique_ptr<mainwindow::Programmsperre> lock;
             EXPECT_FALSE(mainwindow::ProgrammordnerSperren(lock));
             ASSERT_EQ(messages.messages.size(), 1);

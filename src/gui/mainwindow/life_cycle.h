@@ -74,7 +74,7 @@ void ProgrammordnerVollMelden();
 // the safe writer's scratch files (platform::isScratchFileOf) of the work file, the resume file,
 // the settings file and the compaction scratch file, and the compaction scratch file
 // "~Siltavo_Z1.TMP" itself. Only regular files of exactly these names, changed before `before`
-// (the moment the lock was taken) and held open by no writer, are removed. Returns how many went.
+// (the moment the lock was taken) and locked by no writer, are removed. Returns how many went.
 int HilfsdateiResteEntfernen(const QDateTime& before);
 
 // The end sequence up to the end of the program. Returns -1 when the user cancelled at the
