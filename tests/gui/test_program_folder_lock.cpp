@@ -47,7 +47,7 @@ QByteArray outcome(bool ran, const platform::RecordingMessageService& messages)
 // The start's lock step in a child: input "<program folder>\n<release pipe or empty>\n<answer>".
 // Says "ready", waits for the release (the parent opens the pipe for writing), takes the lock,
 // reports, and holds the lock until the parent closes the pipe.
-int startInFolder(const QByteArray& input, const platform::KindSender& send)
+int startInFolder(const QByteArray& input, const platform::ChildSender& send)
 {
     const QList<QByteArray> parts = input.split('\n');
     if (parts.size() < 3)
@@ -82,7 +82,7 @@ int startInFolder(const QByteArray& input, const platform::KindSender& send)
 
 // A process that is not this program holding the lock file: the child locks it on a descriptor
 // that survives the exec and becomes "sleep". Input: the lock file's path.
-int foreignHolder(const QByteArray& input, const platform::KindSender& send)
+int foreignHolder(const QByteArray& input, const platform::ChildSender& send)
 {
     const int fd = ::open(input.constData(), O_RDWR | O_CREAT, 0666); // kept across the exec
     if (fd < 0 || platform::lockExclusively(fd) != platform::FileLock::Taken)
@@ -93,8 +93,8 @@ int foreignHolder(const QByteArray& input, const platform::KindSender& send)
     return 3;
 }
 
-[[maybe_unused]] const bool startJob = platform::registerKindJob("test-start-in-folder", startInFolder);
-[[maybe_unused]] const bool holderJob = platform::registerKindJob("test-foreign-holder", foreignHolder);
+[[maybe_unused]] const bool startJob = platform::registerChildJob("test-start-in-folder", startInFolder);
+[[maybe_unused]] const bool holderJob = platform::registerChildJob("test-foreign-holder", foreignHolder);
 
 // A child of this test program running one of the jobs above.
 class Child {
@@ -102,9 +102,9 @@ public:
     Child(const char* job, const QByteArray& input)
     {
         process_.setProgram(QCoreApplication::applicationFilePath());
-        process_.setArguments({QString::fromLatin1(platform::kKindMarke), QString::fromLatin1(job)});
+        process_.setArguments({QString::fromLatin1(platform::kChildMarker), QString::fromLatin1(job)});
         process_.start();
-        process_.write(platform::kindFrame({}, input));
+        process_.write(platform::childFrame({}, input));
         process_.closeWriteChannel();
     }
     ~Child()
@@ -124,11 +124,11 @@ public:
         QDeadlineTimer deadline(60000);
         for (;;) {
             received_ += process_.readAllStandardOutput();
-            if (received_.size() > platform::kKindStartBytes) {
-                const QList<QByteArray> lines = received_.mid(platform::kKindStartBytes).split('\n');
+            if (received_.size() > platform::kChildStartBytes) {
+                const QList<QByteArray> lines = received_.mid(platform::kChildStartBytes).split('\n');
                 const qsizetype at = lines.indexOf(last);
                 if (at >= 0 && at < lines.size() - 1) {
-                    received_ = received_.left(platform::kKindStartBytes)
+                    received_ = received_.left(platform::kChildStartBytes)
                                 + lines.mid(at + 1).join('\n');
                     return lines.mid(0, at + 1);
                 }
