@@ -71,26 +71,6 @@ bool confirm(WorkTableControls& controls)
     return worktable::ZellEingabeUebernehmen();
 }
 
-// Keys that move the table's current cell.
-bool movesInTable(int key)
-{
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A character typed with Alt held (and not AltGr, which arrives as Control and Alt): no typing.
 bool typedWithAlt(const QKeyEvent& key)
 {
@@ -106,7 +86,9 @@ CellEditor::CellEditor(WorkTableControls* controls)
     , controls_(controls)
 {
     controls_->dbgTabelle->installEventFilter(this);
-    controls_->dbgTabelle->viewport()->installEventFilter(this);
+    // Whatever moves the table's current cell takes the text typed for the cell it leaves; a
+    // refused text keeps the cell.
+    controls_->dbgTabelle->setLeaveCheck([] { return takePendingEdit(); });
     controls_->EditBox->installEventFilter(this);
     controls_->AnzeigeFeldname->installEventFilter(this);
     // Every change the user makes in the box (a key, a deletion, a paste) shows in the cell.
@@ -128,9 +110,6 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        && watched == controls_->dbgTabelle->viewport())
-        return tableClick(*static_cast<QMouseEvent*>(event));
     if (watched == controls_->AnzeigeFeldname && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The hint leads to the box while it takes input, otherwise to the table.
@@ -145,9 +124,8 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
 
 bool CellEditor::tableKey(const QKeyEvent& key)
 {
-    // Moving on takes the text typed for the cell that is left; a refused text keeps the cell.
-    if (movesInTable(key.key()))
-        return !takePendingEdit();
+    // Keys that move the current cell belong to the table, whose move takes the text typed for
+    // the cell that is left (WorkTableView's leave check).
     if (typedWithAlt(key))
         return true;
     const bool clears = key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace;
@@ -192,17 +170,6 @@ bool CellEditor::editBoxKey(const QKeyEvent& key)
     default:
         return typedWithAlt(key);
     }
-}
-
-bool CellEditor::tableClick(const QMouseEvent& click)
-{
-    // A click on another cell moves there. (A click on a column's header selects nothing in this
-    // view: it leaves the current cell as it is.)
-    const WorkTableView& view = *controls_->dbgTabelle;
-    const QModelIndex target = view.indexAt(click.position().toPoint());
-    const bool leaves = target.isValid() && target != view.currentIndex();
-    // A refused text keeps its cell: the click does not move the table.
-    return leaves && !takePendingEdit();
 }
 
 bool CellEditor::isWindowShortcut(const QKeyEvent& key) const
