@@ -71,6 +71,14 @@ bool confirm(WorkTableControls& controls)
     return worktable::ZellEingabeUebernehmen();
 }
 
+// Typing is abandoned: the ready colours, and the cell and the box show the record's text.
+void abandonTyping(WorkTableControls& controls)
+{
+    colourTable(controls, kWeiss, kSchwarz);
+    setForeColour(controls.EditBox, kWeiss);
+    showStoredText(controls);
+}
+
 // A character typed with Alt held (and not AltGr, which arrives as Control and Alt): no typing.
 bool typedWithAlt(const QKeyEvent& key)
 {
@@ -128,13 +136,21 @@ bool CellEditor::tableKey(const QKeyEvent& key)
     // the cell that is left (WorkTableView's leave check).
     if (typedWithAlt(key))
         return true;
-    const bool clears = key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace;
+    const bool clears = key.key() == Qt::Key_Backspace;
     const QString typed = withoutControlCharacters(key.text());
+    const bool cancels = key.key() == Qt::Key_Escape;
     // Keys that type nothing (arrows, Tab, Enter, shortcuts) belong to the table.
-    if (!clears && typed.isEmpty())
+    if (!clears && !cancels && typed.isEmpty())
         return false;
     if (controls_->currentRow() < 0 || !worktable::isInputColumn(controls_->currentColumn()))
         return false;
+    if (cancels) {
+        // Escape cancels as it does in the box: nothing typed stays to be taken on leaving.
+        if (!controls_->EditBox->isEnabled())
+            return false;
+        abandonTyping(*controls_);
+        return true;
+    }
     // The row under the typing must be the current record, so that the confirmation writes
     // the record whose cell shows the text (the view may stand on a row it was put on silently).
     const int32_t record = recordOfCurrentRow(*controls_);
@@ -146,7 +162,7 @@ bool CellEditor::tableKey(const QKeyEvent& key)
     colourTable(*controls_, kTabelleGetoent, kSchwarz);
     setForeColour(controls_->EditBox, kTextHellrosa);
     controls_->EditBox->setFocus(Qt::OtherFocusReason);
-    // The typed character replaces what the box held; Escape and Backspace empty it.
+    // The typed character replaces what the box held; Backspace empties it.
     controls_->EditBox->setText(clears ? QString() : typed);
     controls_->EditBox->setCursorPosition(static_cast<int>(controls_->EditBox->text().size()));
     controls_->setCurrentCellText(controls_->EditBox->text());
@@ -162,10 +178,7 @@ bool CellEditor::editBoxKey(const QKeyEvent& key)
         confirm(*controls_);
         return true;
     case Qt::Key_Escape:
-        // Typing is abandoned: the cell and the box show the record's text again.
-        colourTable(*controls_, kWeiss, kSchwarz);
-        setForeColour(controls_->EditBox, kWeiss);
-        showStoredText(*controls_);
+        abandonTyping(*controls_);
         return true;
     default:
         return typedWithAlt(key);

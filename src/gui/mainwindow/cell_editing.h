@@ -3,7 +3,8 @@
 // table itself edits nothing: a character typed on a cell of these columns moves the typing into
 // the edit box EditBox, and whatever the box then holds is shown in the cell at once. The text
 // reaches the record only when it is confirmed (Enter in the box, or the toolbar button
-// icon_yes); Escape in the box and icon_no bring back the text the record holds.
+// icon_yes); Escape (in the box or on the table) and icon_no bring back the text the record
+// holds. Backspace on the table starts typing with an empty text.
 //
 // While typing that started in the table runs, the table is tinted (background 0x00C8E6E6,
 // black text) and the box's text is light rose (0x00C8D2FF); Enter in the box turns both back
