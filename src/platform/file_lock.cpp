@@ -46,8 +46,11 @@ bool isNumber(const char* name)
 // Whether /proc/<pid>/fdinfo/<fd> lists an exclusive open-file-description lock of that open.
 bool fdHoldsExclusiveLock(const char* pid, const char* fd)
 {
-    char path[512];
-    std::snprintf(path, sizeof path, "/proc/%s/fdinfo/%s", pid, fd);
+    // Room for two names of up to 255 bytes each: a path that would not fit is no process's.
+    char path[600];
+    const int length = std::snprintf(path, sizeof path, "/proc/%s/fdinfo/%s", pid, fd);
+    if (length < 0 || length >= static_cast<int>(sizeof path))
+        return false;
     FILE* info = std::fopen(path, "re");
     if (!info)
         return false;
@@ -76,8 +79,10 @@ bool processHoldsLock(const char* pid, const struct stat& target)
             break;
         if (!isNumber(entry->d_name))
             continue;
-        char path[512];
-        std::snprintf(path, sizeof path, "/proc/%s/fd/%s", pid, entry->d_name);
+        char path[600];
+        const int length = std::snprintf(path, sizeof path, "/proc/%s/fd/%s", pid, entry->d_name);
+        if (length < 0 || length >= static_cast<int>(sizeof path))
+            continue;
         struct stat open {};
         held = ::stat(path, &open) == 0 && sameFile(open, target) && fdHoldsExclusiveLock(pid, entry->d_name);
     }
