@@ -1,5 +1,6 @@
 #include "platform/safe_file.h"
 #include "support/named_pipe.h"
+#include "support/outside_wait.h"
 #include "support/small_tmpfs.h"
 
 #include <QDateTime>
@@ -219,7 +220,8 @@ TEST(SafeFileWriter, AKilledSaveLeavesNoFileBesideTheTarget)
         ::_exit(3);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(testsupport::childEndsBefore(child, status, testsupport::outsideWaitDeadline()))
+        << "the child that saves did not end within " << testsupport::outsideWaitText().toStdString();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not under way";
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"probe.SLV"});
     EXPECT_EQ(fileBytes(target), QByteArray("alt"));
