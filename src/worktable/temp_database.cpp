@@ -124,9 +124,8 @@ bool createTempDatabase(const QString& path, QString* error)
         // Large pages, set before the first table: a reload empties the table, which visits
         // every page, and fills it again; 10,000 rows take about 100 pages of 64 KB instead of
         // 1,700 of 4 KB.
-        if (!db.open()) {
-            text = db.lastError().text();
-        } else if (!QSqlQuery(db).exec(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) || !db.transaction()) {
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize))
+            || !db.transaction()) {
             text = db.lastError().text();
         } else {
             QString columnsSql;
