@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# UndefinedBehaviorSanitizer, runs clang-tidy over the program's sources and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Clang too: the program must build with it as well as with GCC (see below).
-bash scripts/setup.sh clang
+# Clang too: the program must build with it as well as with GCC (see below), and clang-tidy
+# checks its sources.
+bash scripts/setup.sh clang clang-tidy
 build=build-ci
 # A CUPS server with a PDF printer queue, for the printing tests. They run only when the script
 # leaves its marker in the build folder; without it they are skipped.
@@ -23,7 +24,13 @@ cmake --build build-release -j "$(nproc)"
 cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-clang -j "$(nproc)"
+# The analysers over the program's sources, through the Clang build's compile commands: every
+# finding is an error. The tests run all the same, so that both verdicts are seen.
 status=0
+if ! bash scripts/tidy.sh build-clang; then
+  echo "== clang-tidy found faults (above)"
+  status=1
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
