@@ -71,7 +71,7 @@ public:
 // The file opened through the open flow (read into a new file, put in place of the work file,
 // the table reloaded), and, apart, the importer alone writing its records into a record file.
 void importRuns(const char* what, const QString& path,
-                worktable::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
+                exchange::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
 {
     ChosenFile dialog;
     dialog.path = path;
@@ -89,7 +89,7 @@ void importRuns(const char* what, const QString& path,
         records::RecordFile file;
         check.expectTrue("the importer's record file cannot be opened", file.open(scratch));
         start = BenchClock::now();
-        const worktable::SampleImport read = import(path, file, 1);
+        const exchange::SampleImport read = import(path, file, 1);
         file.close();
         f.step.push_back(msSince(start));
         check.expectTrue("the importer did not read the whole file", read.read);
@@ -108,7 +108,7 @@ void importRuns(const char* what, const QString& path,
 
 // The importer alone on a large file (progress window silent), writing into a record file.
 void largeImportRuns(const char* what, const QString& path, int lines,
-                     worktable::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
+                     exchange::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
 {
     std::vector<double> times;
     int32_t last = 0;
@@ -118,7 +118,7 @@ void largeImportRuns(const char* what, const QString& path, int lines,
         records::RecordFile file;
         check.expectTrue("the importer's record file cannot be opened", file.open(scratch));
         const auto start = BenchClock::now();
-        const worktable::SampleImport read = import(path, file, 1);
+        const exchange::SampleImport read = import(path, file, 1);
         times.push_back(msSince(start));
         file.close();
         QFile::remove(scratch);
@@ -162,18 +162,18 @@ int main(int argc, char** argv)
     worktable::TempDatenbankAnlegen();
     // The importers and exporters by file type, as the program installs them at its start: the
     // open flow reaches the CSV and tab text readers only through this table.
-    worktable::setAustausch(worktable::programmAustausch);
+    worktable::setFileExchange(exchange::programFileExchange);
 
     std::printf("exchange files opened through the open flow\n");
-    importRuns("CSV", writeSampleFile(folder.filePath("proben.csv"), true), worktable::CsvImportieren);
-    importRuns("tab text", writeSampleFile(folder.filePath("proben.txt"), false), worktable::TextdateiImportieren);
+    importRuns("CSV", writeSampleFile(folder.filePath("proben.csv"), true), exchange::CsvImportieren);
+    importRuns("tab text", writeSampleFile(folder.filePath("proben.txt"), false), exchange::TextdateiImportieren);
 
     constexpr int kLargeLines = 200000;
     std::printf("the importers alone on files of 200,000 lines\n");
     largeImportRuns("CSV", writeSampleFile(folder.filePath("gross.csv"), true, kLargeLines), kLargeLines,
-                    worktable::CsvImportieren);
+                    exchange::CsvImportieren);
     largeImportRuns("tab text", writeSampleFile(folder.filePath("gross.txt"), false, kLargeLines), kLargeLines,
-                    worktable::TextdateiImportieren);
+                    exchange::TextdateiImportieren);
 
     // Computed records; the envelope question is answered with its default button (Yes: the
     // lower envelope curve), so every row gets its eighteen D-values.
@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     }
     worktable::TabelleNeuLaden();
     std::printf("exports of %d computed records\n", kLines);
-    exportRuns("CSV", folder.filePath("ergebnis.csv"), worktable::CsvExportieren);
+    exportRuns("CSV", folder.filePath("ergebnis.csv"), exchange::CsvExportieren);
     {
         // The same without D-values: both envelope questions answered No.
         platform::RecordingMessageService noEnvelope;
@@ -193,11 +193,11 @@ int main(int argc, char** argv)
         for (int run = 0; run < kRuns; ++run)
             noEnvelope.answers << platform::MessageAnswer::No << platform::MessageAnswer::No
                                << platform::MessageAnswer::Ok;
-        exportRuns("CSV, no D-values", folder.filePath("ohne.csv"), worktable::CsvExportieren);
+        exportRuns("CSV, no D-values", folder.filePath("ohne.csv"), exchange::CsvExportieren);
     }
-    exportRuns("tab text", folder.filePath("ergebnis.txt"), worktable::TextdateiExportieren);
+    exportRuns("tab text", folder.filePath("ergebnis.txt"), exchange::TextdateiExportieren);
 
-    worktable::setAustausch({});
+    worktable::setFileExchange({});
     worktable::workTable().close();
     records::ArbeitsdateiSchliessen();
     platform::setProgramFolder(QString());

@@ -1,42 +1,19 @@
 #include "worktable/file_exchange.h"
 
+#include <utility>
+
 namespace worktable {
 
-namespace {
-
-// No type has an importer or exporter until the program installs its table.
-Austausch keinAustausch(int16_t)
+void setFileExchange(FileExchangeTable table)
 {
-    return {};
+    platform::installValue(std::move(table));
 }
 
-std::function<Austausch(int16_t)>& table()
+FileExchange fileExchangeFor(int16_t code)
 {
-    static std::function<Austausch(int16_t)> current = keinAustausch;
-    return current;
-}
-
-} // namespace
-
-void setAustausch(std::function<Austausch(int16_t code)> table_)
-{
-    table() = table_ ? std::move(table_) : keinAustausch;
-}
-
-Austausch austauschFuer(int16_t code)
-{
-    return table()(code);
-}
-
-ScopedAustausch::ScopedAustausch(std::function<Austausch(int16_t code)> replacement)
-    : previous_(std::move(table()))
-{
-    table() = std::move(replacement);
-}
-
-ScopedAustausch::~ScopedAustausch()
-{
-    table() = std::move(previous_);
+    // No table: no type has an importer or exporter.
+    const FileExchangeTable& table = platform::valueInForce<FileExchangeTable>();
+    return table ? table(code) : FileExchange{};
 }
 
 } // namespace worktable

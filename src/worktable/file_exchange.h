@@ -1,13 +1,15 @@
 #pragma once
 // The exchange of records with the files of the three other types: the Access database ".MDB",
 // the CSV exchange file ".CSV" and the tab text file ".TXT". The open, add and save flows reach
-// their importers and exporters only here, through austauschFuer; the program's own record
+// their importers and exporters only here, through fileExchangeFor; the program's own record
 // files ".SLV" are copied by the flows themselves.
 //
 // An importer never writes into the work file: it reads the chosen file into a new, empty record
 // file, and the flow puts those records in place of the work file's (open) or after them (add)
 // only when the importer has read the file. A file that cannot be read, or a picker the user
 // cancels, thus leaves the records, the table and the current record exactly as they were.
+#include "platform/service_slot.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,42 +21,36 @@ class RecordFile;
 
 namespace worktable {
 
-enum class ImportErgebnis {
-    Gelesen,         // the file was read (also when it held no record)
-    Abgebrochen,     // the user cancelled (the Access table picker); nothing to report
-    Fehlgeschlagen,  // the file could not be read; the importer has said why, once
+enum class ImportResult {
+    Read,       // the file was read (also when it held no record)
+    Cancelled,  // the user cancelled (the Access table picker); nothing to report
+    Failed,     // the file could not be read; the importer has said why, once
 };
 
-struct Austausch {
+struct FileExchange {
     // Reads the records of the file at `path` into `ziel`, an open, empty record file, as records
     // 1, 2, 3, ... (Nr = their number, Geloescht = 0, Berechnet = 0, Datenart = 1); the flow
     // renumbers them after the work file's records when adding. Shows its own messages.
-    std::function<ImportErgebnis(const QString& path, records::RecordFile& ziel)> importieren;
+    std::function<ImportResult(const QString& path, records::RecordFile& ziel)> importFile;
     // Writes the work table into the file at `path` (through platform::SafeFileWriter) and reports
     // its own result, success included. True when the file was written.
-    std::function<bool(const QString& path)> exportieren;
+    std::function<bool(const QString& path)> exportFile;
 };
 
-// The importer and exporter of a type code (kTypMDB, kTypCSV, kTypTXT), from the table the
-// program installed (the exchange library's `programmAustausch`). A type whose functions are
+// The table of importers and exporters by type code (kTypMDB, kTypCSV, kTypTXT). Kept the one
+// way of platform/service_slot.h: the program installs its own (the exchange library's
+// `programFileExchange`) once at its start, tests put theirs in place for a while. Until one is
+// installed, and while an empty one is, every type is refused like an unknown one.
+using FileExchangeTable = std::function<FileExchange(int16_t code)>;
+
+// The importer and exporter of a type code from the table in force. A type whose functions are
 // empty is refused by the flows like an unknown one, and nothing changes.
-Austausch austauschFuer(int16_t code);
+FileExchange fileExchangeFor(int16_t code);
 
-// Installs the table of importers and exporters for the whole run (the program does so once at
-// its start; an empty function takes it out again).
-void setAustausch(std::function<Austausch(int16_t code)> table);
+// Installs the table for the whole run (an empty one takes it out again).
+void setFileExchange(FileExchangeTable table);
 
-// Puts other importers and exporters in place of the program's own for the lifetime of this
-// object (tests).
-class ScopedAustausch {
-public:
-    explicit ScopedAustausch(std::function<Austausch(int16_t code)> table);
-    ~ScopedAustausch();
-    ScopedAustausch(const ScopedAustausch&) = delete;
-    ScopedAustausch& operator=(const ScopedAustausch&) = delete;
-
-private:
-    std::function<Austausch(int16_t)> previous_;
-};
+// Puts another table in place of the program's own for the lifetime of this object (tests).
+using ScopedFileExchange = platform::ScopedValue<FileExchangeTable>;
 
 } // namespace worktable

@@ -5,8 +5,9 @@
 
 #include "access_fixtures.h"
 #include "exchange/access_picker.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 #include "exchange/result_export.h"
+#include "support/fake_clock.h"
 #include "worktable/table_state.h"
 
 #include <QDir>
@@ -16,7 +17,8 @@
 namespace {
 
 using namespace worktable;
-using namespace worktable::testing_support;
+using namespace exchange;
+using namespace exchange::testing_support;
 
 // The user at the picker: chooses an entry and its three fields, then OK; or closes it.
 class PickerUser : public AccessTablePicker {
@@ -103,9 +105,9 @@ TEST_F(AccessFlows, OpeningAnEmptyTableLeavesNoRecord)
 
 TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
 {
-    ScopedIsolationLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
+    ScopedChildLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
     // A clock that stands still: a busy machine never makes a healthy read break the limit.
-    ScopedIsolationClock still([](IsolatedTask, ChildPhase) { return qint64(0); });
+    ScopedChildClock still([](ChildTask, ChildPhase) { return qint64(0); });
     const QString damaged = folder.file("kaputt.accdb");
     writeBytes(damaged, readBytes(aceFile()).left(8192));
     struct Case {
@@ -153,7 +155,10 @@ TEST_F(AccessFlows, AccdbFilesAreAccessDatabases)
 
 TEST_F(AccessFlows, SavingIntoAnAccessPathWritesTheSqliteDatabaseBeside)
 {
-    ScopedExportClock clock([] { return QDateTime(QDate(2024, 12, 10), QTime(16, 9, 5)); });
+    // The time of the table name; the steady milliseconds step on as the fixture's do.
+    testsupport::FunctionClock fixed(testsupport::steppingProgressClock(),
+                                     [] { return QDateTime(QDate(2024, 12, 10), QTime(16, 9, 5)); });
+    platform::ScopedClock clock(fixed);
     records::zustand().ProgrammTitel = QStringLiteral("NRV-Siltavo 1.6.17");
     startWith({"B1", "B2"}, 1);
     records::zustand().AktuelleDatei = QStringLiteral("/alt/bohrung.slv");

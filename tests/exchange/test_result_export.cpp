@@ -5,6 +5,7 @@
 
 #include "access_fixtures.h"
 #include "platform/program_folder.h"
+#include "support/fake_clock.h"
 #include "worktable/work_table_test.h"
 
 #include <QDir>
@@ -14,7 +15,8 @@
 namespace {
 
 using namespace worktable;
-using namespace worktable::testing_support;
+using namespace exchange;
+using namespace exchange::testing_support;
 
 const QDateTime kZeitpunkt(QDate(2024, 12, 10), QTime(16, 9, 5));
 const QString kName = QStringLiteral("NRV-Siltavo 1_6_17-10_12_2024 16_09_05");
@@ -58,7 +60,9 @@ public:
     }
 
     QDateTime now = kZeitpunkt;
-    ScopedExportClock scopedClock{[this] { return now; }};
+    // The time of the table name; the steady milliseconds step on as the fixture's do.
+    testsupport::FunctionClock clock{testsupport::steppingProgressClock(), [this] { return now; }};
+    platform::ScopedClock scopedClock{clock};
 };
 
 TEST_F(ResultExport, NameOfTheResultTable)

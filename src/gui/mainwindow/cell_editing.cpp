@@ -8,11 +8,15 @@
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -51,6 +55,38 @@ void showStoredText(WorkTableControls& controls)
     controls.EditBox->setText(controls.currentCellText());
 }
 
+void colourTable(WorkTableControls& controls, int32_t back, int32_t text)
+{
+    QPalette palette = controls.dbgTabelle->palette();
+    palette.setColor(QPalette::Base, colourFromBgr(back));
+    palette.setColor(QPalette::Text, colourFromBgr(text));
+    controls.dbgTabelle->setPalette(palette);
+}
+
+// Enter in the box: the ready colours, then the text goes into the cell and the record.
+bool confirm(WorkTableControls& controls)
+{
+    colourTable(controls, kWeiss, kSchwarz);
+    setForeColour(controls.EditBox, kWeiss);
+    return worktable::ZellEingabeUebernehmen();
+}
+
+// Typing is abandoned: the ready colours, and the cell and the box show the record's text.
+void abandonTyping(WorkTableControls& controls)
+{
+    colourTable(controls, kWeiss, kSchwarz);
+    setForeColour(controls.EditBox, kWeiss);
+    showStoredText(controls);
+}
+
+// A character typed with Alt held (and not AltGr, which arrives as Control and Alt): no typing.
+bool typedWithAlt(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)
+           && !withoutControlCharacters(key.text()).isEmpty();
+}
+
 } // namespace
 
 CellEditor::CellEditor(WorkTableControls* controls)
@@ -58,6 +94,9 @@ CellEditor::CellEditor(WorkTableControls* controls)
     , controls_(controls)
 {
     controls_->dbgTabelle->installEventFilter(this);
+    // Whatever moves the table's current cell takes the text typed for the cell it leaves; a
+    // refused text keeps the cell.
+    controls_->dbgTabelle->setLeaveCheck([] { return takePendingEdit(); });
     controls_->EditBox->installEventFilter(this);
     controls_->AnzeigeFeldname->installEventFilter(this);
     // Every change the user makes in the box (a key, a deletion, a paste) shows in the cell.
@@ -73,6 +112,12 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
         if (watched == controls_->EditBox)
             return editBoxKey(key);
     }
+    if (event->type() == QEvent::ShortcutOverride && watched == controls_->EditBox
+        && isWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+        // Not claimed by the box: the shortcut runs its command.
+        event->ignore();
+        return true;
+    }
     if (watched == controls_->AnzeigeFeldname && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The hint leads to the box while it takes input, otherwise to the table.
@@ -87,13 +132,25 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
 
 bool CellEditor::tableKey(const QKeyEvent& key)
 {
-    const bool clears = key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace;
+    // Keys that move the current cell belong to the table, whose move takes the text typed for
+    // the cell that is left (WorkTableView's leave check).
+    if (typedWithAlt(key))
+        return true;
+    const bool clears = key.key() == Qt::Key_Backspace;
     const QString typed = withoutControlCharacters(key.text());
+    const bool cancels = key.key() == Qt::Key_Escape;
     // Keys that type nothing (arrows, Tab, Enter, shortcuts) belong to the table.
-    if (!clears && typed.isEmpty())
+    if (!clears && !cancels && typed.isEmpty())
         return false;
     if (controls_->currentRow() < 0 || !worktable::isInputColumn(controls_->currentColumn()))
         return false;
+    if (cancels) {
+        // Escape cancels as it does in the box: nothing typed stays to be taken on leaving.
+        if (!controls_->EditBox->isEnabled())
+            return false;
+        abandonTyping(*controls_);
+        return true;
+    }
     // The row under the typing must be the current record, so that the confirmation writes
     // the record whose cell shows the text (the view may stand on a row it was put on silently).
     const int32_t record = recordOfCurrentRow(*controls_);
@@ -102,10 +159,10 @@ bool CellEditor::tableKey(const QKeyEvent& key)
     if (!controls_->EditBox->isEnabled())
         return false;
 
-    colourTable(kTabelleGetoent, kSchwarz);
+    colourTable(*controls_, kTabelleGetoent, kSchwarz);
     setForeColour(controls_->EditBox, kTextHellrosa);
     controls_->EditBox->setFocus(Qt::OtherFocusReason);
-    // The typed character replaces what the box held; Escape and Backspace empty it.
+    // The typed character replaces what the box held; Backspace empties it.
     controls_->EditBox->setText(clears ? QString() : typed);
     controls_->EditBox->setCursorPosition(static_cast<int>(controls_->EditBox->text().size()));
     controls_->setCurrentCellText(controls_->EditBox->text());
@@ -118,19 +175,23 @@ bool CellEditor::editBoxKey(const QKeyEvent& key)
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        colourTable(kWeiss, kSchwarz);
-        setForeColour(controls_->EditBox, kWeiss);
-        EingabeBestaetigen();
+        confirm(*controls_);
         return true;
     case Qt::Key_Escape:
-        // Typing is abandoned: the cell and the box show the record's text again.
-        colourTable(kWeiss, kSchwarz);
-        setForeColour(controls_->EditBox, kWeiss);
-        showStoredText(*controls_);
+        abandonTyping(*controls_);
         return true;
     default:
-        return false;
+        return typedWithAlt(key);
     }
+}
+
+bool CellEditor::isWindowShortcut(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> actions = controls_->EditBox->window()->findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
 }
 
 void CellEditor::mirrorIntoCell()
@@ -139,17 +200,23 @@ void CellEditor::mirrorIntoCell()
         controls_->setCurrentCellText(withoutControlCharacters(controls_->EditBox->text()));
 }
 
-void CellEditor::colourTable(int32_t back, int32_t text)
-{
-    QPalette palette = controls_->dbgTabelle->palette();
-    palette.setColor(QPalette::Base, colourFromBgr(back));
-    palette.setColor(QPalette::Text, colourFromBgr(text));
-    controls_->dbgTabelle->setPalette(palette);
-}
-
 void EingabeBestaetigen()
 {
     worktable::ZellEingabeUebernehmen();
+}
+
+bool takePendingEdit()
+{
+    // The window's table controls, when they are the installed ones.
+    auto* controls = dynamic_cast<WorkTableControls*>(&worktable::tableControls());
+    if (!controls || !worktable::EingabeAusstehend())
+        return true;
+    if (confirm(*controls))
+        return true;
+    // Refused: the user stays in the cell, with the text in the box.
+    controls->EditBox->window()->activateWindow();
+    controls->EditBox->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void EingabeVerwerfen()
