@@ -3,7 +3,9 @@
 // progress window. Prints records per second (run once to build the shared march grids, then
 // timed), and the same for the calculation in memory alone. Then the slowest of a set of odd
 // records: key-7 descriptions with negative percentages, which make the curves fall, and class
-// fractions that are not numbers, infinite, huge, negative or flat on a threshold.
+// fractions that are not numbers, infinite, huge, negative or flat on a threshold. Ends with an
+// error when a run computed fewer records than it names.
+#include "bench_check.h"
 #include "calc/driver.h"
 #include "petrography/pretreatment.h"
 #include "petrography/recognition.h"
@@ -197,15 +199,20 @@ int main(int argc, char** argv)
     settings::resetEinstellungen();
     records::resetZustand();
     records::ProgrammzustandStandard();
-    if (!records::ArbeitsdateiOeffnen())
+    if (!records::ArbeitsdateiOeffnen()) {
+        std::fprintf(stderr, "error: the work file cannot be opened\n");
         return 1;
+    }
 
     std::mt19937 rng(20240611);
     std::vector<records::ProbenDatensatz> list;
     list.reserve(kRecords);
     for (int n = 1; n <= kRecords; ++n) {
         list.push_back(randomRecord(rng, n));
-        records::Arbeitsdatei().write(n, list.back());
+        if (!records::Arbeitsdatei().write(n, list.back())) {
+            std::fprintf(stderr, "error: the work file cannot be written\n");
+            return 1;
+        }
     }
     records::zustand().AnzahlDatensaetze = kRecords;
 
@@ -219,24 +226,36 @@ int main(int argc, char** argv)
     const double first = secondsSince(start);
 
     // The records as they came, so that the timed run computes the same work again.
+    int rewritten = 0;
     for (int n = 1; n <= kRecords; ++n)
-        records::Arbeitsdatei().write(n, list[n - 1]);
+        rewritten += records::Arbeitsdatei().write(n, list[n - 1]) ? 1 : 0;
     start = std::chrono::steady_clock::now();
     calc::BerechneDatensaetze(1, kRecords);
     const double second = secondsSince(start);
 
     const calc::CalculationSettings s = calc::CalculationSettings::fromSettings();
+    int computedInMemory = 0;
     start = std::chrono::steady_clock::now();
-    for (records::ProbenDatensatz r : list)
+    for (records::ProbenDatensatz r : list) {
         calc::computeRecord(r, s);
+        computedInMemory += r.Berechnet == -1 ? 1 : 0;
+    }
     const double memory = secondsSince(start);
 
     int computed = 0;
+    int withKf = 0;
     records::ProbenDatensatz back;
     for (int n = 1; n <= kRecords; ++n) {
-        records::Arbeitsdatei().read(n, back);
-        computed += back.Berechnet == -1 ? 1 : 0;
+        const bool read = records::Arbeitsdatei().read(n, back);
+        computed += read && back.Berechnet == -1 ? 1 : 0;
+        withKf += read && back.kf > 0.0f ? 1 : 0;
     }
+    WorkCheck check;
+    check.expect("records put back uncomputed before the timed run", rewritten, kRecords);
+    check.expect("records computed by BerechneDatensaetze", computed, kRecords);
+    // The automatic kf choice leaves records outside every method's range without kf.
+    check.expectAtLeast("records with a kf value", withKf, 1);
+    check.expect("records computed in memory", computedInMemory, kRecords);
 
     // The odd records, after the ordinary ones have built the shared grids.
     std::vector<OddRecord> odd = fallingFromDescriptions(kRecords + 1);
@@ -255,7 +274,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < kRecords; i += kRecords / 100)
         ordinary = std::max(ordinary, recordSeconds(list[static_cast<std::size_t>(i)], s));
 
-    std::printf("records computed:                       %d of %d\n", computed, kRecords);
+    std::printf("records computed:                       %d of %d (%d with a kf value)\n", computed, kRecords,
+                withKf);
     std::printf("BerechneDatensaetze, first run:         %.3f s  (%.0f records/s, incl. building march grids)\n",
                 first, kRecords / first);
     std::printf("BerechneDatensaetze, work file:         %.3f s  (%.0f records/s)\n", second, kRecords / second);
@@ -264,6 +284,7 @@ int main(int argc, char** argv)
     std::printf("slowest of 100 ordinary records:        %.1f us (median of 15 runs)\n", ordinary * 1e6);
     std::printf("worst-case record of %zu odd ones:       %.1f us (median of 15 runs): %s\n", odd.size(),
                 slowest * 1e6, slowestName.c_str());
+    check.expect("odd records timed", static_cast<long long>(odd.size()), 20);
     records::resetZustand();
-    return 0;
+    return check.exitStatus();
 }

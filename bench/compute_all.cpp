@@ -3,7 +3,9 @@
 // triggered from its menu item. It runs the four stages, reloads the work table and lays out and
 // redraws the window, with the real progress window. Prints the time of each run (wall clock and
 // the processor time of the program, which other load on the machine disturbs less) and the share
-// of each stage, read off the moments the command shows in its progress window.
+// of each stage, read off the moments the command shows in its progress window. Ends with an
+// error when a run computed or showed fewer records than it names.
+#include "bench_check.h"
 #include "calc/grid.h"
 #include "calc/progress_service.h"
 #include "gui/mainwindow/main_window.h"
@@ -161,6 +163,10 @@ int main(int argc, char** argv)
     QAction* command = window->action(QStringLiteral("DSalleberechnen"));
 
     std::printf("compute all: %d described records, menu command in the offscreen main window\n", kRecords);
+    WorkCheck check;
+    check.expectTrue("the main window has no command \"DSalleberechnen\"", command != nullptr);
+    if (command == nullptr)
+        return check.exitStatus();
     double best = 0.0;
     for (int run = 1; run <= kRuns; ++run) {
         progress.reset();
@@ -181,6 +187,11 @@ int main(int argc, char** argv)
                     "%d message(s)\n",
                     run, total, total * 1000.0 / kRecords, cpu, computed, worktable::workTable().storedRows(),
                     int(messages.messages.size()));
+        check.expect("records computed by the command", computed, kRecords);
+        check.expect("rows of the work table after the command", worktable::workTable().storedRows(), kRecords);
+        check.expectTrue("the command's stages were not all seen in its progress window",
+                         progress.seen(Vorbehandlung) && progress.seen(Petrographie) && progress.seen(Berechnung)
+                             && progress.seen(BerechnungEnde) && progress.seen(Laden) && progress.seen(LadenEnde));
         struct Share {
             const char* what;
             Mark from, to;
@@ -207,5 +218,5 @@ int main(int argc, char** argv)
     records::ArbeitsdateiSchliessen();
     platform::setMessageService(nullptr);
     platform::setProgramFolder(QString());
-    return 0;
+    return check.exitStatus();
 }

@@ -1,6 +1,8 @@
 // Times all marches of one estimate (both D-value lists, dg, dk and DX at 43 %) on 1,000 random
 // grain-size curves, step by step and with the fast search, and checks that both agree; then the
 // same on odd curves (falling, flat on a threshold, not a number, infinite, huge), each alone.
+// Ends with an error when the two disagree or the marches found no diameter.
+#include "bench_check.h"
 #include "calc/diameters.h"
 
 #include <algorithm>
@@ -100,7 +102,7 @@ calc::Kornsummenkurve kurveAus(const std::array<float, 9>& f)
     return kurve;
 }
 
-void seltsameKurven()
+void seltsameKurven(WorkCheck& check)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -122,6 +124,8 @@ void seltsameKurven()
             tFast = std::min(tFast, sekunden([&] { schnell(k, fast); }));
         std::printf("  %-32s plain %9.1f us, fast %7.1f us%s\n", name, tPlain * 1e6, tFast * 1e6,
                     gleich(plain, fast) ? "" : "  RESULTS DIFFER");
+        check.expectTrue("an odd curve's results differ between the plain march and the fast search",
+                         gleich(plain, fast));
     }
 }
 
@@ -149,9 +153,12 @@ int main()
 
     int abweichend = 0;
     int schnellGesucht = 0;
+    int mitDurchmesser = 0;
     for (std::size_t i = 0; i < kurven.size(); ++i) {
         abweichend += !gleich(plain[i], fastCold[i]) || !gleich(plain[i], fastWarm[i]);
         schnellGesucht += calc::fastSearchApplies(kurven[i]);
+        const calc::DWerte& d = plain[i].d;
+        mitDurchmesser += d.D10 > 0.0f || d.D50 > 0.0f || d.D60 > 0.0f || plain[i].dg > 0.0f ? 1 : 0;
     }
 
     std::printf("curve marches of one estimate (D-value lists, dg, dk, DX at 43 %%), %d random curves\n", kAnzahl);
@@ -162,6 +169,13 @@ int main()
                 tFastWarm * 1e6 / kAnzahl);
     std::printf("  ratio plain / fast:      %10.1f  (first run %.1f)\n", tPlain / tFastWarm, tPlain / tFastCold);
     std::printf("  curves on the fast search: %d of %d; results differing: %d\n", schnellGesucht, kAnzahl, abweichend);
-    seltsameKurven();
-    return abweichend == 0 ? 0 : 1;
+    WorkCheck check;
+    check.expect("random curves marched", static_cast<long long>(kurven.size()), kAnzahl);
+    // A curve of the coarsest classes alone has its diameters beyond the grid (2 % of these): the
+    // march runs, finds none; far fewer curves with a diameter would mean marches that did nothing.
+    check.expectAtLeast("curves whose march found a diameter (D10, D50, D60 or dg)", mitDurchmesser,
+                        kAnzahl * 9 / 10);
+    check.expect("curves whose results differ between the plain march and the fast search", abweichend, 0);
+    seltsameKurven(check);
+    return check.exitStatus();
 }

@@ -1,7 +1,9 @@
 // Benchmark of the exchange files: 10,000 lines of CSV and of tab text opened through the open
 // flow into the work file and the work table, the importers alone on files of 200,000 lines, and
 // 10,000 computed records exported as CSV with the D-values of the lower envelope curve and as
-// tab text. Prints the figures.
+// tab text. Prints the figures, and ends with an error when a run read or wrote fewer rows than
+// it names.
+#include "bench_check.h"
 #include "bench_support.h"
 #include "platform/cp1252.h"
 #include "platform/message_service.h"
@@ -9,7 +11,9 @@
 #include "records/record_file.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
+#include "exchange/exchange_table.h"
 #include "worktable/file_dialog.h"
+#include "worktable/file_exchange.h"
 #include "worktable/file_flows.h"
 #include "worktable/row_writing.h"
 #include "exchange/tab_text.h"
@@ -30,6 +34,8 @@ namespace {
 constexpr int kLines = 10000;
 constexpr int kRuns = 5;
 
+WorkCheck check;
+
 struct Figures {
     std::vector<double> total, step, reload;
 };
@@ -48,9 +54,10 @@ QString writeSampleFile(const QString& path, bool csv, int lines = kLines)
         else
             text += name + "\t" + depth + "\t" + petro + "\r\n";
     }
+    const QByteArray bytes = platform::toCp1252(text);
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(platform::toCp1252(text)) < 0)
-        std::fprintf(stderr, "sample file cannot be written\n");
+    check.expectTrue("the sample file cannot be written",
+                     f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush());
     return path;
 }
 
@@ -74,19 +81,24 @@ void importRuns(const char* what, const QString& path,
         auto start = BenchClock::now();
         worktable::DateiOeffnen();
         f.total.push_back(msSince(start));
+        check.expect("rows of the work table after the open flow", worktable::workTable().rowCount(), kLines);
+        check.expect("records of the work file after the open flow", records::zustand().AnzahlDatensaetze, kLines);
 
         const QString scratch = path + QStringLiteral(".tmp");
         QFile::remove(scratch);
         records::RecordFile file;
-        file.open(scratch);
+        check.expectTrue("the importer's record file cannot be opened", file.open(scratch));
         start = BenchClock::now();
-        import(path, file, 1);
+        const exchange::SampleImport read = import(path, file, 1);
         file.close();
         f.step.push_back(msSince(start));
+        check.expectTrue("the importer did not read the whole file", read.read);
+        check.expect("records written by the importer", read.lastNumber, kLines);
 
         start = BenchClock::now();
         worktable::TabelleNeuLaden();
         f.reload.push_back(msSince(start));
+        check.expect("rows of the work table after a reload", worktable::workTable().rowCount(), kLines);
     }
     std::printf("  %-16s open of %d lines: median %.1f ms; apart: the importer %.1f ms (%.0f ns per byte), a "
                 "reload of the table %.1f ms (the rest is the flow's safe copy into the work file); %d rows\n",
@@ -95,7 +107,7 @@ void importRuns(const char* what, const QString& path,
 }
 
 // The importer alone on a large file (progress window silent), writing into a record file.
-void largeImportRuns(const char* what, const QString& path,
+void largeImportRuns(const char* what, const QString& path, int lines,
                      exchange::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
 {
     std::vector<double> times;
@@ -104,12 +116,15 @@ void largeImportRuns(const char* what, const QString& path,
         const QString scratch = path + QStringLiteral(".tmp");
         QFile::remove(scratch);
         records::RecordFile file;
-        file.open(scratch);
+        check.expectTrue("the importer's record file cannot be opened", file.open(scratch));
         const auto start = BenchClock::now();
-        last = import(path, file, 1).lastNumber;
+        const exchange::SampleImport read = import(path, file, 1);
         times.push_back(msSince(start));
         file.close();
         QFile::remove(scratch);
+        last = read.lastNumber;
+        check.expectTrue("the importer did not read the whole file", read.read);
+        check.expect("records written by the importer", last, lines);
     }
     const double bytes = static_cast<double>(QFile(path).size());
     std::printf("  %-16s %.1f MB, %d records: median %.0f ms, %.0f ns per byte\n", what, bytes / 1e6, last,
@@ -120,10 +135,13 @@ void exportRuns(const char* what, const QString& path, bool (*exporter)(const QS
 {
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {
+        QFile::remove(path);
         const auto start = BenchClock::now();
-        exporter(path);
+        const bool written = exporter(path);
         times.push_back(msSince(start));
+        check.expectTrue("the export did not write its file", written && QFile(path).size() > 0);
     }
+    check.expect("rows of the work table exported", worktable::workTable().rowCount(), kLines);
     std::printf("  %-16s export of %d rows: median %.1f ms, best %.1f ms, %lld bytes\n", what,
                 worktable::workTable().rowCount(), median(times), *std::min_element(times.begin(), times.end()),
                 static_cast<long long>(QFile(path).size()));
@@ -142,14 +160,19 @@ int main(int argc, char** argv)
         return 1;
     }
     worktable::TempDatenbankAnlegen();
+    // The importers and exporters by file type, as the program installs them at its start: the
+    // open flow reaches the CSV and tab text readers only through this table.
+    worktable::setFileExchange(exchange::programFileExchange);
 
     std::printf("exchange files opened through the open flow\n");
     importRuns("CSV", writeSampleFile(folder.filePath("proben.csv"), true), exchange::CsvImportieren);
     importRuns("tab text", writeSampleFile(folder.filePath("proben.txt"), false), exchange::TextdateiImportieren);
 
+    constexpr int kLargeLines = 200000;
     std::printf("the importers alone on files of 200,000 lines\n");
-    largeImportRuns("CSV", writeSampleFile(folder.filePath("gross.csv"), true, 200000), exchange::CsvImportieren);
-    largeImportRuns("tab text", writeSampleFile(folder.filePath("gross.txt"), false, 200000),
+    largeImportRuns("CSV", writeSampleFile(folder.filePath("gross.csv"), true, kLargeLines), kLargeLines,
+                    exchange::CsvImportieren);
+    largeImportRuns("tab text", writeSampleFile(folder.filePath("gross.txt"), false, kLargeLines), kLargeLines,
                     exchange::TextdateiImportieren);
 
     // Computed records; the envelope question is answered with its default button (Yes: the
@@ -174,9 +197,9 @@ int main(int argc, char** argv)
     }
     exportRuns("tab text", folder.filePath("ergebnis.txt"), exchange::TextdateiExportieren);
 
-
+    worktable::setFileExchange({});
     worktable::workTable().close();
     records::ArbeitsdateiSchliessen();
     platform::setProgramFolder(QString());
-    return 0;
+    return check.exitStatus();
 }

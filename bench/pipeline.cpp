@@ -2,6 +2,8 @@
 // measured class fractions) in one work file go through pre-treatment, component
 // recognition with the description from class fractions (one pass) and calculation. One run per
 // description key; prints the time of each run, then the time of each stage on a second run.
+// Ends with an error when a run computed fewer records than it names.
+#include "bench_check.h"
 #include "calc/driver.h"
 #include "calc/grid.h"
 #include "petrography/compute_pipeline.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +102,23 @@ void chooseKey(int key)
     flags[std::size_t(key == 7 ? 5 : key - 1)] = 1;
 }
 
+WorkCheck check;
+
+// Records 1 .. kRecords of the work file computed (Berechnet = -1), and those with a kf value.
+std::pair<int, int> computedRecords()
+{
+    int computed = 0;
+    int withKf = 0;
+    records::ProbenDatensatz r;
+    for (int i = 1; i <= kRecords; ++i) {
+        if (!records::Arbeitsdatei().read(i, r))
+            continue;
+        computed += r.Berechnet == -1 ? 1 : 0;
+        withKf += r.kf > 0.0f ? 1 : 0;
+    }
+    return {computed, withKf};
+}
+
 void fillWorkFile(const Notation& n, std::mt19937& rng)
 {
     records::RecordFile& file = records::Arbeitsdatei();
@@ -120,7 +140,10 @@ void fillWorkFile(const Notation& n, std::mt19937& rng)
             r.Datenart = 1;
             r.Petrographie.set(description(n, rng));
         }
-        file.write(i, r);
+        if (!file.write(i, r)) {
+            check.expectTrue("the work file cannot be written", false);
+            break;
+        }
     }
     records::zustand().AnzahlDatensaetze = kRecords;
 }
@@ -156,13 +179,18 @@ int main(int argc, char** argv)
         petrography::DatensaetzeVollstaendigBerechnen(1, 1);
         std::printf("first record of the run: %.3f ms\n",
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        records::ProbenDatensatz first;
+        check.expectTrue("the first record was not computed",
+                         records::Arbeitsdatei().read(1, first) && first.Berechnet == -1);
     }
     std::printf("pipeline: %d records per run, all four stages on one work file\n", kRecords);
     // BENCH_KEYS="4 7" runs only these keys (to profile one of them).
     const QStringList onlyKeys = qEnvironmentVariable("BENCH_KEYS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int keysRun = 0;
     for (const Notation& n : notations()) {
         if (!onlyKeys.isEmpty() && !onlyKeys.contains(QString::number(n.key)))
             continue;
+        ++keysRun;
         settings::resetEinstellungen();
         chooseKey(n.key);
         fillWorkFile(n, rng);
@@ -173,14 +201,8 @@ int main(int argc, char** argv)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = seconds > worst ? seconds : worst;
 
-        int computed = 0;
-        int withKf = 0;
-        records::ProbenDatensatz r;
-        for (int i = 1; i <= kRecords; ++i) {
-            records::Arbeitsdatei().read(i, r);
-            computed += r.Berechnet == -1 ? 1 : 0;
-            withKf += r.kf > 0.0f ? 1 : 0;
-        }
+        const auto [computed, withKf] = computedRecords();
+        check.expect("records computed by the whole command", computed, kRecords);
         std::printf("  key %d: %.3f s (%.1f us per record), %d computed, %d with kf\n", n.key,
                     seconds, seconds * 1e6 / kRecords, computed, withKf);
 
@@ -201,10 +223,12 @@ int main(int argc, char** argv)
         std::printf("         pre-treatment %.0f ms, recognition and from fractions %.0f ms, "
                     "calculation %.0f ms\n",
                     ms(t0, t1), ms(t1, t2), ms(t2, t3));
+        check.expect("records computed stage by stage", computedRecords().first, computed);
     }
     std::printf("slowest key: %.3f s for %d records\n", worst, kRecords);
+    check.expectAtLeast("description keys run", keysRun, 1);
 
     records::ArbeitsdateiSchliessen();
     platform::setProgramFolder(QString());
-    return 0;
+    return check.exitStatus();
 }

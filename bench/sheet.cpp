@@ -1,7 +1,9 @@
 // Benchmark of the screen redraw: the default grain-size diagram of a computed record drawn on
 // a screen picture of 1600 x 1000 pixels, repeated, first fitted (every relayout) and then as a
 // live pan (a shift on every mouse move). A live pan follows the mouse when one redraw takes
-// well under 10 ms. Prints the mean, the fastest and the slowest redraw.
+// well under 10 ms. Prints the mean, the fastest and the slowest redraw, and ends with an error
+// when a redraw failed or left the picture blank.
+#include "bench_check.h"
 #include "calc/record_calculation.h"
 #include "platform/program_folder.h"
 #include "records/program_state.h"
@@ -19,11 +21,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kRedraws = 300;
+
+WorkCheck check;
+
+// Pixels of the screen picture that are not white: a drawn diagram has many thousands.
+long long inkedPixels()
+{
+    const QImage picture = sheet::Grafik().bild().convertToFormat(QImage::Format_RGB32);
+    long long inked = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            inked += (line[x] & 0xffffffu) != 0xffffffu ? 1 : 0;
+    }
+    return inked;
+}
 
 // A silty, gravelly sand with a range between its estimates: all three curves and their
 // residue curves are drawn.
@@ -51,12 +69,15 @@ void measure(const char* name, Step step)
 {
     std::vector<double> ms;
     ms.reserve(kRedraws);
+    int drawn = 0;
     for (int i = 0; i < kRedraws; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        step(i);
+        drawn += step(i) ? 1 : 0;
         const auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
+    check.expect((std::string(name) + ": redraws that drew").c_str(), drawn, kRedraws);
+    check.expectAtLeast((std::string(name) + ": pixels drawn in the last redraw").c_str(), inkedPixels(), 10000);
     double sum = 0;
     for (double v : ms)
         sum += v;
@@ -77,10 +98,13 @@ int main(int argc, char** argv)
     platform::setProgramFolder(folder.path());
     settings::StandardEinstellungen();
     records::ProgrammzustandStandard();
-    if (!records::ArbeitsdateiOeffnen())
+    if (!records::ArbeitsdateiOeffnen()) {
+        std::fprintf(stderr, "error: the work file cannot be opened\n");
         return 1;
+    }
     const records::ProbenDatensatz r = computedRecord();
-    records::Arbeitsdatei().write(1, r);
+    check.expectTrue("the record has no kf value: it was not computed", r.kf > 0.0f);
+    check.expectTrue("the record cannot be written into the work file", records::Arbeitsdatei().write(1, r));
     records::zustand().AnzahlDatensaetze = 1;
     records::zustand().AktuellerDatensatz = 1;
 
@@ -90,7 +114,7 @@ int main(int argc, char** argv)
 
     measure("fitted page", [](int) {
         sheet::MauspunkteLoeschen();
-        sheet::BlattZeichnen(sheet::kZielBildschirm);
+        return sheet::BlattZeichnen(sheet::kZielBildschirm);
     });
 
     sheet::ZoomZustand& zoom = sheet::zoomZustand();
@@ -104,9 +128,9 @@ int main(int argc, char** argv)
         zoom.MausYStart = 0;
         zoom.MausXEnde = (i % 40 < 20) ? 45.0f : -45.0f;
         zoom.MausYEnde = 15.0f;
-        sheet::BlattZeichnen(sheet::kZielBildschirm, sheet::Fehleranzeige::Keine);
+        return sheet::BlattZeichnen(sheet::kZielBildschirm, sheet::Fehleranzeige::Keine);
     });
 
     records::ArbeitsdateiSchliessen();
-    return 0;
+    return check.exitStatus();
 }

@@ -1,6 +1,8 @@
 // Benchmark of the work table: the reload of 10,000 computed records into kfTabTemp (without and
 // with the progress window), the rewrite of one record's row in a table of 10,000 rows, and the
-// first paint of the table view (offscreen). Prints the figures.
+// first paint of the table view (offscreen). Prints the figures, and ends with an error when a
+// reload brought fewer rows than the records or the view painted nothing.
+#include "bench_check.h"
 #include "bench_support.h"
 #include "calc/progress_service.h"
 #include "gui/mainwindow/progress_window.h"
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
     std::printf("work table: %d computed records (%d distinct results)\n", kRecords, kDistinct);
 
     // The reload without a progress window on screen.
+    WorkCheck check;
     std::vector<double> reloads;
     std::vector<long> faults;
     const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 5;
@@ -90,6 +93,7 @@ int main(int argc, char** argv)
         worktable::TabelleNeuLaden();
         reloads.push_back(msSince(start));
         faults.push_back(minorFaults() - faultsBefore);
+        check.expect("rows of the work table after a reload", worktable::workTable().rowCount(), kRecords);
     }
     std::printf("  reload, silent progress:   median %.1f ms, best %.1f ms, first %.1f ms (%d rows)\n",
                 median(reloads), *std::min_element(reloads.begin(), reloads.end()), reloads.front(),
@@ -99,7 +103,7 @@ int main(int argc, char** argv)
                 double(QFileInfo(worktable::tempDatabasePath()).size()) / (1024.0 * 1024.0));
     std::printf("  peak memory after reloads: %.0f MB\n", peakMegabytes());
     if (qEnvironmentVariableIsSet("BENCH_RELOAD_ONLY"))
-        return 0;
+        return check.exitStatus();
 
     // The reload with the progress window (label and bar set and events let through per record).
     {
@@ -110,6 +114,8 @@ int main(int argc, char** argv)
             const auto start = BenchClock::now();
             worktable::TabelleNeuLaden();
             shown.push_back(msSince(start));
+            check.expect("rows of the work table after a reload with the progress window",
+                         worktable::workTable().rowCount(), kRecords);
         }
         std::printf("  reload, progress window:   median %.1f ms\n", median(shown));
     }
@@ -132,6 +138,7 @@ int main(int argc, char** argv)
         window.show();
         const auto start = BenchClock::now();
         const QPixmap picture = controls->dbgTabelle->grab();
+        check.expectTrue("the view painted no picture", !picture.isNull() && picture.width() > 0);
         std::printf("  first paint of the view:   %.1f ms (%dx%d px)\n", msSince(start), picture.width(),
                     picture.height());
         const auto again = BenchClock::now();
@@ -142,5 +149,5 @@ int main(int argc, char** argv)
     worktable::workTable().close();
     records::ArbeitsdateiSchliessen();
     platform::setProgramFolder(QString());
-    return 0;
+    return check.exitStatus();
 }

@@ -1,59 +1,109 @@
 #!/usr/bin/env bash
 # A real printer for the printing tests (run as root): installs the CUPS server, its client
-# tools, the PDF printer driver cups-pdf and pdftotext; starts the CUPS server when it is not
-# running; and adds the queue "Siltavo-PDF" when it is missing. The queue writes every job as a
-# PDF file into /var/spool/cups-pdf/siltavo, where the tests look for it.
+# tools, the PDF printer driver cups-pdf and pdftotext; starts the CUPS server when none is
+# running (it keeps running afterwards); and adds the queue "Siltavo-PDF", which writes every job
+# as a PDF file into /var/spool/cups-pdf/siltavo.
+#
+#   scripts/print_queue.sh [build folder, default build-ci]
+#
+# The printing tests run only when this script leaves the marker <build folder>/print_queue.ready
+# (it holds the queue's output folder). It leaves it only when the server is ours and a job
+# printed through the queue arrived there as a PDF file; otherwise it says in one line why the
+# printing tests will be skipped, ends with status 0, and the tests skip. Nothing is written into
+# /etc/cups or the output folder before the server has shown that it is ours: it answers on this
+# machine's own socket and lets us administer it.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
+build=${1:-build-ci}
+marker=$build/print_queue.ready
 queue=Siltavo-PDF
 # cups-pdf reads /etc/cups/cups-pdf-<name>.conf for a queue whose device is cups-pdf:/<name>.
 instance=siltavo
-out=/var/spool/cups-pdf/siltavo
+conf=/etc/cups/cups-pdf-$instance.conf
+out=/var/spool/cups-pdf/$instance
+# Waits on the outside world (the server's start, the test job) end here; generous, so that a
+# busy machine only makes them take longer.
+deadline=300
 
-bash "$(dirname "$0")/setup.sh" cups-daemon cups-client printer-driver-cups-pdf poppler-utils
+mkdir -p "$build"
+rm -f "$marker"
 
-# The output folder of the queue: every user's jobs land in one known place.
+skip() {
+  echo "$1; the printing tests will be skipped." >&2
+  exit 0
+}
+
+# Waits up to $deadline seconds for the command to succeed.
+wait_for() {
+  local end=$((SECONDS + deadline))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.5
+  done
+}
+
+bash scripts/setup.sh cups-daemon cups-client printer-driver-cups-pdf poppler-utils
+
+scheduler_runs() { lpstat -r 2>/dev/null | grep -q "is running"; }
+
+# The server: started in the background when no scheduler answers (no init system in a
+# container). It keeps running after the tests.
+if ! scheduler_runs; then
+  cupsd
+  wait_for scheduler_runs || skip "The CUPS server does not start within $deadline seconds"
+fi
+
+# The server that answers may be another's: a container or chroot that shares the network of
+# its host reaches the host's server on localhost:631, which prints into the host's folders.
+# Ours answers on a socket of this file system: the client names its path, which it takes only
+# when the socket is there.
+server=$(lpstat -H 2>/dev/null || true)
+if [ "${server#/}" = "$server" ]; then
+  skip "The CUPS server that answers is not on this machine's own socket but at \"$server\" (another system's server): the queue $queue is not added"
+fi
+
+# First answer of a refused command, without CUPS' notes on deprecated drivers.
+first_line() { printf '%s\n' "$1" | grep -v deprecated | head -n 1; }
+
+# Its administration: a server that refuses lpadmin is not ours to change.
+if ! lpstat -v "$queue" >/dev/null 2>&1; then
+  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1 || true)
+  if ! answer=$(lpadmin -p "$queue" -E -v "cups-pdf:/$instance" ${ppd:+-P "$ppd"} 2>&1); then
+    skip "The CUPS server refused to add the queue $queue ($(first_line "$answer"))"
+  fi
+  added="was added"
+else
+  added="existed"
+fi
+# Text in the PDF files stays text that pdftotext reads: the PostScript step of the queue renders
+# through Poppler's cairo backend, which keeps the fonts' character maps.
+if ! answer=$(lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo 2>&1); then
+  skip "The queue $queue $added, but the CUPS server refused to change its options ($(first_line "$answer"))"
+fi
+
+# The server is ours: the queue's output folder, where every user's jobs land, and its cups-pdf
+# configuration. File names begin with the job number ("job_12-..."), so that no job overwrites
+# another.
 mkdir -p "$out"
 chmod 1777 "$out"
-# File names begin with the job number ("job_12-..."), so that no job overwrites another.
-conf=/etc/cups/cups-pdf-$instance.conf
 wanted=$(printf '%s\n' "# Output of the queue $queue of the NRV-Siltavo tests." "Out $out" "Grp lpadmin" \
   "DecodeHexStrings 1" "Label 1")
 if [ ! -f "$conf" ] || [ "$(cat "$conf")" != "$wanted" ]; then
   printf '%s\n' "$wanted" > "$conf"
 fi
+cupsenable "$queue" && cupsaccept "$queue" || skip "The queue $queue cannot be enabled"
 
-# The server: started in the background when no scheduler answers (no init system in a
-# container).
-if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-  cupsd
-  for _ in $(seq 1 50); do
-    lpstat -r 2>/dev/null | grep -q "is running" && break
-    sleep 0.2
-  done
+# The proof that the queue works: a page printed through it arrives in the output folder.
+title=siltavo-queue-check-$$
+printf '%s\n' '%!PS' '/Helvetica findfont 24 scalefont setfont 72 720 moveto (NRV-Siltavo) show showpage' \
+  | lp -d "$queue" -t "$title" >/dev/null \
+  || skip "The queue $queue does not accept a job"
+arrived() { compgen -G "$out/*$title*.pdf" >/dev/null; }
+if ! wait_for arrived; then
+  skip "A job printed on the queue $queue did not arrive as a PDF file in $out within $deadline seconds"
 fi
-if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-  echo "The CUPS server does not start; the printing tests will be skipped." >&2
-  exit 0
-fi
+rm -f "$out"/*"$title"*.pdf
 
-# The server that answers may be another's (another network namespace, a shared machine) and
-# refuse us its administration: then the printing tests are skipped and the rest runs.
-skip() {
-  echo "The CUPS server on localhost does not let this user add the queue $queue ($1); the printing tests will be skipped." >&2
-  exit 0
-}
-if ! lpstat -v "$queue" >/dev/null 2>&1; then
-  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
-  if ! answer=$(lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>&1); then
-    skip "$(printf '%s' "$answer" | grep -v deprecated | head -n 1)"
-  fi
-fi
-# Text in the PDF files stays text that pdftotext reads: the PostScript step of the queue renders
-# through Poppler's cairo backend, which keeps the fonts' character maps.
-if ! answer=$(lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo 2>&1); then
-  skip "$(printf '%s' "$answer" | head -n 1)"
-fi
-cupsenable "$queue" 2>/dev/null || true
-cupsaccept "$queue" 2>/dev/null || true
+printf '%s\n' "$out" > "$marker"
 lpstat -p "$queue"

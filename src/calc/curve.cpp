@@ -94,7 +94,7 @@ void tangenten(std::span<const double> x, std::span<const double> y, std::span<d
         m[i] = (d[i - 1] + d[i]) / 2.0;
     // 3. Flat intervals keep the curve flat: both end tangents 0.
     for (int i = 0; i + 1 < n; ++i) {
-        flach[i] = (y[i] == y[i + 1]);
+        flach[i] = y[i] == y[i + 1] ? 1 : 0;
         if (flach[i]) {
             m[i] = 0.0;
             m[i + 1] = 0.0;

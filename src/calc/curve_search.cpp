@@ -44,6 +44,9 @@ const GridSearch::Analyse& GridSearch::analyseVon(const Kornsummenkurve& kurve)
     thread_local Kornsummenkurve zuletzt;
     thread_local Analyse analyse;
     thread_local bool vorhanden = false;
+    // Byte for byte: equal bytes are the same curve; a curve that differs only in its padding is
+    // analysed once more, which costs time only.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     if (!vorhanden || std::memcmp(&zuletzt, &kurve, sizeof kurve) != 0) {
         analysiere(kurve, analyse);
         zuletzt = kurve;

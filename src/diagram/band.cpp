@@ -171,7 +171,7 @@ private:
         if (!(bis > von) || breite > a_.Breite)
             return;
         x = std::clamp(x, double(a_.Links), double(a_.Links) + a_.Breite - breite);
-        double y = a_.Oben;
+        double y = 0.0;
         switch (b.zeile) {
         case 1:
             // 20 twips below the band's top line whatever the scale.

@@ -140,7 +140,7 @@ int schluesselNummer(const QString& rest)
 QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinzelwerte)
 {
     // The value rows begin with six blanks.
-    const QString einrueckung = QStringLiteral("      ");
+    QString einrueckung = QStringLiteral("      ");
     const auto wert = [&](float einzel, float min, float max) {
         return einrueckung + zahlenText(anzeige(nurEinzelwerte, einzel, min, max), 3);
     };
@@ -369,7 +369,7 @@ void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const record
                     const double zeile = z.textHeight(text);
                     const int platz = std::max(1, int(h / std::max(zeile, 1.0)));
                     const QStringList teile = umbrochen(z, text, ende - zellLinks - rand, platz);
-                    double y = teile.size() > 1 ? unten - h / 2.0 - teile.size() * zeile / 2.0 : unten - 1.3 * zeile;
+                    double y = teile.size() > 1 ? unten - h / 2.0 - double(teile.size()) * zeile / 2.0 : unten - 1.3 * zeile;
                     for (const QString& teil : teile) {
                         druckeBei(z, teil, zellLinks + rand, y);
                         y += zeile;

@@ -47,8 +47,8 @@ bool isTableEntry(const MdbCatalogEntry* entry)
 MdbFile openDatabase(const QString& path)
 {
     // libmdb hands texts over in the character set named here; the child is the only one that
-    // sees this setting.
-    ::setenv("MDB_ICONV", "UTF-8", 1);
+    // sees this setting, and no other thread of it runs.
+    ::setenv("MDB_ICONV", "UTF-8", 1); // NOLINT(concurrency-mt-unsafe): the child's only thread
     MdbFile mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
     if (mdb && !mdb_read_catalog(mdb.get(), MDB_ANY))
         mdb.reset();
@@ -90,7 +90,7 @@ T littleEndianAt(const unsigned char* page, int start)
 
 QString takeText(char* text)
 {
-    const QString result = text ? QString::fromUtf8(text) : QString();
+    QString result = text ? QString::fromUtf8(text) : QString();
     g_free(text);
     return result;
 }

@@ -66,7 +66,7 @@ int reap(pid_t pid, double seconds, bool* stopped, ChildTask task, ChildPhase ph
             return status;
         if (done < 0 && errno != EINTR)
             return -1;
-        if (nowMs(task, phase) - start > seconds * 1000.0) {
+        if (double(nowMs(task, phase) - start) > seconds * 1000.0) {
             ::kill(pid, SIGKILL);
             *stopped = true;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -216,7 +216,7 @@ ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& r
             const int64_t resident = residentBytes(pid);
             if (baseline >= 0 && resident >= 0 && resident - baseline > bounds.extraMemoryBytes)
                 stoppedAs = ChildOutcome::TooBig;
-            else if (now - lastHeard > bounds.quietSeconds * 1000.0)
+            else if (double(now - lastHeard) > bounds.quietSeconds * 1000.0)
                 stoppedAs = ChildOutcome::TooQuiet;
             else if (waiting && !waiting())
                 stoppedAs = ChildOutcome::Cancelled;

@@ -145,8 +145,8 @@ QByteArray newDatabaseBytes(const QString& name, QString* error)
 QString dayNumberText(const QDateTime& when)
 {
     // Whole seconds, as the date text shows them.
-    const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(when.date()))
-                        + (when.time().msecsSinceStartOfDay() / 1000) / 86400.0;
+    const int seconds = when.time().msecsSinceStartOfDay() / 1000;
+    const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(when.date())) + seconds / 86400.0;
     return platform::formatDateValue(days);
 }
 

@@ -87,10 +87,13 @@ int runChildJob(int argc, char** argv)
     const int devnull = ::open("/dev/null", O_WRONLY);
     if (reply < 0 || devnull < 0)
         return 3;
-    ::dup2(devnull, STDOUT_FILENO);
-    ::dup2(devnull, STDERR_FILENO);
+    // A standard output that still led to the parent would mix what a library prints into the
+    // answer: the child ends instead.
+    if (::dup2(devnull, STDOUT_FILENO) < 0 || ::dup2(devnull, STDERR_FILENO) < 0)
+        return 3;
     ::close(devnull);
-    std::signal(SIGPIPE, SIG_IGN);
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
+        return 3;
     // First the memory the child holds once started, from which the parent measures its growth.
     QByteArray started;
     appendNumber(started, statmBytes(::getpid(), 1));

@@ -170,7 +170,7 @@ QString formatDateValue(double tagesnummer)
     const QDate datum = QDate(1899, 12, 30).addDays(static_cast<qint64>(tage));
     const QTime zeit = QTime(0, 0).addSecs(static_cast<int>(sekunden));
     const QLocale locale;
-    const QString zeitText = locale.toString(zeit, zeitformat(locale));
+    QString zeitText = locale.toString(zeit, zeitformat(locale));
     if (tage == 0.0)
         return zeitText;
     const QString datumText = locale.toString(datum, kurzesDatumsformat(locale));

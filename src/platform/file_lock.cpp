@@ -43,13 +43,20 @@ bool isNumber(const char* name)
     return true;
 }
 
+// The path "/proc/<a>/<b>..." of `format` in `out`; false when it does not fit (names of digits
+// always do).
+template <size_t N, class... Parts>
+bool procPath(char (&out)[N], const char* format, Parts... parts)
+{
+    const int length = std::snprintf(out, N, format, parts...);
+    return length >= 0 && static_cast<size_t>(length) < N;
+}
+
 // Whether /proc/<pid>/fdinfo/<fd> lists an exclusive open-file-description lock of that open.
 bool fdHoldsExclusiveLock(const char* pid, const char* fd)
 {
-    // Room for two names of up to 255 bytes each: a path that would not fit is no process's.
-    char path[600];
-    const int length = std::snprintf(path, sizeof path, "/proc/%s/fdinfo/%s", pid, fd);
-    if (length < 0 || length >= static_cast<int>(sizeof path))
+    char path[512];
+    if (!procPath(path, "/proc/%s/fdinfo/%s", pid, fd))
         return false;
     FILE* info = std::fopen(path, "re");
     if (!info)
@@ -60,7 +67,7 @@ bool fdHoldsExclusiveLock(const char* pid, const char* fd)
         // "lock:\t1: OFDLCK  ADVISORY  WRITE -1 08:01:1234 0 EOF"
         held = std::strncmp(line, "lock:", 5) == 0 && std::strstr(line, "OFDLCK") && std::strstr(line, "WRITE");
     }
-    std::fclose(info);
+    (void)std::fclose(info); // read only: nothing to lose
     return held;
 }
 
@@ -68,23 +75,22 @@ bool fdHoldsExclusiveLock(const char* pid, const char* fd)
 bool processHoldsLock(const char* pid, const struct stat& target)
 {
     char folder[512];
-    std::snprintf(folder, sizeof folder, "/proc/%s/fd", pid);
+    if (!procPath(folder, "/proc/%s/fd", pid))
+        return false;
     DIR* fds = ::opendir(folder);
     if (!fds)
         return false;
     bool held = false;
     while (!held) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): this stream is read by this call alone
         const struct dirent* entry = ::readdir(fds);
         if (!entry)
             break;
         if (!isNumber(entry->d_name))
             continue;
-        char path[600];
-        const int length = std::snprintf(path, sizeof path, "/proc/%s/fd/%s", pid, entry->d_name);
-        if (length < 0 || length >= static_cast<int>(sizeof path))
-            continue;
+        char path[512];
         struct stat open {};
-        held = ::stat(path, &open) == 0 && sameFile(open, target) && fdHoldsExclusiveLock(pid, entry->d_name);
+        held = procPath(path, "/proc/%s/fd/%s", pid, entry->d_name) && ::stat(path, &open) == 0 && sameFile(open, target) && fdHoldsExclusiveLock(pid, entry->d_name);
     }
     ::closedir(fds);
     return held;
@@ -113,15 +119,15 @@ long lockHolderRunningThisProgram(const QString& path)
         return 0;
     long holder = 0;
     while (holder == 0) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): this stream is read by this call alone
         const struct dirent* entry = ::readdir(processes);
         if (!entry)
             break;
         if (!isNumber(entry->d_name))
             continue;
         char exe[512];
-        std::snprintf(exe, sizeof exe, "/proc/%s/exe", entry->d_name);
         struct stat program {};
-        if (::stat(exe, &program) == 0 && sameFile(program, self) && processHoldsLock(entry->d_name, target))
+        if (procPath(exe, "/proc/%s/exe", entry->d_name) && ::stat(exe, &program) == 0 && sameFile(program, self) && processHoldsLock(entry->d_name, target))
             holder = std::strtol(entry->d_name, nullptr, 10);
     }
     ::closedir(processes);

@@ -132,7 +132,7 @@ std::string roundedPlainText(double value, int decimals)
     return text;
 }
 
-QString withLocaleSeparator(std::string text)
+QString withLocaleSeparator(const std::string& text)
 {
     QString result = QString::fromLatin1(text.c_str());
     result.replace(QLatin1Char('.'), decimalSeparator());

@@ -443,11 +443,11 @@ DecodeResult decodeSettingsRecord(const QByteArray& data, Einstellungen& e)
 
 QString damagedSettingsCopyPath()
 {
-    const QString first = settingsFilePath() + QStringLiteral(".defekt");
+    QString first = settingsFilePath() + QStringLiteral(".defekt");
     if (!QFile::exists(first))
         return first;
     for (int n = 2;; ++n) {
-        const QString next = first + QString::number(n);
+        QString next = first + QString::number(n);
         if (!QFile::exists(next))
             return next;
     }

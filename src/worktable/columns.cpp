@@ -175,11 +175,11 @@ QVariant textCellValue(const records::Text255& text)
 namespace {
 
 // The place of each text column's characters in RowCells, -1 for the other columns.
-constexpr std::array<int8_t, kColumnCount> kTextSlot = [] {
-    std::array<int8_t, kColumnCount> places{};
-    int8_t next = 0;
+constexpr std::array<int16_t, kColumnCount> kTextSlot = [] {
+    std::array<int16_t, kColumnCount> places{};
+    int16_t next = 0;
     for (size_t c = 0; c < kColumnCount; ++c)
-        places[c] = kColumns[c].type == ColumnType::Text ? next++ : int8_t{-1};
+        places[c] = kColumns[c].type == ColumnType::Text ? next++ : int16_t{-1};
     return places;
 }();
 
@@ -187,7 +187,7 @@ constexpr std::array<int8_t, kColumnCount> kTextSlot = [] {
 
 void RowCells::fill(const records::ProbenDatensatz& record, int32_t n)
 {
-    static_assert(std::count(kTextSlot.begin(), kTextSlot.end(), int8_t{-1}) == kColumnCount - kTextColumns);
+    static_assert(std::count(kTextSlot.begin(), kTextSlot.end(), int16_t{-1}) == kColumnCount - kTextColumns);
     number_ = n;
     full_ = true;
     for (int c = 1; c < kColumnCount; ++c) {

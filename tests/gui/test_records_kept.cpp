@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 
 #include "platform/program_folder.h"
+#include "support/outside_wait.h"
 #include "support/small_tmpfs.h"
 
 #include "gui/mainwindow/life_cycle.h"
@@ -268,10 +269,13 @@ TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
     settings::resetEinstellungen();
     {
         QProcess gone;
+        const QDeadlineTimer deadline = testsupport::outsideWaitDeadline();
         gone.start(QStringLiteral("true"), {});
-        ASSERT_TRUE(gone.waitForStarted(-1));
+        ASSERT_TRUE(gone.waitForStarted(int(deadline.remainingTime())))
+            << "the process \"true\" did not start within " << testsupport::outsideWaitText().toStdString();
         const qint64 pid = gone.processId();
-        ASSERT_TRUE(gone.waitForFinished(-1));
+        ASSERT_TRUE(testsupport::endsBefore(gone, deadline))
+            << "the process \"true\" did not end within " << testsupport::outsideWaitText().toStdString();
         QFile f(folder.file(QStringLiteral("~Siltavo.LCK")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray::number(pid) + "\nNRV-Siltavo 1.6.17\n" + QSysInfo::machineHostName().toUtf8()

@@ -2,6 +2,7 @@
 #include "platform/file_lock.h"
 #include "platform/posix_io.h"
 #include "support/named_pipe.h"
+#include "support/outside_wait.h"
 #include "support/small_tmpfs.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -223,7 +225,8 @@ TEST(SafeFileWriter, AKilledSaveLeavesNoFileBesideTheTarget)
         ::_exit(3);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(testsupport::childEndsBefore(child, status, testsupport::outsideWaitDeadline()))
+        << "the child that saves did not end within " << testsupport::outsideWaitText().toStdString();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not under way";
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"probe.SLV"});
     EXPECT_EQ(fileBytes(target), QByteArray("alt"));
@@ -469,9 +472,18 @@ TEST(SafeFileWriter, ProcessesSavingOneTargetAllSucceedAndFindItWhole)
         ::close(release[0]);
         ::close(report[1]);
         ::close(release[1]); // every writer starts now
+        // The reports come until every writer has ended, at most until the deadline of the outside
+        // waits; a writer still running then is stopped below and named.
+        const QDeadlineTimer deadline = testsupport::outsideWaitDeadline();
         QByteArray reports;
         char buffer[4096];
         for (;;) {
+            pollfd ready{report[0], POLLIN, 0};
+            const int polled = ::poll(&ready, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled <= 0)
+                break;
             const ssize_t n = ::read(report[0], buffer, sizeof buffer);
             if (n > 0)
                 reports.append(buffer, n);
@@ -481,7 +493,12 @@ TEST(SafeFileWriter, ProcessesSavingOneTargetAllSucceedAndFindItWhole)
         ::close(report[0]);
         for (const pid_t child : writers) {
             int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            // Every writer is reaped: one past the deadline is stopped there.
+            const bool ended = testsupport::childEndsBefore(child, status, deadline);
+            EXPECT_TRUE(ended) << "writer " << child << " did not end within "
+                               << testsupport::outsideWaitText().toStdString();
+            if (!ended)
+                continue;
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << "writer " << child << " status " << status << "\n" << reports.toStdString();
         }

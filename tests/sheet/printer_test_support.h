@@ -4,6 +4,7 @@
 // the sheet prints into one PDF file. Also the real CUPS queue of the tests.
 #include "sheet/page_settings.h"
 #include "sheet/sheet_test_support.h"
+#include "support/outside_wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
@@ -139,31 +142,42 @@ private:
     QPrinter pdf_;
 };
 
-// The CUPS queue that scripts/test.sh sets up, and the folder its PDF files go to (read from
-// the queue's cups-pdf configuration); empty when the queue is not there.
+// The CUPS queue that scripts/print_queue.sh sets up (scripts/test.sh runs it).
 inline const QString kPdfWarteschlange = QStringLiteral("Siltavo-PDF");
 
+// The marker the script leaves in the build folder only when the server is ours and a job
+// printed through the queue arrived as a PDF file; it holds the queue's output folder.
+inline const QString kWarteschlangenMarke = QStringLiteral(SILTAVO_PRINT_QUEUE_MARKER);
+
+// The folder the queue's PDF files go to, as the marker names it; empty without the marker: then
+// the printing tests skip.
 inline QString pdfAusgabeOrdner()
 {
-    if (!QPrinterInfo::availablePrinterNames().contains(kPdfWarteschlange))
+    QFile marke(kWarteschlangenMarke);
+    if (!marke.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf-siltavo.conf"));
-    if (!conf.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QString text = QString::fromUtf8(conf.readAll());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Out\\s+(\\S+)\\s*$"),
-                                                         QRegularExpression::MultilineOption)
-                                          .match(text);
-    return m.hasMatch() ? m.captured(1) : QString();
+    return QString::fromUtf8(marke.readAll()).trimmed();
 }
 
-// The output of a command line tool (pdfinfo, pdftotext), or empty when it does not run. It may
-// take as long as the machine needs.
+// Why a printing test skips, naming what it does not test.
+inline std::string ohneWarteschlange(const char* wasNicht)
+{
+    return "No working CUPS queue \"Siltavo-PDF\": scripts/print_queue.sh left no marker "
+           + kWarteschlangenMarke.toStdString() + " (its output says why); " + wasNicht + " is not tested.";
+}
+
+// The output of a command line tool (pdfinfo, pdftotext), or empty when it does not run or
+// fails. One that has not ended at the deadline of the outside waits fails the test, named.
 inline QString werkzeug(const QString& programm, const QStringList& argumente)
 {
     QProcess p;
     p.start(programm, argumente);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!testsupport::endsBefore(p, testsupport::outsideWaitDeadline())) {
+        ADD_FAILURE() << programm.toStdString() << " " << argumente.join(u' ').toStdString() << " did not end within "
+                      << testsupport::outsideWaitText().toStdString();
+        return {};
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -21,13 +21,14 @@ using namespace sheet::testing_support;
 
 namespace {
 
-// The PDF file of the job whose title holds `titel`, once the queue has finished writing it.
-// A busy machine may take long for the queue's filters, so the wait has no time limit of its own:
-// a job that never arrives ends the test at ctest's time-out.
+// The PDF file of the job whose title holds `titel`, once the queue has finished writing it;
+// empty when it has not come by the deadline of the outside waits (a busy machine only makes the
+// queue's filters take longer, far below that).
 QString warteAufPdf(const QString& ordner, const QString& titel)
 {
+    const QDeadlineTimer frist = testsupport::outsideWaitDeadline();
     qint64 letzteGroesse = -1;
-    for (;;) {
+    while (!frist.hasExpired()) {
         const QFileInfoList dateien = QDir(ordner).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QFileInfo& f : dateien) {
             if (!f.fileName().contains(titel))
@@ -40,6 +41,7 @@ QString warteAufPdf(const QString& ordner, const QString& titel)
         }
         QThread::msleep(300);
     }
+    return {};
 }
 
 // The share of the page's words of four or more characters whose box is taller than wide: text
@@ -125,8 +127,7 @@ TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChos
 {
     const QString ordner = pdfAusgabeOrdner();
     if (ordner.isEmpty())
-        GTEST_SKIP() << "No CUPS queue \"Siltavo-PDF\" (scripts/print_queue.sh sets it up); printing on a real "
-                        "printer is not tested.";
+        GTEST_SKIP() << ohneWarteschlange("printing on a real printer");
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the printed PDF cannot be read.";
@@ -151,7 +152,8 @@ TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChos
         {1, kA5, 1, QStringLiteral("421 x 595 pts (A5)")},
     };
     SeiteneinrichtungVorbereiten(kModusDrucken);
-    ASSERT_TRUE(DruckerListe().contains(kPdfWarteschlange));
+    ASSERT_TRUE(DruckerListe().contains(kPdfWarteschlange))
+        << "the marker " << kWarteschlangenMarke.toStdString() << " is there, but the CUPS server lists no queue";
     for (const Case& c : cases) {
         SCOPED_TRACE((c.papier + QStringLiteral(" view %1").arg(c.ansicht)).toStdString());
         e().Ansicht = c.ansicht;
@@ -170,7 +172,8 @@ TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChos
         EXPECT_TRUE(meldungen.messages.isEmpty());
 
         const QString pdf = warteAufPdf(ordner, titel);
-        ASSERT_FALSE(pdf.isEmpty()) << "no PDF in " << ordner.toStdString();
+        ASSERT_FALSE(pdf.isEmpty()) << "the PDF file of the job \"" << titel.toStdString() << "\" did not come into "
+                                    << ordner.toStdString() << " within " << testsupport::outsideWaitText().toStdString();
         const QString info = werkzeug(QStringLiteral("pdfinfo"), {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + c.seite)) << info.toStdString();

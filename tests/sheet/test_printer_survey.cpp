@@ -199,8 +199,7 @@ TEST_F(Druckerpruefung, EntriesBeyondTheThousandthAreNotKept)
 TEST_F(Druckerpruefung, TheCupsPdfQueueOffersA5ToA0AndNoUsSheet)
 {
     if (pdfAusgabeOrdner().isEmpty())
-        GTEST_SKIP() << "No CUPS queue \"Siltavo-PDF\" (scripts/print_queue.sh sets it up); the survey of a real "
-                        "printer is not tested.";
+        GTEST_SKIP() << ohneWarteschlange("the survey of a real printer");
     DruckerPruefen();
     std::vector<Eintrag> queue;
     for (const Eintrag& e : eintraege())

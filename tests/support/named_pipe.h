@@ -1,7 +1,11 @@
 #pragma once
 // Named pipes for the tests of readers that must refuse them instead of waiting for a writer.
+#include "support/outside_wait.h"
+
 #include <QFile>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
@@ -19,8 +23,10 @@ inline bool makeNamedPipe(const QString& path)
 
 // Runs `call`, which opens the named pipe `fifo`, and watches it instead of timing it: as long
 // as the call runs, the kernel is asked whether its thread sleeps waiting for a partner on a
-// pipe. When it does, the pipe gets a writer so that the call ends, and the result is empty. No
-// bound on time: a slow machine only makes the call take longer.
+// pipe. When it does, the pipe gets a writer so that the call ends, and the result is empty. A
+// slow machine only makes the call take longer; a call that has neither ended nor waited on the
+// pipe at the deadline of the outside waits fails the test, and the pipe gets a partner at both
+// ends so that a call blocked on it ends.
 template <class Call>
 std::optional<std::invoke_result_t<Call>> resultWithoutWaitingOnPipe(const QString& fifo, Call call)
 {
@@ -31,7 +37,18 @@ std::optional<std::invoke_result_t<Call>> resultWithoutWaitingOnPipe(const QStri
         return call();
     });
     const QString wchan = QStringLiteral("/proc/self/task/%1/wchan").arg(threadIdKnown.get());
+    const QDeadlineTimer deadline = testsupport::outsideWaitDeadline();
     while (running.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the call on the named pipe " << fifo.toStdString()
+                          << " neither ended nor waited on the pipe within "
+                          << testsupport::outsideWaitText().toStdString();
+            const int both = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+            if (both >= 0)
+                ::close(both);
+            running.wait();
+            return std::nullopt;
+        }
         QFile f(wchan);
         const QByteArray where = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         if (where == "wait_for_partner" || where == "fifo_open") {

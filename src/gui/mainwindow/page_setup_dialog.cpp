@@ -133,7 +133,7 @@ void FSeiteneinrichtung::SeiteneinrichtungUebernehmen()
     sheet::Seitenwahl wahl;
     wahl.drucker = Drucker->currentText();
     wahl.papier = Papier->currentText();
-    wahl.ausrichtung = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : 0;
+    wahl.ausrichtung = int16_t(Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : 0);
     wahl.kopien = AnzKopien->text();
     sheet::SeiteneinrichtungUebernehmen(wahl);
     uebernommen_ = true;

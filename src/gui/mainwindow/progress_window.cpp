@@ -230,7 +230,8 @@ ProgressWindowService::ProgressWindowService(QWidget* owner)
 
 ProgressWindowService::~ProgressWindowService()
 {
-    unload();
+    // This class's own unload: a derived class is gone by now.
+    ProgressWindowService::unload();
 }
 
 Verlauf& ProgressWindowService::loaded()

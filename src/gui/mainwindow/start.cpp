@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, StartSeams seams)
+std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSeams& seams)
 {
     // Another run in this program folder owns its files: this start ends before it touches one.
     std::unique_ptr<Programmsperre> lock;

@@ -28,6 +28,6 @@ inline constexpr qint64 kStartWarteMs = 4320;
 // it. The caller runs the event loop and owns the window, which holds the program folder's lock
 // for the run. Returns nullptr, having touched no file, when another run holds that lock (it
 // has said so); before the welcome window it removes the scratch files earlier runs left.
-std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, StartSeams seams = standardStartSeams());
+std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSeams& seams = standardStartSeams());
 
 } // namespace mainwindow

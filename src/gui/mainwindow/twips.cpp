@@ -57,7 +57,7 @@ QRect rahmenImBildschirm(const QRect& rahmen, const QRect& verfuegbar)
     return r;
 }
 
-double pixelsToTwips(int pixels)
+double pixelsToTwips(double pixels)
 {
     return pixels * twipsPerPixel();
 }

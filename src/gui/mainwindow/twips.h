@@ -17,8 +17,9 @@ double twipsPerPixel();
 
 // Pixels of a length in twips, rounded to the nearest pixel.
 int twipsToPixels(double twips);
-// Twips of a length in pixels.
-double pixelsToTwips(int pixels);
+// Twips of a length in pixels (logical pixels, whose positions may be fractions on a scaled
+// screen).
+double pixelsToTwips(double pixels);
 
 // A rectangle in twips.
 struct TwipsRect {

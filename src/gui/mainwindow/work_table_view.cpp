@@ -346,8 +346,9 @@ WorkTableControls::WorkTableControls(QWidget* window)
 
     connect(dbgTabelle, &WorkTableView::positionChanged, this, [] { worktable::TabellenPositionGeaendert(); });
     worktable::setTableControls(this);
-    // Until a cell of an input column is current the box is closed.
-    closeEditBox();
+    // Until a cell of an input column is current the box is closed (this class's own closing: a
+    // derived class is not built yet).
+    WorkTableControls::closeEditBox();
 }
 
 WorkTableControls::~WorkTableControls()

@@ -18,7 +18,6 @@
 namespace petrography::dialogs {
 
 using namespace settings::dialogs;
-using mainwindow::TwipsRect;
 
 namespace {
 
@@ -505,11 +504,11 @@ void FEinstellungenVorbehandlung::EinstellungenVorbehandlungUebernehmen()
         for (size_t r = 0; r < 5; ++r) {
             e.ZusatzzeichenMin[r + 1] = QString::fromUtf8(w->min[r]);
             e.ZusatzzeichenMax[r + 1] = QString::fromUtf8(w->max[r]);
-            e.ZusatzzeichenListe[qsizetype(r + 1)] = QString::fromUtf8(w->liste[r]);
+            e.ZusatzzeichenListe[qsizetype(r) + 1] = QString::fromUtf8(w->liste[r]);
         }
     } else if (key == 5) {
         for (size_t r = 0; r < 5; ++r)
-            e.ZusatzzeichenListe[qsizetype(r + 1)] = QString::fromUtf8(kListeSchluessel5[r]);
+            e.ZusatzzeichenListe[qsizetype(r) + 1] = QString::fromUtf8(kListeSchluessel5[r]);
     }
     // The semicolon rule belongs to key 1 alone; under key 4 the key rule has disabled it already.
     if (key == 1)

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# scripts/print_queue.sh on a CUPS server that is not ours: one answering over the network, one
+# that refuses to add the queue, and one where the queue exists and changing its options is
+# refused. The CUPS and package tools are stand-ins earlier in PATH, so nothing on this machine
+# is asked or changed. Each time the script names the refused action, says that the printing
+# tests will be skipped, ends with status 0, removes an old marker and leaves none, and writes
+# nothing into /etc/cups or the queue's output folder.
+#
+#   tests/scripts/print_queue_refused.sh <scripts/print_queue.sh>
+set -uo pipefail
+script=${1:?path of scripts/print_queue.sh}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAILED ($case_name): $1" >&2
+  failures=$((failures + 1))
+}
+
+# The stand-ins. Every call is logged; lpstat answers as the case says, lpadmin refuses.
+bin=$work/bin
+mkdir -p "$bin"
+stand_in() {
+  printf '#!/usr/bin/env bash\necho "%s $*" >> "%s/calls"\n%s\n' "$1" "$work" "$2" > "$bin/$1"
+  chmod +x "$bin/$1"
+}
+stand_in dpkg-query 'echo "install ok installed"'
+for tool in apt-get cupsd cupsenable cupsaccept lp; do
+  stand_in "$tool" 'echo "not to be called" >&2; exit 1'
+done
+stand_in lpadmin 'echo "lpadmin: Forbidden" >&2; exit 1'
+stand_in lpstat '
+case "$1" in
+  -r) echo "scheduler is running" ;;
+  -H) cat "'"$work"'/server" ;;
+  -v) [ -f "'"$work"'/queue" ] && echo "device for Siltavo-PDF: cups-pdf:/siltavo" || exit 1 ;;
+  *) exit 1 ;;
+esac'
+
+# What the script must leave as it was: the cups-pdf configuration and the output folder.
+state() { stat -c '%n %Y %Z' /etc/cups/cups-pdf-siltavo.conf /var/spool/cups-pdf/siltavo 2>&1; }
+
+# case name | server lpstat -H names | queue exists | the line's refused action | lpadmin called
+cases=(
+  "network server|localhost:631|no|not on this machine's own socket but at \"localhost:631\"|no"
+  "adding refused|/run/cups/cups.sock|no|refused to add the queue Siltavo-PDF (lpadmin: Forbidden)|yes"
+  "options refused|/run/cups/cups.sock|yes|The queue Siltavo-PDF existed, but the CUPS server refused to change its options (lpadmin: Forbidden)|yes"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r case_name server queue action lpadmin_called <<< "$c"
+  printf '%s\n' "$server" > "$work/server"
+  rm -f "$work/queue" "$work/calls"
+  [ "$queue" = yes ] && touch "$work/queue"
+  build=$work/build
+  mkdir -p "$build"
+  echo "/var/spool/cups-pdf/siltavo" > "$build/print_queue.ready"
+  before=$(state)
+
+  PATH="$bin:$PATH" bash "$script" "$build" > "$work/out" 2> "$work/err"
+  status=$?
+  [ "$status" -eq 0 ] || fail "status $status"
+  line=$(grep -F "the printing tests will be skipped." "$work/err")
+  [ -n "$line" ] || fail "no line says the printing tests will be skipped: $(cat "$work/err")"
+  grep -qF -- "$action" <<< "$line" || fail "the line does not name \"$action\": $line"
+  [ ! -e "$build/print_queue.ready" ] || fail "a marker was left"
+  [ "$(state)" = "$before" ] || fail "/etc/cups or the output folder changed: $before -> $(state)"
+  if [ "$lpadmin_called" = yes ]; then
+    grep -q '^lpadmin ' "$work/calls" || fail "lpadmin was not asked"
+  else
+    ! grep -q '^lpadmin ' "$work/calls" 2>/dev/null || fail "lpadmin was asked of a server that is not ours"
+  fi
+  ! grep -q 'not to be called' "$work/err" || fail "a tool was called that must not be: $(cat "$work/calls")"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "print_queue.sh refused by a server that is not ours: ${#cases[@]} cases passed"
