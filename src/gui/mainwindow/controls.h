@@ -43,6 +43,15 @@ QPushButton* placeButton(QWidget* parent, const QString& name, const QString& te
 // types a text, and a typed text is never added to the list.
 QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at);
 
+// A window whose controls stand at fixed places and that is larger than `platz` (the room on its
+// screen, see platzAufBildschirm) is made smaller as a whole: the places and sizes of its
+// controls, their fonts and pictures shrink by one factor, so that everything stays in view and
+// in proportion. A window that fits stays as it is. Returns the factor (1 where it fits).
+double fensterEinpassen(QWidget* fenster, const QSize& platz);
+// The room for a window on the screen of `owner` (the primary screen without one): the screen's
+// available area, less the window system's border and title bar unless the window has none.
+QSize platzFuerFenster(const QWidget* owner, bool mitRahmen = true);
+
 // Sets the text colour of a label or another control (0x00BBGGRR).
 void setForeColour(QWidget* control, int32_t bgr);
 // The text colour of a control (0x00BBGGRR).
