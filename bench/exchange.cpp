@@ -64,7 +64,7 @@ public:
 // The file opened through the open flow (read into a new file, put in place of the work file,
 // the table reloaded), and, apart, the importer alone writing its records into a record file.
 void importRuns(const char* what, const QString& path,
-                worktable::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
+                exchange::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
 {
     ChosenFile dialog;
     dialog.path = path;
@@ -96,7 +96,7 @@ void importRuns(const char* what, const QString& path,
 
 // The importer alone on a large file (progress window silent), writing into a record file.
 void largeImportRuns(const char* what, const QString& path,
-                     worktable::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
+                     exchange::SampleImport (*import)(const QString&, records::RecordFile&, int32_t))
 {
     std::vector<double> times;
     int32_t last = 0;
@@ -144,13 +144,13 @@ int main(int argc, char** argv)
     worktable::TempDatenbankAnlegen();
 
     std::printf("exchange files opened through the open flow\n");
-    importRuns("CSV", writeSampleFile(folder.filePath("proben.csv"), true), worktable::CsvImportieren);
-    importRuns("tab text", writeSampleFile(folder.filePath("proben.txt"), false), worktable::TextdateiImportieren);
+    importRuns("CSV", writeSampleFile(folder.filePath("proben.csv"), true), exchange::CsvImportieren);
+    importRuns("tab text", writeSampleFile(folder.filePath("proben.txt"), false), exchange::TextdateiImportieren);
 
     std::printf("the importers alone on files of 200,000 lines\n");
-    largeImportRuns("CSV", writeSampleFile(folder.filePath("gross.csv"), true, 200000), worktable::CsvImportieren);
+    largeImportRuns("CSV", writeSampleFile(folder.filePath("gross.csv"), true, 200000), exchange::CsvImportieren);
     largeImportRuns("tab text", writeSampleFile(folder.filePath("gross.txt"), false, 200000),
-                    worktable::TextdateiImportieren);
+                    exchange::TextdateiImportieren);
 
     // Computed records; the envelope question is answered with its default button (Yes: the
     // lower envelope curve), so every row gets its eighteen D-values.
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     }
     worktable::TabelleNeuLaden();
     std::printf("exports of %d computed records\n", kLines);
-    exportRuns("CSV", folder.filePath("ergebnis.csv"), worktable::CsvExportieren);
+    exportRuns("CSV", folder.filePath("ergebnis.csv"), exchange::CsvExportieren);
     {
         // The same without D-values: both envelope questions answered No.
         platform::RecordingMessageService noEnvelope;
@@ -170,9 +170,9 @@ int main(int argc, char** argv)
         for (int run = 0; run < kRuns; ++run)
             noEnvelope.answers << platform::MessageAnswer::No << platform::MessageAnswer::No
                                << platform::MessageAnswer::Ok;
-        exportRuns("CSV, no D-values", folder.filePath("ohne.csv"), worktable::CsvExportieren);
+        exportRuns("CSV, no D-values", folder.filePath("ohne.csv"), exchange::CsvExportieren);
     }
-    exportRuns("tab text", folder.filePath("ergebnis.txt"), worktable::TextdateiExportieren);
+    exportRuns("tab text", folder.filePath("ergebnis.txt"), exchange::TextdateiExportieren);
 
 
     worktable::workTable().close();

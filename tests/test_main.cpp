@@ -22,8 +22,8 @@ int main(int argc, char** argv)
 {
     // Started as a child of itself by a test: the job only (the test jobs are registered by
     // static objects of the test files, before main runs).
-    if (platform::istKindAufruf(argc, argv))
-        return platform::kindAusfuehren(argc, argv);
+    if (platform::isChildStart(argc, argv))
+        return platform::runChildJob(argc, argv);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The tests write nothing into the user's home: Qt keeps the state of the file and colour

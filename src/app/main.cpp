@@ -16,8 +16,8 @@
 int main(int argc, char** argv)
 {
     // Started as a child of itself (to read an Access file): the job only, no window.
-    if (platform::istKindAufruf(argc, argv))
-        return platform::kindAusfuehren(argc, argv);
+    if (platform::isChildStart(argc, argv))
+        return platform::runChildJob(argc, argv);
     QApplication app(argc, argv);
     // The program speaks German: so do the texts Qt brings along (buttons, dialogs, key names).
     platform::installQtTranslations(app);

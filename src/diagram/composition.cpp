@@ -109,11 +109,6 @@ int16_t NurEinzelwerte(const records::ProbenDatensatz& r)
     return 0;
 }
 
-bool SpanneBerechnet(float min, float max)
-{
-    return min != 0.0f && max != 0.0f;
-}
-
 void KoernungslinieZeichnen(Zeichenkontext& k)
 {
     const settings::Einstellungen& e = settings::einstellungen();

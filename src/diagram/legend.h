@@ -6,7 +6,9 @@
 //   (designation, description, classes, kf, porosities, characteristic values, D-values) with
 //   small colour keys for the curves, lines and columns.
 // Both show single values when nurEinzelwerte is -1 (one class of the mean estimate at 100 %),
-// ranges (Min - Max) otherwise.
+// ranges (Min - Max) otherwise, by the rule the data sheet follows too (result_texts.h): a range
+// where both ends were computed, else the value or the end that was computed; "–" for a result
+// that was not computed, and no number that is not 0 reads as 0.
 #include "diagram/drawing_context.h"
 #include "diagram/geometry.h"
 #include "records/sample_record.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
@@ -64,7 +64,7 @@ public:
     {
     }
 
-    ImportErgebnis ergebnis() const { return ergebnis_; }
+    worktable::ImportResult ergebnis() const { return ergebnis_; }
 
     std::optional<QStringList> tabelleGewaehlt(const QString& eintrag) override
     {
@@ -104,7 +104,7 @@ public:
         if (!columnsOf(eintrag, columns, &error)) {
             // The lists stay empty; the one message says why (none when the user stopped it).
             if (!error.isEmpty())
-                showError(error);
+                worktable::showError(error);
             return names;
         }
         for (const AccessColumn& c : columns.columns)
@@ -125,31 +125,31 @@ public:
         else if (feldPetrographie.trimmed().isEmpty())
             check = QStringLiteral("Kein Petrographiefeld zugewiesen.");
         if (!check.isEmpty()) {
-            showError(check);
+            worktable::showError(check);
             return false;
         }
         importing_ = true;
-        const AccessImportErgebnis result = importiere(tabelle, feldName1, feldName2, feldPetrographie);
+        const AccessImportResult result = importiere(tabelle, feldName1, feldName2, feldPetrographie);
         importing_ = false;
-        if (closed_ || result == AccessImportErgebnis::Abgebrochen) {
+        if (closed_ || result == AccessImportResult::Cancelled) {
             // The picker was closed, or the progress window's Abbrechen clicked, while the
             // import ran.
-            ergebnis_ = ImportErgebnis::Abgebrochen;
+            ergebnis_ = worktable::ImportResult::Cancelled;
             return true;
         }
-        if (result == AccessImportErgebnis::AuswahlUngueltig)
+        if (result == AccessImportResult::InvalidChoice)
             return false;
-        ergebnis_ = result == AccessImportErgebnis::Importiert ? ImportErgebnis::Gelesen : ImportErgebnis::Fehlgeschlagen;
+        ergebnis_ = result == AccessImportResult::Imported ? worktable::ImportResult::Read : worktable::ImportResult::Failed;
         return true;
     }
 
-    AccessImportErgebnis importiere(const QString& tabelle, const QString& feldName1, const QString& feldName2,
+    AccessImportResult importiere(const QString& tabelle, const QString& feldName1, const QString& feldName2,
                                     const QString& feldPetrographie)
     {
         const std::optional<Source> source = findSource(catalog_, tabelle);
         if (!source) {
-            showError(QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(tabelle));
-            return AccessImportErgebnis::AuswahlUngueltig;
+            worktable::showError(QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(tabelle));
+            return AccessImportResult::InvalidChoice;
         }
         // Only the three fields are read: what the import takes over, and no more.
         const QStringList fields{feldName1, feldName2, feldPetrographie};
@@ -161,9 +161,9 @@ public:
         });
         if (!read) {
             if (error.isEmpty())
-                return AccessImportErgebnis::Abgebrochen;  // stopped by the user
-            showError(error);
-            return AccessImportErgebnis::Fehlgeschlagen;
+                return AccessImportResult::Cancelled;  // stopped by the user
+            worktable::showError(error);
+            return AccessImportResult::Failed;
         }
         QStringList missing;
         int index[3];
@@ -173,10 +173,10 @@ public:
                 missing << fields[f];
         }
         if (!missing.isEmpty()) {
-            showError((missing.size() == 1 ? QStringLiteral("Das Feld '%1' gibt es in '%2' nicht.")
+            worktable::showError((missing.size() == 1 ? QStringLiteral("Das Feld '%1' gibt es in '%2' nicht.")
                                            : QStringLiteral("Die Felder '%1' gibt es in '%2' nicht."))
                           .arg(missing.join(QStringLiteral("', '")), source->name));
-            return AccessImportErgebnis::AuswahlUngueltig;
+            return AccessImportResult::InvalidChoice;
         }
         return AccessZeilenUebernehmen(rows, index[0], index[1], index[2], ziel_, source->name);
     }
@@ -184,7 +184,7 @@ public:
 private:
     // While a child reads, window events go through: the picker repaints, and a new choice or
     // closing it stops the read (the modal picker keeps the main window's commands away).
-    IsolatedWait wait()
+    ChildWait wait()
     {
         return [this] {
             calc::progressService().processEvents();
@@ -219,7 +219,7 @@ private:
     QString path_;
     AccessCatalog catalog_;
     records::RecordFile& ziel_;
-    ImportErgebnis ergebnis_ = ImportErgebnis::Abgebrochen;
+    worktable::ImportResult ergebnis_ = worktable::ImportResult::Cancelled;
     bool running_ = false;   // a child reads, and window events go through
     bool cancel_ = false;    // the running read is to stop
     bool importing_ = false; // OK's import runs
@@ -248,37 +248,37 @@ QStringList TabellenListe(const AccessCatalog& catalog)
     return list;
 }
 
-ImportErgebnis AccessTabellenWaehlen(const QString& path, records::RecordFile& ziel)
+worktable::ImportResult AccessTabellenWaehlen(const QString& path, records::RecordFile& ziel)
 {
-    int16_t& importErfolgt = tabellenzustand().ImportErfolgt;
+    int16_t& importErfolgt = worktable::tabellenzustand().ImportErfolgt;
     importErfolgt = 0;
     AccessCatalog catalog;
     QString error;
     if (!readAccessCatalog(path, catalog, &error)) {
-        showError(error);
-        return ImportErgebnis::Fehlgeschlagen;
+        worktable::showError(error);
+        return worktable::ImportResult::Failed;
     }
     PickerImport import(path, catalog, ziel);
     accessTablePicker().zeigen(path, TabellenListe(catalog), import);
-    if (import.ergebnis() == ImportErgebnis::Gelesen)
+    if (import.ergebnis() == worktable::ImportResult::Read)
         importErfolgt = -1;
     return import.ergebnis();
 }
 
-AccessImportErgebnis AccessTabelleImportieren(const QString& datei, const QString& tabelle, const QString& feldName1,
+AccessImportResult AccessTabelleImportieren(const QString& datei, const QString& tabelle, const QString& feldName1,
                                               const QString& feldName2, const QString& feldPetrographie,
                                               records::RecordFile& ziel)
 {
     AccessCatalog catalog;
     QString error;
     if (!readAccessCatalog(datei, catalog, &error)) {
-        showError(error);
-        return AccessImportErgebnis::Fehlgeschlagen;
+        worktable::showError(error);
+        return AccessImportResult::Failed;
     }
     return PickerImport(datei, catalog, ziel).importiere(tabelle, feldName1, feldName2, feldPetrographie);
 }
 
-AccessImportErgebnis AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2,
+AccessImportResult AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2,
                                              int feldPetrographie, records::RecordFile& ziel, const QString& quelle)
 {
     auto text = [&](const std::vector<QVariant>& row, int column) {
@@ -303,7 +303,7 @@ AccessImportErgebnis AccessZeilenUebernehmen(const AccessTable& data, int feldNa
         records::RecordFile::Batch batch(ziel, count);
         for (int32_t i = 0; i < count && !failedRecord; ++i) {
             if ((i & 1023) == 0 && !progress.writing(i, count))
-                return AccessImportErgebnis::Abgebrochen;
+                return AccessImportResult::Cancelled;
             const auto& row = data.rows[static_cast<size_t>(i)];
             // A Null gives a blank text, in the names as in the description.
             const QString name1 = text(row, feldName1);
@@ -333,13 +333,13 @@ AccessImportErgebnis AccessZeilenUebernehmen(const AccessTable& data, int feldNa
         const int32_t record = std::max(failedRecord, ziel.count() + 1);
         const int32_t row = record <= static_cast<int32_t>(rowOfRecord.size()) ? rowOfRecord[static_cast<size_t>(record - 1)]
                                                                                : record;
-        showError(QStringLiteral("Zeile %1 aus '%2' kann nicht übernommen werden:").arg(row).arg(quelle) + kCR
+        worktable::showError(QStringLiteral("Zeile %1 aus '%2' kann nicht übernommen werden:").arg(row).arg(quelle) + kCR
                   + QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(ziel.path())
                   + writeFailureReason(ziel.lastWriteError()));
-        return AccessImportErgebnis::Fehlgeschlagen;
+        return AccessImportResult::Failed;
     }
     calc::progressService().processEvents();
-    return AccessImportErgebnis::Importiert;
+    return AccessImportResult::Imported;
 }
 
-} // namespace worktable
+} // namespace exchange

@@ -16,14 +16,14 @@ namespace records {
 class RecordFile;
 }
 
-namespace worktable {
+namespace exchange {
 
 // How a read of the chosen table or query ended.
-enum class AccessImportErgebnis {
-    Importiert,        // read, and its records written
-    Fehlgeschlagen,    // the file, the table, the query or the record file failed (said once)
-    AuswahlUngueltig,  // the choice names no table, query or field of the file (said once)
-    Abgebrochen,       // stopped by the user (Abbrechen of the picker or of the progress window)
+enum class AccessImportResult {
+    Imported,       // read, and its records written
+    Failed,         // the file, the table, the query or the record file failed (said once)
+    InvalidChoice,  // the choice names no table, query or field of the file (said once)
+    Cancelled,      // stopped by the user (Abbrechen of the picker or of the progress window)
 };
 
 // More rows than this are written with the progress window and its Abbrechen (each record is
@@ -34,16 +34,16 @@ inline constexpr int32_t kProgressAccessRows = 2000;
 QStringList TabellenListe(const AccessCatalog& catalog);
 
 // Lists the tables and queries of the database at `path` in the picker and shows it; its OK runs
-// the import into `ziel`. A file that cannot be read gives its message and no picker. Gelesen
-// when the import ran (ImportErfolgt is then -1), Abgebrochen when the picker was closed without
-// one, Fehlgeschlagen when the file or the chosen table or query could not be read.
-ImportErgebnis AccessTabellenWaehlen(const QString& path, records::RecordFile& ziel);
+// the import into `ziel`. A file that cannot be read gives its message and no picker. Read
+// when the import ran (ImportErfolgt is then -1), Cancelled when the picker was closed without
+// one, Failed when the file or the chosen table or query could not be read.
+worktable::ImportResult AccessTabellenWaehlen(const QString& path, records::RecordFile& ziel);
 
 // Reads the table or query `tabelle` of the file and writes one record per row that is no
 // header row into `ziel`, numbered from 1: Name1, Name2 and Petrographie from the named fields
 // (found without letter case), every result cleared, Berechnet 0, Geloescht 0, Datenart 1.
 // Processes pending window events once at the end.
-AccessImportErgebnis AccessTabelleImportieren(const QString& datei, const QString& tabelle, const QString& feldName1,
+AccessImportResult AccessTabelleImportieren(const QString& datei, const QString& tabelle, const QString& feldName1,
                                               const QString& feldName2, const QString& feldPetrographie,
                                               records::RecordFile& ziel);
 
@@ -51,8 +51,8 @@ AccessImportErgebnis AccessTabelleImportieren(const QString& datei, const QStrin
 // names the table or query in a message. A row that cannot be written is named by its number
 // (counted from 1 over all rows) in the one message, with the reason when the system gives one
 // (a full disk); nothing after it is written. More than kProgressAccessRows rows show the
-// progress window; its Abbrechen stops the writing (Abgebrochen, no message).
-AccessImportErgebnis AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2,
+// progress window; its Abbrechen stops the writing (Cancelled, no message).
+AccessImportResult AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2,
                                              int feldPetrographie, records::RecordFile& ziel, const QString& quelle);
 
-} // namespace worktable
+} // namespace exchange

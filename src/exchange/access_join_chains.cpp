@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-namespace worktable::accessquery {
+namespace exchange::accessquery {
 
 bool fromClauseItems(const std::vector<QuerySource>& sources, const std::vector<const AccessQueryPart*>& joins,
                      QStringList& fromItems, QStringList& read, QString* reason)
@@ -106,4 +106,4 @@ bool fromClauseItems(const std::vector<QuerySource>& sources, const std::vector<
     return true;
 }
 
-} // namespace worktable::accessquery
+} // namespace exchange::accessquery

@@ -1,6 +1,6 @@
 #include "exchange/access_picker.h"
 
-namespace worktable {
+namespace exchange {
 
 AccessTablePicker& accessTablePicker()
 {
@@ -12,4 +12,4 @@ void setAccessTablePicker(AccessTablePicker* picker)
     platform::installService(picker);
 }
 
-} // namespace worktable
+} // namespace exchange

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace worktable {
+namespace exchange {
 
 // What the picker's controls run.
 class AccessPickerHandlers {
@@ -46,6 +46,6 @@ public:
 AccessTablePicker& accessTablePicker();
 // Installs a picker (not owned); nullptr restores the silent one.
 void setAccessTablePicker(AccessTablePicker* picker);
-using ScopedAccessTablePicker = ScopedService<AccessTablePicker>;
+using ScopedAccessTablePicker = platform::ScopedService<AccessTablePicker>;
 
-} // namespace worktable
+} // namespace exchange

@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
@@ -86,13 +86,13 @@ QString sqliteSays(sqlite3* db)
     static const QRegularExpression nearSyntax(QStringLiteral(R"(^near (.*): syntax error$)"));
     if (const auto m = nearSyntax.match(text); m.hasMatch())
         return QStringLiteral("Ihr Text ist bei %1 nicht lesbar.").arg(m.captured(1));
-    return sqliteMessage(db);
+    return worktable::sqliteMessage(db);
 }
 
 // Runs one statement of our own (never text from the file alone).
 bool execute(sqlite3* db, const QString& sql)
 {
-    SqliteStatement statement = sqlitePrepare(db, sql);
+    worktable::SqliteStatement statement = worktable::sqlitePrepare(db, sql);
     return statement && sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
@@ -152,7 +152,7 @@ bool copyTable(sqlite3* db, const QString& name, const AccessTable& table, QStri
     }
     if (!execute(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(name), columns)))
         return fail(reason, sqliteSays(db));
-    SqliteStatement insert = sqlitePrepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteName(name), marks));
+    worktable::SqliteStatement insert = worktable::sqlitePrepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteName(name), marks));
     if (!insert || !execute(db, QStringLiteral("BEGIN")))
         return fail(reason, sqliteSays(db));
     for (const auto& row : table.rows) {
@@ -307,7 +307,7 @@ struct QueryRequest {
     bool withRows = true;
 };
 
-int queryInChild(const QueryRequest& request, const IsolatedSender& send)
+int queryInChild(const QueryRequest& request, const platform::ChildSender& send)
 {
     ReplyWriter reply(send);
     sqlite3* raw = nullptr;
@@ -315,7 +315,7 @@ int queryInChild(const QueryRequest& request, const IsolatedSender& send)
         sqlite3_close(raw);
         return reply.fail(QStringLiteral("Die Hilfsdatenbank kann nicht angelegt werden."));
     }
-    SqliteDatabase db(raw);
+    worktable::SqliteDatabase db(raw);
     accessquery::closeOffScratchDatabase(db.get());
     // Sorting and grouping stay in memory, where the child's memory limit sees them.
     execute(db.get(), QStringLiteral("PRAGMA temp_store = MEMORY"));
@@ -344,13 +344,13 @@ int queryInChild(const QueryRequest& request, const IsolatedSender& send)
     // Each query it reads, alone first: a failure there names that query.
     for (size_t v = 1; v <= plan.views.size(); ++v) {
         bool more = false;
-        if (!sqlitePrepare(db.get(), oneStatement(plan, v, QString()), &more))
+        if (!worktable::sqlitePrepare(db.get(), oneStatement(plan, v, QString()), &more))
             return reply.fail(QStringLiteral("Die Abfrage '%1', die sie liest, ist für SQLite nicht lesbar. ")
                                   .arg(plan.views[v - 1].first)
                               + refusal(more));
     }
     bool more = false;
-    SqliteStatement select = sqlitePrepare(db.get(), oneStatement(plan, plan.views.size(), request.sql), &more);
+    worktable::SqliteStatement select = worktable::sqlitePrepare(db.get(), oneStatement(plan, plan.views.size(), request.sql), &more);
     if (!select)
         return reply.fail(refusal(more));
 
@@ -481,8 +481,8 @@ bool takeQueryInput(const QByteArray& bytes, QueryRequest& request)
     return in.status() == QDataStream::Ok;
 }
 
-[[maybe_unused]] const bool queryJob = platform::registerKindJob(
-    "access-query", [](const QByteArray& input, const IsolatedSender& send) {
+[[maybe_unused]] const bool queryJob = platform::registerChildJob(
+    "access-query", [](const QByteArray& input, const platform::ChildSender& send) {
         QueryRequest request;
         if (!takeQueryInput(input, request))
             return 3;
@@ -492,7 +492,7 @@ bool takeQueryInput(const QByteArray& bytes, QueryRequest& request)
 } // namespace
 
 bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions,
-                                QString* error, const IsolatedWait& waiting)
+                                QString* error, const ChildWait& waiting)
 {
     definitions.clear();
     AccessTable objects, parts;
@@ -531,13 +531,13 @@ bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryD
 }
 
 bool runAccessQuery(const QString& path, const QString& name, AccessTable& result, QString* error,
-                    const IsolatedWait& waiting, const QStringList& only, bool withRows)
+                    const ChildWait& waiting, const QStringList& only, bool withRows)
 {
     result = AccessTable{};
     const QString heading = QStringLiteral("Die Abfrage '%1' kann nicht ausgeführt werden:").arg(name) + kCR;
     bool cancelled = false;
     // Every wait of every child lets window events through and hears a request to stop.
-    const IsolatedWait wait = [&] {
+    const ChildWait wait = [&] {
         if (waiting && !waiting())
             cancelled = true;
         return !cancelled;
@@ -579,9 +579,9 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
     ReplyReader reply(kMostAccessRows);
     QByteArray input = queryInput(tables, plan, query.sql, only, withRows);
     tables.clear();
-    const IsolatedOutcome outcome = runIsolated("access-query", input, reply, IsolatedTask::Query, wait);
+    const ChildOutcome outcome = runChild("access-query", input, reply, ChildTask::Query, wait);
     input.clear();
-    if (outcome == IsolatedOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
+    if (outcome == ChildOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
         result = reply.takeTable();
         return true;
     }
@@ -590,16 +590,16 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
     if (reply.state() == ReplyReader::State::TooManyRows)
         return failWith(QStringLiteral("Sie liefert für den Import zu viele Zeilen (mehr als 1.000.000)."));
     switch (outcome) {
-    case IsolatedOutcome::TooQuiet:
-    case IsolatedOutcome::TooBig:
-    case IsolatedOutcome::TooMuchOutput:
-    case IsolatedOutcome::TooLong:
+    case ChildOutcome::TooQuiet:
+    case ChildOutcome::TooBig:
+    case ChildOutcome::TooMuchOutput:
+    case ChildOutcome::TooLong:
         return failWith(limitSentence(outcome, true));
-    case IsolatedOutcome::Crashed:
+    case ChildOutcome::Crashed:
         return failWith(QStringLiteral("Sie hat die Hilfsdatenbank zum Absturz gebracht."));
-    case IsolatedOutcome::NotStarted:
+    case ChildOutcome::NotStarted:
         return failWith(QStringLiteral("Sie kann nicht gestartet werden."));
-    case IsolatedOutcome::Cancelled:
+    case ChildOutcome::Cancelled:
         cancelled = true;
         return failWith(QString());
     default:
@@ -607,4 +607,4 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
     }
 }
 
-} // namespace worktable
+} // namespace exchange

@@ -8,14 +8,14 @@
 // parameters or reads a form, one that uses an Access function SQLite does not know) gives one
 // message that names it.
 #include "exchange/access_reader.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include <QHash>
 #include <QString>
 
 #include <vector>
 
-namespace worktable {
+namespace exchange {
 
 // One row of a query's definition in MSysQueries.
 struct AccessQueryPart {
@@ -31,7 +31,7 @@ using AccessQueryDefinition = std::vector<AccessQueryPart>;
 // The definitions of every saved query of a file, by query name. False, with a message text,
 // when the system tables cannot be read.
 bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions,
-                                QString* error, const IsolatedWait& waiting = {});
+                                QString* error, const ChildWait& waiting = {});
 
 // The statement of a select query in SQLite's words, and the tables and queries it reads
 // (its sources, as named in the file). False, with the reason in *reason, when the query is no
@@ -51,7 +51,7 @@ bool sqliteExpression(const QString& access, QString& sqlite, QString* reason, Q
 // Runs the saved query `name` of the file: its columns and rows as a table. The rows are in the
 // order the query gives them. False, with one message text that names the query, when it cannot
 // be run, gives more than kMostAccessRows rows or breaks a limit. The query is one statement, run
-// in a child process with the limits of isolated_call.h on copies of the tables it reads, which
+// in a child process with the limits of child_process.h on copies of the tables it reads, which
 // are all it may read (and its own WITH names): no other database, no writes, no settings, only
 // a short list of functions. `waiting` runs while the caller waits, also while the tables are
 // read; when it asks to stop, everything ends at once and the message text is empty. With
@@ -59,6 +59,6 @@ bool sqliteExpression(const QString& access, QString& sqlite, QString* reason, Q
 // order given; a name the result lacks is left out); without `withRows`, the columns alone (the
 // statement is prepared, not run).
 bool runAccessQuery(const QString& path, const QString& name, AccessTable& result, QString* error,
-                    const IsolatedWait& waiting = {}, const QStringList& only = {}, bool withRows = true);
+                    const ChildWait& waiting = {}, const QStringList& only = {}, bool withRows = true);
 
-} // namespace worktable
+} // namespace exchange

@@ -1,6 +1,6 @@
 #include "exchange/access_query_guard.h"
 
-namespace worktable::accessquery {
+namespace exchange::accessquery {
 
 namespace {
 
@@ -64,4 +64,4 @@ void installGuard(sqlite3* db, Guard& guard)
     sqlite3_set_authorizer(db, authorize, &guard);
 }
 
-} // namespace worktable::accessquery
+} // namespace exchange::accessquery

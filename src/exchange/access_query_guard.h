@@ -8,7 +8,7 @@
 
 #include <sqlite3.h>
 
-namespace worktable::accessquery {
+namespace exchange::accessquery {
 
 struct Guard {
     QSet<QString> tables;  // the names it may read, lower case
@@ -22,4 +22,4 @@ void closeOffScratchDatabase(sqlite3* db);
 // Lets `guard` judge every statement prepared on `db` from now on; `guard` outlives them.
 void installGuard(sqlite3* db, Guard& guard);
 
-} // namespace worktable::accessquery
+} // namespace exchange::accessquery

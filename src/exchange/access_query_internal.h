@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace worktable::accessquery {
+namespace exchange::accessquery {
 
 // A name for SQLite, in double quotes (inner quotes doubled).
 QString quoteName(const QString& name);
@@ -28,4 +28,4 @@ struct QuerySource {
 bool fromClauseItems(const std::vector<QuerySource>& sources, const std::vector<const AccessQueryPart*>& joins,
                      QStringList& fromItems, QStringList& read, QString* reason);
 
-} // namespace worktable::accessquery
+} // namespace exchange::accessquery

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
-namespace worktable {
+namespace exchange {
 
 namespace accessquery {
 
@@ -386,4 +386,4 @@ bool sqliteQueryFromDefinition(const AccessQueryDefinition& definition, SqliteQu
     return true;
 }
 
-} // namespace worktable
+} // namespace exchange

@@ -3,7 +3,7 @@
 #include "platform/date_text.h"
 #include "platform/numbers.h"
 #include "exchange/child_reply.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -16,7 +16,7 @@
 
 #include <cstring>
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
@@ -174,7 +174,7 @@ bool columnValue(MdbHandle* mdb, MdbColumn* col, QVariant& value)
     }
 }
 
-int catalogInChild(const QString& path, const IsolatedSender& send)
+int catalogInChild(const QString& path, const platform::ChildSender& send)
 {
     ReplyWriter stream(send);
     MdbFile mdb = openDatabase(path);
@@ -192,7 +192,7 @@ int catalogInChild(const QString& path, const IsolatedSender& send)
 }
 
 int tableInChild(const QString& path, const QString& name, bool withRows, const QStringList& only,
-                 const IsolatedSender& send)
+                 const platform::ChildSender& send)
 {
     ReplyWriter stream(send);
     MdbFile mdb = openDatabase(path);
@@ -292,13 +292,13 @@ bool checkFile(const QString& path, QString* error)
 
 // The message of a child that gave no complete answer: its own words, what limit it broke, or
 // the damaged-file sentence when it crashed or its answer was broken.
-QString childFailure(const QString& path, IsolatedOutcome outcome, const ReplyReader& reply)
+QString childFailure(const QString& path, ChildOutcome outcome, const ReplyReader& reply)
 {
     if (reply.state() == ReplyReader::State::Message)
         return readFailure(path, reply.message());
     if (reply.state() == ReplyReader::State::TooManyRows)
         return readFailure(path, QStringLiteral("Die Tabelle hat für den Import zu viele Zeilen (mehr als 1.000.000)."));
-    if (outcome == IsolatedOutcome::NotStarted)
+    if (outcome == ChildOutcome::NotStarted)
         return readFailure(path, QStringLiteral("Das Lesen kann nicht beginnen."));
     const QString limit = limitSentence(outcome, false);
     if (!limit.isEmpty())
@@ -315,13 +315,13 @@ QByteArray tableInput(const QString& path, const QString& table, bool withRows, 
     return bytes;
 }
 
-[[maybe_unused]] const bool catalogJob = platform::registerKindJob(
-    "access-catalog", [](const QByteArray& input, const IsolatedSender& send) {
+[[maybe_unused]] const bool catalogJob = platform::registerChildJob(
+    "access-catalog", [](const QByteArray& input, const platform::ChildSender& send) {
         return catalogInChild(QString::fromUtf8(input), send);
     });
 
-[[maybe_unused]] const bool tableJob = platform::registerKindJob(
-    "access-table", [](const QByteArray& input, const IsolatedSender& send) {
+[[maybe_unused]] const bool tableJob = platform::registerChildJob(
+    "access-table", [](const QByteArray& input, const platform::ChildSender& send) {
         QDataStream in(input);
         QString path, table;
         bool withRows = true;
@@ -343,7 +343,7 @@ int AccessTable::columnIndex(const QString& name) const
     return -1;
 }
 
-bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* error, const IsolatedWait& waiting)
+bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* error, const ChildWait& waiting)
 {
     catalog = AccessCatalog{};
     QString text;
@@ -352,12 +352,12 @@ bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* err
     if (!checkFile(path, error))
         return false;
     ReplyReader reply(0);
-    const IsolatedOutcome outcome = runIsolated("access-catalog", path.toUtf8(), reply, IsolatedTask::Catalog, waiting);
-    if (outcome == IsolatedOutcome::Cancelled) {
+    const ChildOutcome outcome = runChild("access-catalog", path.toUtf8(), reply, ChildTask::Catalog, waiting);
+    if (outcome == ChildOutcome::Cancelled) {
         error->clear();
         return false;
     }
-    if (outcome == IsolatedOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
+    if (outcome == ChildOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
         catalog = reply.catalog();
         catalog.tables.sort(Qt::CaseInsensitive);
         catalog.queries.sort(Qt::CaseInsensitive);
@@ -368,7 +368,7 @@ bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* err
 }
 
 bool readAccessTable(const QString& path, const QString& table, AccessTable& data, QString* error, bool withRows,
-                     const QStringList& only, const IsolatedWait& waiting)
+                     const QStringList& only, const ChildWait& waiting)
 {
     data = AccessTable{};
     QString text;
@@ -377,13 +377,13 @@ bool readAccessTable(const QString& path, const QString& table, AccessTable& dat
     if (!checkFile(path, error))
         return false;
     ReplyReader reply(kMostAccessRows);
-    const IsolatedOutcome outcome = runIsolated("access-table", tableInput(path, table, withRows, only), reply,
-                                                IsolatedTask::Table, waiting);
-    if (outcome == IsolatedOutcome::Cancelled) {
+    const ChildOutcome outcome = runChild("access-table", tableInput(path, table, withRows, only), reply,
+                                                ChildTask::Table, waiting);
+    if (outcome == ChildOutcome::Cancelled) {
         error->clear();
         return false;
     }
-    if (outcome == IsolatedOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
+    if (outcome == ChildOutcome::Finished && reply.state() == ReplyReader::State::Complete) {
         data = reply.takeTable();
         return true;
     }
@@ -425,4 +425,4 @@ QString accessValueText(const QVariant& value, AccessKind kind)
     return value.toString();
 }
 
-} // namespace worktable
+} // namespace exchange

@@ -3,19 +3,19 @@
 // the names of the tables and saved queries, the columns of a table and its rows. Texts arrive
 // as Unicode, whatever code page or compression the file uses.
 //
-// libmdb runs in a child process of its own (isolated_call.h), so that a damaged or foreign
+// libmdb runs in a child process of its own (child_process.h), so that a damaged or foreign
 // file ends in one failure with a message instead of a crash or a program that hangs.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 #include "exchange/sample_import.h"
 
 #include <vector>
 
-namespace worktable {
+namespace exchange {
 
 // What a column holds. Values come as: Text, Decimal and Guid a QString (a Decimal with '.' as
 // its decimal point), Integer a qlonglong, Single, Double and Money a double, Date a double day
@@ -52,7 +52,7 @@ inline constexpr qsizetype kMostAccessRows = kMaxImportLines;
 // missing, is no regular file, is no Access database or is damaged, or when the reading broke a
 // limit (said as such). `waiting` runs while the caller waits; when it asks to stop, the read
 // ends at once and the message text is empty.
-bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* error, const IsolatedWait& waiting = {});
+bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* error, const ChildWait& waiting = {});
 
 // Reads a table: its columns, and its rows in the order the file holds them when `withRows`.
 // With `only` given, just those columns (found by name, letter case not significant, in the
@@ -60,11 +60,11 @@ bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* err
 // the file or the table cannot be read, when it has more than kMostAccessRows rows or when the
 // reading broke a limit; a row that cannot be read is named by its number. `waiting` as above.
 bool readAccessTable(const QString& path, const QString& table, AccessTable& data, QString* error,
-                     bool withRows = true, const QStringList& only = {}, const IsolatedWait& waiting = {});
+                     bool withRows = true, const QStringList& only = {}, const ChildWait& waiting = {});
 
 // The text a value shows, as the import takes it over: numbers and dates in the user's locale
 // ("12,5", "10.12.2024 16:09:05"), Yes/No as "Wahr"/"Falsch" (German settings) or
 // "True"/"False", Null as "".
 QString accessValueText(const QVariant& value, AccessKind kind);
 
-} // namespace worktable
+} // namespace exchange

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
@@ -48,7 +48,7 @@ AccessKind kindOfValues(const AccessTable& table, size_t c)
 
 } // namespace
 
-ReplyWriter::ReplyWriter(const IsolatedSender& send)
+ReplyWriter::ReplyWriter(const platform::ChildSender& send)
     : send_(send)
 {
 }
@@ -245,4 +245,4 @@ AccessTable ReplyReader::takeTable()
     return std::move(table_);
 }
 
-} // namespace worktable
+} // namespace exchange

@@ -6,7 +6,7 @@
 // every kind and column kind one it knows. Progress frames say what the child does and keep it
 // from counting as silent while it reads.
 #include "exchange/access_reader.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace worktable {
+namespace exchange {
 
 // A column whose kind the child cannot declare (a query's expression): the program finds it
 // from the values.
@@ -25,7 +25,7 @@ inline constexpr quint8 kKindFromValues = 0xff;
 // In the child: writes frames, gathered into pieces of about 64 KiB.
 class ReplyWriter {
 public:
-    explicit ReplyWriter(const IsolatedSender& send);
+    explicit ReplyWriter(const platform::ChildSender& send);
     bool progress(ChildPhase phase, qint64 count);
     bool catalog(const QStringList& tables, const QStringList& queries);
     // Names and kind bytes (an AccessKind, or kKindFromValues).
@@ -39,12 +39,12 @@ public:
 private:
     template <typename Write>
     bool frame(quint8 kind, Write write);
-    const IsolatedSender& send_;
+    const platform::ChildSender& send_;
     QByteArray chunk_;
 };
 
 // In the program: reads the frames as they arrive.
-class ReplyReader : public IsolatedReceiver {
+class ReplyReader : public ChildReceiver {
 public:
     enum class State { Open, Complete, Message, Broken, TooManyRows };
     // At most `mostRows` rows are taken (the text imports' limit).
@@ -76,4 +76,4 @@ private:
     std::vector<bool> fromValues_;
 };
 
-} // namespace worktable
+} // namespace exchange

@@ -12,7 +12,7 @@
 #include "exchange/sample_import.h"
 #include "worktable/work_table.h"
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
@@ -99,7 +99,7 @@ bool CsvExportieren(const QString& path)
 {
     if (!exportHasRows())
         return false;
-    const WorkTable& table = workTable();
+    const worktable::WorkTable& table = worktable::workTable();
     const std::optional<Huellkurve> huellkurve = HuellkurveWaehlen();
 
     bool ranges = false;
@@ -108,8 +108,8 @@ bool CsvExportieren(const QString& path)
 
     ExportLines lines;
     QString line;
-    for (int c = 1; c < kColumnCount; ++c)
-        appendQuoted(line, columnName(c));
+    for (int c = 1; c < worktable::kColumnCount; ++c)
+        appendQuoted(line, worktable::columnName(c));
     if (ranges) {
         appendQuoted(line, QStringLiteral("von"));
         appendQuoted(line, QStringLiteral("bis"));
@@ -124,7 +124,7 @@ bool CsvExportieren(const QString& path)
     const int32_t count = records::zustand().AnzahlDatensaetze;
     for (int row = 0; row < table.storedRows(); ++row) {
         line.clear();
-        for (int c = 1; c < kColumnCount; ++c)
+        for (int c = 1; c < worktable::kColumnCount; ++c)
             appendQuoted(line, table.storedText(row, c));
         if (ranges) {
             if (const auto range = vonBis(table.storedText(row, kName2))) {
@@ -153,4 +153,4 @@ bool CsvExportieren(const QString& path)
     return writeExportFile(path, lines, lastError, QStringLiteral("Daten ohne Fehler exportiert!"));
 }
 
-} // namespace worktable
+} // namespace exchange

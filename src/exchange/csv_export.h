@@ -11,7 +11,7 @@
 #include <array>
 #include <optional>
 
-namespace worktable {
+namespace exchange {
 
 // An envelope curve: the estimate it is drawn from and the suffix of its columns.
 struct Huellkurve {
@@ -44,4 +44,4 @@ std::optional<std::array<float, 2>> vonBis(const QString& name2);
 // the file was written.
 bool CsvExportieren(const QString& path);
 
-} // namespace worktable
+} // namespace exchange

@@ -1,6 +1,6 @@
 #include "exchange/csv_import.h"
 
-namespace worktable {
+namespace exchange {
 
 SampleFields splitCsvLine(const QString& line)
 {
@@ -12,4 +12,4 @@ SampleImport CsvImportieren(const QString& path, records::RecordFile& ziel, int3
     return importSamples(path, ziel, first, ExchangeFormat::Csv);
 }
 
-} // namespace worktable
+} // namespace exchange

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace worktable {
+namespace exchange {
 
 // The fields of one line, read as a state machine over quotes and ";" (see splitRecords and
 // fieldText):
@@ -30,4 +30,4 @@ SampleFields splitCsvLine(const QString& line);
 // tested after the quotes were removed, skipped); see importSamples.
 SampleImport CsvImportieren(const QString& path, records::RecordFile& ziel, int32_t first = 1);
 
-} // namespace worktable
+} // namespace exchange

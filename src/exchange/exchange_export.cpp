@@ -7,13 +7,13 @@
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
 
-namespace worktable {
+namespace exchange {
 
 bool exportHasRows()
 {
-    if (records::zustand().AnzahlDatensaetze > 0 && workTable().storedRows() > 0)
+    if (records::zustand().AnzahlDatensaetze > 0 && worktable::workTable().storedRows() > 0)
         return true;
-    showError(QStringLiteral("Keine Daten vorhanden."));
+    worktable::showError(QStringLiteral("Keine Daten vorhanden."));
     return false;
 }
 
@@ -28,11 +28,11 @@ bool writeExportFile(const QString& path, const ExportLines& lines, const QStrin
 {
     platform::SafeFileWriter writer(path);
     if (!writer.open() || !writer.write(platform::toCp1252(lines.text())) || !writer.commit()) {
-        showError(platform::writeFailureMessage(writer));
+        worktable::showError(platform::writeFailureMessage(writer));
         return false;
     }
     if (!lastError.isEmpty()) {
-        showError(lastError);
+        worktable::showError(lastError);
     } else {
         platform::messageService().show(successText, records::ProgrammTitel(), platform::MessageIcon::Information,
                                         platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
@@ -40,4 +40,4 @@ bool writeExportFile(const QString& path, const ExportLines& lines, const QStrin
     return true;
 }
 
-} // namespace worktable
+} // namespace exchange

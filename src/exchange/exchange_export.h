@@ -4,7 +4,7 @@
 // message of the operation. The cells' texts come from WorkTable::storedText.
 #include <QString>
 
-namespace worktable {
+namespace exchange {
 
 // Whether there are records to export: AnzahlDatensaetze > 0 and the work table has rows.
 // Otherwise shows "Keine Daten vorhanden." (exclamation icon) and returns false.
@@ -27,4 +27,4 @@ private:
 bool writeExportFile(const QString& path, const ExportLines& lines, const QString& lastError,
                      const QString& successText);
 
-} // namespace worktable
+} // namespace exchange

@@ -7,49 +7,49 @@
 #include "exchange/tab_text.h"
 #include "worktable/file_dialog.h"
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
 // The result of a CSV or tab text import as the flows take it.
-ImportErgebnis importErgebnis(const SampleImport& import)
+worktable::ImportResult importErgebnis(const SampleImport& import)
 {
     if (import.cancelled)
-        return ImportErgebnis::Abgebrochen;
-    return import.read ? ImportErgebnis::Gelesen : ImportErgebnis::Fehlgeschlagen;
+        return worktable::ImportResult::Cancelled;
+    return import.read ? worktable::ImportResult::Read : worktable::ImportResult::Failed;
 }
 
 } // namespace
 
 // The program's importers and exporters, by type code.
-Austausch programmAustausch(int16_t code)
+worktable::FileExchange programFileExchange(int16_t code)
 {
-    Austausch austausch;
+    worktable::FileExchange handlers;
     switch (code) {
-    case kTypMDB:
+    case worktable::kTypMDB:
         // Access (".mdb" and ".accdb"): the table picker with its import, and the result table
         // export into an SQLite database beside the chosen path.
-        austausch.importieren = AccessTabellenWaehlen;
-        austausch.exportieren = ErgebnistabelleExportieren;
+        handlers.importFile = AccessTabellenWaehlen;
+        handlers.exportFile = ErgebnistabelleExportieren;
         break;
-    case kTypCSV:
+    case worktable::kTypCSV:
         // CSV exchange file: import, and export with the D-values of an envelope curve.
-        austausch.importieren = [](const QString& path, records::RecordFile& ziel) {
+        handlers.importFile = [](const QString& path, records::RecordFile& ziel) {
             return importErgebnis(CsvImportieren(path, ziel));
         };
-        austausch.exportieren = CsvExportieren;
+        handlers.exportFile = CsvExportieren;
         break;
-    case kTypTXT:
+    case worktable::kTypTXT:
         // Tab text file: import and export.
-        austausch.importieren = [](const QString& path, records::RecordFile& ziel) {
+        handlers.importFile = [](const QString& path, records::RecordFile& ziel) {
             return importErgebnis(TextdateiImportieren(path, ziel));
         };
-        austausch.exportieren = TextdateiExportieren;
+        handlers.exportFile = TextdateiExportieren;
         break;
     default:
         break;
     }
-    return austausch;
+    return handlers;
 }
 
-} // namespace worktable
+} // namespace exchange

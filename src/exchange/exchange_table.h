@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-namespace worktable {
+namespace exchange {
 
 // The importer and exporter of a type code (kTypMDB, kTypCSV, kTypTXT); empty functions for any
 // other code.
-Austausch programmAustausch(int16_t code);
+worktable::FileExchange programFileExchange(int16_t code);
 
-} // namespace worktable
+} // namespace exchange

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
@@ -37,9 +37,9 @@ QString quoted(const QString& name)
 // One statement with its text parameters bound in order (never pasted into the text).
 bool run(sqlite3* db, const QString& sql, const QStringList& parameters, QString* error, bool* hasRow = nullptr)
 {
-    SqliteStatement statement = sqlitePrepare(db, sql);
+    worktable::SqliteStatement statement = worktable::sqlitePrepare(db, sql);
     if (!statement) {
-        *error = sqliteMessage(db);
+        *error = worktable::sqliteMessage(db);
         return false;
     }
     sqlite3_stmt* raw = statement.get();
@@ -51,7 +51,7 @@ bool run(sqlite3* db, const QString& sql, const QStringList& parameters, QString
                           SQLITE_STATIC);
     const int step = sqlite3_step(raw);
     if (step != SQLITE_DONE && step != SQLITE_ROW) {
-        *error = sqliteMessage(db);
+        *error = worktable::sqliteMessage(db);
         return false;
     }
     if (hasRow)
@@ -70,7 +70,7 @@ bool copyTableInto(sqlite3* raw, const QString& name, QString* error)
 {
     // The temporary database joins by its path as a bound value: an apostrophe or any other
     // character of the program folder stays a character of the path.
-    if (!run(raw, QStringLiteral("ATTACH DATABASE ?1 AS quelle"), {tempDatabasePath()}, error))
+    if (!run(raw, QStringLiteral("ATTACH DATABASE ?1 AS quelle"), {worktable::tempDatabasePath()}, error))
         return false;
     if (!run(raw, QStringLiteral("BEGIN IMMEDIATE"), {}, error))
         return false;
@@ -90,10 +90,10 @@ bool copyTableInto(sqlite3* raw, const QString& name, QString* error)
         return rollback();
     }
     QString definition, list;
-    for (int c = 0; c < kColumnCount; ++c) {
+    for (int c = 0; c < worktable::kColumnCount; ++c) {
         const QString separator = c ? QStringLiteral(", ") : QString();
-        definition += separator + quotedName(c) + QLatin1Char(' ') + sqlType(columns()[static_cast<size_t>(c)].type);
-        list += separator + quotedName(c);
+        definition += separator + worktable::quotedName(c) + QLatin1Char(' ') + worktable::sqlType(worktable::columns()[static_cast<size_t>(c)].type);
+        list += separator + worktable::quotedName(c);
     }
     if (!run(raw, QStringLiteral("CREATE TABLE main.%1 (%2)").arg(quoted(name), definition), {}, error)
         || !run(raw,
@@ -105,22 +105,22 @@ bool copyTableInto(sqlite3* raw, const QString& name, QString* error)
     return run(raw, QStringLiteral("DETACH DATABASE quelle"), {}, error);
 }
 
-SqliteDatabase openDatabase(const QString& file, int flags, QString* error)
+worktable::SqliteDatabase openDatabase(const QString& file, int flags, QString* error)
 {
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr) != SQLITE_OK) {
-        *error = sqliteMessage(raw);
+        *error = worktable::sqliteMessage(raw);
         sqlite3_close(raw);
-        return SqliteDatabase();
+        return worktable::SqliteDatabase();
     }
     sqlite3_busy_timeout(raw, 5000);
-    return SqliteDatabase(raw);
+    return worktable::SqliteDatabase(raw);
 }
 
 // Copies kfTabTemp into a new table of the existing database at `file`.
 bool writeTable(const QString& file, const QString& name, QString* error)
 {
-    SqliteDatabase db = openDatabase(file, SQLITE_OPEN_READWRITE, error);
+    worktable::SqliteDatabase db = openDatabase(file, SQLITE_OPEN_READWRITE, error);
     if (!db || !copyTableInto(db.get(), name, error))
         return false;
     if (sqlite3_close(db.release()) != SQLITE_OK) {
@@ -133,7 +133,7 @@ bool writeTable(const QString& file, const QString& name, QString* error)
 // A new database holding the table, built in memory: its bytes, or empty after a failure.
 QByteArray newDatabaseBytes(const QString& name, QString* error)
 {
-    SqliteDatabase db = openDatabase(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    worktable::SqliteDatabase db = openDatabase(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db || !copyTableInto(db.get(), name, error))
         return QByteArray();
     sqlite3_int64 size = 0;
@@ -198,7 +198,7 @@ bool ErgebnistabelleExportieren(const QString& path)
     const QString target = ergebnisDatenbankPfad(path);
     const QString name = ergebnistabellenName(exportZeitpunkt());
     auto failure = [&](const QString& reason) {
-        showError(QStringLiteral("Die Ergebnistabelle kann nicht angelegt werden:") + kCR + target + kCR + reason);
+        worktable::showError(QStringLiteral("Die Ergebnistabelle kann nicht angelegt werden:") + kCR + target + kCR + reason);
         return false;
     };
 
@@ -233,4 +233,4 @@ bool ErgebnistabelleExportieren(const QString& path)
     return true;
 }
 
-} // namespace worktable
+} // namespace exchange

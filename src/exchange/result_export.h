@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace worktable {
+namespace exchange {
 
 // The SQLite file for a chosen path: ".sqlite" in place of the extension ".mdb" or ".accdb"
 // (any letter case), appended to any other name.
@@ -38,4 +38,4 @@ private:
     std::function<QDateTime()> previous_;
 };
 
-} // namespace worktable
+} // namespace exchange

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <optional>
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
@@ -515,16 +515,16 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
 
     platform::RegularFileReader reader;
     if (!reader.open(path)) {
-        showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR + reader.errorString());
+        worktable::showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR + reader.errorString());
         return result;
     }
     if (reader.size() > kMaxImportBytes) {
-        showError(nothingRead(path, QStringLiteral("Die Datei ist für den Import zu groß (mehr als 1 GB):")));
+        worktable::showError(nothingRead(path, QStringLiteral("Die Datei ist für den Import zu groß (mehr als 1 GB):")));
         return result;
     }
     QByteArray bytes(static_cast<qsizetype>(reader.size()), Qt::Uninitialized);
     if (!reader.readAt(0, bytes.data(), bytes.size())) {
-        showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR + reader.errorString());
+        worktable::showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR + reader.errorString());
         return result;
     }
     reader.close();
@@ -532,7 +532,7 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
     QByteArray text;
     bool utf8Marked = false;
     if (!exchangeText(bytes, text, utf8Marked)) {
-        showError(nothingRead(path, QStringLiteral("Die Datei ist keine Textdatei in UTF-8, UTF-16 oder Windows-1252:")));
+        worktable::showError(nothingRead(path, QStringLiteral("Die Datei ist keine Textdatei in UTF-8, UTF-16 oder Windows-1252:")));
         return result;
     }
     bytes = QByteArray();
@@ -559,7 +559,7 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
         return result;
     }
     if (!split) {
-        showError(nothingRead(path, QStringLiteral("Die Datei hat für den Import zu viele Zeilen (mehr als 1.000.000):")));
+        worktable::showError(nothingRead(path, QStringLiteral("Die Datei hat für den Import zu viele Zeilen (mehr als 1.000.000):")));
         return result;
     }
 
@@ -571,7 +571,7 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
     // written.
     records::RecordFile::Batch batch(ziel, first - 1 + count);
     const auto failed = [&](int32_t number) {
-        showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(number));
+        worktable::showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(number));
         result.lastNumber = number - 1;
         return result;
     };
@@ -614,4 +614,4 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
     return result;
 }
 
-} // namespace worktable
+} // namespace exchange

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace worktable {
+namespace exchange {
 
 // An import stops before it writes anything when its file is larger than this (1 GB) ...
 inline constexpr qint64 kMaxImportBytes = qint64(1) << 30;
@@ -154,4 +154,4 @@ inline constexpr qint64 kProgressImportBytes = qint64(4) << 20;
 // import without a message (cancelled).
 SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32_t first, ExchangeFormat format);
 
-} // namespace worktable
+} // namespace exchange

@@ -5,7 +5,7 @@
 #include "exchange/sample_import.h"
 #include "worktable/work_table.h"
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
@@ -37,19 +37,19 @@ bool TextdateiExportieren(const QString& path)
 {
     if (!exportHasRows())
         return false;
-    const WorkTable& table = workTable();
+    const worktable::WorkTable& table = worktable::workTable();
     ExportLines lines;
     QString line;
-    for (int c = 1; c < kColumnCount; ++c)
-        line += columnName(c) + QChar(u'\t');
+    for (int c = 1; c < worktable::kColumnCount; ++c)
+        line += worktable::columnName(c) + QChar(u'\t');
     lines.append(line);
     for (int row = 0; row < table.storedRows(); ++row) {
         line.clear();
-        for (int c = 1; c < kColumnCount; ++c)
+        for (int c = 1; c < worktable::kColumnCount; ++c)
             line += tabField(table.storedText(row, c)) + QChar(u'\t');
         lines.append(line);
     }
     return writeExportFile(path, lines, QString(), QStringLiteral("Daten ohne Fehler exportiert."));
 }
 
-} // namespace worktable
+} // namespace exchange

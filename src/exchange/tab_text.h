@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace worktable {
+namespace exchange {
 
 // The fields of one line: field 1 Name1, 2 Name2, 3 Petrographie, as they stand between the TABs
 // (no trimming); a field that begins and ends with a double quote, as spreadsheet programs write
@@ -32,4 +32,4 @@ SampleImport TextdateiImportieren(const QString& path, records::RecordFile& ziel
 // writes nothing and says "Keine Daten vorhanden.". True when the file was written.
 bool TextdateiExportieren(const QString& path);
 
-} // namespace worktable
+} // namespace exchange

@@ -18,9 +18,9 @@ namespace platform {
 
 namespace {
 
-std::map<std::string, KindJob>& jobs()
+std::map<std::string, ChildJob>& jobs()
 {
-    static std::map<std::string, KindJob> known;
+    static std::map<std::string, ChildJob> known;
     return known;
 }
 
@@ -47,23 +47,23 @@ void limit(int resource, int64_t soft, int64_t hard)
 
 } // namespace
 
-bool registerKindJob(const char* name, KindJob job)
+bool registerChildJob(const char* name, ChildJob job)
 {
     jobs()[name] = job;
     return true;
 }
 
-int64_t kindStartNumber(const char* bytes)
+int64_t childStartNumber(const char* bytes)
 {
     return number(bytes);
 }
 
-bool istKindAufruf(int argc, char** argv)
+bool isChildStart(int argc, char** argv)
 {
-    return argc >= 3 && std::strcmp(argv[1], kKindMarke) == 0;
+    return argc >= 3 && std::strcmp(argv[1], kChildMarker) == 0;
 }
 
-QByteArray kindFrame(const KindLimits& limits, const QByteArray& input)
+QByteArray childFrame(const ChildSelfLimits& limits, const QByteArray& input)
 {
     QByteArray frame;
     frame.reserve(24 + input.size());
@@ -74,13 +74,13 @@ QByteArray kindFrame(const KindLimits& limits, const QByteArray& input)
     return frame;
 }
 
-int kindAusfuehren(int argc, char** argv)
+int runChildJob(int argc, char** argv)
 {
-    if (!istKindAufruf(argc, argv))
-        return kKindUnknownJob;
+    if (!isChildStart(argc, argv))
+        return kChildUnknownJob;
     const auto found = jobs().find(argv[2]);
     if (found == jobs().end())
-        return kKindUnknownJob;
+        return kChildUnknownJob;
     // The answer goes to what was standard output; nothing a library prints reaches it or the
     // console, and a parent that stopped listening ends the writes instead of the child.
     const int reply = ::dup(STDOUT_FILENO);
@@ -131,7 +131,7 @@ int kindAusfuehren(int argc, char** argv)
             return posix::writeAll(reply, bytes.constData(), bytes.size());
         });
     } catch (const std::bad_alloc&) {
-        status = kKindOutOfMemory;
+        status = kChildOutOfMemory;
     } catch (...) {
         status = 3;
     }

@@ -4,7 +4,7 @@
 // copy of the running program, so no lock that another thread of the program held at that moment
 // can hang it. The parent starts it with a marker argument that no user types and the name of a
 // job; the job's input arrives on standard input in one frame, its answer goes to standard
-// output. Every executable that starts children asks istKindAufruf first thing in main().
+// output. Every executable that starts children asks isChildStart first thing in main().
 #include <QByteArray>
 
 #include <cstdint>
@@ -13,36 +13,36 @@
 namespace platform {
 
 // The argument that makes the program a child.
-inline constexpr const char* kKindMarke = "--siltavo-kind";
+inline constexpr const char* kChildMarker = "--siltavo-child";
 
 // Sends bytes from the child to the caller; false when the caller no longer listens.
-using KindSender = std::function<bool(const QByteArray& bytes)>;
+using ChildSender = std::function<bool(const QByteArray& bytes)>;
 
 // A job a child can run: takes the input the caller sent, sends its answer, and returns its exit
 // status (0 done, another number failed; its answer says why).
-using KindJob = int (*)(const QByteArray& input, const KindSender& send);
+using ChildJob = int (*)(const QByteArray& input, const ChildSender& send);
 
 // Makes a job known by name; called before main() dispatches (from a static object of the file
 // that holds the job). Returns true.
-bool registerKindJob(const char* name, KindJob job);
+bool registerChildJob(const char* name, ChildJob job);
 
 // Whether the program was started as a child.
-bool istKindAufruf(int argc, char** argv);
+bool isChildStart(int argc, char** argv);
 
 // Runs the child's job and returns its exit status; it does not return when the job ends as
 // planned (the child ends without the program's exit handlers).
-int kindAusfuehren(int argc, char** argv);
+int runChildJob(int argc, char** argv);
 
 // What the parent sends before the job's input: the limits the child sets on itself.
-struct KindLimits {
+struct ChildSelfLimits {
     int64_t extraMemoryBytes = 0;  // address space beyond what the child holds at its start and its input
     int64_t cpuSeconds = 0;        // processor time; 0 none
 };
 
 // The child's answer begins with the resident memory it holds once started (8 bytes), then
 // what its job sends.
-constexpr int kKindStartBytes = 8;
-int64_t kindStartNumber(const char* bytes);
+constexpr int kChildStartBytes = 8;
+int64_t childStartNumber(const char* bytes);
 
 // A field of /proc/<pid>/statm in bytes (0 the address space, 1 the resident memory, both in
 // pages); -1 when it cannot be read. Plain system calls only: the parent reads it many times a
@@ -50,11 +50,11 @@ int64_t kindStartNumber(const char* bytes);
 int64_t statmBytes(long pid, int field);
 
 // The frame on the child's standard input: the limits and the input, each number 8 bytes.
-QByteArray kindFrame(const KindLimits& limits, const QByteArray& input);
+QByteArray childFrame(const ChildSelfLimits& limits, const QByteArray& input);
 
 // Exit statuses of a child that ran out of memory at its own limit, and of a child that does not
 // know the job it was asked to run.
-constexpr int kKindOutOfMemory = 4;
-constexpr int kKindUnknownJob = 5;
+constexpr int kChildOutOfMemory = 4;
+constexpr int kChildUnknownJob = 5;
 
 } // namespace platform

@@ -249,6 +249,30 @@ QString formatPattern(double value, int decimals)
     return withLocaleSeparator(roundedPlainText(value, decimals));
 }
 
+QString formatPatternNonZero(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    std::string text = roundedPlainText(value, decimals);
+    const bool allZeros = text.find_first_of("123456789") == std::string::npos;
+    if (!allZeros || value == 0.0 || !std::isfinite(value))
+        return withLocaleSeparator(text);
+    // The first significant digit stands at 10^exponent (exponent < -decimals here).
+    const int exponent = decimalDigits(std::fabs(value), 15).exponent;
+    if (exponent < -6)
+        return formatScientific(value, 1);
+    text = roundedPlainText(value, 1 - exponent);
+    // Zeros at the end beyond the pattern's places say nothing.
+    const std::size_t point = text.find('.');
+    std::size_t end = text.size();
+    while (end > point + 1 + std::size_t(decimals) && text[end - 1] == '0')
+        --end;
+    text.resize(end);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return withLocaleSeparator(text);
+}
+
 QString formatGeneral(float value)
 {
     return formatGeneralDigits(static_cast<double>(value), 7, 7);

@@ -30,6 +30,13 @@ double roundDecimals(double value, int decimals);
 // Text of the pattern "0.000" (decimals = 3) in the user's locale, e.g. "1,235".
 QString formatPattern(double value, int decimals);
 
+// The same pattern for a value that must never read as 0 when it is not 0: a value that the
+// pattern would show as nothing but zeros gets the places its first two significant digits need,
+// without zeros at their end beyond the pattern's places (0.0049 at 2 places -> "0,0049", 0.001
+// -> "0,001", 0.00135f -> "0,0013"); below 0.000001 it is written with an exponent ("1,2E-07").
+// Any other value, and 0 itself, reads as formatPattern writes it ("0,25", "0,01", "0,00").
+QString formatPatternNonZero(double value, int decimals);
+
 // General number text of a single-precision value: 7 significant digits, trailing zeros dropped,
 // plain for 0.0001 <= |v| < 10^7, else mantissa "E" sign and two or more exponent digits
 // (0.00001 -> "1E-05"), locale decimal separator, no group separator, zero gives "0".

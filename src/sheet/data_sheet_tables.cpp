@@ -1,7 +1,7 @@
 #include "sheet/data_sheet_tables.h"
 
-#include "diagram/composition.h"
 #include "diagram/labels.h"
+#include "diagram/result_texts.h"
 #include "diagram/text_fit.h"
 #include "platform/numbers.h"
 #include "sheet/data_sheet_chart.h"
@@ -13,32 +13,16 @@ namespace sheet {
 
 namespace {
 
-QString fest2(float v)
-{
-    return platform::formatPattern(v, 2);
-}
+using diagram::ergebnisText;
+using diagram::ergebnisWissenschaftlich;
+using diagram::spannenText;
 
-QString wissenschaftlich(float v)
-{
-    return platform::formatScientific(v, 2);
-}
-
-// Diameters with the resolution of the grid that found them, so that none reads "0,00": the
-// D-values and the TRASK median and mean (0.001 mm) with three decimals, dk and the threshold
-// diameter (0.0001 mm) with four; dg (0.02 mm) keeps two.
+// Diameters with the resolution of the grid that found them: the D-values and the TRASK median
+// and mean (0.001 mm) with three decimals, dk and the threshold diameter (0.0001 mm) with four;
+// dg (0.02 mm) keeps two. Every result that is not 0 reads with the digits it needs, one that
+// was not computed reads "–" (diagram/result_texts.h).
 constexpr int kStellenDWert = 3;
 constexpr int kStellenFeinraster = 4;
-
-QString fest(float v, int stellen)
-{
-    return platform::formatPattern(v, stellen);
-}
-
-// "min - max" with the given decimals.
-QString spanne(float min, float max, int stellen = 2)
-{
-    return fest(min, stellen) + QStringLiteral(" - ") + fest(max, stellen);
-}
 
 // The smallest size a value is set in to fit its rows: 60 % of the list font, not below 1 point.
 double wertUntergrenze(double punkte)
@@ -58,16 +42,19 @@ constexpr int kVersatzRechts = 3;
 
 std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte)
 {
-    // A range is shown where both its ends were computed; an end 0 leaves the value alone.
-    const auto mitSpanne = [&](float min, float max) { return !einzelwerte && diagram::SpanneBerechnet(min, max); };
-    const QString ungleich = mitSpanne(r.UMin, r.UMax)
-                                 ? fest2(r.U) + QStringLiteral(" (") + spanne(r.UMin, r.UMax) + QStringLiteral(")")
-                                 : fest2(r.U);
-    const QString dg = mitSpanne(r.DGMin, r.DGMax) ? spanne(r.DGMin, r.DGMax) : fest2(r.DG);
-    QString kf = wissenschaftlich(r.kf);
-    if (mitSpanne(r.kfMin, r.kfMax))
-        kf += QStringLiteral(" (") + wissenschaftlich(r.kfMin) + QStringLiteral(" - ") + wissenschaftlich(r.kfMax) +
-              QStringLiteral(")");
+    // A range is shown where both its ends were computed; else the value alone, or the end that
+    // was computed where the value was not.
+    const diagram::Ergebnisanzeige u = diagram::ergebnisanzeige(einzelwerte, r.U, r.UMin, r.UMax);
+    const QString ungleich = u.spanne ? ergebnisText(r.U, 2) + QStringLiteral(" (") + spannenText(u.min, u.max, 2) +
+                                            QStringLiteral(")")
+                                      : ergebnisText(u.wert, 2);
+    const diagram::Ergebnisanzeige dgAnzeige = diagram::ergebnisanzeige(einzelwerte, r.DG, r.DGMin, r.DGMax);
+    const QString dg = dgAnzeige.spanne ? spannenText(dgAnzeige.min, dgAnzeige.max, 2) : ergebnisText(dgAnzeige.wert, 2);
+    const diagram::Ergebnisanzeige kfAnzeige = diagram::ergebnisanzeige(einzelwerte, r.kf, r.kfMin, r.kfMax);
+    const QString kf = kfAnzeige.spanne ? ergebnisWissenschaftlich(r.kf) + QStringLiteral(" (") +
+                                              ergebnisWissenschaftlich(kfAnzeige.min) + QStringLiteral(" - ") +
+                                              ergebnisWissenschaftlich(kfAnzeige.max) + QStringLiteral(")")
+                                        : ergebnisWissenschaftlich(kfAnzeige.wert);
     return {
         {QStringLiteral("Probe:"), text(r.Name1)},
         {QStringLiteral("Bezeichnung:"), text(r.Name2)},
@@ -82,7 +69,7 @@ std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einz
         {QStringLiteral("Ungleichförmigkeit:"), ungleich},
         {QStringLiteral("Wasserdurchlässigkeit:"), text(r.Wasserdurchlaessigkeit)},
         // The threshold diameter has no range.
-        {QStringLiteral("Schrankenwert:"), fest(r.DX, kStellenFeinraster)},
+        {QStringLiteral("Schrankenwert:"), ergebnisText(r.DX, kStellenFeinraster)},
         {QStringLiteral("Maßgebl. Korndurchm. dg:"), dg},
         {},
         {QStringLiteral("kf-Wert:"), kf},
@@ -118,23 +105,28 @@ std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einz
     };
     std::vector<Tabellenzeile> zeilen;
     for (const Wert& w : werte) {
-        if (w.label == nullptr)
+        if (w.label == nullptr) {
             zeilen.push_back({});
-        else if (!einzelwerte && diagram::SpanneBerechnet(w.min, w.max))
-            zeilen.push_back({QString::fromUtf16(w.label), spanne(w.min, w.max, w.stellen)});
-        else
-            zeilen.push_back({QString::fromUtf16(w.label), fest(w.einzel, w.stellen)});
+            continue;
+        }
+        const diagram::Ergebnisanzeige a = diagram::ergebnisanzeige(einzelwerte, w.einzel, w.min, w.max);
+        zeilen.push_back({QString::fromUtf16(w.label),
+                          a.spanne ? spannenText(a.min, a.max, w.stellen) : ergebnisText(a.wert, w.stellen)});
     }
     return zeilen;
 }
 
 std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r)
 {
-    // The class fractions of the mean estimate, whether the other tables show ranges or not.
+    // The class fractions of the mean estimate, whether the other tables show ranges or not; a
+    // fraction of 0 is a share the sample does not hold, and reads "0,0 %".
     const auto anteil = [&](int klasse) {
-        return platform::formatPattern(r.Anteil(klasse, records::VarianteMittel), 1) + QStringLiteral(" %");
+        return platform::formatPatternNonZero(r.Anteil(klasse, records::VarianteMittel), 1) + QStringLiteral(" %");
     };
-    const auto d = [](float wert) { return fest(wert, kStellenDWert) + QStringLiteral(" mm"); };
+    // A D-value of 0 was not reached by the curve: "–" without its unit.
+    const auto d = [](float wert) {
+        return wert == 0.0f ? diagram::nichtBerechnet() : ergebnisText(wert, kStellenDWert) + QStringLiteral(" mm");
+    };
     return {
         {QStringLiteral("> 63 mm (Stein):"), anteil(0)},
         {},

@@ -5,36 +5,36 @@ namespace worktable {
 namespace {
 
 // No type has an importer or exporter until the program installs its table.
-Austausch keinAustausch(int16_t)
+FileExchange noFileExchange(int16_t)
 {
     return {};
 }
 
-std::function<Austausch(int16_t)>& table()
+std::function<FileExchange(int16_t)>& table()
 {
-    static std::function<Austausch(int16_t)> current = keinAustausch;
+    static std::function<FileExchange(int16_t)> current = noFileExchange;
     return current;
 }
 
 } // namespace
 
-void setAustausch(std::function<Austausch(int16_t code)> table_)
+void setFileExchange(std::function<FileExchange(int16_t code)> table_)
 {
-    table() = table_ ? std::move(table_) : keinAustausch;
+    table() = table_ ? std::move(table_) : noFileExchange;
 }
 
-Austausch austauschFuer(int16_t code)
+FileExchange fileExchangeFor(int16_t code)
 {
     return table()(code);
 }
 
-ScopedAustausch::ScopedAustausch(std::function<Austausch(int16_t code)> replacement)
+ScopedFileExchange::ScopedFileExchange(std::function<FileExchange(int16_t code)> replacement)
     : previous_(std::move(table()))
 {
     table() = std::move(replacement);
 }
 
-ScopedAustausch::~ScopedAustausch()
+ScopedFileExchange::~ScopedFileExchange()
 {
     table() = std::move(previous_);
 }

@@ -74,8 +74,8 @@ public:
 // True when the work file now holds them.
 bool importieren(int16_t code, const QString& path, int16_t append)
 {
-    const Austausch austausch = austauschFuer(code);
-    if (!austausch.importieren) {
+    const FileExchange handlers = fileExchangeFor(code);
+    if (!handlers.importFile) {
         unknownType(path, true);
         return false;
     }
@@ -85,9 +85,9 @@ bool importieren(int16_t code, const QString& path, int16_t append)
         showError(QStringLiteral("Die Hilfsdatei kann nicht angelegt werden:") + kCR + scratch);
         return false;
     }
-    const ImportErgebnis ergebnis = austausch.importieren(path, neu);
+    const ImportResult ergebnis = handlers.importFile(path, neu);
     neu.close();
-    const bool read = ergebnis == ImportErgebnis::Gelesen
+    const bool read = ergebnis == ImportResult::Read
                       && records::DatensaetzeKopieren(scratch, records::ArbeitsdateiPfad(), append);
     // The scratch file is as large as the records read: it goes at once, also after a failure
     // (a full disk stays full otherwise until the end of the program).
@@ -211,9 +211,9 @@ bool DateiSpeichern(int16_t flag)
             z.DatenGeaendert = 0;
         }
     } else if (code != 0) {
-        const Austausch austausch = austauschFuer(code);
-        if (austausch.exportieren)
-            saved = austausch.exportieren(path);
+        const FileExchange handlers = fileExchangeFor(code);
+        if (handlers.exportFile)
+            saved = handlers.exportFile(path);
         else
             unknownType(path, false);
     } else {

@@ -5,7 +5,11 @@
 
 #include <QString>
 
-namespace worktable::testing_support {
+namespace exchange::testing_support {
+
+// The exchange tests build on the work table's test helpers.
+using namespace worktable;
+using namespace worktable::testing_support;
 
 // Jet 3 (Access 97): German sample database with many saved queries.
 inline QString jet3File()
@@ -23,4 +27,4 @@ inline QString aceFile()
     return QStringLiteral(SILTAVO_ACCESS_FIXTURES "/ASampleDatabase.accdb");
 }
 
-} // namespace worktable::testing_support
+} // namespace exchange::testing_support

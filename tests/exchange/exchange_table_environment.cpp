@@ -8,8 +8,8 @@ namespace {
 
 class ExchangeTableEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { worktable::setAustausch(worktable::programmAustausch); }
-    void TearDown() override { worktable::setAustausch({}); }
+    void SetUp() override { worktable::setFileExchange(exchange::programFileExchange); }
+    void TearDown() override { worktable::setFileExchange({}); }
 };
 
 const ::testing::Environment* const environment =

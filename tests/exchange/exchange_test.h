@@ -12,7 +12,11 @@
 
 #include <vector>
 
-namespace worktable::testing_support {
+namespace exchange::testing_support {
+
+// The exchange tests build on the work table's test helpers.
+using namespace worktable;
+using namespace worktable::testing_support;
 
 // The three input texts of a record as readers see them.
 struct Texts {
@@ -108,4 +112,4 @@ public:
     records::RecordFile target_;
 };
 
-} // namespace worktable::testing_support
+} // namespace exchange::testing_support

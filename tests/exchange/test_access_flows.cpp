@@ -5,7 +5,7 @@
 
 #include "access_fixtures.h"
 #include "exchange/access_picker.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 #include "exchange/result_export.h"
 #include "worktable/table_state.h"
 
@@ -16,7 +16,8 @@
 namespace {
 
 using namespace worktable;
-using namespace worktable::testing_support;
+using namespace exchange;
+using namespace exchange::testing_support;
 
 // The user at the picker: chooses an entry and its three fields, then OK; or closes it.
 class PickerUser : public AccessTablePicker {
@@ -103,9 +104,9 @@ TEST_F(AccessFlows, OpeningAnEmptyTableLeavesNoRecord)
 
 TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
 {
-    ScopedIsolationLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
+    ScopedChildLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
     // A clock that stands still: a busy machine never makes a healthy read break the limit.
-    ScopedIsolationClock still([](IsolatedTask, ChildPhase) { return qint64(0); });
+    ScopedChildClock still([](ChildTask, ChildPhase) { return qint64(0); });
     const QString damaged = folder.file("kaputt.accdb");
     writeBytes(damaged, readBytes(aceFile()).left(8192));
     struct Case {

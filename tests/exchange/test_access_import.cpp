@@ -4,7 +4,7 @@
 // that cannot be written).
 #include "exchange/access_import.h"
 #include "exchange/access_picker.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include "access_fixtures.h"
 #include "calc/driver.h"
@@ -21,7 +21,8 @@
 namespace {
 
 using namespace worktable;
-using namespace worktable::testing_support;
+using namespace exchange;
+using namespace exchange::testing_support;
 
 // The user at the picker: chooses entries and clicks OK with the texts of the four boxes; when
 // the script ends with the picker open, the user closes it (cancel).
@@ -92,7 +93,7 @@ public:
     }
 
     // Runs the picker with a script on a file.
-    ImportErgebnis pick(const QString& path, std::vector<ScriptedPicker::Step> script)
+    ImportResult pick(const QString& path, std::vector<ScriptedPicker::Step> script)
     {
         picker.script = std::move(script);
         return AccessTabellenWaehlen(path, target);
@@ -114,10 +115,10 @@ TEST(AccessPickerList, HeadingsTablesAndQueries)
 
 TEST_F(AccessImportTest, ThePickerListsTheFileAndItsFields)
 {
-    const ImportErgebnis result =
+    const ImportResult result =
         pick(jet3File(), {choose("*Tabellen*"), choose("Customers"), choose("*Abfragen*"),
                           choose("Products by Category"), choose(""), choose("Quarterly Orders by Product")});
-    EXPECT_EQ(result, ImportErgebnis::Abgebrochen);
+    EXPECT_EQ(result, ImportResult::Cancelled);
     EXPECT_EQ(picker.shown, 1);
     EXPECT_EQ(picker.datei, jet3File());
 
@@ -165,7 +166,7 @@ TEST_F(AccessImportTest, TheChecksOfOkKeepThePickerOpen)
         messages.messages.clear();
         picker.okClosed.clear();
         EXPECT_EQ(pick(jet3File(), {ok(c.texts[0], c.texts[1], c.texts[2], c.texts[3])}),
-                  ImportErgebnis::Abgebrochen);
+                  ImportResult::Cancelled);
         EXPECT_EQ(picker.okClosed, std::vector<bool>{false}) << c.message.toStdString();
         ASSERT_EQ(messages.messages.size(), 1) << c.message.toStdString();
         EXPECT_EQ(messages.messages[0].text, c.message);
@@ -179,7 +180,7 @@ TEST_F(AccessImportTest, TheChecksOfOkKeepThePickerOpen)
     picker.okClosed.clear();
     EXPECT_EQ(pick(jet3File(), {ok("Suppliers", "CompanyName", "", "Address"),
                                 ok("suppliers", "companyname", "CITY", "Address")}),
-              ImportErgebnis::Gelesen);
+              ImportResult::Read);
     EXPECT_EQ(picker.okClosed, (std::vector<bool>{false, true}));
     EXPECT_EQ(target.count(), 29);
 }
@@ -210,7 +211,7 @@ TEST_F(AccessImportTest, TablesOfTheThreeFormats)
         ASSERT_TRUE(target.open(folder.file("import.TMP")));
         messages.messages.clear();
         EXPECT_EQ(pick(c.path, {choose(c.table), ok(c.table, c.fields[0], c.fields[1], c.fields[2])}),
-                  ImportErgebnis::Gelesen)
+                  ImportResult::Read)
             << c.table.toStdString();
         EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join('\n').toStdString();
         const auto records = written();
@@ -242,7 +243,7 @@ TEST_F(AccessImportTest, AQueryIsImportedByRunningIt)
 {
     EXPECT_EQ(pick(jet3File(), {choose("Products by Category"),
                                 ok("Products by Category", "ProductName", "CategoryName", "QuantityPerUnit")}),
-              ImportErgebnis::Gelesen);
+              ImportResult::Read);
     EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join('\n').toStdString();
     EXPECT_EQ(tabellenzustand().ImportErfolgt, -1);
     const auto records = written();
@@ -261,7 +262,7 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
 {
     // A query that cannot be run, chosen by typing its name.
     EXPECT_EQ(pick(jet3File(), {ok("Quarterly Orders by Product", "a", "b", "c")}),
-              ImportErgebnis::Fehlgeschlagen);
+              ImportResult::Failed);
     EXPECT_EQ(messageTexts(), QStringList{"Die Abfrage 'Quarterly Orders by Product' kann nicht ausgeführt werden:\r"
                                           "Sie ist eine Kreuztabellenabfrage."});
     EXPECT_EQ(target.count(), 0);
@@ -269,14 +270,14 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
     // A damaged file: one message, no picker.
     messages.messages.clear();
     picker.shown = 0;
-    ScopedIsolationLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
+    ScopedChildLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
     // A clock that stands still: only the child's own end gives the message.
-    ScopedIsolationClock still([](IsolatedTask, ChildPhase) { return qint64(0); });
+    ScopedChildClock still([](ChildTask, ChildPhase) { return qint64(0); });
     QByteArray bytes = readBytes(jet4File()).left(3 * 4096);
     const QString damaged = folder.file("kaputt.mdb");
     writeBytes(damaged, bytes);
-    const ImportErgebnis result = pick(damaged, {ok("DateTest", "ShortTextCol", "LongTextCol", "LongTextCol")});
-    EXPECT_EQ(result, ImportErgebnis::Fehlgeschlagen);
+    const ImportResult result = pick(damaged, {ok("DateTest", "ShortTextCol", "LongTextCol", "LongTextCol")});
+    EXPECT_EQ(result, ImportResult::Failed);
     EXPECT_EQ(picker.shown, 0);
     EXPECT_EQ(messageTexts(), QStringList{"Die Access-Datenbank kann nicht gelesen werden:\r" + damaged
                                           + "\rDie Datei ist keine Access-Datenbank oder sie ist beschädigt."});
@@ -286,7 +287,7 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
     messages.messages.clear();
     target.close();
     ASSERT_TRUE(target.open(folder.file("import.TMP"), records::RecordFile::Mode::ReadOnly));
-    EXPECT_EQ(pick(aceFile(), {ok("Asset Items", "Make", "Model", "Description")}), ImportErgebnis::Fehlgeschlagen);
+    EXPECT_EQ(pick(aceFile(), {ok("Asset Items", "Make", "Model", "Description")}), ImportResult::Failed);
     EXPECT_EQ(messageTexts(), QStringList{"Zeile 1 aus 'Asset Items' kann nicht übernommen werden:\rDie Datei "
                                           + folder.file("import.TMP") + " kann nicht geschrieben werden."});
 }
@@ -301,7 +302,7 @@ TEST_F(AccessImportTest, ANameBeginningWithAStarIsNoHeading)
               QString());
     const QString star = QStringLiteral("*en Most Expensive Products");
     EXPECT_EQ(pick(crafted, {choose(star), ok(star, "TenMostExpensiveProducts", "UnitPrice", "UnitPrice")}),
-              ImportErgebnis::Gelesen);
+              ImportResult::Read);
     EXPECT_TRUE(picker.entries.contains(star));
     ASSERT_EQ(picker.fieldLists.size(), 1u);
     ASSERT_TRUE(picker.fieldLists[0].has_value());
@@ -313,14 +314,14 @@ TEST_F(AccessImportTest, ANameBeginningWithAStarIsNoHeading)
 TEST_F(AccessImportTest, CancelWritesNothing)
 {
     tabellenzustand().ImportErfolgt = -1;
-    EXPECT_EQ(pick(jet3File(), {choose("Suppliers")}), ImportErgebnis::Abgebrochen);
+    EXPECT_EQ(pick(jet3File(), {choose("Suppliers")}), ImportResult::Cancelled);
     EXPECT_EQ(tabellenzustand().ImportErfolgt, 0);
     EXPECT_EQ(target.count(), 0);
     EXPECT_TRUE(messages.messages.isEmpty());
     // Without a picker window the import is cancelled as well.
     SilentAccessTablePicker silent;
     ScopedAccessTablePicker none{silent};
-    EXPECT_EQ(AccessTabellenWaehlen(jet3File(), target), ImportErgebnis::Abgebrochen);
+    EXPECT_EQ(AccessTabellenWaehlen(jet3File(), target), ImportResult::Cancelled);
     EXPECT_EQ(target.count(), 0);
 }
 
@@ -363,7 +364,7 @@ TEST_F(AccessImportTest, HeaderRowsGiveNoRecordAndTakeNoNumber)
         records::ProbenPuffer().Geloescht = records::kTrue;
         records::ProbenPuffer().Fraktionen[3] = 42.0f;
         records::ProbenPuffer().Anteil(3, records::VarianteMittel) = 42.0f;
-        EXPECT_EQ(AccessZeilenUebernehmen(rowsOf(c.rows), 0, 1, 2, target, "T"), AccessImportErgebnis::Importiert);
+        EXPECT_EQ(AccessZeilenUebernehmen(rowsOf(c.rows), 0, 1, 2, target, "T"), AccessImportResult::Imported);
         const auto records = written();
         ASSERT_EQ(records.size(), c.records.size()) << c.what;
         for (size_t i = 0; i < records.size(); ++i) {
@@ -388,7 +389,7 @@ TEST_F(AccessImportTest, ManyRowsShowTheProgressWindowAndItsAbbrechenStops)
     for (int i = 1; i <= 5000; ++i)
         rows.push_back({QStringLiteral("P%1").arg(i), "T", "mS", i});
     const AccessTable table = rowsOf(rows);
-    EXPECT_EQ(AccessZeilenUebernehmen(table, 0, 1, 2, target, "T"), AccessImportErgebnis::Importiert);
+    EXPECT_EQ(AccessZeilenUebernehmen(table, 0, 1, 2, target, "T"), AccessImportResult::Imported);
     EXPECT_EQ(target.count(), 5000);
     EXPECT_EQ(progress.captions.value(0), QStringLiteral("NRV-Siltavo liest die Datei"));
     EXPECT_TRUE(progress.cancelVisible);
@@ -403,7 +404,7 @@ TEST_F(AccessImportTest, ManyRowsShowTheProgressWindowAndItsAbbrechenStops)
             if (++calls == at)
                 calc::BerechnungAbbrechen();
         };
-        EXPECT_EQ(AccessZeilenUebernehmen(table, 0, 1, 2, target, "T"), AccessImportErgebnis::Abgebrochen) << at;
+        EXPECT_EQ(AccessZeilenUebernehmen(table, 0, 1, 2, target, "T"), AccessImportResult::Cancelled) << at;
         EXPECT_EQ(calc::AbbruchAngefordert(), 0) << "the request is cleared afterwards";
     }
     EXPECT_TRUE(messages.messages.isEmpty());
@@ -412,7 +413,7 @@ TEST_F(AccessImportTest, ManyRowsShowTheProgressWindowAndItsAbbrechenStops)
     progress.captions.clear();
     progress.onEvents = {};
     EXPECT_EQ(AccessZeilenUebernehmen(rowsOf({{"P", "T", "mS", 1}}), 0, 1, 2, target, "T"),
-              AccessImportErgebnis::Importiert);
+              AccessImportResult::Imported);
     EXPECT_TRUE(progress.captions.isEmpty());
 }
 
@@ -425,7 +426,7 @@ TEST_F(AccessImportTest, AFullDiskIsNamed)
     std::vector<std::vector<QVariant>> rows;
     for (int i = 1; i <= 100; ++i)
         rows.push_back({QStringLiteral("P%1").arg(i), "T", "mS", i});
-    EXPECT_EQ(AccessZeilenUebernehmen(rowsOf(rows), 0, 1, 2, small, "Proben"), AccessImportErgebnis::Fehlgeschlagen);
+    EXPECT_EQ(AccessZeilenUebernehmen(rowsOf(rows), 0, 1, 2, small, "Proben"), AccessImportResult::Failed);
     ASSERT_EQ(messages.messages.size(), 1);
     const QString text = messages.messages[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Zeile "))) << text.toStdString();
@@ -443,7 +444,7 @@ TEST_F(AccessImportTest, LongTextsAreCutAndNumbersComeInTheUsersLocale)
     AccessTable t = rowsOf({{QString(300, QChar(u'ä')), "x", "y", 7}});
     t.columns[1].kind = AccessKind::Double;
     t.rows[0][1] = 0.063;
-    EXPECT_EQ(AccessZeilenUebernehmen(t, 0, 1, 3, target, "T"), AccessImportErgebnis::Importiert);
+    EXPECT_EQ(AccessZeilenUebernehmen(t, 0, 1, 3, target, "T"), AccessImportResult::Imported);
     const auto records = written();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].Name1.clean(), QString(255, QChar(u'ä')));

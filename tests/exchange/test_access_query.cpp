@@ -16,7 +16,8 @@
 namespace {
 
 using namespace worktable;
-using namespace worktable::testing_support;
+using namespace exchange;
+using namespace exchange::testing_support;
 
 TEST(AccessExpression, WrittenForSqlite)
 {
@@ -424,13 +425,13 @@ TEST(AccessQueryLimits, CrossJoinEndsAtTheLimit)
     const QString crafted = folder.path() + QStringLiteral("/crafted.mdb");
     ASSERT_EQ(access_crafting::writeCraftedCopy(crafted, access_crafting::crossJoinPatches()), QString());
 
-    IsolationLimits limits;
+    ChildLimits limits;
     limits.quietSeconds = 5.0;
-    ScopedIsolationLimits scoped(limits);
+    ScopedChildLimits scoped(limits);
     qint64 now = 0;
     bool querying = false;
-    ScopedIsolationClock clock([&](IsolatedTask task, ChildPhase phase) {
-        querying = task == IsolatedTask::Query && phase == ChildPhase::Querying;
+    ScopedChildClock clock([&](ChildTask task, ChildPhase phase) {
+        querying = task == ChildTask::Query && phase == ChildPhase::Querying;
         if (querying)
             now += 1000;
         return now;

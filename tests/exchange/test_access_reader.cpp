@@ -2,7 +2,7 @@
 // three real fixtures (Jet 3, Jet 4, ACE 12), the value texts, and damaged or foreign files.
 #include "exchange/access_reader.h"
 #include "exchange/child_reply.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include "access_fixtures.h"
 
@@ -26,51 +26,52 @@
 namespace {
 
 using namespace worktable;
-using namespace worktable::testing_support;
+using namespace exchange;
+using namespace exchange::testing_support;
 
 // ---- The isolated child ------------------------------------------------------------------------
 
 // A clock of the test's own: it moves only when the wait asks it, by `step` milliseconds.
 struct SteppingClock {
     explicit SteppingClock(qint64 step)
-        : step(step), scoped([this](IsolatedTask, ChildPhase) { return now += this->step; })
+        : step(step), scoped([this](ChildTask, ChildPhase) { return now += this->step; })
     {
     }
     qint64 step;
     qint64 now = 0;
-    ScopedIsolationClock scoped;
+    ScopedChildClock scoped;
 };
 
 // The test children's jobs. They are registered by static objects, before main() looks whether
 // it was started as a child.
-int sendsAndFinishes(const QByteArray&, const IsolatedSender& send)
+int sendsAndFinishes(const QByteArray&, const platform::ChildSender& send)
 {
     return send("abc") && send(QByteArray(70000, 'x')) ? 0 : 2;
 }
 
-int echoes(const QByteArray& input, const IsolatedSender& send)
+int echoes(const QByteArray& input, const platform::ChildSender& send)
 {
     return send(input) ? 0 : 2;
 }
 
-int saysWhyItFailed(const QByteArray&, const IsolatedSender& send)
+int saysWhyItFailed(const QByteArray&, const platform::ChildSender& send)
 {
     return send("kaputt") ? 1 : 2;
 }
 
-int crashes(const QByteArray&, const IsolatedSender& send)
+int crashes(const QByteArray&, const platform::ChildSender& send)
 {
     send("vorher");
     std::raise(SIGKILL);
     return 0;
 }
 
-int throws(const QByteArray&, const IsolatedSender&)
+int throws(const QByteArray&, const platform::ChildSender&)
 {
     throw std::runtime_error("x");
 }
 
-int waitsWithoutEnd(const QByteArray& input, const IsolatedSender& send)
+int waitsWithoutEnd(const QByteArray& input, const platform::ChildSender& send)
 {
     if (!input.isEmpty())
         send(input);
@@ -79,7 +80,7 @@ int waitsWithoutEnd(const QByteArray& input, const IsolatedSender& send)
     return 0;
 }
 
-int sendsOnceThenLoops(const QByteArray&, const IsolatedSender& send)
+int sendsOnceThenLoops(const QByteArray&, const platform::ChildSender& send)
 {
     send("x");
     volatile unsigned long n = 0;
@@ -88,7 +89,7 @@ int sendsOnceThenLoops(const QByteArray&, const IsolatedSender& send)
     return 0;
 }
 
-int takesMemoryWithoutEnd(const QByteArray&, const IsolatedSender& send)
+int takesMemoryWithoutEnd(const QByteArray&, const platform::ChildSender& send)
 {
     std::vector<char*> blocks;
     for (;;) {
@@ -100,7 +101,7 @@ int takesMemoryWithoutEnd(const QByteArray&, const IsolatedSender& send)
     return 0;
 }
 
-int sendsWithoutEnd(const QByteArray&, const IsolatedSender& send)
+int sendsWithoutEnd(const QByteArray&, const platform::ChildSender& send)
 {
     const QByteArray block(1 << 20, 'f');
     for (;;) {
@@ -115,7 +116,7 @@ int sendsWithoutEnd(const QByteArray&, const IsolatedSender& send)
 int markOfTheParent = 0;
 std::timed_mutex lockOfAnotherThread;
 
-int reportsWhatItInherited(const QByteArray&, const IsolatedSender& send)
+int reportsWhatItInherited(const QByteArray&, const platform::ChildSender& send)
 {
     QByteArray answer = QByteArray::number(markOfTheParent);
     const bool locked = lockOfAnotherThread.try_lock_for(std::chrono::milliseconds(1));
@@ -128,7 +129,7 @@ int reportsWhatItInherited(const QByteArray&, const IsolatedSender& send)
 }
 
 [[maybe_unused]] const bool testJobs = [] {
-    const std::vector<std::pair<const char*, platform::KindJob>> jobs{
+    const std::vector<std::pair<const char*, platform::ChildJob>> jobs{
         {"test-sends", sendsAndFinishes},      {"test-echoes", echoes},
         {"test-fails", saysWhyItFailed},       {"test-crashes", crashes},
         {"test-throws", throws},               {"test-waits", waitsWithoutEnd},
@@ -136,11 +137,11 @@ int reportsWhatItInherited(const QByteArray&, const IsolatedSender& send)
         {"test-floods", sendsWithoutEnd},      {"test-inherited", reportsWhatItInherited},
     };
     for (const auto& [name, job] : jobs)
-        platform::registerKindJob(name, job);
+        platform::registerChildJob(name, job);
     return true;
 }();
 
-TEST(IsolatedCall, OutcomesOfTheChild)
+TEST(ChildCall, OutcomesOfTheChild)
 {
     // An input larger than a pipe holds reaches the child whole, while the caller reads.
     QByteArray large(3 << 20, 'i');
@@ -149,58 +150,58 @@ TEST(IsolatedCall, OutcomesOfTheChild)
     struct Case {
         const char* job;
         QByteArray input;
-        IsolatedOutcome outcome;
+        ChildOutcome outcome;
         QByteArray output;
     };
     const std::vector<Case> cases{
-        {"test-sends", {}, IsolatedOutcome::Finished, QByteArray("abc") + QByteArray(70000, 'x')},
-        {"test-echoes", "Eingabe mit \"Anführung\" und\nZeilen", IsolatedOutcome::Finished,
+        {"test-sends", {}, ChildOutcome::Finished, QByteArray("abc") + QByteArray(70000, 'x')},
+        {"test-echoes", "Eingabe mit \"Anführung\" und\nZeilen", ChildOutcome::Finished,
          "Eingabe mit \"Anführung\" und\nZeilen"},
-        {"test-echoes", large, IsolatedOutcome::Finished, large},
-        {"test-fails", {}, IsolatedOutcome::Failed, "kaputt"},
-        {"test-crashes", {}, IsolatedOutcome::Crashed, "vorher"},
-        {"test-throws", {}, IsolatedOutcome::Failed, ""},
-        {"no-such-job", {}, IsolatedOutcome::Failed, ""},
+        {"test-echoes", large, ChildOutcome::Finished, large},
+        {"test-fails", {}, ChildOutcome::Failed, "kaputt"},
+        {"test-crashes", {}, ChildOutcome::Crashed, "vorher"},
+        {"test-throws", {}, ChildOutcome::Failed, ""},
+        {"no-such-job", {}, ChildOutcome::Failed, ""},
     };
     for (const Case& c : cases) {
-        IsolatedBytes output;
-        EXPECT_EQ(runIsolated(c.job, c.input, output), c.outcome) << c.job;
+        ChildBytes output;
+        EXPECT_EQ(runChild(c.job, c.input, output), c.outcome) << c.job;
         EXPECT_EQ(output.bytes, c.output) << c.job;
     }
 }
 
 // Each limit stops the child and is named as what happened; the test's clock decides when the
 // child has been silent too long.
-TEST(IsolatedCall, AChildThatBreaksALimitIsStoppedAndSaysWhichLimit)
+TEST(ChildCall, AChildThatBreaksALimitIsStoppedAndSaysWhichLimit)
 {
     struct Case {
         const char* job;
         int64_t cpuSeconds;  // the processor time limit (0 none)
         qint64 step;  // how far the test's clock moves in a round of the wait
-        IsolatedOutcome outcome;
+        ChildOutcome outcome;
         QString table;  // the sentence of a table read
         QString query;  // the sentence of a query
     };
     const std::vector<Case> cases{
-        {"test-waits", 0, 1000, IsolatedOutcome::TooQuiet,
+        {"test-waits", 0, 1000, ChildOutcome::TooQuiet,
          "Das Lesen wurde abgebrochen, weil 5 Sekunden lang keine Antwort kam.",
          "Sie ist nach 5 Sekunden nicht fertig geworden und wurde abgebrochen."},
         // The clock stands still: only the memory, the flood or the processor time can stop these.
-        {"test-loops", 1, 0, IsolatedOutcome::TooLong,
+        {"test-loops", 1, 0, ChildOutcome::TooLong,
          "Das Lesen wurde abgebrochen, weil es mehr als 1 Sekunden Rechenzeit brauchte.",
          "Sie wurde abgebrochen, weil sie mehr als 1 Sekunden Rechenzeit brauchte."},
-        {"test-takes-memory", 0, 0, IsolatedOutcome::TooBig,
+        {"test-takes-memory", 0, 0, ChildOutcome::TooBig,
          "Das Lesen wurde abgebrochen, weil es mehr als 64 MB Speicher brauchte.",
          "Sie wurde abgebrochen, weil sie mehr als 64 MB Speicher brauchte."},
-        {"test-floods", 0, 0, IsolatedOutcome::TooMuchOutput,
+        {"test-floods", 0, 0, ChildOutcome::TooMuchOutput,
          "Das Lesen wurde abgebrochen: mehr als 8 MB Daten sind mehr, als ein Import übernimmt.",
          "Sie wurde abgebrochen: mehr als 8 MB Daten sind mehr, als ein Import übernimmt."},
     };
     for (const Case& c : cases) {
-        ScopedIsolationLimits limits({5.0, int64_t{64} << 20, int64_t{8} << 20, c.cpuSeconds});
+        ScopedChildLimits limits({5.0, int64_t{64} << 20, int64_t{8} << 20, c.cpuSeconds});
         SteppingClock clock(c.step);
-        IsolatedBytes output;
-        EXPECT_EQ(runIsolated(c.job, {}, output), c.outcome) << c.job;
+        ChildBytes output;
+        EXPECT_EQ(runChild(c.job, {}, output), c.outcome) << c.job;
         EXPECT_EQ(limitSentence(c.outcome, false), c.table) << c.job;
         EXPECT_EQ(limitSentence(c.outcome, true), c.query) << c.job;
         // What the program kept of a flood stays within the limit.
@@ -208,32 +209,32 @@ TEST(IsolatedCall, AChildThatBreaksALimitIsStoppedAndSaysWhichLimit)
     }
     // A child that sends once and then computes without end is silent, which the clock sees.
     SteppingClock clock(1000);
-    ScopedIsolationLimits noProcessorLimit({5.0, int64_t{64} << 20, int64_t{8} << 20, 0});
-    IsolatedBytes output;
-    EXPECT_EQ(runIsolated("test-loops", {}, output), IsolatedOutcome::TooQuiet);
+    ScopedChildLimits noProcessorLimit({5.0, int64_t{64} << 20, int64_t{8} << 20, 0});
+    ChildBytes output;
+    EXPECT_EQ(runChild("test-loops", {}, output), ChildOutcome::TooQuiet);
 }
 
-TEST(IsolatedCall, TheCallerMayStopTheChildWhileItWaits)
+TEST(ChildCall, TheCallerMayStopTheChildWhileItWaits)
 {
     int calls = 0;
-    IsolatedBytes output;
-    const IsolatedOutcome outcome =
-        runIsolated("test-waits", "a", output, IsolatedTask::Other, [&] { return ++calls < 3; });
-    EXPECT_EQ(outcome, IsolatedOutcome::Cancelled);
+    ChildBytes output;
+    const ChildOutcome outcome =
+        runChild("test-waits", "a", output, ChildTask::Other, [&] { return ++calls < 3; });
+    EXPECT_EQ(outcome, ChildOutcome::Cancelled);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(limitSentence(outcome, false), QString());
 
     // A wait that never asks to stop changes nothing of the answer.
-    IsolatedBytes finished;
-    EXPECT_EQ(runIsolated("test-echoes", "b", finished, IsolatedTask::Other, [] { return true; }),
-              IsolatedOutcome::Finished);
+    ChildBytes finished;
+    EXPECT_EQ(runChild("test-echoes", "b", finished, ChildTask::Other, [] { return true; }),
+              ChildOutcome::Finished);
     EXPECT_EQ(finished.bytes, QByteArray("b"));
 }
 
 // The child is a fresh start of the program, not a copy of it: it sees nothing the parent set,
 // and a lock another thread of the parent holds at that moment is free in the child, where a
 // copy would find it taken for ever (malloc's, the environment's and libraries' locks alike).
-TEST(IsolatedCall, TheChildIsAFreshStartOfTheProgram)
+TEST(ChildCall, TheChildIsAFreshStartOfTheProgram)
 {
     markOfTheParent = 42;
     std::promise<void> holding;
@@ -244,12 +245,12 @@ TEST(IsolatedCall, TheChildIsAFreshStartOfTheProgram)
         release.get_future().wait();
     });
     holding.get_future().wait();
-    IsolatedBytes output;
-    const IsolatedOutcome outcome = runIsolated("test-inherited", {}, output);
+    ChildBytes output;
+    const ChildOutcome outcome = runChild("test-inherited", {}, output);
     release.set_value();
     other.join();
     markOfTheParent = 0;
-    EXPECT_EQ(outcome, IsolatedOutcome::Finished);
+    EXPECT_EQ(outcome, ChildOutcome::Finished);
     const QByteArray self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toUtf8();
     EXPECT_EQ(output.bytes, "0 frei " + self + " 1");
 }
@@ -260,7 +261,7 @@ TEST(IsolatedCall, TheChildIsAFreshStartOfTheProgram)
 QByteArray framesOf(const std::function<void(ReplyWriter&)>& write)
 {
     QByteArray bytes;
-    const IsolatedSender send = [&](const QByteArray& part) {
+    const platform::ChildSender send = [&](const QByteArray& part) {
         bytes += part;
         return true;
     };
@@ -578,7 +579,7 @@ TEST(AccessReader, APathWithAnApostropheIsJustAPath)
 // stopped at the limits set here).
 TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
 {
-    ScopedIsolationLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
+    ScopedChildLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
     QTemporaryDir dir;
     const QString copy = dir.filePath("kopie.mdb");
     struct Fixture {

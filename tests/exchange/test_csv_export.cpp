@@ -14,11 +14,12 @@
 namespace {
 
 using namespace worktable;
+using namespace exchange;
 using platform::MessageAnswer;
-using worktable::testing_support::ExchangeTest;
-using worktable::testing_support::readBytes;
-using worktable::testing_support::sampleRecord;
-using worktable::testing_support::writeBytes;
+using exchange::testing_support::ExchangeTest;
+using exchange::testing_support::readBytes;
+using exchange::testing_support::sampleRecord;
+using exchange::testing_support::writeBytes;
 
 // The items of one exported line: quoted items with their doubled quotes made single, bare items
 // as they stand; every item ends with ";".

@@ -10,10 +10,11 @@
 namespace {
 
 using namespace worktable;
-using worktable::testing_support::ExchangeTest;
-using worktable::testing_support::fixturePath;
-using worktable::testing_support::Texts;
-using worktable::testing_support::writeBytes;
+using namespace exchange;
+using exchange::testing_support::ExchangeTest;
+using exchange::testing_support::fixturePath;
+using exchange::testing_support::Texts;
+using exchange::testing_support::writeBytes;
 
 TEST(CsvLine, QuotesProtectSemicolonsAndAreRemovedAtTheFieldsEnds)
 {

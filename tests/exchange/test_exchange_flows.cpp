@@ -9,6 +9,7 @@
 namespace {
 
 using namespace worktable;
+
 using platform::MessageAnswer;
 using worktable::testing_support::bytesOf;
 using worktable::testing_support::RecordFlowTest;

@@ -14,9 +14,10 @@
 namespace {
 
 using namespace worktable;
-using worktable::testing_support::ExchangeTest;
-using worktable::testing_support::sampleRecord;
-using worktable::testing_support::Texts;
+using namespace exchange;
+using exchange::testing_support::ExchangeTest;
+using exchange::testing_support::sampleRecord;
+using exchange::testing_support::Texts;
 
 class ExchangeRoundTrip : public ExchangeTest {};
 
@@ -63,9 +64,9 @@ TEST_F(ExchangeRoundTrip, ThousandRecordsComeBackWithTheirTextsFromCsvAndTabText
 // and each file imported again gives the same six records, every text on a single line.
 TEST_F(ExchangeRoundTrip, AccessTextsWithLineBreaksComeBackFromCsvAndTabText)
 {
-    ASSERT_EQ(AccessTabelleImportieren(testing_support::jet4File(), "DateTest", "ShortTextCol", "DateCol", "LongTextCol",
+    ASSERT_EQ(AccessTabelleImportieren(exchange::testing_support::jet4File(), "DateTest", "ShortTextCol", "DateCol", "LongTextCol",
                                        records::Arbeitsdatei()),
-              AccessImportErgebnis::Importiert);
+              AccessImportResult::Imported);
     const std::vector<Texts> imported = textsIn(records::Arbeitsdatei());
     ASSERT_EQ(imported.size(), 6u);
     records::zustand().AnzahlDatensaetze = 6;
@@ -85,7 +86,7 @@ TEST_F(ExchangeRoundTrip, AccessTextsWithLineBreaksComeBackFromCsvAndTabText)
     ASSERT_TRUE(TextdateiExportieren(folder.file("access.txt")));
     for (const QString& file : {folder.file("access.csv"), folder.file("access.txt")}) {
         // Seven lines (header and six rows), each ended with CR LF and no other line end.
-        const QByteArray bytes = testing_support::readBytes(file);
+        const QByteArray bytes = exchange::testing_support::readBytes(file);
         EXPECT_EQ(bytes.count("\r\n"), 7) << file.toStdString();
         EXPECT_EQ(bytes.count('\r'), 7) << file.toStdString();
         EXPECT_EQ(bytes.count('\n'), 7) << file.toStdString();

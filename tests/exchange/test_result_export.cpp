@@ -14,7 +14,8 @@
 namespace {
 
 using namespace worktable;
-using namespace worktable::testing_support;
+using namespace exchange;
+using namespace exchange::testing_support;
 
 const QDateTime kZeitpunkt(QDate(2024, 12, 10), QTime(16, 9, 5));
 const QString kName = QStringLiteral("NRV-Siltavo 1_6_17-10_12_2024 16_09_05");

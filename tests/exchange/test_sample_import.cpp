@@ -20,9 +20,10 @@
 namespace {
 
 using namespace worktable;
-using worktable::testing_support::ExchangeTest;
-using worktable::testing_support::Texts;
-using worktable::testing_support::writeBytes;
+using namespace exchange;
+using exchange::testing_support::ExchangeTest;
+using exchange::testing_support::Texts;
+using exchange::testing_support::writeBytes;
 
 TEST(ExchangeEncoding, FileIsReadAsUtf8OnlyWithAByteOrderMarkOrAsValidUtf8BeyondAscii)
 {
@@ -119,7 +120,7 @@ TEST_F(SampleImportTest, ImportedRecordsAreFreshLiveDescriptionRecordsNumberedOn
 {
     const QString path = writeBytes(folder.file("p.txt"), "A\tB\tmS, fs\r\nC\tD\tG\r\n");
     // A record with results sits where the import writes, as in a work file that is added to.
-    records::ProbenDatensatz old = testing_support::sampleRecord("alt", "alt", "alt");
+    records::ProbenDatensatz old = exchange::testing_support::sampleRecord("alt", "alt", "alt");
     old.Berechnet = records::kTrue;
     old.kf = 0.5f;
     old.Fraktionen[3] = 40.0f;
@@ -268,7 +269,7 @@ TEST_F(SampleImportTest, ALargeFileShowsTheProgressWindowAndCanBeCancelled)
         EXPECT_FALSE(cancelled.read) << at;
         EXPECT_EQ(calc::AbbruchAngefordert(), 0) << "the request is cleared afterwards";
         calls = 0;
-        EXPECT_EQ(austauschFuer(kTypCSV).importieren(path, target()) == ImportErgebnis::Abgebrochen, true) << at;
+        EXPECT_EQ(fileExchangeFor(kTypCSV).importFile(path, target()) == ImportResult::Cancelled, true) << at;
     }
     EXPECT_TRUE(messages.messages.isEmpty());
 

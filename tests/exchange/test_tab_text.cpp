@@ -14,11 +14,12 @@
 namespace {
 
 using namespace worktable;
-using worktable::testing_support::ExchangeTest;
-using worktable::testing_support::readBytes;
-using worktable::testing_support::Texts;
-using worktable::testing_support::fixturePath;
-using worktable::testing_support::writeBytes;
+using namespace exchange;
+using exchange::testing_support::ExchangeTest;
+using exchange::testing_support::readBytes;
+using exchange::testing_support::Texts;
+using exchange::testing_support::fixturePath;
+using exchange::testing_support::writeBytes;
 
 TEST(TabTextLine, FieldsStandAsBetweenTheTabsAndEnclosingQuotesAreRemoved)
 {
@@ -151,8 +152,8 @@ public:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        writeRecords({testing_support::sampleRecord("Süd 1", "2,5-4,0", "mS, fs \"grob\""),
-                      testing_support::sampleRecord("B 2", "", "G; s")});
+        writeRecords({exchange::testing_support::sampleRecord("Süd 1", "2,5-4,0", "mS, fs \"grob\""),
+                      exchange::testing_support::sampleRecord("B 2", "", "G; s")});
         TabelleNeuLaden();
         messages.messages.clear();
     }
@@ -222,8 +223,8 @@ TEST_F(TabTextExport, HeaderAndRowLinesEndWithTabAndCrLfAndNumbersAreGeneralNumb
 // begins with a quote is written in quotes, so that the import gives it back unchanged.
 TEST_F(TabTextExport, TextsWithLineBreaksTabsOrALeadingQuoteStayOnTheirRowAndComeBack)
 {
-    writeRecords({testing_support::sampleRecord("P\t1", "a\r\nb", "mS, fs\nnass"),
-                  testing_support::sampleRecord("\"Süd\"", "\"x", "\"\"")});
+    writeRecords({exchange::testing_support::sampleRecord("P\t1", "a\r\nb", "mS, fs\nnass"),
+                  exchange::testing_support::sampleRecord("\"Süd\"", "\"x", "\"\"")});
     TabelleNeuLaden();
     const QString path = folder.file("zeilen.txt");
     ASSERT_TRUE(TextdateiExportieren(path));

@@ -8,7 +8,7 @@
 #include "gui/mainwindow/progress_window.h"
 #include "support/access_crafting.h"
 #include "support/fake_progress.h"
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include "calc/progress_service.h"
 #include "gui/mainwindow/twips.h"
@@ -39,7 +39,7 @@ using mainwindow::FAccTabs;
 using mainwindow::TwipsRect;
 
 // Handlers that note what the window hands them and answer from a table.
-class FakeHandlers : public worktable::AccessPickerHandlers {
+class FakeHandlers : public exchange::AccessPickerHandlers {
 public:
     std::optional<QStringList> tabelleGewaehlt(const QString& eintrag) override
     {
@@ -243,9 +243,9 @@ TEST(AccessPickerWindow, ImportThroughTheWindow)
         EXPECT_FALSE(w.isVisible());
         return w.result();
     });
-    worktable::ScopedAccessTablePicker scopedPicker(picker);
-    EXPECT_EQ(worktable::AccessTabellenWaehlen(QStringLiteral(SILTAVO_ACCESS_FIXTURES "/nwind.mdb"), target),
-              worktable::ImportErgebnis::Gelesen);
+    exchange::ScopedAccessTablePicker scopedPicker(picker);
+    EXPECT_EQ(exchange::AccessTabellenWaehlen(QStringLiteral(SILTAVO_ACCESS_FIXTURES "/nwind.mdb"), target),
+              worktable::ImportResult::Read);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Kein Petrographiefeld zugewiesen."));
     EXPECT_EQ(target.count(), 830);
@@ -324,9 +324,9 @@ TEST(AccessPickerWindow, ManyRowsShowTheProgressWindowWhoseAbbrechenWorks)
         return w.result();
     });
     {
-        worktable::ScopedAccessTablePicker scopedPicker(picker);
-        EXPECT_EQ(worktable::AccessTabellenWaehlen(QStringLiteral(SILTAVO_ACCESS_FIXTURES "/nwind.mdb"), target),
-                  worktable::ImportErgebnis::Abgebrochen);
+        exchange::ScopedAccessTablePicker scopedPicker(picker);
+        EXPECT_EQ(exchange::AccessTabellenWaehlen(QStringLiteral(SILTAVO_ACCESS_FIXTURES "/nwind.mdb"), target),
+                  worktable::ImportResult::Cancelled);
     }
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(messages.messages.isEmpty());
@@ -370,8 +370,8 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
         return w.result();
     });
     {
-        worktable::ScopedAccessTablePicker scopedPicker(attackPicker);
-        EXPECT_EQ(worktable::AccessTabellenWaehlen(attack, target), worktable::ImportErgebnis::Abgebrochen);
+        exchange::ScopedAccessTablePicker scopedPicker(attackPicker);
+        EXPECT_EQ(exchange::AccessTabellenWaehlen(attack, target), worktable::ImportResult::Cancelled);
     }
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text,
@@ -383,19 +383,19 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
     ASSERT_EQ(access_crafting::writeCraftedCopy(crossJoin, access_crafting::crossJoinPatches()), QString());
     struct Phase {
         const char* what;
-        worktable::IsolatedTask task;
-        std::optional<worktable::ChildPhase> phase;  // any when none
+        exchange::ChildTask task;
+        std::optional<exchange::ChildPhase> phase;  // any when none
     };
     const std::vector<Phase> phases{
-        {"while the tables are read from the file", worktable::IsolatedTask::Table, std::nullopt},
-        {"while the query runs", worktable::IsolatedTask::Query, worktable::ChildPhase::Querying},
+        {"while the tables are read from the file", exchange::ChildTask::Table, std::nullopt},
+        {"while the query runs", exchange::ChildTask::Query, exchange::ChildPhase::Querying},
     };
     for (const Phase& phase : phases) {
         qint64 now = 0;
         std::optional<qint64> clickedAt;
         bool armed = false;
         FAccTabs* shown = nullptr;
-        worktable::ScopedIsolationClock clock([&](worktable::IsolatedTask task, worktable::ChildPhase childPhase) {
+        exchange::ScopedChildClock clock([&](exchange::ChildTask task, exchange::ChildPhase childPhase) {
             now += 50;
             if (armed && !clickedAt && task == phase.task && (!phase.phase || childPhase == *phase.phase)) {
                 clickedAt = now;
@@ -422,8 +422,8 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
             return w.result();
         });
         {
-            worktable::ScopedAccessTablePicker scopedPicker(crossPicker);
-            EXPECT_EQ(worktable::AccessTabellenWaehlen(crossJoin, target), worktable::ImportErgebnis::Abgebrochen)
+            exchange::ScopedAccessTablePicker scopedPicker(crossPicker);
+            EXPECT_EQ(exchange::AccessTabellenWaehlen(crossJoin, target), worktable::ImportResult::Cancelled)
                 << phase.what;
         }
         ASSERT_TRUE(clickedAt.has_value()) << phase.what;

@@ -38,7 +38,7 @@ protected:
     }
 };
 
-class NoHandlers : public worktable::AccessPickerHandlers {
+class NoHandlers : public exchange::AccessPickerHandlers {
 public:
     std::optional<QStringList> tabelleGewaehlt(const QString&) override { return std::nullopt; }
     bool okGeklickt(const QString&, const QString&, const QString&, const QString&) override { return false; }

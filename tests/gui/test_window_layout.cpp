@@ -123,7 +123,7 @@ TEST_F(WindowLayout, EverySmallWindowHoldsItsControlsInsideItsClientArea)
         pruefen(seite, QStringLiteral("FSeiteneinrichtung"));
     }
     {
-        struct KeineWahl : worktable::AccessPickerHandlers {
+        struct KeineWahl : exchange::AccessPickerHandlers {
             std::optional<QStringList> tabelleGewaehlt(const QString&) override { return std::nullopt; }
             bool okGeklickt(const QString&, const QString&, const QString&, const QString&) override { return true; }
         } handlers;

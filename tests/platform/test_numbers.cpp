@@ -45,6 +45,34 @@ void checkPatterns()
     EXPECT_EQ(formatPattern(std::numeric_limits<double>::infinity(), 2), QString("0"));
 }
 
+void checkNonZeroPatterns()
+{
+    // A value that is not 0 never reads as 0: where the pattern would show only zeros it takes
+    // the places of its first two significant digits; other values read as the pattern shows.
+    struct Case { double in; int decimals; const char* text; };
+    const Case cases[] = {
+        {0.0049, 2, "0,0049"},          {0.001f, 2, "0,001"},      {0.003f, 2, "0,003"},
+        {0.0012f, 2, "0,0012"},         {0.00135f, 2, "0,0014"},
+        {0.00135, 2, "0,0014"},         {0.004999, 2, "0,005"},    {-0.001, 2, "-0,001"},
+        {0.0000996, 2, "0,0001"},       {0.00004, 3, "0,00004"},   {0.04, 0, "0,04"},
+        {0.0003, 1, "0,0003"},          {2.5e-7, 2, "2,5E-07"},    {-1e-30, 3, "-1,0E-30"},
+        // Values the pattern shows as numbers keep its text.
+        {0.005, 2, "0,01"},             {0.25, 2, "0,25"},         {410.42, 2, "410,42"},
+        {0.0006, 3, "0,001"},           {0.0, 2, "0,00"},          {0.0, 1, "0,0"},
+        {-0.0, 2, "0,00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatPatternNonZero(c.in, c.decimals), QString::fromUtf8(c.text)) << c.in << " at " << c.decimals;
+    // Every value that "0.00" shows as zeros reads back from its text as itself, within 5 %.
+    for (double v = 1e-6; v < 0.005; v *= 1.37) {
+        bool ok = false;
+        const double gelesen = parseNumber(formatPatternNonZero(v, 2), &ok);
+        ASSERT_TRUE(ok) << v;
+        EXPECT_NE(gelesen, 0.0) << v;
+        EXPECT_NEAR(gelesen, v, v * 0.05) << v;
+    }
+}
+
 void checkGeneralTexts()
 {
     struct Case { float in; const char* text; };
@@ -104,6 +132,11 @@ TEST(Numbers, PatternRoundsHalfAwayFromZeroOnTheDecimalValue)
     checkPatterns();
 }
 
+TEST(Numbers, PatternOfAValueThatMustNotReadAsZero)
+{
+    checkNonZeroPatterns();
+}
+
 TEST(Numbers, GeneralTextOfSingles)
 {
     checkGeneralTexts();
@@ -125,6 +158,7 @@ TEST(Numbers, SameUnderTheGermanCLocale)
 {
     SILTAVO_GERMAN_C_LOCALE(german);
     checkPatterns();
+    checkNonZeroPatterns();
     checkGeneralTexts();
     checkScientificTexts();
     checkPlainNumbers();

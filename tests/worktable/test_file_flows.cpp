@@ -167,7 +167,7 @@ TEST_F(FileFlows, TheOpenDialogsTitleFollowsTheLastFileChosenAndItsFilterTheDefa
 TEST_F(FileFlows, AnOpenThatReadsNothingChangesNothing)
 {
     // A type whose importer is missing is refused like an unknown one.
-    ScopedAustausch nothingBuilt([](int16_t) { return Austausch{}; });
+    ScopedFileExchange nothingBuilt([](int16_t) { return FileExchange{}; });
     const QString folderAsFile = folder.file(QStringLiteral("ordner.slv"));
     ASSERT_TRUE(QDir().mkdir(folderAsFile));
     struct Case {
@@ -248,10 +248,10 @@ TEST_F(FileFlows, ATruncatedOwnFileGivesItsWholeRecordsAndIsNotOverwrittenBySpei
 TEST_F(FileFlows, OtherTypesAreReadByTheirImporterIntoANewFileFirst)
 {
     QStringList calls;
-    ImportErgebnis result = ImportErgebnis::Gelesen;
-    ScopedAustausch exchange([&](int16_t code) {
-        Austausch a;
-        a.importieren = [&, code](const QString& path, records::RecordFile& ziel) {
+    ImportResult result = ImportResult::Read;
+    ScopedFileExchange exchange([&](int16_t code) {
+        FileExchange a;
+        a.importFile = [&, code](const QString& path, records::RecordFile& ziel) {
             calls << QStringLiteral("%1 %2 %3").arg(code).arg(QFileInfo(path).fileName()).arg(ziel.count());
             // The work file is untouched while the importer reads.
             EXPECT_EQ(workRecords(), (QStringList{"1:B1", "2:B2", "3:B3"}));
@@ -281,7 +281,7 @@ TEST_F(FileFlows, OtherTypesAreReadByTheirImporterIntoANewFileFirst)
     EXPECT_EQ(records::zustand().AktuellerDatensatz, 5);
     EXPECT_EQ(records::zustand().AktuelleDatei, QStringLiteral("/alt/bohrung.slv"));
 
-    for (ImportErgebnis failing : {ImportErgebnis::Abgebrochen, ImportErgebnis::Fehlgeschlagen}) {
+    for (ImportResult failing : {ImportResult::Cancelled, ImportResult::Failed}) {
         for (int16_t mode : {0, -1}) {
             result = failing;
             startWithThree();
@@ -298,10 +298,10 @@ TEST_F(FileFlows, OtherTypesAreReadByTheirImporterIntoANewFileFirst)
 // put them into the work file, or has failed, and never stays to fill the disk.
 TEST_F(FileFlows, TheImportScratchFileGoesAsSoonAsTheImportIsDoneOrFailed)
 {
-    ImportErgebnis result = ImportErgebnis::Gelesen;
-    ScopedAustausch exchange([&](int16_t) {
-        Austausch a;
-        a.importieren = [&](const QString&, records::RecordFile& ziel) {
+    ImportResult result = ImportResult::Read;
+    ScopedFileExchange exchange([&](int16_t) {
+        FileExchange a;
+        a.importFile = [&](const QString&, records::RecordFile& ziel) {
             records::ProbenDatensatz r = namedRecord(QStringLiteral("I1"));
             r.Nr = 1;
             EXPECT_TRUE(ziel.write(1, r));
@@ -312,15 +312,15 @@ TEST_F(FileFlows, TheImportScratchFileGoesAsSoonAsTheImportIsDoneOrFailed)
     const QString scratch = records::KompaktierungsDateiPfad();
     struct Case {
         const char* name;
-        ImportErgebnis result;
+        ImportResult result;
         bool diskFull;  // the work file cannot take the records
         QStringList work;
     };
     const Case cases[] = {
-        {"read", ImportErgebnis::Gelesen, false, {"1:I1"}},
-        {"failed", ImportErgebnis::Fehlgeschlagen, false, {"1:B1", "2:B2", "3:B3"}},
-        {"cancelled", ImportErgebnis::Abgebrochen, false, {"1:B1", "2:B2", "3:B3"}},
-        {"disk full", ImportErgebnis::Gelesen, true, {"1:B1", "2:B2", "3:B3"}},
+        {"read", ImportResult::Read, false, {"1:I1"}},
+        {"failed", ImportResult::Failed, false, {"1:B1", "2:B2", "3:B3"}},
+        {"cancelled", ImportResult::Cancelled, false, {"1:B1", "2:B2", "3:B3"}},
+        {"disk full", ImportResult::Read, true, {"1:B1", "2:B2", "3:B3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,7 +406,7 @@ TEST_F(FileFlows, ExportsLeaveTheCaptionAndTheSaveTarget)
     const QString mdb = folder.file(QStringLiteral("ergebnis.mdb"));
     // Without an exporter: refused like an unknown type with one message, nothing written.
     {
-        ScopedAustausch none([](int16_t) { return Austausch{}; });
+        ScopedFileExchange none([](int16_t) { return FileExchange{}; });
         dialogs.answers = {mdb};
         EXPECT_FALSE(DateiSpeichern(-1));
         ASSERT_EQ(messageTexts().size(), 1);
@@ -415,9 +415,9 @@ TEST_F(FileFlows, ExportsLeaveTheCaptionAndTheSaveTarget)
     }
 
     QStringList exported;
-    ScopedAustausch exchange([&](int16_t code) {
-        Austausch a;
-        a.exportieren = [&, code](const QString& path) {
+    ScopedFileExchange exchange([&](int16_t code) {
+        FileExchange a;
+        a.exportFile = [&, code](const QString& path) {
             exported << QStringLiteral("%1 %2").arg(code).arg(path);
             return true;
         };

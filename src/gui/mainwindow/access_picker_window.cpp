@@ -22,7 +22,7 @@ void leeren(QComboBox* combo)
 } // namespace
 
 FAccTabs::FAccTabs(QWidget* owner, const QString& datei, const QStringList& eintraege,
-                   worktable::AccessPickerHandlers& handlers)
+                   exchange::AccessPickerHandlers& handlers)
     : QDialog(owner)
     , handlers_(handlers)
 {
@@ -93,7 +93,7 @@ AccessPickerWindow::AccessPickerWindow(ModalShow modalShow)
 }
 
 void AccessPickerWindow::zeigen(const QString& datei, const QStringList& eintraege,
-                                worktable::AccessPickerHandlers& handlers)
+                                exchange::AccessPickerHandlers& handlers)
 {
     FAccTabs picker(QApplication::activeWindow(), datei, eintraege, handlers);
     modalShow_(picker);

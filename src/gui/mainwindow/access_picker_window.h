@@ -19,7 +19,7 @@ namespace mainwindow {
 class FAccTabs : public QDialog {
 public:
     FAccTabs(QWidget* owner, const QString& datei, const QStringList& eintraege,
-             worktable::AccessPickerHandlers& handlers);
+             exchange::AccessPickerHandlers& handlers);
 
     QLabel* Label1;
     QComboBox* Tabelle;
@@ -37,7 +37,7 @@ private:
     void tabelleGewaehlt(int index);
     void okGeklickt();
 
-    worktable::AccessPickerHandlers& handlers_;
+    exchange::AccessPickerHandlers& handlers_;
 };
 
 // Window size (twips).
@@ -45,11 +45,11 @@ inline constexpr int kFAccTabsBreite = 7224;
 inline constexpr int kFAccTabsHoehe = 5676;
 
 // The picker as the program installs it: FAccTabs shown modally over the active window.
-class AccessPickerWindow : public worktable::AccessTablePicker {
+class AccessPickerWindow : public exchange::AccessTablePicker {
 public:
     explicit AccessPickerWindow(ModalShow modalShow = standardModalShow());
     void zeigen(const QString& datei, const QStringList& eintraege,
-                worktable::AccessPickerHandlers& handlers) override;
+                exchange::AccessPickerHandlers& handlers) override;
 
 private:
     ModalShow modalShow_;

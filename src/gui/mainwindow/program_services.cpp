@@ -75,10 +75,10 @@ MainWindowServices programmDienste()
     worktable::setFileDialogService(&fileDialogs);
     // The open, add and save flows reach the Access, CSV and tab text files through the table of
     // the exchange formats.
-    worktable::setAustausch(worktable::programmAustausch);
+    worktable::setFileExchange(exchange::programFileExchange);
     // The Access import shows its table picker FAccTabs.
     static AccessPickerWindow accessPicker;
-    worktable::setAccessTablePicker(&accessPicker);
+    exchange::setAccessTablePicker(&accessPicker);
 
     MainWindowServices services;
     services.MauspunkteLoeschen = [] { sheet::MauspunkteLoeschen(); };

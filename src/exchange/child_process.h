@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace worktable {
+namespace exchange {
 
-struct IsolationLimits {
+struct ChildLimits {
     // Seconds the child may go without sending anything.
     double quietSeconds = 30.0;
     // Bytes of memory the child may take beyond what the program held when it started it.
@@ -29,42 +29,42 @@ struct IsolationLimits {
 };
 
 // The limits in force.
-const IsolationLimits& isolationLimits();
+const ChildLimits& childLimits();
 
 // Other limits for the lifetime of this object (tests).
-class ScopedIsolationLimits {
+class ScopedChildLimits {
 public:
-    explicit ScopedIsolationLimits(const IsolationLimits& limits);
-    ~ScopedIsolationLimits();
-    ScopedIsolationLimits(const ScopedIsolationLimits&) = delete;
-    ScopedIsolationLimits& operator=(const ScopedIsolationLimits&) = delete;
+    explicit ScopedChildLimits(const ChildLimits& limits);
+    ~ScopedChildLimits();
+    ScopedChildLimits(const ScopedChildLimits&) = delete;
+    ScopedChildLimits& operator=(const ScopedChildLimits&) = delete;
 
 private:
-    IsolationLimits previous_;
+    ChildLimits previous_;
 };
 
 // What a child is asked to do, and what it last said it does.
-enum class IsolatedTask { Catalog, Table, Query, Other };
+enum class ChildTask { Catalog, Table, Query, Other };
 enum class ChildPhase { Starting, Reading, Querying };
 
 // The time source of the limits and of the caller's wait, in milliseconds from any fixed point.
 // It is asked once per round of the wait (about every 50 ms) and told the task and the child's
 // phase; tests put in a clock of their own and so decide when a limit is broken.
-using IsolationClock = std::function<qint64(IsolatedTask task, ChildPhase phase)>;
+using ChildClock = std::function<qint64(ChildTask task, ChildPhase phase)>;
 
 // Another clock for the lifetime of this object (tests).
-class ScopedIsolationClock {
+class ScopedChildClock {
 public:
-    explicit ScopedIsolationClock(IsolationClock clock);
-    ~ScopedIsolationClock();
-    ScopedIsolationClock(const ScopedIsolationClock&) = delete;
-    ScopedIsolationClock& operator=(const ScopedIsolationClock&) = delete;
+    explicit ScopedChildClock(ChildClock clock);
+    ~ScopedChildClock();
+    ScopedChildClock(const ScopedChildClock&) = delete;
+    ScopedChildClock& operator=(const ScopedChildClock&) = delete;
 
 private:
-    IsolationClock previous_;
+    ChildClock previous_;
 };
 
-enum class IsolatedOutcome {
+enum class ChildOutcome {
     Finished,       // the work returned 0
     Failed,         // the work returned another number (its output says why)
     Crashed,        // the child ended by a signal
@@ -78,17 +78,17 @@ enum class IsolatedOutcome {
 };
 
 // Takes the child's output as it arrives.
-class IsolatedReceiver {
+class ChildReceiver {
 public:
-    virtual ~IsolatedReceiver() = default;
-    // False stops the child (IsolatedOutcome::Refused).
+    virtual ~ChildReceiver() = default;
+    // False stops the child (ChildOutcome::Refused).
     virtual bool receive(const char* data, qsizetype size) = 0;
     // What the child last said it does.
     virtual ChildPhase phase() const { return ChildPhase::Starting; }
 };
 
 // A receiver that keeps every byte.
-class IsolatedBytes : public IsolatedReceiver {
+class ChildBytes : public ChildReceiver {
 public:
     bool receive(const char* data, qsizetype size) override
     {
@@ -98,22 +98,19 @@ public:
     QByteArray bytes;
 };
 
-// Sends bytes from the child to the caller; false when the caller no longer listens.
-using IsolatedSender = platform::KindSender;
-
 // Called about every 50 ms while the caller waits for the child (to let window events through);
 // false stops the child.
-using IsolatedWait = std::function<bool()>;
+using ChildWait = std::function<bool()>;
 
-// Runs the job registered as `job` (platform::registerKindJob) in a child process, sends it
+// Runs the job registered as `job` (platform::registerChildJob) in a child process, sends it
 // `input`, and waits for it, handing what it sends to `receiver`. The child is a fresh start of
 // the program: it shares nothing with the caller but `input`. `waiting`, when given, runs in the
 // caller while it waits.
-IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedReceiver& receiver,
-                            IsolatedTask task = IsolatedTask::Other, const IsolatedWait& waiting = {});
+ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& receiver,
+                            ChildTask task = ChildTask::Other, const ChildWait& waiting = {});
 
 // The sentence that says why a child that was stopped at a limit gave no answer ("" for the
 // other outcomes); `query` when the child ran a query.
-QString limitSentence(IsolatedOutcome outcome, bool query);
+QString limitSentence(ChildOutcome outcome, bool query);
 
-} // namespace worktable
+} // namespace exchange

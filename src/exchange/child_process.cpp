@@ -1,4 +1,4 @@
-#include "exchange/isolated_call.h"
+#include "exchange/child_process.h"
 
 #include <QElapsedTimer>
 
@@ -22,13 +22,13 @@
 
 extern char** environ;
 
-namespace worktable {
+namespace exchange {
 
 namespace {
 
-IsolationLimits& limits()
+ChildLimits& limits()
 {
-    static IsolationLimits current;
+    static ChildLimits current;
     return current;
 }
 
@@ -37,26 +37,26 @@ int64_t residentBytes(pid_t pid)
     return platform::statmBytes(pid, 1);
 }
 
-IsolationClock& clockInForce()
+ChildClock& clockInForce()
 {
-    static IsolationClock clock;
+    static ChildClock clock;
     return clock;
 }
 
-qint64 nowMs(IsolatedTask task, ChildPhase phase)
+qint64 nowMs(ChildTask task, ChildPhase phase)
 {
     static QElapsedTimer steady = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
-    const IsolationClock& clock = clockInForce();
+    const ChildClock& clock = clockInForce();
     return clock ? clock(task, phase) : steady.elapsed();
 }
 
 // Waits for the child to end within `seconds`; stops it when it does not. The exit status, or
 // -1 when it cannot be had.
-int reap(pid_t pid, double seconds, bool* stopped, IsolatedTask task, ChildPhase phase)
+int reap(pid_t pid, double seconds, bool* stopped, ChildTask task, ChildPhase phase)
 {
     const qint64 start = nowMs(task, phase);
     int status = 0;
@@ -79,29 +79,29 @@ int reap(pid_t pid, double seconds, bool* stopped, IsolatedTask task, ChildPhase
 
 } // namespace
 
-const IsolationLimits& isolationLimits()
+const ChildLimits& childLimits()
 {
     return limits();
 }
 
-ScopedIsolationLimits::ScopedIsolationLimits(const IsolationLimits& replacement)
+ScopedChildLimits::ScopedChildLimits(const ChildLimits& replacement)
     : previous_(limits())
 {
     limits() = replacement;
 }
 
-ScopedIsolationLimits::~ScopedIsolationLimits()
+ScopedChildLimits::~ScopedChildLimits()
 {
     limits() = previous_;
 }
 
-ScopedIsolationClock::ScopedIsolationClock(IsolationClock clock)
+ScopedChildClock::ScopedChildClock(ChildClock clock)
     : previous_(clockInForce())
 {
     clockInForce() = std::move(clock);
 }
 
-ScopedIsolationClock::~ScopedIsolationClock()
+ScopedChildClock::~ScopedChildClock()
 {
     clockInForce() = previous_;
 }
@@ -120,7 +120,7 @@ pid_t spawnChild(const char* job, int input, int output)
     ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     static char self[] = "/proc/self/exe";
     static char marker[64];
-    std::strncpy(marker, platform::kKindMarke, sizeof marker - 1);
+    std::strncpy(marker, platform::kChildMarker, sizeof marker - 1);
     std::string name(job);
     char* argv[] = {self, marker, name.data(), nullptr};
     pid_t pid = -1;
@@ -131,20 +131,20 @@ pid_t spawnChild(const char* job, int input, int output)
 
 } // namespace
 
-IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedReceiver& receiver,
-                            IsolatedTask task, const IsolatedWait& waiting)
+ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& receiver,
+                            ChildTask task, const ChildWait& waiting)
 {
-    const IsolationLimits bounds = limits();
+    const ChildLimits bounds = limits();
     // The child's answer comes through a pipe; its input goes through a socket, written as the
     // child takes it (a child that has ended makes the write fail, not the program).
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return IsolatedOutcome::NotStarted;
+        return ChildOutcome::NotStarted;
     int in[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return IsolatedOutcome::NotStarted;
+        return ChildOutcome::NotStarted;
     }
     const pid_t pid = spawnChild(job, in[1], fds[1]);
     ::close(fds[1]);
@@ -152,10 +152,10 @@ IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedRe
     if (pid < 0) {
         ::close(fds[0]);
         ::close(in[0]);
-        return IsolatedOutcome::NotStarted;
+        return ChildOutcome::NotStarted;
     }
     ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
-    const QByteArray frame = platform::kindFrame({bounds.extraMemoryBytes, bounds.cpuSeconds}, input);
+    const QByteArray frame = platform::childFrame({bounds.extraMemoryBytes, bounds.cpuSeconds}, input);
     qsizetype written = 0;
     int inFd = in[0];
     // The child is a new program: its memory is measured from what it holds once started, which
@@ -163,7 +163,7 @@ IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedRe
     int64_t baseline = -1;
     QByteArray start;
 
-    std::optional<IsolatedOutcome> stoppedAs;
+    std::optional<ChildOutcome> stoppedAs;
     int64_t received = 0;
     qint64 lastHeard = nowMs(task, receiver.phase());
     std::vector<char> buffer(65536);
@@ -191,19 +191,19 @@ IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedRe
                 heard = true;
                 const char* data = buffer.data();
                 qsizetype size = n;
-                if (start.size() < platform::kKindStartBytes) {
-                    const qsizetype take = std::min<qsizetype>(size, platform::kKindStartBytes - start.size());
+                if (start.size() < platform::kChildStartBytes) {
+                    const qsizetype take = std::min<qsizetype>(size, platform::kChildStartBytes - start.size());
                     start.append(data, take);
                     data += take;
                     size -= take;
-                    if (start.size() == platform::kKindStartBytes)
-                        baseline = platform::kindStartNumber(start.constData());
+                    if (start.size() == platform::kChildStartBytes)
+                        baseline = platform::childStartNumber(start.constData());
                 }
                 received += size;
                 if (received > bounds.outputBytes) {
-                    stoppedAs = IsolatedOutcome::TooMuchOutput;
+                    stoppedAs = ChildOutcome::TooMuchOutput;
                 } else if (size > 0 && !receiver.receive(data, size)) {
-                    stoppedAs = IsolatedOutcome::Refused;
+                    stoppedAs = ChildOutcome::Refused;
                 }
             } else if (errno != EINTR && errno != EAGAIN) {
                 break;
@@ -215,11 +215,11 @@ IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedRe
         if (!stoppedAs) {
             const int64_t resident = residentBytes(pid);
             if (baseline >= 0 && resident >= 0 && resident - baseline > bounds.extraMemoryBytes)
-                stoppedAs = IsolatedOutcome::TooBig;
+                stoppedAs = ChildOutcome::TooBig;
             else if (now - lastHeard > bounds.quietSeconds * 1000.0)
-                stoppedAs = IsolatedOutcome::TooQuiet;
+                stoppedAs = ChildOutcome::TooQuiet;
             else if (waiting && !waiting())
-                stoppedAs = IsolatedOutcome::Cancelled;
+                stoppedAs = ChildOutcome::Cancelled;
         }
         if (stoppedAs) {
             ::kill(pid, SIGKILL);
@@ -240,34 +240,34 @@ IsolatedOutcome runIsolated(const char* job, const QByteArray& input, IsolatedRe
     bool killed = false;
     const int status = reap(pid, bounds.quietSeconds, &killed, task, receiver.phase());
     if (killed)
-        return IsolatedOutcome::TooQuiet;
-    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == platform::kKindOutOfMemory)
-        return IsolatedOutcome::TooBig;
+        return ChildOutcome::TooQuiet;
+    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == platform::kChildOutOfMemory)
+        return ChildOutcome::TooBig;
     if (status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
-        return IsolatedOutcome::TooLong;
+        return ChildOutcome::TooLong;
     if (status >= 0 && WIFEXITED(status))
-        return WEXITSTATUS(status) == 0 ? IsolatedOutcome::Finished : IsolatedOutcome::Failed;
-    return IsolatedOutcome::Crashed;
+        return WEXITSTATUS(status) == 0 ? ChildOutcome::Finished : ChildOutcome::Failed;
+    return ChildOutcome::Crashed;
 }
 
-QString limitSentence(IsolatedOutcome outcome, bool query)
+QString limitSentence(ChildOutcome outcome, bool query)
 {
-    const IsolationLimits& bounds = limits();
+    const ChildLimits& bounds = limits();
     const QString what = query ? QStringLiteral("Sie wurde abgebrochen") : QStringLiteral("Das Lesen wurde abgebrochen");
     switch (outcome) {
-    case IsolatedOutcome::TooQuiet:
+    case ChildOutcome::TooQuiet:
         // A query sends nothing while it runs: its silence is its running time.
         if (query)
             return QStringLiteral("Sie ist nach %1 Sekunden nicht fertig geworden und wurde abgebrochen.")
                 .arg(bounds.quietSeconds);
         return what + QStringLiteral(", weil %1 Sekunden lang keine Antwort kam.").arg(bounds.quietSeconds);
-    case IsolatedOutcome::TooBig:
+    case ChildOutcome::TooBig:
         return (query ? QStringLiteral("Sie wurde abgebrochen, weil sie") : QStringLiteral("Das Lesen wurde abgebrochen, weil es"))
                + QStringLiteral(" mehr als %1 MB Speicher brauchte.").arg(bounds.extraMemoryBytes >> 20);
-    case IsolatedOutcome::TooLong:
+    case ChildOutcome::TooLong:
         return (query ? QStringLiteral("Sie wurde abgebrochen, weil sie") : QStringLiteral("Das Lesen wurde abgebrochen, weil es"))
                + QStringLiteral(" mehr als %1 Sekunden Rechenzeit brauchte.").arg(bounds.cpuSeconds);
-    case IsolatedOutcome::TooMuchOutput:
+    case ChildOutcome::TooMuchOutput:
         return what + QStringLiteral(": mehr als %1 MB Daten sind mehr, als ein Import übernimmt.")
                           .arg(bounds.outputBytes >> 20);
     default:
@@ -275,4 +275,4 @@ QString limitSentence(IsolatedOutcome outcome, bool query)
     }
 }
 
-} // namespace worktable
+} // namespace exchange
