@@ -102,8 +102,8 @@ TEST_F(MainWindowTest, FirstLayoutOfTheVerticalSplitAtTheDesignSize)
         {"ZoomPlus", {4278, 105, 315, 315}},
         {"ZoomMinus", {4758, 105, 315, 315}},
         {"ZoomMinusTotal", {5238, 105, 315, 315}},
-        // The record label in the band above the picture, from N = 4278 + 1375 to its right edge.
-        {"AnzeigeDatensatzNamePetro", {5653, 600, 8197, 255}},
+        // The record label in the band above the picture, as wide as the picture.
+        {"AnzeigeDatensatzNamePetro", {4278, 600, 9572, 255}},
         // Where the first layout (split 2, at the window's show) left it.
         {"FensterTeilerH", {0, 3840, 14100, 132}},
     };
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, TheRecordLabelOfTheVerticalSplitStandsAboveThePictureNeve
     // As wide as its text: a wide window gives the hint the room it needs on one line.
     EXPECT_LT(w.AnzeigeFeldname->heightForWidth(w.AnzeigeFeldname->width()),
               2 * w.AnzeigeFeldname->fontMetrics().lineSpacing());
-    EXPECT_EQ(label.left, picture.left + 1375);
+    EXPECT_EQ(label.left, picture.left);
     EXPECT_EQ(label.left + label.width, picture.left + picture.width);
     EXPECT_EQ(label.top, 600);
     EXPECT_EQ(picture.top, label.top + label.height + 60);
@@ -302,8 +302,8 @@ TEST_F(MainWindowTest, EditBoxAndRecordLabelKeepTheirPlaceWhereTheirWidthWouldBe
     w.HauptfensterAnordnen();
     EXPECT_EQ(twipsGeometry(w.EditBox).width, 574);
 
-    // A picture narrower than the room before N: the record label takes the picture's whole
-    // width above it, and never reaches over the table.
+    // A narrow picture: the record label spans it whatever its width, and never reaches over the
+    // table.
     w.setFenstergroesse(7500, 7000);
     w.TeilerPosition[0] = 6000;
     w.HauptfensterAnordnen();

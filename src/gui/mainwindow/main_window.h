@@ -197,7 +197,7 @@ private:
     void layoutSplit1();
     void layoutSplit2();
     void layoutStatusRow();
-    void layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop);
+    void layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, bool ueberGanzemBild);
     void redraw();
     // Mouse events of the picture Grafik go to the zoom and pan handlers (not while busy).
     void connectPicture();

@@ -340,7 +340,7 @@ void HMaske::layoutSplit1()
     setTwipsGeometry(Grafik, P + 1.5 * S, oben + band, W - (P + 1.5 * S) - 250, unten - 2000 - R - band);
 
     layoutStatusRow();
-    layoutZoomImagesAndRecordLabel(twTop(EditBox), oben);
+    layoutZoomImagesAndRecordLabel(twTop(EditBox), oben, true);
 }
 
 void HMaske::layoutSplit2()
@@ -370,7 +370,7 @@ void HMaske::layoutSplit2()
     setTwipsGeometry(Grafik, 120, Q + T + 200, W - 370, unten - (Q + T + 200) - 1400);
 
     layoutStatusRow();
-    layoutZoomImagesAndRecordLabel(Q + T / 2, Q + T / 2);
+    layoutZoomImagesAndRecordLabel(Q + T / 2, Q + T / 2, false);
 }
 
 void HMaske::layoutStatusRow()
@@ -393,7 +393,7 @@ void HMaske::layoutStatusRow()
     }
 }
 
-void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop)
+void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, bool ueberGanzemBild)
 {
     const double d = twLeft(ZoomMinus) - twLeft(ZoomPlus);
     moveTwips(ZoomPlus, twLeft(Grafik), imagesTop);
@@ -401,11 +401,12 @@ void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop)
     moveTwips(ZoomMinusTotal, twLeft(ZoomMinus) + d, imagesTop);
     const double N = twLeft(ZoomMinusTotal) + twWidth(ZoomMinusTotal) + 100;
     hinweisPlatzieren();
-    // The label ends with the picture. A picture narrower than the room before N has the label
-    // over its whole width, never over the table beside it. It lies on the window's own
-    // background: its text is drawn on nothing else.
+    // The label ends with the picture; in split 1 it spans the picture's whole width, in split 2
+    // it begins at N. A picture narrower than the room before N has the label over its whole
+    // width, never over the table beside it. It lies on the window's own background: its text is
+    // drawn on nothing else.
     const double rechts = twLeft(Grafik) + twWidth(Grafik);
-    const double links = rechts - N > 0 ? N : twLeft(Grafik);
+    const double links = !ueberGanzemBild && rechts - N > 0 ? N : twLeft(Grafik);
     setTwipsGeometry(AnzeigeDatensatzNamePetro, links, labelTop, rechts - links, twHeight(AnzeigeDatensatzNamePetro));
     AnzeigeDatensatzNamePetro->setAutoFillBackground(false);
     AnzeigeDatensatzNamePetro->show();
