@@ -114,9 +114,12 @@ TEST_F(ScreenWindows, TheOpenAndSaveDialogsShowTheirButtonsAndTheFileTypeList)
                 EXPECT_TRUE(dialog.rect().contains(imDialog))
                     << t->objectName().toStdString() << " " << screenrun::text(imDialog) << " in "
                     << screenrun::text(dialog.rect());
-                // Not squeezed below the size it needs to show its text.
-                EXPECT_GE(t->width(), t->minimumSizeHint().width()) << t->objectName().toStdString();
+                // Not squeezed below the size it needs to show its text (the folder list shortens
+                // a long path, the file list scrolls).
                 EXPECT_GE(t->height(), t->minimumSizeHint().height()) << t->objectName().toStdString();
+                if (qobject_cast<QAbstractButton*>(t) || t->objectName() == QLatin1String("fileTypeCombo")) {
+                    EXPECT_GE(t->width(), t->minimumSizeHint().width()) << t->objectName().toStdString();
+                }
             }
             dialog.grab().save(screenrun::ausgabeOrdner() + QStringLiteral("/screen_") + name + QLatin1Char('_')
                                + screenrun::laufName() + QStringLiteral(".png"));

@@ -72,7 +72,8 @@ public:
     // ---- Layout and split -----------------------------------------------------------------
     // Lays the window out for FensterTeilung and redraws the sheet on the screen picture.
     void HauptfensterAnordnen() override;
-    // The outer size of the window in twips (W and H of the layout) and setting it.
+    // The outer size in twips (W and H of the layout): the window's, or the surface's where that
+    // is larger and the view scrolls over it; and setting the window's size.
     double fensterBreite() const { return breite_; }
     double fensterHoehe() const { return hoehe_; }
     void setFenstergroesse(double breite, double hoehe);
