@@ -12,24 +12,18 @@ namespace {
 
 const QString kFarbmarke = QStringLiteral("$$Farbe_");
 
-// What a cell of a result with a range shows: the range where the record has ranges and both
-// ends were computed; else the value alone, or the end that was computed (result_texts.h).
+// What a cell of a result with a range shows: single values where the curves show the mean
+// only; else the range where both ends were computed, the value alone, or the end that was
+// computed (result_texts.h).
 Ergebnisanzeige anzeige(int16_t nurEinzelwerte, float wert, float min, float max)
 {
-    return ergebnisanzeige(nurEinzelwerte == -1, wert, min, max);
-}
-
-// The number of a result with a range in the pattern with `stellen` places: "min - max", or the
-// one value; "–" where nothing was computed.
-QString zahlen(const Ergebnisanzeige& a, int stellen)
-{
-    return a.spanne ? spannenText(a.min, a.max, stellen) : ergebnisText(a.wert, stellen);
+    return ergebnisanzeige(einzelwerteZeigen(nurEinzelwerte), wert, min, max);
 }
 
 // True when the cell shows a number, not "–".
-bool berechnet(const Ergebnisanzeige& a)
+bool zeigtZahl(const Ergebnisanzeige& a)
 {
-    return a.spanne || a.wert != 0.0f;
+    return a.spanne || berechnet(a.wert);
 }
 
 // The label of a value cell: the first text for the value alone, the second for its range.
@@ -87,22 +81,16 @@ QString verfahrenszusatz(const Zusatz (&tabelle)[N], const QString& verfahren)
 
 // A porosity (fraction of 1) in percent: "25,0 %" or "20,0 - 30,0 %", with the method after it;
 // "–" alone where it was not computed.
-QString porositaet(const Ergebnisanzeige& a, const QString& verfahren)
+QString porositaet(const Ergebnisanzeige& prozent, const QString& verfahren)
 {
-    if (!berechnet(a))
-        return nichtBerechnet();
-    Ergebnisanzeige prozent = a;
-    prozent.min = 100.0f * a.min;
-    prozent.max = 100.0f * a.max;
-    prozent.wert = 100.0f * a.wert;
-    return zahlen(prozent, 1) + QStringLiteral(" %") + verfahren;
+    return zeigtZahl(prozent) ? zahlenText(prozent, 1, QStringLiteral(" %")) + verfahren : nichtBerechnet();
 }
 
 // "D80:   1,401 [mm]"; "D80:   –" where the curve did not reach it.
 QString dWert(const char* name, float d)
 {
     return QLatin1String(name) + QStringLiteral(":   ") +
-           (d == 0.0f ? nichtBerechnet() : ergebnisText(d, 3) + QStringLiteral(" [mm]"));
+           (berechnet(d) ? ergebnisText(d, kStellenDWert) + QStringLiteral(" [mm]") : nichtBerechnet());
 }
 
 QString mitFarbe(const QString& text, int n)
@@ -154,7 +142,7 @@ QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinz
     // The value rows begin with six blanks.
     const QString einrueckung = QStringLiteral("      ");
     const auto wert = [&](float einzel, float min, float max) {
-        return einrueckung + zahlen(anzeige(nurEinzelwerte, einzel, min, max), 3);
+        return einrueckung + zahlenText(anzeige(nurEinzelwerte, einzel, min, max), 3);
     };
     switch (i) {
     case 1:
@@ -189,8 +177,9 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
 {
     const Ergebnisanzeige kf = anzeige(nurEinzelwerte, r.kf, r.kfMin, r.kfMax);
     const Ergebnisanzeige u = anzeige(nurEinzelwerte, r.U, r.UMin, r.UMax);
-    const Ergebnisanzeige p = anzeige(nurEinzelwerte, r.p, r.pMin, r.pMax);
-    const Ergebnisanzeige np = anzeige(nurEinzelwerte, r.NP, r.NPMin, r.NPMax);
+    // The porosities (fractions of 1) in percent.
+    const Ergebnisanzeige p = anzeige(nurEinzelwerte, 100.0f * r.p, 100.0f * r.pMin, 100.0f * r.pMax);
+    const Ergebnisanzeige np = anzeige(nurEinzelwerte, 100.0f * r.NP, 100.0f * r.NPMin, 100.0f * r.NPMax);
     const Ergebnisanzeige porenzahl = anzeige(nurEinzelwerte, r.e, r.eMin, r.eMax);
     const Ergebnisanzeige c = anzeige(nurEinzelwerte, r.c, r.cMin, r.cMax);
     const Ergebnisanzeige dk = anzeige(nurEinzelwerte, r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax);
@@ -226,20 +215,14 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
         return r.DIN14688.clean();
     case 24:
         return r.Bodengruppe.clean();
-    case 25: {
-        // The stored kf is in the unit the settings name; the unit follows a number.
-        if (!berechnet(kf))
-            return nichtBerechnet();
-        QString text = ergebnisWissenschaftlich(kf.spanne ? r.kf : kf.wert) + QLatin1Char(' ') + e.KfEinheit;
-        if (kf.spanne)
-            text += QStringLiteral(" (") + ergebnisWissenschaftlich(kf.min) + QStringLiteral(" - ") +
-                    ergebnisWissenschaftlich(kf.max) + QStringLiteral(")");
-        return text;
-    }
+    case 25:
+        // The stored kf is in the unit the settings name; the unit follows a number, and the
+        // range alone where the value was not computed.
+        return wertMitSpanneWissenschaftlich(kf, QLatin1Char(' ') + e.KfEinheit);
     case 26:
         return r.Verfahren.clean().toUpper();
     case 27:
-        return zahlen(u, 2);
+        return zahlenText(u, 2);
     case 28:
         return e.ZeigeRueckstandskurve == -1 ? mitFarbe(QStringLiteral("Rückstandskurve"), 7) : QString();
 
@@ -265,16 +248,16 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
     case 42:
         return porositaet(np, verfahrenszusatz(kNutzporositaet, e.NutzporositaetVerfahren));
     case 43:
-        return zahlen(porenzahl, 2);
+        return zahlenText(porenzahl, 2);
     case 44:
-        return zahlen(c, 2);
+        return zahlenText(c, 2);
     case 45:
         return r.Kornkennzahl.clean();
     case 46:
         if (e.ZeigeBieske != -1)
             return QString();
-        // dk lies on a grid of 0.0001 mm: four decimals, so that a clay's dk does not read 0,00.
-        return mitFarbe(berechnet(dk) ? zahlen(dk, 4) + QStringLiteral(" [mm]") : nichtBerechnet(), 5);
+        // dk lies on a grid of 0.0001 mm: four decimals, as on the sheet.
+        return mitFarbe(zahlenText(dk, kStellenFeinraster, QStringLiteral(" [mm]")), 5);
     case 47:
         return e.ZeigeSchnittpunktlinien == -1 ? mitFarbe(QStringLiteral("Schnittpunkte"), 6) : QString();
     case 48:

@@ -19,15 +19,19 @@
 
 namespace sheet {
 
-// One row of a table; an empty label or value prints nothing.
+// One row of a table; an empty label or value prints nothing. A value that is a number (a
+// result, a range, a fraction) is never shortened: where it does not fit its place it is set
+// smaller than a text would be, as far as it must.
 struct Tabellenzeile {
     QString label;
     QString wert;
+    bool zahl = false;
 };
 
 // The rows of tables 1 (21 rows), 2 (11) and 3 (33). `einzelwerte` shows the single value of
-// the mean estimate in every row that can show a range; without it a row shows its range where
-// both ends were computed (diagram::ergebnisanzeige).
+// the mean estimate in every row that can show a range (diagram::einzelwerteZeigen, as the
+// legend); without it a row shows its range where both ends were computed
+// (diagram::ergebnisanzeige).
 std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte);
 std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einzelwerte);
 std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r);

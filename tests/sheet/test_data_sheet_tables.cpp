@@ -94,14 +94,15 @@ TEST(DatenblattTabellen, RangesAndSingleValuesInTheUsersLocale)
         EXPECT_EQ(t1[12], "0,2500");
         EXPECT_EQ(werte(tabelle2(r, c.einzelwerte))[0], c.porositaet);
     }
-    // Fractions of the mean estimate with one decimal, D-values with three (their grid).
+    // Fractions of the mean estimate with one decimal, D-values with three (their grid); a value
+    // off the grid below 0.01 mm keeps its two significant digits (none reads as its neighbour).
     const QStringList t3 = werte(tabelle3(r));
     EXPECT_EQ(t3[0], "0,0 %");
     EXPECT_EQ(t3[7], "35,0 %");
     EXPECT_EQ(t3[11], "3,0 %");
     EXPECT_EQ(t3[13], "4,000 mm");
-    EXPECT_EQ(t3[31], "0,005 mm");
-    EXPECT_EQ(t3[32], "0,005 mm");
+    EXPECT_EQ(t3[31], "0,0051 mm");
+    EXPECT_EQ(t3[32], "0,0049 mm");
 }
 
 TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
