@@ -11,6 +11,10 @@
 #include <QAction>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace {
 
 using mainwindow::HMaske;
@@ -93,30 +97,30 @@ TEST_F(MainWindowTest, FirstLayoutOfTheVerticalSplitAtTheDesignSize)
         {"dbgTabelle", {120, 600, 3894, 7730}},
         // The table's right edge (4014) lies left of the edit box: the box keeps its width.
         {"EditBox", {10360, 105, 2000, 350}},
-        {"Grafik", {4278, 600, 9572, 8080}},
+        // Below a band for the record label: 255 high and 60 apart from the picture.
+        {"Grafik", {4278, 915, 9572, 7765}},
         {"ZoomPlus", {4278, 105, 315, 315}},
         {"ZoomMinus", {4758, 105, 315, 315}},
         {"ZoomMinusTotal", {5238, 105, 315, 315}},
-        // The edit hint right behind the edit box.
-        {"AnzeigeFeldname", {12420, 105, 1560, 360}},
+        // The record label in the band above the picture, as wide as the picture.
+        {"AnzeigeDatensatzNamePetro", {4278, 600, 9572, 255}},
         // Where the first layout (split 2, at the window's show) left it.
         {"FensterTeilerH", {0, 3840, 14100, 132}},
     };
     const std::vector<Placed> row = statusRow(10080);
     table.insert(table.end(), row.begin(), row.end());
     expectPlaced(w, table);
-    // Behind the hint the design width leaves no room for the record label: it ends with the
-    // picture and reaches left over the hint's end, never over the edit box, as far as
-    // "Datensatz n: …" needs.
     EXPECT_FALSE(w.AnzeigeDatensatzNamePetro->isHidden());
-    const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
-    EXPECT_EQ(label.left + label.width, 4278 + 9572);
-    EXPECT_GE(label.left, 12420);
-    EXPECT_LT(label.left, 12420 + 1560 + 120);
-    EXPECT_EQ(label.top, 165);
+    // The edit hint right behind the edit box; it ends 60 twips before the window's right edge
+    // (13980), where a text too long for one line breaks into a second one.
+    const TwipsRect hint = twipsGeometry(w.AnzeigeFeldname);
+    EXPECT_EQ(hint.left, 12420);
+    EXPECT_EQ(hint.top, 105);
+    EXPECT_EQ(hint.left + hint.width, 13980 - 60);
+    EXPECT_GE(mainwindow::twipsToPixels(hint.height), w.AnzeigeFeldname->heightForWidth(w.AnzeigeFeldname->width()));
 }
 
-TEST_F(MainWindowTest, TheRecordLabelOfTheVerticalSplitStandsBehindTheEditHintNeverOverIt)
+TEST_F(MainWindowTest, TheRecordLabelOfTheVerticalSplitStandsAboveThePictureNeverOverAnotherControl)
 {
     HMaske& w = open();
     settings::einstellungen().FensterTeilung = 1;
@@ -128,9 +132,18 @@ TEST_F(MainWindowTest, TheRecordLabelOfTheVerticalSplitStandsBehindTheEditHintNe
     const TwipsRect picture = twipsGeometry(w.Grafik);
     EXPECT_FALSE(w.AnzeigeDatensatzNamePetro->isHidden());
     EXPECT_EQ(hint.left, box.left + box.width + 60);
-    EXPECT_EQ(label.left, hint.left + hint.width + 120);
+    // As wide as its text: a wide window gives the hint the room it needs on one line.
+    EXPECT_LT(w.AnzeigeFeldname->heightForWidth(w.AnzeigeFeldname->width()),
+              2 * w.AnzeigeFeldname->fontMetrics().lineSpacing());
+    EXPECT_EQ(label.left, picture.left);
     EXPECT_EQ(label.left + label.width, picture.left + picture.width);
-    EXPECT_EQ(label.top, box.top + 60);
+    EXPECT_EQ(label.top, 600);
+    EXPECT_EQ(picture.top, label.top + label.height + 60);
+    for (QWidget* other : {static_cast<QWidget*>(w.EditBox), static_cast<QWidget*>(w.AnzeigeFeldname),
+                           static_cast<QWidget*>(w.dbgTabelle), w.Grafik}) {
+        EXPECT_FALSE(w.AnzeigeDatensatzNamePetro->geometry().intersects(other->geometry()))
+            << other->objectName().toStdString();
+    }
     // Back in split 2 the label stands beside the zoom pictures again and shows.
     settings::einstellungen().FensterTeilung = 2;
     w.HauptfensterAnordnen();
@@ -161,6 +174,8 @@ TEST_F(MainWindowTest, SizeClampGrowsASmallWindowToTheMinimumOfTheSplit)
         double width, height;
         double expectedWidth, expectedHeight;
     };
+    // Where the window is too narrow for the toolbar or the status bar in one row (here always),
+    // the least height grows by their further rows.
     const Case cases[] = {
         {1, 7000, 5000, 7500, 5500},
         {1, 7500, 5500, 7500, 5500},   // exactly at the minimum: left alone
@@ -174,11 +189,83 @@ TEST_F(MainWindowTest, SizeClampGrowsASmallWindowToTheMinimumOfTheSplit)
         settings::einstellungen().FensterTeilung = c.teilung;
         w.setFenstergroesse(c.width, c.height);
         w.HauptfensterAnordnen();
-        EXPECT_EQ(w.fensterBreite(), c.expectedWidth) << c.teilung << " " << c.width << " x " << c.height;
-        EXPECT_EQ(w.fensterHoehe(), c.expectedHeight) << c.teilung << " " << c.width << " x " << c.height;
-        // The layout after the clamp works with the clamped size.
+        // The further rows of the toolbar (the table begins lower) and of the status bar (its
+        // first row stands higher).
         const double H = w.fensterHoehe();
-        EXPECT_EQ(twipsGeometry(w.Grafik).top + twipsGeometry(w.Grafik).height, H - 1400);
+        const double oben = twipsGeometry(w.dbgTabelle).top - 600;
+        const double unten = H - 1180 - twipsGeometry(w.statusControls[0]).top;
+        EXPECT_EQ(std::fmod(oben, mainwindow::kToolbarZeile), 0.0);
+        EXPECT_EQ(std::fmod(unten, mainwindow::kStatusZeile), 0.0);
+        EXPECT_EQ(w.fensterBreite(), c.expectedWidth) << c.teilung << " " << c.width << " x " << c.height;
+        const double mindestHoehe = (c.teilung == 1 ? 5500 : 6000) + oben + unten;
+        EXPECT_EQ(H, oben + unten == 0 ? c.expectedHeight : std::max(c.height, mindestHoehe))
+            << c.teilung << " " << c.width << " x " << c.height;
+        // The layout after the clamp works with the clamped size.
+        EXPECT_EQ(twipsGeometry(w.Grafik).top + twipsGeometry(w.Grafik).height, H - unten - 1400);
+    }
+}
+
+// A window too narrow for the toolbar and the status bar in one row: both continue in further
+// rows, groups kept together; table and picture lie between them, nothing over anything else,
+// and switching the split back and forth comes back to the same places.
+TEST_F(MainWindowTest, ANarrowWindowContinuesToolbarAndStatusBarInFurtherRows)
+{
+    HMaske& w = open();
+    for (const double breite : {7500.0, 11000.0}) {
+        for (const int16_t teilung : {int16_t(2), int16_t(1)}) {
+            SCOPED_TRACE(std::to_string(breite) + " split " + std::to_string(teilung));
+            settings::einstellungen().FensterTeilung = teilung;
+            w.setFenstergroesse(breite, 9000);
+            w.HauptfensterAnordnen();
+            const double W = w.fensterBreite();
+            const double H = w.fensterHoehe();
+            const double oben = twipsGeometry(w.dbgTabelle).top - 600;
+            const double unten = H - 1180 - twipsGeometry(w.statusControls[0]).top;
+            EXPECT_GT(oben, 0);
+            EXPECT_EQ(std::fmod(oben, mainwindow::kToolbarZeile), 0.0);
+            EXPECT_GT(unten, 0);
+            EXPECT_EQ(std::fmod(unten, mainwindow::kStatusZeile), 0.0);
+            QList<QWidget*> teile;
+            for (QToolButton* b : w.client->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                teile << b;
+            teile << w.EditBox << w.AnzeigeFeldname << w.dbgTabelle << w.Adodc1 << w.Grafik
+                  << w.AnzeigeDatensatzNamePetro;
+            for (QWidget* c : w.statusControls)
+                teile << c;
+            for (QWidget* t : teile) {
+                const TwipsRect r = twipsGeometry(t);
+                EXPECT_LE(r.left + r.width, W - mainwindow::kRahmenBreite) << t->objectName().toStdString();
+                EXPECT_LE(r.top + r.height, H - mainwindow::kRahmenHoehe) << t->objectName().toStdString();
+            }
+            // The status bar's first field overlaps the end of its label by design.
+            for (qsizetype i = 0; i < teile.size(); ++i) {
+                for (qsizetype j = i + 1; j < teile.size(); ++j) {
+                    if (teile[i] == w.statusControls[0] && teile[j] == w.statusControls[1])
+                        continue;
+                    if (teile[i]->isHidden() || teile[j]->isHidden())
+                        continue;
+                    EXPECT_FALSE(teile[i]->geometry().intersects(teile[j]->geometry()))
+                        << teile[i]->objectName().toStdString() << " over " << teile[j]->objectName().toStdString();
+                }
+            }
+            // The edit box left its place: it keeps its design width, its hint right behind it.
+            EXPECT_EQ(twipsGeometry(w.EditBox).width, 2000);
+            EXPECT_EQ(twipsGeometry(w.AnzeigeFeldname).left,
+                      twipsGeometry(w.EditBox).left + twipsGeometry(w.EditBox).width + 60);
+            // The table ends above the status line, the picture too.
+            EXPECT_LT(twipsGeometry(w.Adodc1).top + twipsGeometry(w.Adodc1).height, H - unten - 1300);
+            EXPECT_EQ(twipsGeometry(w.Grafik).top + twipsGeometry(w.Grafik).height, H - unten - 1400);
+            // The other split and back: the same places (split 2 grows a window narrower than
+            // its least width; that one does not come back).
+            if (teilung == 1 && breite < 11000)
+                continue;
+            const TwipsRect tabelle = twipsGeometry(w.dbgTabelle);
+            const TwipsRect bild = twipsGeometry(w.Grafik);
+            QTest::keyClick(&w, teilung == 1 ? Qt::Key_F12 : Qt::Key_F11);
+            QTest::keyClick(&w, teilung == 1 ? Qt::Key_F11 : Qt::Key_F12);
+            EXPECT_EQ(twipsGeometry(w.dbgTabelle), tabelle);
+            EXPECT_EQ(twipsGeometry(w.Grafik), bild);
+        }
     }
 }
 
@@ -215,18 +302,18 @@ TEST_F(MainWindowTest, EditBoxAndRecordLabelKeepTheirPlaceWhereTheirWidthWouldBe
     w.HauptfensterAnordnen();
     EXPECT_EQ(twipsGeometry(w.EditBox).width, 574);
 
-    // A window with no room behind the hint does not show the record label, and leaves it
-    // where it was.
+    // A narrow picture: the record label spans it whatever its width, and never reaches over the
+    // table.
     w.setFenstergroesse(7500, 7000);
-    w.TeilerPosition[0] = 4080;
-    w.HauptfensterAnordnen();
-    const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
-    EXPECT_TRUE(w.AnzeigeDatensatzNamePetro->isHidden());
     w.TeilerPosition[0] = 6000;
     w.HauptfensterAnordnen();
-    EXPECT_EQ(twipsGeometry(w.Grafik).width, 7500 - 6198 - 250);
-    EXPECT_EQ(twipsGeometry(w.AnzeigeDatensatzNamePetro), label);
-    EXPECT_TRUE(w.AnzeigeDatensatzNamePetro->isHidden());
+    const TwipsRect picture = twipsGeometry(w.Grafik);
+    EXPECT_EQ(picture.width, 7500 - 6198 - 250);
+    const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
+    EXPECT_EQ(label.left, picture.left);
+    EXPECT_EQ(label.width, picture.width);
+    EXPECT_FALSE(w.AnzeigeDatensatzNamePetro->isHidden());
+    EXPECT_FALSE(w.AnzeigeDatensatzNamePetro->geometry().intersects(w.dbgTabelle->geometry()));
 }
 
 TEST_F(MainWindowTest, HidingTheStatusBarChangesNoPlace)

@@ -75,6 +75,15 @@ TEST_F(ScreenDialogs, EverySettingsDialogCanBeUsedWholeWithItsButtonsInView)
                 const QWidget* seite = bildlauf->widget();
                 EXPECT_GE(bildlauf->viewport()->width() + bildlauf->horizontalScrollBar()->maximum(), seite->width());
                 EXPECT_GE(bildlauf->viewport()->height() + bildlauf->verticalScrollBar()->maximum(), seite->height());
+                // It scrolls only in a direction in which the room is used up: a page only too wide
+                // shows its whole height.
+                const QSize platz = mainwindow::platzAufBildschirm(schirm());
+                if (d.height() < platz.height()) {
+                    EXPECT_EQ(bildlauf->verticalScrollBar()->maximum(), 0) << d.height() << " of " << platz.height();
+                }
+                if (d.width() < platz.width()) {
+                    EXPECT_EQ(bildlauf->horizontalScrollBar()->maximum(), 0) << d.width() << " of " << platz.width();
+                }
             }
             d.grab().save(dialogtest::testOutputFolder() + QStringLiteral("/screen_") + QString::fromLatin1(c.name)
                           + QLatin1Char('_') + laufName() + QStringLiteral(".png"));

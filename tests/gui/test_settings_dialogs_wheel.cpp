@@ -22,13 +22,14 @@ namespace {
 using namespace settings::dialogs;
 using dialogtest::click;
 
-// Notches of the wheel over the middle of a box (positive: away from the user), as the
-// application hands them to the box once the widget under the pointer (its edit field) has let
-// them pass.
-void wheel(QWidget* box, int notches)
+// Notches of the wheel over the middle of a box (positive: away from the user, or to the left
+// for a wheel turned sideways), as the application hands them to the box once the widget under
+// the pointer (its edit field) has let them pass.
+void wheel(QWidget* box, int notches, bool seitwaerts = false)
 {
     const QPointF at = QRectF(box->rect()).center();
-    QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+    const QPoint delta = seitwaerts ? QPoint(120 * notches, 0) : QPoint(0, 120 * notches);
+    QWheelEvent event(at, box->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(box, &event);
 }
@@ -52,17 +53,21 @@ TEST_F(WheelInDialogs, OverAnUnfocusedListBoxOnAScrolledPageTheWheelScrollsThePa
             QComboBox* liste = d.abs_poro;
             ASSERT_EQ(liste->currentText(), QStringLiteral("Balke et al. (2000)"));
             bildlauf->ensureWidgetVisible(liste);
+            // A page higher than the room scrolls up and down; one only too wide, sideways (the
+            // dialog then shows its whole height): the wheel is turned that way.
+            const bool seitwaerts = bildlauf->verticalScrollBar()->maximum() == 0;
+            QScrollBar* leiste = seitwaerts ? bildlauf->horizontalScrollBar() : bildlauf->verticalScrollBar();
             QScrollBar* senkrecht = bildlauf->verticalScrollBar();
-            ASSERT_GT(senkrecht->maximum(), 0);
-            const int vorher = senkrecht->value();
+            ASSERT_GT(leiste->maximum(), 0);
+            const int vorher = leiste->value();
             // Toward the side the page can still go.
-            const int richtung = vorher > senkrecht->minimum() ? 1 : -1;
+            const int richtung = vorher > leiste->minimum() ? 1 : -1;
             d.OKButton->setFocus(Qt::TabFocusReason);
             ASSERT_FALSE(liste->hasFocus());
 
-            wheel(liste, richtung);
+            wheel(liste, richtung, seitwaerts);
             EXPECT_EQ(liste->currentText(), QStringLiteral("Balke et al. (2000)"));
-            EXPECT_NE(senkrecht->value(), vorher) << "the page scrolled";
+            EXPECT_NE(leiste->value(), vorher) << "the page scrolled";
             EXPECT_FALSE(liste->hasFocus());
 
             // Given the focus (a click or Tab), the list takes the wheel; the page stays.

@@ -62,6 +62,8 @@ FAccTabs::FAccTabs(QWidget* owner, const QString& datei, const QStringList& eint
     connect(OKButton, &QPushButton::clicked, this, &FAccTabs::okGeklickt);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [this] { handlers_.abgebrochen(); });
+    // A screen with less room shows the window smaller, whole.
+    fensterEinpassen(this, platzFuerFenster(owner));
 }
 
 void FAccTabs::tabelleGewaehlt(int index)

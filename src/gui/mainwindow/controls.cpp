@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,7 +11,11 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace mainwindow {
 
@@ -55,6 +60,57 @@ void styleLabel(QLabel* label, const QFont& font, int32_t colour, Qt::Alignment 
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);
     setForeColour(label, colour);
+}
+
+double fensterEinpassen(QWidget* fenster, const QSize& platz)
+{
+    const QSize groesse = fenster->size();
+    if (groesse.isEmpty() || platz.isEmpty() || (groesse.width() <= platz.width() && groesse.height() <= platz.height()))
+        return 1.0;
+    const double f = std::min(double(platz.width()) / groesse.width(), double(platz.height()) / groesse.height());
+    const auto mal = [f](int n) { return int(std::floor(n * f)); };
+    const auto schrift = [f](QFont font) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * f);
+        else if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * f))));
+        return font;
+    };
+    // The controls first, each with the font it shows now (its own or the window's): set on the
+    // control, it no longer follows the window's font, which shrinks last.
+    for (QObject* kind : fenster->children()) {
+        auto* w = qobject_cast<QWidget*>(kind);
+        if (!w || w->isWindow())
+            continue;
+        const QRect r = w->geometry();
+        w->setFont(schrift(w->font()));
+        w->setGeometry(QRect(mal(r.x()), mal(r.y()), mal(r.width()), mal(r.height())));
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!label->pixmap().isNull())
+                label->setScaledContents(true);
+            // A smaller font does not always take fewer pixels: a text keeps the height it needs.
+            else if (label->wordWrap() && label->heightForWidth(label->width()) > label->height())
+                label->resize(label->width(), label->heightForWidth(label->width()));
+        }
+    }
+    fenster->setFont(schrift(fenster->font()));
+    const QSize neu(std::min(platz.width(), mal(groesse.width())), std::min(platz.height(), mal(groesse.height())));
+    if (fenster->minimumSize() == fenster->maximumSize()) {
+        fenster->setFixedSize(neu);
+    } else {
+        fenster->setMinimumSize(fenster->minimumSize().boundedTo(neu));
+        fenster->resize(neu);
+    }
+    return f;
+}
+
+QSize platzFuerFenster(const QWidget* owner, bool mitRahmen)
+{
+    const QWidget* fenster = owner ? owner->window() : nullptr;
+    const QScreen* schirm = fenster && fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return QSize();
+    return mitRahmen ? platzAufBildschirm(*schirm) : schirm->availableGeometry().size();
 }
 
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at)

@@ -44,6 +44,15 @@ QPushButton* placeButton(QWidget* parent, const QString& name, const QString& te
 // has the focus (installWheelGuard).
 QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at);
 
+// A window whose controls stand at fixed places and that is larger than `platz` (the room on its
+// screen, see platzAufBildschirm) is made smaller as a whole: the places and sizes of its
+// controls, their fonts and pictures shrink by one factor, so that everything stays in view and
+// in proportion. A window that fits stays as it is. Returns the factor (1 where it fits).
+double fensterEinpassen(QWidget* fenster, const QSize& platz);
+// The room for a window on the screen of `owner` (the primary screen without one): the screen's
+// available area, less the window system's border and title bar unless the window has none.
+QSize platzFuerFenster(const QWidget* owner, bool mitRahmen = true);
+
 // The wheel changes a list box (QComboBox) or a number box (QAbstractSpinBox) only while the box
 // has the keyboard focus, in every window of the program: over a box without the focus the wheel
 // goes on to the box's parent (a page that scrolls scrolls), and the wheel never gives a box the

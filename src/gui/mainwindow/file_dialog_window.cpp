@@ -1,5 +1,7 @@
 #include "gui/mainwindow/file_dialog_window.h"
 
+#include "gui/mainwindow/controls.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -77,6 +79,14 @@ QString QtFileDialogService::zeigen(int16_t mode, const worktable::DateiDialogPa
     if (!parameter.InitDir.isEmpty())
         dialog.setDirectory(parameter.InitDir);
     dialog.selectFile(parameter.FileName);
+    // Qt's own size of the dialog is larger than a small screen, or a large one at a high scale:
+    // there it takes the room there is, with its buttons and the file type list in view.
+    const QSize platz = platzFuerFenster(dialog.parentWidget());
+    const QSize gewuenscht = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    if (!platz.isEmpty() && (gewuenscht.width() > platz.width() || gewuenscht.height() > platz.height())) {
+        dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(platz));
+        dialog.resize(gewuenscht.boundedTo(platz));
+    }
     if (run_(dialog) != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();

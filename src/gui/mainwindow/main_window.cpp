@@ -24,6 +24,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 
@@ -165,8 +167,16 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     installWheelGuard();
     setWindowTitle(records::zustand().HauptfensterTitel);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.svg")));
+    // The surface fills the view; it is larger only where the screen cannot give the window the
+    // least size of its split, and then the view scrolls.
+    Bildlauf = new QScrollArea(this);
+    Bildlauf->setObjectName(QStringLiteral("HMaskeBildlauf"));
+    Bildlauf->setFrameShape(QFrame::NoFrame);
+    Bildlauf->setFocusPolicy(Qt::NoFocus);
+    Bildlauf->setWidgetResizable(true);
     client = new ClientArea(this);
-    setCentralWidget(client);
+    Bildlauf->setWidget(client);
+    setCentralWidget(Bildlauf);
     buildControls();
     buildStatusBar();
     buildToolbar();
@@ -418,16 +428,28 @@ void HMaske::inDenBildschirm()
 
 void HMaske::clientResized()
 {
-    // The size in twips stays as set while the window's pixels agree with it; a size that the
-    // user or the window system gave is read from the pixels. The window's own size is read,
-    // not the client area's, which may still report a size from before the last change.
-    const QSize px = size();
-    const int clientHeight = px.height() - menuBarHeight(px.width());
+    groesseAusFlaeche();
+    HauptfensterAnordnen();
+}
+
+void HMaske::groesseAusFlaeche()
+{
+    // The size in twips stays as set while the surface's pixels agree with it; a size that the
+    // user or the window system gave is read from the pixels. The surface's size follows from
+    // the window's own size (its controls may still report one from before the last change): the
+    // view below the menu bar, less a scroll bar where the surface at its least size is larger.
+    const QSize mindestens = client->minimumSize();
+    const int balken = Bildlauf->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Bildlauf);
+    const QSize sicht(width(), std::max(0, height() - menuBarHeight(width())));
+    bool waagrecht = mindestens.width() > sicht.width();
+    const bool senkrecht = mindestens.height() > sicht.height() - (waagrecht ? balken : 0);
+    waagrecht = waagrecht || (senkrecht && mindestens.width() > sicht.width() - balken);
+    const QSize px(std::max(sicht.width() - (senkrecht ? balken : 0), mindestens.width()),
+                   std::max(sicht.height() - (waagrecht ? balken : 0), mindestens.height()));
     if (twipsToPixels(breite_ - kRahmenBreite) != px.width())
         breite_ = pixelsToTwips(px.width()) + kRahmenBreite;
-    if (twipsToPixels(hoehe_ - kRahmenHoehe) != clientHeight)
-        hoehe_ = pixelsToTwips(clientHeight) + kRahmenHoehe;
-    HauptfensterAnordnen();
+    if (twipsToPixels(hoehe_ - kRahmenHoehe) != px.height())
+        hoehe_ = pixelsToTwips(px.height()) + kRahmenHoehe;
 }
 
 void HMaske::setMauszeiger(int code)
@@ -699,6 +721,7 @@ void HMaske::buildToolbar()
 {
     struct Button {
         const char* name;
+        int gruppe;   // buttons of one group stay in one row
         double left;  // twips
         const char* tooltip;
         const char* picture;
@@ -708,41 +731,41 @@ void HMaske::buildToolbar()
     using S = MainWindowServices;
     const auto op = [](std::function<void()> S::*operation) { return operationItem(operation, false); };
     const Button buttons[] = {
-        {"icon_open", 120, "Datei öffnen (Strg + O)", "open.svg", openItem(0)},
-        {"icon_save", 650, "Datei speichern (Strg + S)", "save.svg", [](HMaske& w) {
+        {"icon_open", 0, 120, "Datei öffnen (Strg + O)", "open.svg", openItem(0)},
+        {"icon_save", 0, 650, "Datei speichern (Strg + S)", "save.svg", [](HMaske& w) {
              // The button always asks for a file name, as "Speichern unter..." does.
              w.callOperation(w.services_.DateiSpeichern, int16_t(-1));
          }},
-        {"icon_print", 1180, "Daten drucken (Strg + P)", "print.svg", [](HMaske& w) {
+        {"icon_print", 0, 1180, "Daten drucken (Strg + P)", "print.svg", [](HMaske& w) {
              w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(2));
          }},
-        {"icon_add", 1800, "Neuen Datensatz anlegen (Strg + N)", "add.svg",
+        {"icon_add", 1, 1800, "Neuen Datensatz anlegen (Strg + N)", "add.svg",
          operationItem(&S::DatensatzNeu, true)},
-        {"icon_del", 2310, "Markierten Datensatz löschen (Strg + X)", "delete.svg",
+        {"icon_del", 1, 2310, "Markierten Datensatz löschen (Strg + X)", "delete.svg",
          operationItem(&S::DatensatzLoeschen, true)},
-        {"icon_left", 2910, "Springe zu erstem Datensatz (Umschalt + F1)", "first.svg",
+        {"icon_left", 2, 2910, "Springe zu erstem Datensatz (Umschalt + F1)", "first.svg",
          op(&S::ErsterDatensatz)},
-        {"icon_cent", 3440, "Springe zu Datensatz-Nummer...", "goto.svg",
+        {"icon_cent", 2, 3440, "Springe zu Datensatz-Nummer...", "goto.svg",
          op(&S::GeheZuDatensatzNummerZeigen), PendingEdit::Keep},
-        {"icon_right", 3970, "Springe zu letztem Datensatz (Umschalt + F2)", "last.svg",
+        {"icon_right", 2, 3970, "Springe zu letztem Datensatz (Umschalt + F2)", "last.svg",
          op(&S::LetzterDatensatz)},
-        {"icon_single", 4570, "Datensatz berechnen (Strg + B)", "compute_one.svg",
+        {"icon_single", 3, 4570, "Datensatz berechnen (Strg + B)", "compute_one.svg",
          op(&S::DatensatzBerechnen)},
-        {"icon_all", 5100, "Alle Datensätze berechnen (Strg + M)", "compute_all.svg",
+        {"icon_all", 3, 5100, "Alle Datensätze berechnen (Strg + M)", "compute_all.svg",
          op(&S::AlleDatensaetzeBerechnen)},
-        {"icon_db", 5700, "Datenblatt anzeigen (Strg + F1)", "datasheet.svg",
+        {"icon_db", 4, 5700, "Datenblatt anzeigen (Strg + F1)", "datasheet.svg",
          [](HMaske& w) { w.AnsichtBefehl(2); }},
-        {"icon_dia", 6230, "Diagramm anzeigen (Strg + F2)", "diagram.svg", [](HMaske& w) { w.AnsichtBefehl(1); }},
+        {"icon_dia", 4, 6230, "Diagramm anzeigen (Strg + F2)", "diagram.svg", [](HMaske& w) { w.AnsichtBefehl(1); }},
         // Help and zoom leave a text typed into a cell pending; the edit box's own two buttons
         // confirm or drop it themselves.
-        {"icon_help", 6830, "Hilfe anzeigen (F1)", "help.svg", [](HMaske& w) {
+        {"icon_help", 5, 6830, "Hilfe anzeigen (F1)", "help.svg", [](HMaske& w) {
              w.callOperation(w.services_.HilfeseiteOeffnen, QStringLiteral("help.html"));
          }, PendingEdit::Keep},
-        {"iconzp", 7430, "Anzeige vergrößern (Zoom +)", "zoom_in.svg", op(&S::ZoomPlus), PendingEdit::Keep},
-        {"iconzm", 7960, "Anzeige verkleinern (Zoom -)", "zoom_out.svg", op(&S::ZoomMinus), PendingEdit::Keep},
-        {"iconz", 8520, "Anzeige zurücksetzen", "zoom_reset.svg", op(&S::ZoomZuruecksetzen), PendingEdit::Keep},
-        {"icon_yes", 9300, "Eingabe bestätigen", "confirm.svg", op(&S::EingabeBestaetigen), PendingEdit::Keep},
-        {"icon_no", 9830, "Änderung verwerfen", "discard.svg", op(&S::EingabeVerwerfen), PendingEdit::Keep},
+        {"iconzp", 6, 7430, "Anzeige vergrößern (Zoom +)", "zoom_in.svg", op(&S::ZoomPlus), PendingEdit::Keep},
+        {"iconzm", 6, 7960, "Anzeige verkleinern (Zoom -)", "zoom_out.svg", op(&S::ZoomMinus), PendingEdit::Keep},
+        {"iconz", 6, 8520, "Anzeige zurücksetzen", "zoom_reset.svg", op(&S::ZoomZuruecksetzen), PendingEdit::Keep},
+        {"icon_yes", 7, 9300, "Eingabe bestätigen", "confirm.svg", op(&S::EingabeBestaetigen), PendingEdit::Keep},
+        {"icon_no", 7, 9830, "Änderung verwerfen", "discard.svg", op(&S::EingabeVerwerfen), PendingEdit::Keep},
     };
     for (const Button& b : buttons) {
         auto* button = new QToolButton(client);
@@ -751,14 +774,19 @@ void HMaske::buildToolbar()
         button->setIcon(QIcon(QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture)));
         button->setFocusPolicy(Qt::NoFocus);
         setBackColour(button, kWeiss);
-        setTwipsGeometry(button, b.left, 30, 500, 500);
+        setTwipsGeometry(button, b.left, kToolbarOben, 500, 500);
+        toolbar_.append({button, b.left, kToolbarOben, b.gruppe});
         button->setIconSize(button->size() - QSize(6, 6));
         const auto run = b.run;
         const PendingEdit edit = b.edit;
         connect(button, &QToolButton::clicked, this, [this, run, edit] { command([this, run] { run(*this); }, edit); });
         buttons_.insert(button->objectName(), button);
     }
+    // The edit box and its hint close the last group: they stand behind "Änderung verwerfen".
+    toolbar_.append({EditBox, kEditBox.left, kEditBox.top, 7});
+    toolbar_.append({AnzeigeFeldname, kEditBox.left + kEditBox.width + 60, kAnzeigeFeldname.top, 7});
     AnzeigeFeldnameCapt->lower();
+    workTableControls->hinweisGeaendert = [this] { hinweisPlatzieren(); };
 }
 
 } // namespace mainwindow

@@ -22,6 +22,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QScrollArea;
 class QTableView;
 class QToolButton;
 
@@ -71,7 +72,8 @@ public:
     // ---- Layout and split -----------------------------------------------------------------
     // Lays the window out for FensterTeilung and redraws the sheet on the screen picture.
     void HauptfensterAnordnen() override;
-    // The outer size of the window in twips (W and H of the layout) and setting it.
+    // The outer size in twips (W and H of the layout): the window's, or the surface's where that
+    // is larger and the view scrolls over it; and setting the window's size.
     double fensterBreite() const { return breite_; }
     double fensterHoehe() const { return hoehe_; }
     void setFenstergroesse(double breite, double hoehe);
@@ -116,6 +118,9 @@ public:
     void setStatusInfo6(const QString& text, int32_t foreColour) override;
 
     // ---- Controls --------------------------------------------------------------------------
+    // The window's client: a surface that scrolls (HMaskeBildlauf) where the window is smaller
+    // than the least size of the split, which a small screen cannot give it.
+    QScrollArea* Bildlauf;
     ClientArea* client;
     WorkTableControls* workTableControls = nullptr;
     QTableView* dbgTabelle;
@@ -163,8 +168,29 @@ private:
     void buildMenus();
     void buildToolbar();
     void clientResized();
+    // W and H from the surface's pixels where they no longer agree with them.
+    void groesseAusFlaeche();
+    // Lets the scroll area size the surface at once (to its view, or to its least size).
+    void flaecheAbgleichen();
     int menuBarHeight(int windowWidth) const;
     void clampSize(double minBreite, double minHoehe);
+    // Keeps the surface at the part of the least height that the screen cannot give the window.
+    void flaechenMinimum(double minHoehe);
+    // Flows toolbar and status bar into the view's width (kopfZusatz_, fussZusatz_), keeps the
+    // surface at least at the split's least size plus their further rows and grows the window
+    // towards it.
+    void kopfUndMindestgroesse(double minBreite, double minHoehe);
+    // Flows toolbar and status bar into a width; the height of their further rows (twips).
+    double kopfUndFuss(double sichtbareBreite);
+    // Places the toolbar's buttons, the edit box and its hint in rows of the visible width; the
+    // extra height of the rows after the first (twips).
+    double toolbarAnordnen(double sichtbareBreite);
+    // The width and height of the view onto the surface (twips), without scroll bars.
+    QSizeF ansichtsGroesse() const;
+    // The edit hint behind the edit box, as wide as its text needs and the view has room for.
+    void hinweisPlatzieren();
+    // The least width of the hint: its text in two lines (twips).
+    double hinweisMindestbreite() const;
     // The largest outer size (twips) whose window fits the room on the window's screen.
     QSizeF groessteFenstergroesse() const;
     // Keeps the window inside the available area of its screen: no larger, and no edge outside.
@@ -172,7 +198,7 @@ private:
     void layoutSplit1();
     void layoutSplit2();
     void layoutStatusRow();
-    void layoutZoomImagesAndRecordLabel(double top, bool split1);
+    void layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, bool ueberGanzemBild);
     void redraw();
     // Mouse events of the picture Grafik go to the zoom and pan handlers (not while busy).
     void connectPicture();
@@ -204,6 +230,19 @@ private:
     double breite_ = 14100.0;  // twips
     double hoehe_ = 10080.0;   // twips
     int layoutDepth_ = 0;
+    // The toolbar: each button, the edit box and its hint with its place at design (twips) and
+    // its group (a new row starts only between groups).
+    struct ToolbarTeil {
+        QWidget* control;
+        double left;
+        double top;
+        int gruppe;
+    };
+    QList<ToolbarTeil> toolbar_;
+    double kopfZusatz_ = 0.0;       // extra height of the toolbar's rows after the first (twips)
+    double fussZusatz_ = 0.0;       // extra height of the status bar's rows after the first (twips)
+    double sichtbar_ = 0.0;         // the width toolbar and status bar were flowed into (twips)
+    double teilerVersatzH_ = 0.0;   // kopfZusatz_ when FensterTeilerH was placed last
     int mauszeiger_ = 0;
     int grafikMauszeiger_ = 0;
     int32_t teilerFarbeV_ = 0;
@@ -215,6 +254,16 @@ private:
 // Outer size of the main window at design (twips).
 inline constexpr double kHMaskeBreite = 14100.0;
 inline constexpr double kHMaskeHoehe = 10080.0;
+// The toolbar's buttons stand 30 twips below the client's top. Where the view is too narrow for
+// the toolbar in one row, it continues in further rows 570 twips apart, and everything the layout
+// places below the toolbar moves down by as much.
+inline constexpr double kToolbarOben = 30.0;
+inline constexpr double kToolbarZeile = 570.0;
+// Likewise the status bar: its further rows stand 330 twips below the first, and the first row,
+// the status line and everything above them move up by as much.
+inline constexpr double kStatusZeile = 330.0;
+// The edit hint is at least as wide as at design (twips).
+inline constexpr double kFeldhinweisBreite = 1560.0;
 // The window frame around the client area, as the layout counts it in W and H (twips): the
 // borders left and right, and title bar, menu bar and borders above and below.
 inline constexpr double kRahmenBreite = 120.0;

@@ -155,9 +155,8 @@ void HMaske::Wiederaufnahme()
 void HMaske::ProgrammInfo()
 {
     Willkommen info(this, modalShow_);
+    // Centred over the main window, inside the screen's available area (its constructor).
     info.showButtons();
-    // Centred over the main window.
-    info.move(frameGeometry().center() - QPoint(info.width() / 2, info.height() / 2));
     modalShow_(info);
 }
 

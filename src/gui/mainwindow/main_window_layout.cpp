@@ -1,19 +1,30 @@
 // HauptfensterAnordnen: the layout of the main window for both splits, and the splitter drag.
-// Everything is computed in twips on the controls' twip rectangles; W and H are the window's
+// Everything is computed in twips on the controls' twip rectangles; W and H are the surface's
 // outer size (the client area plus the frame allowance of kRahmenBreite / kRahmenHoehe), so
 // the bands measured from the bottom and the right keep their distance from the client edge.
+// Where the view is too narrow for the toolbar or the status bar in one row, they continue in
+// further rows; everything between them is placed as in a window that much lower, below the
+// toolbar's rows (kopfZusatz_) and above the status bar's (fussZusatz_). Where the screen
+// cannot give the window the split's least height, the surface keeps it and the view scrolls.
 #include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/picture_widget.h"
 #include "gui/mainwindow/status_bar.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace mainwindow {
 
@@ -30,6 +41,93 @@ double twHeight(const QWidget* w) { return twipsGeometry(w).height; }
 // Minimum outer sizes per split (twips).
 constexpr double kMinBreite1 = 7500, kMinHoehe1 = 5500;
 constexpr double kMinBreite2 = 11000, kMinHoehe2 = 6000;
+
+// Controls in a row that continues in further rows where the view is too narrow: each group
+// keeps its design distance to the one before it, and a group that would reach beyond the view
+// begins a new row at the first group's Left. Groups are numbered from 0 in their order.
+struct FlussTeil {
+    double left;
+    double breite;
+    int gruppe;
+};
+struct Fluss {
+    std::vector<double> dx;  // per group: the shift to the right
+    std::vector<int> zeile;  // per group: its row, 0 the first
+    int zeilen = 1;
+};
+
+Fluss fliessen(const std::vector<FlussTeil>& teile, double sichtbareBreite)
+{
+    int gruppen = 0;
+    for (const FlussTeil& t : teile)
+        gruppen = std::max(gruppen, t.gruppe + 1);
+    std::vector<double> links(size_t(gruppen), 0.0), rechts(size_t(gruppen), 0.0);
+    std::vector<bool> belegt(size_t(gruppen), false);
+    for (const FlussTeil& t : teile) {
+        const size_t g = size_t(t.gruppe);
+        links[g] = belegt[g] ? std::min(links[g], t.left) : t.left;
+        rechts[g] = belegt[g] ? std::max(rechts[g], t.left + t.breite) : t.left + t.breite;
+        belegt[g] = true;
+    }
+    Fluss fluss;
+    fluss.dx.assign(size_t(gruppen), 0.0);
+    fluss.zeile.assign(size_t(gruppen), 0);
+    int zeile = 0;
+    double vorigeRechts = 0.0;
+    double vorigeDesign = 0.0;
+    for (size_t g = 0; g < size_t(gruppen); ++g) {
+        const double breite = rechts[g] - links[g];
+        double left = g == 0 ? links[g] : vorigeRechts + (links[g] - vorigeDesign);
+        if (g > 0 && left + breite > sichtbareBreite) {
+            ++zeile;
+            left = links[0];
+        }
+        fluss.dx[g] = left - links[g];
+        fluss.zeile[g] = zeile;
+        vorigeRechts = left + breite;
+        vorigeDesign = rechts[g];
+    }
+    fluss.zeilen = zeile + 1;
+    return fluss;
+}
+
+// The status row at design: Left and width of each control, left to right, and its group (a
+// label with its fields); labels stand 20 twips lower than the fields.
+struct StatusPlatz {
+    double left;
+    double width;
+    bool label;
+    int gruppe;
+};
+constexpr StatusPlatz kStatusPlaetze[] = {
+    {120, 800, true, 0},     // status_label_1
+    {880, 2000, false, 0},   // status_info_1
+    {3010, 1000, true, 1},   // status_label_2
+    {4060, 900, false, 1},   // status_info_2
+    {5020, 1100, true, 2},   // status_label_3
+    {6120, 250, false, 2},   // status_info_3a
+    {6490, 250, false, 2},   // status_info_3b
+    {6860, 250, false, 2},   // status_info_3c
+    {7230, 250, false, 2},   // status_info_3d
+    {7600, 250, false, 2},   // status_info_3e
+    {7970, 1700, false, 3},  // status_info_4
+    {9750, 1400, true, 4},   // status_label_5
+    {11150, 2000, false, 4}, // status_info_5
+    {13230, 500, false, 4},  // status_info_6
+};
+
+Fluss statusFluss(double sichtbareBreite)
+{
+    std::vector<FlussTeil> teile;
+    for (const StatusPlatz& p : kStatusPlaetze)
+        teile.push_back({p.left, p.width, p.gruppe});
+    return fliessen(teile, sichtbareBreite);
+}
+
+// The edit box at design (twips).
+constexpr double kEditBoxLinks = 10360, kEditBoxOben = 105, kEditBoxBreite = 2000;
+// Between the record label's band and the picture below it in split 1 (twips).
+constexpr double kNamensbandAbstand = 60;
 
 } // namespace
 
@@ -58,134 +156,258 @@ void HMaske::redraw()
         services_.BlattZeichnen(2);
 }
 
+QSizeF HMaske::ansichtsGroesse() const
+{
+    // The view is the window's client below the menu bar. The window's own size is read: a window
+    // that is not shown yet has not passed a new size on to its controls.
+    const int hoehe = std::max(0, height() - menuBarHeight(width()));
+    return QSizeF(pixelsToTwips(width()), pixelsToTwips(hoehe));
+}
+
+void HMaske::flaecheAbgleichen()
+{
+    QEvent anfrage(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(Bildlauf, &anfrage);
+}
+
 void HMaske::clampSize(double minBreite, double minHoehe)
 {
     // Only the outermost pass clamps: the nested pass that the new size raises lays out with it.
     if (layoutDepth_ != 1)
         return;
-    // On a screen with less room the minimum is the room there is: the window never grows
-    // beyond its screen.
     const QSizeF groesste = groessteFenstergroesse();
-    minBreite = std::min(minBreite, groesste.width());
-    minHoehe = std::min(minHoehe, groesste.height());
-    if (fensterBreite() < minBreite)
-        setFenstergroesse(minBreite, fensterHoehe());
-    if (fensterHoehe() < minHoehe)
-        setFenstergroesse(fensterBreite(), minHoehe);
+    const bool zuHoch = minHoehe > groesste.height();
+    if (minBreite <= groesste.width() && !zuHoch) {
+        // A surface still higher than the window from an earlier layout: the window keeps its
+        // own height while it grows in width.
+        if (fensterBreite() < minBreite)
+            setFenstergroesse(minBreite, client->minimumHeight() > 0 ? ansichtsGroesse().height() + kRahmenHoehe
+                                                                     : fensterHoehe());
+        if (fensterHoehe() < minHoehe)
+            setFenstergroesse(fensterBreite(), minHoehe);
+        return;
+    }
+    // On a screen with less room the window grows as far as the room goes; the surface keeps
+    // the rest of the least height and scrolls (flaechenMinimum). The window's own size is the
+    // one that grows: the surface may still be larger from an earlier layout.
+    const QSizeF ansicht = ansichtsGroesse();
+    const double breite = ansicht.width() + kRahmenBreite;
+    const double hoehe = ansicht.height() + kRahmenHoehe;
+    const double neueBreite = std::max(breite, std::min(minBreite, groesste.width()));
+    const double neueHoehe = std::max(hoehe, std::min(minHoehe, groesste.height()));
+    if (neueBreite == breite && neueHoehe == hoehe)
+        return;
+    if (neueBreite != breite)
+        breite_ = neueBreite;
+    if (neueHoehe != hoehe && !zuHoch)
+        hoehe_ = neueHoehe;
+    const int w = std::max(0, twipsToPixels(neueBreite - kRahmenBreite));
+    const int h = std::max(0, twipsToPixels(neueHoehe - kRahmenHoehe));
+    resize(w, h + menuBarHeight(w));
+}
+
+void HMaske::flaechenMinimum(double minHoehe)
+{
+    // The part of the least height that the screen cannot give the window goes to the surface:
+    // it keeps that height and the view scrolls over it, so that nothing is placed over anything.
+    // The width needs no such help: toolbar and status bar continue in further rows instead.
+    const QSizeF groesste = groessteFenstergroesse();
+    const QSize mindestens(0, minHoehe > groesste.height() ? twipsToPixels(minHoehe - kRahmenHoehe) : 0);
+    if (client->minimumSize() != mindestens) {
+        client->setMinimumSize(mindestens);
+        flaecheAbgleichen();
+    }
+    groesseAusFlaeche();
+}
+
+double HMaske::kopfUndFuss(double sichtbareBreite)
+{
+    kopfZusatz_ = toolbarAnordnen(sichtbareBreite);
+    fussZusatz_ = (statusFluss(sichtbareBreite).zeilen - 1) * kStatusZeile;
+    return kopfZusatz_ + fussZusatz_;
+}
+
+void HMaske::kopfUndMindestgroesse(double minBreite, double minHoehe)
+{
+    // Width first: the rows of toolbar and status bar follow from the width, the least height
+    // from the rows.
+    clampSize(minBreite, 0.0);
+    double zusatz = kopfUndFuss(ansichtsGroesse().width());
+    clampSize(minBreite, minHoehe + zusatz);
+    // The clamp may have widened the view. Where the surface is higher than the view, its
+    // vertical scroll bar takes its width from the rows.
+    const QSizeF groesste = groessteFenstergroesse();
+    const QSizeF ansicht = ansichtsGroesse();
+    const double balken =
+        pixelsToTwips(Bildlauf->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Bildlauf));
+    const auto senkrecht = [&](double z) {
+        return minHoehe + z > groesste.height() && minHoehe + z - kRahmenHoehe > ansicht.height();
+    };
+    zusatz = kopfUndFuss(ansicht.width());
+    if (senkrecht(zusatz))
+        zusatz = kopfUndFuss(ansicht.width() - balken);
+    flaechenMinimum(minHoehe + zusatz);
+}
+
+double HMaske::toolbarAnordnen(double sichtbareBreite)
+{
+    sichtbar_ = sichtbareBreite;
+    // The places at design. The edit box counts with its present width while it stays where it
+    // is; the box that moves to another row starts again from its design width (split 1 then
+    // widens it towards the table). Its hint counts with the width in which its text takes two
+    // lines, at most its design width.
+    const auto fluss = [this, sichtbareBreite](double boxBreite) {
+        std::vector<FlussTeil> teile;
+        for (const ToolbarTeil& t : toolbar_) {
+            if (t.control == EditBox)
+                teile.push_back({t.left, boxBreite, t.gruppe});
+            else if (t.control == AnzeigeFeldname)
+                teile.push_back({kEditBoxLinks + boxBreite + 60,
+                                 std::min(kFeldhinweisBreite, hinweisMindestbreite()), t.gruppe});
+            else
+                teile.push_back({t.left, twWidth(t.control), t.gruppe});
+        }
+        return fliessen(teile, sichtbareBreite);
+    };
+    const size_t boxGruppe = size_t(toolbar_.back().gruppe);
+    Fluss f = fluss(twWidth(EditBox));
+    const QPointF boxOrt(kEditBoxLinks + f.dx[boxGruppe], kEditBoxOben + f.zeile[boxGruppe] * kToolbarZeile);
+    if (boxOrt != QPointF(twLeft(EditBox), twTop(EditBox))) {
+        setTwipsWidth(EditBox, kEditBoxBreite);
+        f = fluss(kEditBoxBreite);
+    }
+    for (const ToolbarTeil& t : toolbar_) {
+        const size_t g = size_t(t.gruppe);
+        const double left = t.control == AnzeigeFeldname ? kEditBoxLinks + twWidth(EditBox) + 60 : t.left;
+        moveTwips(t.control, left + f.dx[g], t.top + f.zeile[g] * kToolbarZeile);
+    }
+    return (f.zeilen - 1) * kToolbarZeile;
+}
+
+double HMaske::hinweisMindestbreite() const
+{
+    // The text broken at the blank that gives the narrower of its two lines.
+    const QString text = AnzeigeFeldname->text();
+    const QFontMetrics fm = AnzeigeFeldname->fontMetrics();
+    int breite = fm.horizontalAdvance(text);
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
+        breite = std::min(breite, std::max(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i + 1))));
+    return std::max(600.0, pixelsToTwips(breite + 2));
+}
+
+void HMaske::hinweisPlatzieren()
+{
+    // The hint stands right behind the edit box, whose width follows the table in split 1. It
+    // is as wide as its text needs (at least as at design) and ends before the view's right
+    // edge; a text longer than the room there breaks into a second line, for which the hint is
+    // high enough.
+    const double left = twLeft(EditBox) + twWidth(EditBox) + 60;
+    const QFontMetrics fm = AnzeigeFeldname->fontMetrics();
+    const double text = pixelsToTwips(fm.horizontalAdvance(AnzeigeFeldname->text()) + 2);
+    double breite = std::max(kFeldhinweisBreite, text);
+    if (sichtbar_ > 0.0)
+        breite = std::max(hinweisMindestbreite(), std::min(breite, sichtbar_ - 60 - left));
+    const double hoehe = std::max(twHeight(AnzeigeFeldname), pixelsToTwips(2 * fm.lineSpacing()));
+    setTwipsGeometry(AnzeigeFeldname, left, twTop(EditBox), breite, hoehe);
 }
 
 void HMaske::layoutSplit1()
 {
-    clampSize(kMinBreite1, kMinHoehe1);
+    kopfUndMindestgroesse(kMinBreite1, kMinHoehe1);
     if (TeilerPosition[0] == 0.0)
         TeilerPosition[0] = twLeft(FensterTeilerV);
     const double W = fensterBreite();
     const double H = fensterHoehe();
     setTwipsGeometry(FensterTeilerV, TeilerPosition[0], 0, twWidth(FensterTeilerV), H);
 
+    // Table and picture begin below the toolbar's last row (R) and end above the status bar's
+    // first row, which its further rows (F) lift.
+    const double R = kopfZusatz_;
+    const double unten = H - fussZusatz_;
+    const double oben = 600 + R;
     const double P = twLeft(FensterTeilerV);
     const double S = twWidth(FensterTeilerV);
-    setTwipsGeometry(Adodc1, 120, H - 1750, P - S / 2 - 120, twHeight(Adodc1));
-    setTwipsGeometry(dbgTabelle, 120, 600, P - S / 2 - 120, twTop(Adodc1) - 600);
-    // The edit box reaches to the table's right edge where that lies right of its Left.
-    setTwipsWidth(EditBox, P - S / 2 - twLeft(EditBox));
-    setTwipsGeometry(Grafik, P + 1.5 * S, 600, W - (P + 1.5 * S) - 250, H - 2000);
+    setTwipsGeometry(Adodc1, 120, unten - 1750, P - S / 2 - 120, twHeight(Adodc1));
+    setTwipsGeometry(dbgTabelle, 120, oben, P - S / 2 - 120, twTop(Adodc1) - oben);
+    // The edit box reaches to the table's right edge where that lies right of its Left. A box
+    // that the toolbar's rows moved away from its place keeps its width: there the table's
+    // edge says nothing about the room beside it.
+    if (twLeft(EditBox) == kEditBoxLinks && twTop(EditBox) == kEditBoxOben)
+        setTwipsWidth(EditBox, P - S / 2 - twLeft(EditBox));
+    // The record label stands in a band right above the picture, as in split 2: the toolbar's
+    // row has no room for it beside the edit box and its hint.
+    const double band = twHeight(AnzeigeDatensatzNamePetro) + kNamensbandAbstand;
+    setTwipsGeometry(Grafik, P + 1.5 * S, oben + band, W - (P + 1.5 * S) - 250, unten - 2000 - R - band);
 
     layoutStatusRow();
-    layoutZoomImagesAndRecordLabel(twTop(EditBox), true);
+    layoutZoomImagesAndRecordLabel(twTop(EditBox), oben, true);
 }
 
 void HMaske::layoutSplit2()
 {
-    clampSize(kMinBreite2, kMinHoehe2);
-    if (TeilerPosition[1] == 0.0)
-        TeilerPosition[1] = twTop(FensterTeilerH);
+    kopfUndMindestgroesse(kMinBreite2, kMinHoehe2);
     const double W = fensterBreite();
     const double H = fensterHoehe();
-    setTwipsGeometry(FensterTeilerH, 0, TeilerPosition[1], W, twHeight(FensterTeilerH));
+    const double R = kopfZusatz_;
+    const double unten = H - fussZusatz_;
+    // The position counts from below the toolbar's rows, so that it stays where it was when they
+    // change.
+    if (TeilerPosition[1] == 0.0) {
+        TeilerPosition[1] = twTop(FensterTeilerH) - teilerVersatzH_;
+        // A screen lower than the design leaves the window lower: there the splitter starts where
+        // it divides table and picture as at design, so that the picture keeps its share.
+        if (groessteFenstergroesse().height() - R - fussZusatz_ < kHMaskeHoehe)
+            TeilerPosition[1] = std::round(TeilerPosition[1] * (unten - R) / kHMaskeHoehe);
+    }
+    setTwipsGeometry(FensterTeilerH, 0, TeilerPosition[1] + R, W, twHeight(FensterTeilerH));
+    teilerVersatzH_ = R;
 
     const double Q = twTop(FensterTeilerH);
     const double T = twHeight(FensterTeilerH);
     // The data control's bottom lies 130 + T/2 above the splitter frame.
-    setTwipsGeometry(dbgTabelle, 120, 600, W - 370, Q - 730 - twHeight(Adodc1) - T / 2);
+    setTwipsGeometry(dbgTabelle, 120, 600 + R, W - 370, Q - R - 730 - twHeight(Adodc1) - T / 2);
     setTwipsGeometry(Adodc1, 120, twTop(dbgTabelle) + twHeight(dbgTabelle), W - 370, 312);
-    setTwipsGeometry(Grafik, 120, Q + T + 200, W - 370, H - (Q + T + 200) - 1400);
+    setTwipsGeometry(Grafik, 120, Q + T + 200, W - 370, unten - (Q + T + 200) - 1400);
 
     layoutStatusRow();
-    layoutZoomImagesAndRecordLabel(Q + T / 2, false);
+    layoutZoomImagesAndRecordLabel(Q + T / 2, Q + T / 2, false);
 }
 
 void HMaske::layoutStatusRow()
 {
-    // Left and width of each control of the row, left to right; labels stand 20 twips lower
-    // than the fields. Heights stay as loaded.
-    struct Place {
-        double left;
-        double width;
-        bool label;
-    };
-    static const Place places[] = {
-        {120, 800, true},    // status_label_1
-        {880, 2000, false},  // status_info_1
-        {3010, 1000, true},  // status_label_2
-        {4060, 900, false},  // status_info_2
-        {5020, 1100, true},  // status_label_3
-        {6120, 250, false},  // status_info_3a
-        {6490, 250, false},  // status_info_3b
-        {6860, 250, false},  // status_info_3c
-        {7230, 250, false},  // status_info_3d
-        {7600, 250, false},  // status_info_3e
-        {7970, 1700, false}, // status_info_4
-        {9750, 1400, true},  // status_label_5
-        {11150, 2000, false},// status_info_5
-        {13230, 500, false}, // status_info_6
-    };
+    // Labels first get their width and are then moved, fields the other way round; heights stay
+    // as loaded. Where the view is narrower than the row, its groups continue in further rows
+    // below the first, which stands as high above the bottom as their rows need.
     const double W = fensterBreite();
-    const double H = fensterHoehe();
+    const double unten = fensterHoehe() - fussZusatz_;
+    const Fluss fluss = statusFluss(sichtbar_ > 0.0 ? sichtbar_ : W - kRahmenBreite);
     Statuslinie->colour = 0x00808080;
-    Statuslinie->setLine(0, H - 1300, W, H - 1300);
-    for (qsizetype i = 0; i < statusControls.size() && i < qsizetype(std::size(places)); ++i) {
+    Statuslinie->setLine(0, unten - 1300, W, unten - 1300);
+    for (qsizetype i = 0; i < statusControls.size() && i < qsizetype(std::size(kStatusPlaetze)); ++i) {
         QWidget* control = statusControls[i];
-        const Place& p = places[i];
-        setTwipsGeometry(control, p.left, p.label ? H - 1180 : H - 1200, p.width, twHeight(control));
+        const StatusPlatz& p = kStatusPlaetze[i];
+        const size_t g = size_t(p.gruppe);
+        setTwipsGeometry(control, p.left + fluss.dx[g],
+                         (p.label ? unten - 1180 : unten - 1200) + fluss.zeile[g] * kStatusZeile, p.width,
+                         twHeight(control));
     }
 }
 
-void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, bool split1)
+void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, bool ueberGanzemBild)
 {
     const double d = twLeft(ZoomMinus) - twLeft(ZoomPlus);
     moveTwips(ZoomPlus, twLeft(Grafik), imagesTop);
     moveTwips(ZoomMinus, twLeft(ZoomPlus) + d, imagesTop);
     moveTwips(ZoomMinusTotal, twLeft(ZoomMinus) + d, imagesTop);
     const double N = twLeft(ZoomMinusTotal) + twWidth(ZoomMinusTotal) + 100;
-    // The edit hint stands right behind the edit box, whose width follows the table in split 1.
-    moveTwips(AnzeigeFeldname, twLeft(EditBox) + twWidth(EditBox) + 60, twTop(AnzeigeFeldname));
-    if (split1) {
-        // The label shares the row of the edit box and its hint: it starts behind the hint and
-        // ends with the picture, so that a record text, centred in it, never runs over the box or
-        // the hint. Where the window leaves no room behind the hint, the label is not shown.
-        // The label needs room for "Datensatz n: …" at least; where the window leaves less room
-        // behind the hint, it reaches left over the hint's end, on the window's background.
-        const double rechts = twLeft(Grafik) + twWidth(Grafik);
-        double labelLeft = twLeft(AnzeigeFeldname) + twWidth(AnzeigeFeldname) + 120;
-        const double mindestens = pixelsToTwips(AnzeigeDatensatzNamePetro->fontMetrics().horizontalAdvance(
-                                      QStringLiteral("Datensatz 00000: \u2026")));
-        const bool ueberHinweis = rechts - labelLeft < mindestens;
-        if (ueberHinweis)
-            labelLeft = std::max(twLeft(AnzeigeFeldname), rechts - mindestens);
-        const double labelWidth = rechts - labelLeft;
-        if (labelWidth > 0)
-            setTwipsGeometry(AnzeigeDatensatzNamePetro, labelLeft, twTop(EditBox) + 60, labelWidth,
-                             twHeight(AnzeigeDatensatzNamePetro));
-        AnzeigeDatensatzNamePetro->setAutoFillBackground(ueberHinweis);
-        if (ueberHinweis)
-            AnzeigeDatensatzNamePetro->raise();
-        AnzeigeDatensatzNamePetro->setVisible(labelWidth > 0);
-        return;
-    }
-    // A negative width (a narrow picture) leaves the label where it was.
-    setTwipsGeometry(AnzeigeDatensatzNamePetro, N, twTop(ZoomPlus), twLeft(Grafik) + twWidth(Grafik) - N,
-                     twHeight(AnzeigeDatensatzNamePetro));
+    hinweisPlatzieren();
+    // The label ends with the picture; in split 1 it spans the picture's whole width, in split 2
+    // it begins at N. A picture narrower than the room before N has the label over its whole
+    // width, never over the table beside it. It lies on the window's own background: its text is
+    // drawn on nothing else.
+    const double rechts = twLeft(Grafik) + twWidth(Grafik);
+    const double links = !ueberGanzemBild && rechts - N > 0 ? N : twLeft(Grafik);
+    setTwipsGeometry(AnzeigeDatensatzNamePetro, links, labelTop, rechts - links, twHeight(AnzeigeDatensatzNamePetro));
     AnzeigeDatensatzNamePetro->setAutoFillBackground(false);
     AnzeigeDatensatzNamePetro->show();
 }
@@ -267,8 +489,10 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
             return;
         setMauszeiger(7);
         FensterTeilerH->show();
-        const float fy = betweenFifths(fensterHoehe(), y);
-        moveTwips(FensterTeilerH, twLeft(FensterTeilerH), fy - twHeight(FensterTeilerH) / 2);
+        // Measured from below the toolbar's rows, as the layout places the frame.
+        const double R = teilerVersatzH_;
+        const float fy = betweenFifths(fensterHoehe() - R - fussZusatz_, y - R);
+        moveTwips(FensterTeilerH, twLeft(FensterTeilerH), R + fy - twHeight(FensterTeilerH) / 2);
     }
 }
 
@@ -281,7 +505,7 @@ void HMaske::FormMouseUp(int button, double x, double y)
         setBackColour(FensterTeilerV, teilerFarbeV_);
         HauptfensterAnordnen();
     } else if (teilung == 2 && TeilerPosition[1] == kMarkiert) {
-        TeilerPosition[1] = twTop(FensterTeilerH);
+        TeilerPosition[1] = twTop(FensterTeilerH) - teilerVersatzH_;
         FensterTeilerH->hide();
         setBackColour(FensterTeilerH, teilerFarbeH_);
         HauptfensterAnordnen();

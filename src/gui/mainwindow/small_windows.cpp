@@ -4,10 +4,12 @@
 #include "gui/mainwindow/progress_window.h"
 #include "records/program_state.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 namespace mainwindow {
 
@@ -63,6 +65,8 @@ FHinweis::FHinweis(QWidget* owner)
     OK->setDefault(true);
     OK->setAutoDefault(true);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+    // A screen with less room shows the window smaller, whole.
+    fensterEinpassen(this, platzFuerFenster(owner));
 }
 
 void FHinweis::keyPressEvent(QKeyEvent* event)
@@ -150,6 +154,17 @@ Willkommen::Willkommen(QWidget* owner, ModalShow modalShow)
     // The window sees every key before its controls.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    // Without border or title bar it may take the screen's whole available area; a screen with
+    // less room shows it smaller, whole.
+    fensterEinpassen(this, platzFuerFenster(owner, false));
+    // Centred over its owner and inside the screen's available area. (Qt's own placement of a
+    // dialog counts a frame that this window does not have and may push it over the edge.)
+    if (owner) {
+        const QWidget* ueber = owner->window();
+        const QScreen* schirm = ueber->screen() ? ueber->screen() : QGuiApplication::primaryScreen();
+        const QRect mitte(ueber->frameGeometry().center() - QPoint(width() / 2, height() / 2), size());
+        move(schirm ? rahmenImBildschirm(mitte, schirm->availableGeometry()).topLeft() : mitte.topLeft());
+    }
 }
 
 void Willkommen::showButtons()

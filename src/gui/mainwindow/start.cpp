@@ -3,6 +3,7 @@
 #include "calc/grid.h"
 #include "gui/mainwindow/life_cycle.h"
 #include "gui/mainwindow/small_windows.h"
+#include "gui/mainwindow/twips.h"
 #include "settings/initialisation.h"
 #include "worktable/temp_database.h"
 
@@ -58,9 +59,11 @@ std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSe
     calc::startBuildingMarchGrids();
 
     QPointer<Willkommen> welcome = new Willkommen(nullptr, seams.modalShow);
+    // Centred on the screen; a window larger than the screen's room was made smaller to fit.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        welcome->move(area.center() - QPoint(welcome->width() / 2, welcome->height() / 2));
+        const QRect mitte(area.center() - QPoint(welcome->width() / 2, welcome->height() / 2), welcome->size());
+        welcome->move(rahmenImBildschirm(mitte, area).topLeft());
     }
     welcome->show();
 

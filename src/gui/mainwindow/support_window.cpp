@@ -87,6 +87,8 @@ FSupport::FSupport(QWidget* owner)
     links_ = {LabelA, LabelB, LabelC};
     for (QLabel* l : links_)
         l->setCursor(Qt::WhatsThisCursor);
+    // A screen with less room shows the window smaller, whole.
+    fensterEinpassen(this, platzFuerFenster(owner));
 }
 
 void FSupport::mouseMoveEvent(QMouseEvent* event)

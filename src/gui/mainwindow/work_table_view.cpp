@@ -413,6 +413,8 @@ void WorkTableControls::setFieldHint(const QString& text, int32_t colour)
     QPalette palette = AnzeigeFeldname->palette();
     setColourAllGroups(palette, QPalette::WindowText, fromBgr(colour));
     AnzeigeFeldname->setPalette(palette);
+    if (hinweisGeaendert)
+        hinweisGeaendert();
 }
 
 void WorkTableControls::openEditBox(const QString& text)

@@ -123,6 +123,8 @@ public:
     QLineEdit* EditBox;
     RecordLabel* AnzeigeDatensatzNamePetro;
     QLabel* AnzeigeFeldname;
+    // Runs after AnzeigeFeldname got a new text (the window gives the hint the width it needs).
+    std::function<void()> hinweisGeaendert;
 
     // Text typed for the current cell: the cell shows it until the position changes or the text
     // is confirmed (worktable::ZellEingabeUebernehmen); it is never stored by itself.

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QBoxLayout>
 
 #include <algorithm>
@@ -413,7 +414,26 @@ void SettingsDialog::fitToScreen()
     zeile->setContentsMargins(rand, rand, rand, rand);
     zeile->addWidget(scrollArea_, 1);
     zeile->addLayout(spalte);
-    const QSize neu(std::min(voll.width(), frei.width()), std::min(voll.height(), frei.height()));
+    // As large as the page with its margins and the button column needs, as far as the room
+    // allows: a direction that scrolls takes the room of its scroll bar from the other, so that a
+    // page only too wide scrolls sideways and shows its whole height.
+    const int balken = scrollArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
+    const QSize knopfSpalte = spalte->sizeHint();
+    int breite = voll.width() + 2 * rand + zeile->spacing() + knopfSpalte.width();
+    int hoehe = std::max(voll.height(), knopfSpalte.height()) + 2 * rand;
+    bool waagrecht = false;
+    bool senkrecht = false;
+    for (int runde = 0; runde < 2; ++runde) {
+        if (!waagrecht && breite > frei.width()) {
+            waagrecht = true;
+            hoehe += balken;
+        }
+        if (!senkrecht && hoehe > frei.height()) {
+            senkrecht = true;
+            breite += balken;
+        }
+    }
+    const QSize neu(std::min(breite, frei.width()), std::min(hoehe, frei.height()));
     if (minimumSize() == maximumSize()) {
         setFixedSize(neu);
     } else {
