@@ -491,6 +491,12 @@ bool takeQueryInput(const QByteArray& bytes, QueryRequest& request)
 
 } // namespace
 
+QByteArray accessquery::queryChildInput(const std::vector<std::pair<QString, AccessTable>>& tables, const QString& sql,
+                                        bool withRows)
+{
+    return queryInput(tables, Plan{}, sql, {}, withRows);
+}
+
 bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions,
                                 QString* error, const ChildWait& waiting)
 {
