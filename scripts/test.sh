@@ -22,6 +22,8 @@ cmake --build build-release -j "$(nproc)"
 cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-clang -j "$(nproc)"
+# The readers of bytes from outside, fuzzed for a bounded number of inputs; a finding ends the run.
+bash scripts/fuzz.sh
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
