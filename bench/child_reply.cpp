@@ -1,7 +1,7 @@
 // Benchmark of the children's answers: the processor time of the query child on a table of
 // 1,000,000 rows (copied into its scratch database, every row of "SELECT *" sent back), and of a
 // child that does nothing but write 1,000,000 rows of its answer; beside each, the program's own
-// processor time to send the input and read the answer. A child's time is read from the
+// processor time to send the input and read the answer. Each run checks that every row arrived. A child's time is read from the
 // accounting of the children the program has waited for (getrusage of RUSAGE_CHILDREN).
 #include "bench_support.h"
 #include "exchange/access_query_internal.h"
@@ -58,41 +58,44 @@ double seconds(const timeval& t)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-// Processor time (user and system) of the program, or of the children it has waited for.
-double processorSeconds(int who)
+// Processor time (user and system, or the system's part alone) of the program, or of the
+// children it has waited for.
+double processorSeconds(int who, bool systemOnly = false)
 {
     rusage usage{};
     ::getrusage(who, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return (systemOnly ? 0.0 : seconds(usage.ru_utime)) + seconds(usage.ru_stime);
 }
 
 struct Figures {
-    std::vector<double> child, program;
+    std::vector<double> child, childSystem, program;
 };
 
-// Runs the job `runs` times; false when a run did not read every row.
-bool measure(const char* what, const char* job, const QByteArray& input, double inputSeconds)
+// Runs the job `runs` times; false when a run did not read the rows it should have.
+bool measure(const char* what, const char* job, const QByteArray& input, qint64 expected = kRows)
 {
     Figures f;
     for (int run = 0; run < kRuns; ++run) {
         exchange::ReplyReader reply(exchange::kMostAccessRows);
         const double children = processorSeconds(RUSAGE_CHILDREN);
+        const double childrenSystem = processorSeconds(RUSAGE_CHILDREN, true);
         const double program = processorSeconds(RUSAGE_SELF);
         const exchange::ChildOutcome outcome = exchange::runChild(job, input, reply, exchange::ChildTask::Query);
         f.child.push_back(processorSeconds(RUSAGE_CHILDREN) - children);
+        f.childSystem.push_back(processorSeconds(RUSAGE_CHILDREN, true) - childrenSystem);
         f.program.push_back(processorSeconds(RUSAGE_SELF) - program);
         const qint64 rows = reply.rowsRead();
         if (outcome != exchange::ChildOutcome::Finished || reply.state() != exchange::ReplyReader::State::Complete
-            || rows != kRows) {
-            std::fprintf(stderr, "%s: the child read %lld rows of %d (outcome %d, state %d)\n", what,
-                         static_cast<long long>(rows), kRows, int(outcome), int(reply.state()));
+            || rows != expected) {
+            std::fprintf(stderr, "%s: the child read %lld rows of %lld (outcome %d, state %d)\n", what,
+                         static_cast<long long>(rows), static_cast<long long>(expected), int(outcome),
+                         int(reply.state()));
             return false;
         }
     }
-    std::printf("  %-28s child %.2f s of processor time (median of %d), the program %.2f s to send and read%s\n",
-                what, median(f.child), kRuns, median(f.program),
-                inputSeconds > 0 ? qPrintable(QStringLiteral(" (and %1 s to build the input)").arg(inputSeconds, 0, 'f', 2))
-                                 : "");
+    std::printf("  %-32s child %.2f s of processor time (%.2f s of it in the system; median of %d), the program "
+                "%.2f s to send and read\n",
+                what, median(f.child), median(f.childSystem), kRuns, median(f.program));
     return true;
 }
 
@@ -112,11 +115,10 @@ int main(int argc, char** argv)
     exchange::ScopedChildLimits scoped(limits);
 
     std::printf("answers of children, %d rows\n", kRows);
-    if (!measure("the reply writer alone", "bench-writes-rows", QByteArray(), 0.0))
+    if (!measure("the reply writer alone", "bench-writes-rows", QByteArray()))
         return 1;
 
-    const double start = processorSeconds(RUSAGE_SELF);
-    QByteArray input;
+    QByteArray input, columnsOnly;
     {
         exchange::AccessTable table;
         table.columns = {{QStringLiteral("Name1"), exchange::AccessKind::Text},
@@ -131,9 +133,13 @@ int main(int argc, char** argv)
         std::vector<std::pair<QString, exchange::AccessTable>> tables;
         tables.emplace_back(QStringLiteral("Proben"), std::move(table));
         input = exchange::accessquery::queryChildInput(tables, QStringLiteral("SELECT * FROM \"Proben\""));
+        columnsOnly = exchange::accessquery::queryChildInput(tables, QStringLiteral("SELECT * FROM \"Proben\""), false);
     }
-    const double built = processorSeconds(RUSAGE_SELF) - start;
-    if (!measure("the query child (SELECT *)", "access-query", input, built))
+    if (!measure("the query child (SELECT *)", "access-query", input))
+        return 1;
+    // The same child asked for the columns alone: it takes its input and copies the table, and
+    // sends no row.
+    if (!measure("  of it, the input and its copy", "access-query", columnsOnly, 0))
         return 1;
     return 0;
 }
