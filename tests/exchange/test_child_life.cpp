@@ -179,7 +179,12 @@ TEST(ChildLife, AKilledProgramsChildEndsByItself)
         pid_t program = 0;
         pid_t child = 0;
     };
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct Subreaper {
+        Subreaper() { ok = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+        ~Subreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+        bool ok = false;
+    } subreaper;
+    ASSERT_TRUE(subreaper.ok);
     KillsTheProgram killer;
     const ChildOutcome outcome = runChild("test-starts-a-child", {}, killer);
     EXPECT_EQ(outcome, ChildOutcome::Crashed);
@@ -188,7 +193,6 @@ TEST(ChildLife, AKilledProgramsChildEndsByItself)
     pid_t done = -1;
     while ((done = ::waitpid(killer.child, &status, 0)) < 0 && errno == EINTR) {
     }
-    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     ASSERT_EQ(done, killer.child) << std::strerror(errno);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
