@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace settings {
+struct Einstellungen;
+}
+
 namespace diagram {
 
 struct Fraktionierungstabelle;
@@ -30,6 +34,29 @@ void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const Fr
 // the left (passing) ordinate with its titles, and the right (residue) ordinate with its titles
 // when it is shown.
 void OrdinatenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g);
+
+// How a plot draws its left (passing) ordinate: the grain-size diagram by its settings, the data
+// sheet's chart with a fixed look of its own.
+struct Ordinatenbild {
+    int16_t skala = 1;                    // 1 linear 0 ... 100 %, 2 logarithmic 1 ... 100 %
+    bool gitter = true;                   // grid lines across the plot
+    bool ticks = true;                    // ticks left of the axis
+    double tickLaenge = 420;              // twips at scale 1, of the ticks on the linear scale
+    bool farbig = false;                  // labels and titles in `farbe`, else black
+    platform::Farbe farbe = platform::kSchwarz;
+    QString titel1;                       // title row 800 s above the plot; empty: none
+    QString titel2;                       // title row 600 s above the plot; empty: none
+};
+
+// The left ordinate of the grain-size diagram by its settings (OrdinateSkala, ZeigeGitter,
+// ZeigeTickmarken, OrdinateLinksFarbig with FarbeKornsumme) with its two title rows.
+Ordinatenbild diagrammOrdinate(const settings::Einstellungen& e);
+
+// The left ordinate of the plot g as `bild` says: grid lines, ticks and labels every 10 % (or at
+// 1, 10 and 100 % with a decade grid on the logarithmic scale), on the linear scale each label
+// right-aligned 150 s left of the axis, 100 s higher with ticks; the title rows right-aligned
+// 100 twips left of the axis. Leaves the fore colour black.
+void OrdinateLinksZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const Ordinatenbild& bild);
 
 // The marks of the value d = J x F of the decade F on a logarithmic abscissa in mm (einheit 1)
 // or µm (2), along the plot's base line: the minor ticks after J = 1 and 2 (decades from 0.01 mm

@@ -109,11 +109,6 @@ int16_t NurEinzelwerte(const records::ProbenDatensatz& r)
     return 0;
 }
 
-bool SpanneBerechnet(float min, float max)
-{
-    return min != 0.0f && max != 0.0f;
-}
-
 void KoernungslinieZeichnen(Zeichenkontext& k)
 {
     const settings::Einstellungen& e = settings::einstellungen();
@@ -152,7 +147,7 @@ void KoernungslinieZeichnen(Zeichenkontext& k)
     AchsenZeichnen(k, g);
     if (berechnet) {
         KornsummenkurvenZeichnen(k, g, r, nurEinzelwerte);
-        BieskeLinieZeichnen(k, g, r);
+        BieskeLinieZeichnen(k, g, r, nurEinzelwerte);
         SchrankenwertZeichnen(k, g, r);
         SchnittpunktlinienZeichnen(k, g, r);
     } else if (e.ZeigeKeineBerechnungDiag == -1) {

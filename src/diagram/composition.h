@@ -34,9 +34,4 @@ void KeineBerechnungZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, plat
 // estimated.
 int16_t NurEinzelwerte(const records::ProbenDatensatz& r);
 
-// True when a range from `min` to `max` is shown: both ends were computed. A stored 0 stands for
-// a value that was not computed (switched off, clay or stones of 40 % and more, U below 1), and
-// a range with such an end shows the value alone.
-bool SpanneBerechnet(float min, float max);
-
 } // namespace diagram

@@ -30,51 +30,70 @@ constexpr std::array<Fenster, 8> kMarkenfenster{{{0.0018f, 0.0021f},
 constexpr int kSteine = 0;
 constexpr int kTon = 8;
 
+// The curve of estimate v of the record with its tangents, and the diameter (mm) its march
+// starts at. False when the estimate holds no grain-size data or the curve has no start above
+// 0 mm (the march grows d by tenths of itself and needs one); failures are noted in k.Fehler.
+bool kurveMitAnfang(Zeichenkontext& k, const records::ProbenDatensatz& r, int v, calc::Kornsummenkurve& kurve,
+                    float& anfang)
+{
+    int status = 0;
+    k.Fehler.schritt([&] { status = calc::buildEstimateCurve(r, v, kurve); });
+    if (status == calc::kKeineKornverteilung)
+        return false;
+    anfang = 0.0f;
+    k.Fehler.schritt([&] { anfang = alsSingle(calc::KurvenAnfang(kurve)); });
+    return anfang > 0.0f;
+}
+
+// The march along a curve from the diameter d (mm), in steps of a tenth of d, while d is at most
+// `ende` mm and the passing of the sample before is below `abbruchProzent`: calls punkt(d, p)
+// for each sample, p being the passing (%) at d. A failed evaluation keeps the passing of the
+// sample before.
+template <typename Punkt>
+void kurveAbgehen(Zeichenkontext& k, const calc::Kornsummenkurve& kurve, float d, float ende, float abbruchProzent,
+                  Punkt&& punkt)
+{
+    float p = 0, pVor = 0;
+    while (d <= ende && pVor < abbruchProzent) {
+        k.Fehler.schritt([&] { p = calc::siebdurchgangAmGitterpunkt(kurve, d); });
+        punkt(d, p);
+        pVor = p;
+        d = naechsterKurvenpunkt(d);
+    }
+}
+
 class Kurven {
 public:
-    Kurven(Zeichenkontext& k, const DiagrammGeometrie& g)
-        : k_(k), g_(g), e_(settings::einstellungen()), z_(k.ziel()), basis_(double(g.Oben) + g.Hoehe)
+    Kurven(Zeichenkontext& k, const DiagrammGeometrie& g, const Kurvenbild& bild)
+        : k_(k), g_(g), bild_(bild), e_(settings::einstellungen()), z_(k.ziel()),
+          basis_(double(g.Oben) + g.Hoehe)
     {
     }
 
-    void zeichnen(const records::ProbenDatensatz& r, int16_t nurEinzelwerte)
+    void zeichnen(const records::ProbenDatensatz& r)
     {
-        // Clay to coarse gravel of the mean estimate, added in single precision; stones do not
-        // count. Without any of them there are no envelopes and no residue curves.
-        float summe = 0.0f;
-        for (int c = kTon; c > kSteine; --c)
-            summe += r.Anteil(c, records::VarianteMittel);
-        keineKlassensumme_ = summe == 0.0f;
-
-        const bool nurMittel = nurMittelkurve(nurEinzelwerte);
-        for (int v = nurMittel ? 2 : 1; v <= (nurMittel ? 2 : 3); ++v) {
+        for (int v = bild_.nurMittel ? 2 : 1; v <= (bild_.nurMittel ? 2 : 3); ++v) {
             const platform::Farbe farbe = v == records::VarianteMittel ? e_.FarbeKornsumme : e_.FarbeHuellkurven;
             vordergrund(farbe);
-            if (!gezeigt(v, nurEinzelwerte))
+            if (!gezeigt(v))
                 continue;
             calc::Kornsummenkurve kurve;
             float d = 0.0f;
             if (!kurveMitAnfang(k_, r, v, kurve, d))
                 continue;
-            const bool log = e_.AbszSkala != 2;
-            marsch(kurve, d, farbe, log);
-            if (log && e_.ZeigeStuetzstellen == -1)
+            marsch(kurve, d, farbe);
+            if (bild_.logarithmisch && bild_.stuetzstellen)
                 stuetzstellen(kurve);
         }
     }
 
 private:
-    bool gezeigt(int v, int16_t nurEinzelwerte) const
+    bool gezeigt(int v) const
     {
         if (v == records::VarianteMittel)
             return true;
         const int16_t schalter = v == records::VarianteUG ? e_.ZeigeHuellkurveUnten : e_.ZeigeHuellkurveOben;
-        return schalter == -1 && !keineKlassensumme_ && nurEinzelwerte == 0;
-    }
-
-    bool rueckstand() const
-    {
-        return e_.ZeigeRueckstandskurve == -1 && !keineKlassensumme_ && e_.DarstellungsVariante == 1;
+        return schalter == -1 && !bild_.ohneHuellkurven;
     }
 
     void vordergrund(platform::Farbe f)
@@ -98,8 +117,9 @@ private:
     // or 10 mm on the linear one, until the passing reaches AbbruchProzent: each sample joined to the one
     // before, its residue point likewise, and on the logarithmic abscissa a marker where the
     // sample falls into a marker window.
-    void marsch(const calc::Kornsummenkurve& kurve, float anfang, platform::Farbe farbe, bool log)
+    void marsch(const calc::Kornsummenkurve& kurve, float anfang, platform::Farbe farbe)
     {
+        const bool log = bild_.logarithmisch;
         const double x0 = g_.Links;
         const double y0 = g_.Oben;
         const float ende = log ? 100.0f : 10.0f;
@@ -112,12 +132,12 @@ private:
         kurveAbgehen(k_, kurve, anfang, ende, e_.AbbruchProzent, [&](float d, float p) {
             // A failed offset keeps the one of the point before.
             k_.Fehler.schritt([&] { x = log ? xoffLog(g_, d) : xoffLinear(g_, d); });
-            k_.Fehler.schritt([&] { y = yoff(g_, e_.OrdinateSkala, p); });
+            k_.Fehler.schritt([&] { y = yoff(g_, bild_.ordinateSkala, p); });
             if (log)
                 vordergrund(farbe);
             if (vorher) {
                 strecke({x0 + x, basis_ - y, x0 + xVor, basis_ - yVor}, farbe, e_.StrichstaerkeKurven);
-                if (rueckstand()) {
+                if (bild_.rueckstand) {
                     if (log)
                         vordergrund(e_.FarbeRueckstand);
                     strecke({x0 + x, y0 + y, x0 + xVor, y0 + yVor}, e_.FarbeRueckstand, rueckstandBreite);
@@ -127,7 +147,7 @@ private:
             }
             if (log) {
                 vordergrund(farbe);
-                if (e_.ZeigeEinzelpunkte == -1)
+                if (bild_.einzelpunkte)
                     marke(d, x0 + x, basis_ - y);
             }
             xVor = x;
@@ -153,7 +173,7 @@ private:
         for (int i = 0; i <= 8; ++i) {
             const std::size_t n = std::size_t(i);
             k_.Fehler.schritt([&] { x = xoffLogAusLn(g_, calc::KlassengrenzenLn()[n]); });
-            k_.Fehler.schritt([&] { y = yoff(g_, e_.OrdinateSkala, kurve.Siebdurchgang[n]); });
+            k_.Fehler.schritt([&] { y = yoff(g_, bild_.ordinateSkala, kurve.Siebdurchgang[n]); });
             if (i > 0) {
                 Strecke s{x0 + x, basis_ - y, x0 + xVor, basis_ - yVor};
                 if (aufPlotBeschneiden(g_, s))
@@ -166,10 +186,10 @@ private:
 
     Zeichenkontext& k_;
     const DiagrammGeometrie& g_;
+    const Kurvenbild& bild_;
     const settings::Einstellungen& e_;
     platform::DrawingSurface& z_;
     double basis_; // y of the base line, Oben + Hoehe
-    bool keineKlassensumme_ = false;
 };
 
 } // namespace
@@ -186,18 +206,6 @@ bool nurMittelkurve(int16_t nurEinzelwerte)
     return nurEinzelwerte == -1 || settings::GewaehlterSchluessel() == 7;
 }
 
-bool kurveMitAnfang(Zeichenkontext& k, const records::ProbenDatensatz& r, int v, calc::Kornsummenkurve& kurve,
-                    float& anfang)
-{
-    int status = 0;
-    k.Fehler.schritt([&] { status = calc::buildEstimateCurve(r, v, kurve); });
-    if (status == calc::kKeineKornverteilung)
-        return false;
-    anfang = 0.0f;
-    k.Fehler.schritt([&] { anfang = alsSingle(calc::KurvenAnfang(kurve)); });
-    return anfang > 0.0f;
-}
-
 bool imMarkenfenster(float d)
 {
     for (const Fenster& f : kMarkenfenster)
@@ -206,13 +214,40 @@ bool imMarkenfenster(float d)
     return false;
 }
 
+Kurvenbild diagrammKurvenbild(const records::ProbenDatensatz& r, int16_t nurEinzelwerte)
+{
+    const settings::Einstellungen& e = settings::einstellungen();
+    // Clay to coarse gravel of the mean estimate, added in single precision; stones do not
+    // count. Without any of them there are no envelopes and no residue curves.
+    float summe = 0.0f;
+    for (int c = kTon; c > kSteine; --c)
+        summe += r.Anteil(c, records::VarianteMittel);
+    const bool keineKlassensumme = summe == 0.0f;
+
+    Kurvenbild bild;
+    bild.logarithmisch = e.AbszSkala != 2;
+    bild.ordinateSkala = e.OrdinateSkala;
+    bild.nurMittel = nurMittelkurve(nurEinzelwerte);
+    bild.ohneHuellkurven = keineKlassensumme || nurEinzelwerte != 0;
+    bild.rueckstand = e.ZeigeRueckstandskurve == -1 && !keineKlassensumme && e.DarstellungsVariante == 1;
+    bild.einzelpunkte = e.ZeigeEinzelpunkte == -1;
+    bild.stuetzstellen = e.ZeigeStuetzstellen == -1;
+    return bild;
+}
+
+void KurvenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r,
+                    const Kurvenbild& bild)
+{
+    Kurven(k, g, bild).zeichnen(r);
+}
+
 void KornsummenkurvenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r,
                               int16_t nurEinzelwerte)
 {
     if (settings::einstellungen().ZeigeKornsummenkurve != -1)
         return;
     k.Fehler.stillSchalten();
-    Kurven(k, g).zeichnen(r, nurEinzelwerte);
+    KurvenZeichnen(k, g, r, diagrammKurvenbild(r, nurEinzelwerte));
 }
 
 } // namespace diagram

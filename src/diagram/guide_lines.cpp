@@ -1,6 +1,7 @@
 #include "diagram/guide_lines.h"
 
 #include "diagram/plot_area.h"
+#include "diagram/result_texts.h"
 #include "platform/numbers.h"
 #include "settings/settings.h"
 
@@ -61,20 +62,20 @@ float bieskeDurchgang(float dk)
     return float(-4.5511 * d * d - 2.0589 * d + 90.674);
 }
 
-QString bieskeBeschriftung(float dkMin, float dkMax, float durchgang)
+QString bieskeBeschriftung(const Ergebnisanzeige& dk, float durchgang)
 {
-    return QStringLiteral("(X: ") + platform::formatPattern(dkMin, 2) + QStringLiteral(" - ") +
-           platform::formatPattern(dkMax, 2) + QStringLiteral("mm / Y: ") + platform::formatPattern(durchgang, 1) +
-           QStringLiteral(" %)");
+    return QStringLiteral("(X: ") + zahlenText(dk, kStellenFeinraster, QStringLiteral("mm")) +
+           QStringLiteral(" / Y: ") + platform::formatPatternNonZero(durchgang, 1) + QStringLiteral(" %)");
 }
 
 QString schrankenwertBeschriftung(float dx, float prozent)
 {
-    return QStringLiteral("(X: ") + platform::formatPattern(dx, 2) + QStringLiteral("mm / Y: ") +
-           platform::formatPattern(prozent, 1) + QStringLiteral(" %)");
+    return QStringLiteral("(X: ") + ergebnisText(dx, kStellenFeinraster) + QStringLiteral("mm / Y: ") +
+           platform::formatPatternNonZero(prozent, 1) + QStringLiteral(" %)");
 }
 
-void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r)
+void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r,
+                         int16_t nurEinzelwerte)
 {
     const settings::Einstellungen& e = settings::einstellungen();
     auto& z = k.ziel();
@@ -108,8 +109,10 @@ void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const re
                 // 150 twips right of and above the point whatever the scale, in the fore colour
                 // the curves left.
                 k.Fehler.schritt([&] {
-                    beschriftungImPlot(z, g, bieskeBeschriftung(r.KennkornDkMin, r.KennkornDkMax, pk), p.x + 150.0,
-                                       p.y - 150.0, p.x, p.y);
+                    // dk as the legend shows it: its range, or the value alone.
+                    const Ergebnisanzeige anzeige = ergebnisanzeige(einzelwerteZeigen(nurEinzelwerte), dk,
+                                                                    r.KennkornDkMin, r.KennkornDkMax);
+                    beschriftungImPlot(z, g, bieskeBeschriftung(anzeige, pk), p.x + 150.0, p.y - 150.0, p.x, p.y);
                 });
                 k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
             }

@@ -2,8 +2,8 @@
 
 #include "diagram/composition.h"
 #include "diagram/labels.h"
+#include "diagram/result_texts.h"
 #include "diagram/text_fit.h"
-#include "platform/numbers.h"
 #include "settings/settings.h"
 
 namespace diagram {
@@ -12,27 +12,18 @@ namespace {
 
 const QString kFarbmarke = QStringLiteral("$$Farbe_");
 
-QString fest(float v, int stellen)
+// What a cell of a result with a range shows: single values where the curves show the mean
+// only; else the range where both ends were computed, the value alone, or the end that was
+// computed (result_texts.h).
+Ergebnisanzeige anzeige(int16_t nurEinzelwerte, float wert, float min, float max)
 {
-    return platform::formatPattern(v, stellen);
+    return ergebnisanzeige(einzelwerteZeigen(nurEinzelwerte), wert, min, max);
 }
 
-// "a - b": a range, Min first.
-QString spanne(float min, float max, int stellen)
+// True when the cell shows a number, not "–".
+bool zeigtZahl(const Ergebnisanzeige& a)
 {
-    return fest(min, stellen) + QStringLiteral(" - ") + fest(max, stellen);
-}
-
-QString wissenschaftlich(float v)
-{
-    return platform::formatScientific(v, 2);
-}
-
-// True when the cell shows the range from min to max: the record has ranges and both ends were
-// computed; otherwise it shows the value alone.
-bool mitSpanne(int16_t nurEinzelwerte, float min, float max)
-{
-    return nurEinzelwerte != -1 && SpanneBerechnet(min, max);
+    return a.spanne || berechnet(a.wert);
 }
 
 // The label of a value cell: the first text for the value alone, the second for its range.
@@ -88,17 +79,18 @@ QString verfahrenszusatz(const Zusatz (&tabelle)[N], const QString& verfahren)
     return QString();
 }
 
-// A porosity (fraction of 1) in percent: "25,0 %" or "20,0 - 30,0 %".
-QString porositaet(int16_t nurEinzelwerte, float wert, float min, float max)
+// A porosity (fraction of 1) in percent: "25,0 %" or "20,0 - 30,0 %", with the method after it;
+// "–" alone where it was not computed.
+QString porositaet(const Ergebnisanzeige& prozent, const QString& verfahren)
 {
-    if (!mitSpanne(nurEinzelwerte, min, max))
-        return fest(100.0f * wert, 1) + QStringLiteral(" %");
-    return spanne(100.0f * min, 100.0f * max, 1) + QStringLiteral(" %");
+    return zeigtZahl(prozent) ? zahlenText(prozent, 1, QStringLiteral(" %")) + verfahren : nichtBerechnet();
 }
 
+// "D80:   1,401 [mm]"; "D80:   –" where the curve did not reach it.
 QString dWert(const char* name, float d)
 {
-    return QLatin1String(name) + QStringLiteral(":   ") + fest(d, 3) + QStringLiteral(" [mm]");
+    return QLatin1String(name) + QStringLiteral(":   ") +
+           (berechnet(d) ? ergebnisText(d, kStellenDWert) + QStringLiteral(" [mm]") : nichtBerechnet());
 }
 
 QString mitFarbe(const QString& text, int n)
@@ -150,7 +142,7 @@ QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinz
     // The value rows begin with six blanks.
     const QString einrueckung = QStringLiteral("      ");
     const auto wert = [&](float einzel, float min, float max) {
-        return einrueckung + (mitSpanne(nurEinzelwerte, min, max) ? spanne(min, max, 3) : fest(einzel, 3));
+        return einrueckung + zahlenText(anzeige(nurEinzelwerte, einzel, min, max), 3);
     };
     switch (i) {
     case 1:
@@ -183,14 +175,14 @@ QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinz
 QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
                       const settings::Einstellungen& e)
 {
-    const auto spanneVon = [&](float min, float max) { return mitSpanne(nurEinzelwerte, min, max); };
-    const bool kfSpanne = spanneVon(r.kfMin, r.kfMax);
-    const bool uSpanne = spanneVon(r.UMin, r.UMax);
-    const bool pSpanne = spanneVon(r.pMin, r.pMax);
-    const bool npSpanne = spanneVon(r.NPMin, r.NPMax);
-    const bool eSpanne = spanneVon(r.eMin, r.eMax);
-    const bool cSpanne = spanneVon(r.cMin, r.cMax);
-    const bool dkSpanne = spanneVon(r.KennkornDkMin, r.KennkornDkMax);
+    const Ergebnisanzeige kf = anzeige(nurEinzelwerte, r.kf, r.kfMin, r.kfMax);
+    const Ergebnisanzeige u = anzeige(nurEinzelwerte, r.U, r.UMin, r.UMax);
+    // The porosities (fractions of 1) in percent.
+    const Ergebnisanzeige p = anzeige(nurEinzelwerte, 100.0f * r.p, 100.0f * r.pMin, 100.0f * r.pMax);
+    const Ergebnisanzeige np = anzeige(nurEinzelwerte, 100.0f * r.NP, 100.0f * r.NPMin, 100.0f * r.NPMax);
+    const Ergebnisanzeige porenzahl = anzeige(nurEinzelwerte, r.e, r.eMin, r.eMax);
+    const Ergebnisanzeige c = anzeige(nurEinzelwerte, r.c, r.cMin, r.cMax);
+    const Ergebnisanzeige dk = anzeige(nurEinzelwerte, r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax);
     switch (spalte * 10 + zeile) {
     case 11:
         return QStringLiteral("Bezeichnung:");
@@ -201,11 +193,11 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
     case 14:
         return QStringLiteral("Bodengruppe nach DIN 18196: ");
     case 15:
-        return einzelOderSpanne(kfSpanne, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
+        return einzelOderSpanne(kf.spanne, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
     case 16:
         return QStringLiteral("kf-Wert-Verfahren: ");
     case 17:
-        return einzelOderSpanne(uSpanne, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
+        return einzelOderSpanne(u.spanne, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
     case 18:
         return reduktion(r.Reduktionsregel);
 
@@ -223,57 +215,49 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
         return r.DIN14688.clean();
     case 24:
         return r.Bodengruppe.clean();
-    case 25: {
-        // The stored kf is in the unit the settings name.
-        QString text = wissenschaftlich(r.kf) + QLatin1Char(' ') + e.KfEinheit;
-        if (kfSpanne)
-            text += QStringLiteral(" (") + wissenschaftlich(r.kfMin) + QStringLiteral(" - ") +
-                    wissenschaftlich(r.kfMax) + QStringLiteral(")");
-        return text;
-    }
+    case 25:
+        // The stored kf is in the unit the settings name; the unit follows a number, and the
+        // range alone where the value was not computed.
+        return wertMitSpanneWissenschaftlich(kf, QLatin1Char(' ') + e.KfEinheit);
     case 26:
         return r.Verfahren.clean().toUpper();
     case 27:
-        return uSpanne ? spanne(r.UMin, r.UMax, 2) : fest(r.U, 2);
+        return zahlenText(u, 2);
     case 28:
         return e.ZeigeRueckstandskurve == -1 ? mitFarbe(QStringLiteral("Rückstandskurve"), 7) : QString();
 
     case 31:
-        return einzelOderSpanne(pSpanne, u"Porosität n:", u"Porosität n (Spannweite):");
+        return einzelOderSpanne(p.spanne, u"Porosität n:", u"Porosität n (Spannweite):");
     case 32:
-        return einzelOderSpanne(npSpanne, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
+        return einzelOderSpanne(np.spanne, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
     case 33:
-        return einzelOderSpanne(eSpanne, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
+        return einzelOderSpanne(porenzahl.spanne, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
     case 34:
-        return einzelOderSpanne(cSpanne, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
+        return einzelOderSpanne(c.spanne, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
     case 35:
         return QStringLiteral("Kornkennzahl (T, U, S, G):");
     case 36:
-        return einzelOderSpanne(dkSpanne, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
+        return einzelOderSpanne(dk.spanne, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
     case 37:
         return mitFarbe(QStringLiteral("wahrscheinl. Kornverteilung"), 3);
     case 38:
         return mitFarbe(QStringLiteral("min. / max. Kornverteilung"), 4);
 
     case 41:
-        return porositaet(nurEinzelwerte, r.p, r.pMin, r.pMax) +
-               verfahrenszusatz(kGesamtporositaet, e.GesamtporositaetVerfahren);
+        return porositaet(p, verfahrenszusatz(kGesamtporositaet, e.GesamtporositaetVerfahren));
     case 42:
-        return porositaet(nurEinzelwerte, r.NP, r.NPMin, r.NPMax) +
-               verfahrenszusatz(kNutzporositaet, e.NutzporositaetVerfahren);
+        return porositaet(np, verfahrenszusatz(kNutzporositaet, e.NutzporositaetVerfahren));
     case 43:
-        return eSpanne ? spanne(r.eMin, r.eMax, 2) : fest(r.e, 2);
+        return zahlenText(porenzahl, 2);
     case 44:
-        return cSpanne ? spanne(r.cMin, r.cMax, 2) : fest(r.c, 2);
+        return zahlenText(c, 2);
     case 45:
         return r.Kornkennzahl.clean();
     case 46:
         if (e.ZeigeBieske != -1)
             return QString();
-        // dk lies on a grid of 0.0001 mm: four decimals, so that a clay's dk does not read 0,00.
-        return mitFarbe((dkSpanne ? spanne(r.KennkornDkMin, r.KennkornDkMax, 4) : fest(r.KennkornDk, 4)) +
-                            QStringLiteral(" [mm]"),
-                        5);
+        // dk lies on a grid of 0.0001 mm: four decimals, as on the sheet.
+        return mitFarbe(zahlenText(dk, kStellenFeinraster, QStringLiteral(" [mm]")), 5);
     case 47:
         return e.ZeigeSchnittpunktlinien == -1 ? mitFarbe(QStringLiteral("Schnittpunkte"), 6) : QString();
     case 48:

@@ -5,8 +5,11 @@
 // - the legend below the plot, a grid of 5 columns and 7 or 8 rows of label and value cells
 //   (designation, description, classes, kf, porosities, characteristic values, D-values) with
 //   small colour keys for the curves, lines and columns.
-// Both show single values when nurEinzelwerte is -1 (one class of the mean estimate at 100 %),
-// ranges (Min - Max) otherwise.
+// Both show single values where the curves show the mean only (nurEinzelwerte -1: one class of
+// the mean estimate at 100 % or an estimate without fractions; or description key 7 chosen),
+// ranges (Min - Max) otherwise, by the rule the data sheet follows too (result_texts.h): a range
+// where both ends were computed, else the value or the end that was computed; "–" for a result
+// that was not computed, and no number that is not 0 reads as 0.
 #include "diagram/drawing_context.h"
 #include "diagram/geometry.h"
 #include "records/sample_record.h"

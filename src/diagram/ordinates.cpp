@@ -59,15 +59,14 @@ public:
     {
     }
 
-    void links()
+    void links(const Ordinatenbild& bild)
     {
-        if (e_.OrdinateSkala == 2)
-            linksLogarithmisch();
+        if (bild.skala == 2)
+            linksLogarithmisch(bild);
         else
-            linksLinear();
+            linksLinear(bild);
         // 100 twips left of the axis whatever the scale.
-        titel(e_.OrdinateLinksFarbig == -1 ? e_.FarbeKornsumme : kSchwarz, double(g_.Links) - 100.0, true,
-              QStringLiteral("Massenanteile der"), QStringLiteral("Körner < d in %"));
+        titel(bild.farbig ? bild.farbe : kSchwarz, double(g_.Links) - 100.0, true, bild.titel1, bild.titel2);
     }
 
     void rechts()
@@ -92,6 +91,8 @@ private:
         for (const auto& reihe : {std::pair{zeile1, 800.0}, std::pair{zeile2, 600.0}}) {
             const QString& text = reihe.first;
             const double abstand = reihe.second;
+            if (text.isEmpty())
+                continue;
             k_.Fehler.schritt([&] {
                 const double oben = double(g_.Oben) - k_.s(abstand);
                 if (rechtsbuendig)
@@ -110,49 +111,49 @@ private:
 
     double yLinear(int p) const { return basis_ - yoff(g_, 1, p); }
 
-    void linksLinear()
+    void linksLinear(const Ordinatenbild& bild)
     {
         for (int p = 0; p <= 100; p += 10) {
             farbe(kSchwarz);
             k_.Fehler.schritt([&] {
                 const double y = yLinear(p);
-                if (e_.ZeigeGitter == -1)
+                if (bild.gitter)
                     z_.line(g_.Links, y, rechts_, y, kSchwarz);
             });
-            if (ticks_)
+            if (bild.ticks)
                 k_.Fehler.schritt([&] {
                     const double y = yLinear(p);
-                    z_.line(g_.Links, y, double(g_.Links) - k_.s(420), y, kSchwarz);
+                    z_.line(g_.Links, y, double(g_.Links) - k_.s(bild.tickLaenge), y, kSchwarz);
                 });
-            if (e_.OrdinateLinksFarbig == -1)
-                farbe(e_.FarbeKornsumme);
+            if (bild.farbig)
+                farbe(bild.farbe);
             k_.Fehler.schritt([&] {
                 const QString text = QString::number(p);
                 double oben = yLinear(p) - z_.textHeight(text) / 2.0;
-                if (ticks_)
+                if (bild.ticks)
                     oben -= k_.s(100);
                 druckeRechtsbuendig(z_, text, double(g_.Links) - k_.s(150), oben);
             });
         }
     }
 
-    void linksLogarithmisch()
+    void linksLogarithmisch(const Ordinatenbild& bild)
     {
         k_.Fehler.schritt([&] {
             dekadenGitter(1.0, 100.0, 1.0f, [&](int j, float, float p) {
                 if (p < 1.0f || p > 100.0f)
                     return;
                 const double y = basis_ - yoff(g_, 2, p);
-                if (e_.ZeigeGitter == -1)
+                if (bild.gitter)
                     k_.Fehler.schritt([&] { z_.line(g_.Links, y, rechts_, y); });
                 if (j != 1 && j != 10)
                     return;
-                if (e_.OrdinateLinksFarbig == -1)
-                    farbe(e_.FarbeKornsumme);
-                if (ticks_)
+                if (bild.farbig)
+                    farbe(bild.farbe);
+                if (bild.ticks)
                     k_.Fehler.schritt([&] { z_.line(double(g_.Links) - k_.s(100), y, g_.Links, y); });
                 k_.Fehler.schritt([&] {
-                    druckeRechtsbuendig(z_, platform::formatGeneral(p), double(g_.Links) - k_.s(ticks_ ? 400 : 200),
+                    druckeRechtsbuendig(z_, platform::formatGeneral(p), double(g_.Links) - k_.s(bild.ticks ? 400 : 200),
                                         y - k_.s(100));
                 });
                 farbe(kSchwarz);
@@ -217,11 +218,29 @@ private:
 
 } // namespace
 
+Ordinatenbild diagrammOrdinate(const settings::Einstellungen& e)
+{
+    Ordinatenbild bild;
+    bild.skala = e.OrdinateSkala == 2 ? int16_t(2) : int16_t(1);
+    bild.gitter = e.ZeigeGitter == -1;
+    bild.ticks = e.ZeigeTickmarken == -1;
+    bild.farbig = e.OrdinateLinksFarbig == -1;
+    bild.farbe = e.FarbeKornsumme;
+    bild.titel1 = QStringLiteral("Massenanteile der");
+    bild.titel2 = QStringLiteral("Körner < d in %");
+    return bild;
+}
+
+void OrdinateLinksZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const Ordinatenbild& bild)
+{
+    Ordinaten(k, g).links(bild);
+}
+
 void OrdinatenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g)
 {
     const settings::Einstellungen& e = settings::einstellungen();
     Ordinaten o(k, g);
-    o.links();
+    o.links(diagrammOrdinate(e));
     // With the statistics table on the right, the table stands in place of the residue scale.
     if (e.ZeigeOrdinate2 == -1 && e.StatistikRechts == 0)
         o.rechts();

@@ -4,6 +4,7 @@
 #include "diagram/curves.h"
 #include "diagram/header_block.h"
 #include "diagram/labels.h"
+#include "diagram/result_texts.h"
 #include "diagram/text_fit.h"
 #include "records/program_state.h"
 #include "records/sample_record.h"
@@ -153,9 +154,11 @@ void DatenblattZeichnen(Zeichenkontext& k)
     const bool aktuell = records::zustand().AktuellerDatensatz != 0;
     const records::ProbenDatensatz r = aktuell ? records::ProbenPuffer() : records::ProbenDatensatz{};
     const bool berechnet = aktuell && r.Berechnet != 0;
-    // A single-class sample has no ranges; with key 7 the percentages have none either.
+    // A single-class sample has no ranges; with key 7 the percentages have none either. The
+    // tables show single values where the chart shows the mean curve only, by the rule the
+    // diagram's legend follows too (diagram/result_texts.h).
     const int16_t einzelwert = diagram::NurEinzelwerte(r);
-    const bool einzelwerte = diagram::nurMittelkurve(einzelwert);
+    const bool einzelwerte = diagram::einzelwerteZeigen(einzelwert);
 
     k.Fehler.schritt([&] { z.setForeColor(platform::kSchwarz); });
     k.Fehler.schritt([&] { z.setFontSize(schriftgroesse(k.SchriftBasis)); });

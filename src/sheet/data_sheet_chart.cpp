@@ -99,48 +99,28 @@ public:
         diagram::FraktionierungZeichnen(k_, diagram::bandUeberPlot(k_, c_, e_.ZeigeBenennung));
     }
 
-    // Grid lines every 10 % with a tick left of the axis and the percentage right-aligned at the
-    // tick's end, in the band's font size; the title "< d in %" beside the band's second row.
+    // Grid lines every 10 % with a tick 150 s long left of the axis and the percentage
+    // right-aligned at the tick's end, in the band's font size, all in black; the title
+    // "< d in %" beside the band's second row: the diagram's ordinate in the chart's look.
     void ordinate()
     {
         schrift(k_.SchriftKopf);
         schwarz();
-        for (int p = 0; p <= 100; p += 10) {
-            const double y = unten_ - diagram::yoff(c_, 1, p);
-            k_.Fehler.schritt([&] { z_.line(c_.Links, y, rechts_, y, platform::kSchwarz); });
-            k_.Fehler.schritt([&] { z_.line(c_.Links, y, double(c_.Links) - k_.s(150), y); });
-            const QString text = QString::number(p);
-            k_.Fehler.schritt([&] {
-                diagram::druckeRechtsbuendig(z_, text, double(c_.Links) - k_.s(150),
-                                             y - z_.textHeight(text) / 2.0 - k_.s(100));
-            });
-        }
-        const QString titel = QStringLiteral("< d in %");
-        // 100 twips left of the axis at every scale.
-        k_.Fehler.schritt([&] {
-            diagram::druckeRechtsbuendig(z_, titel, double(c_.Links) - 100.0, double(c_.Oben) - k_.s(600));
-        });
+        diagram::Ordinatenbild bild;
+        bild.tickLaenge = 150;
+        bild.titel2 = QStringLiteral("< d in %");
+        diagram::OrdinateLinksZeichnen(k_, c_, bild);
     }
 
     // The mean curve, and the envelopes unless the sample is a single class, the description
-    // key 7 is chosen, or the envelopes are left out for the sample or by their show flags.
+    // key 7 is chosen, or the envelopes are left out for the sample or by their show flags: the
+    // diagram's drawing on the chart's plot, without residue curves, markers or support points.
     void kurven(const records::ProbenDatensatz& r, int16_t einzelwert)
     {
-        const bool ohneHuellen = ohneHuellkurven(r);
-        const bool nurMittel = diagram::nurMittelkurve(einzelwert);
-        for (int v = nurMittel ? 2 : 1; v <= (nurMittel ? 2 : 3); ++v) {
-            bool gezeigt = true;
-            if (v == records::VarianteMittel) {
-                k_.Fehler.schritt([&] { z_.setForeColor(e_.FarbeKornsumme); });
-            } else if (ohneHuellen) {
-                continue;
-            } else {
-                k_.Fehler.schritt([&] { z_.setForeColor(e_.FarbeHuellkurven); });
-                gezeigt = (v == records::VarianteUG ? e_.ZeigeHuellkurveUnten : e_.ZeigeHuellkurveOben) == -1;
-            }
-            if (gezeigt)
-                kurve(r, v);
-        }
+        diagram::Kurvenbild bild;
+        bild.nurMittel = diagram::nurMittelkurve(einzelwert);
+        bild.ohneHuellkurven = ohneHuellkurven(r);
+        diagram::KurvenZeichnen(k_, c_, r, bild);
     }
 
 private:
@@ -152,32 +132,6 @@ private:
     void schwarz()
     {
         k_.Fehler.schritt([&] { z_.setForeColor(platform::kSchwarz); });
-    }
-
-    // One curve up to 100 mm, whatever the scale's right end: a segment joins a sample to the
-    // one before when that one lies strictly right of the left edge and the new one not right
-    // of the right edge, in the fore colour and the curves' line width.
-    void kurve(const records::ProbenDatensatz& r, int v)
-    {
-        calc::Kornsummenkurve kurve;
-        float anfang = 0.0f;
-        if (!diagram::kurveMitAnfang(k_, r, v, kurve, anfang))
-            return;
-        float uVor = 0.0f, hVor = 0.0f;
-        diagram::kurveAbgehen(k_, kurve, anfang, 100.0f, e_.AbbruchProzent, [&](float d, float p) {
-            float u = uVor, h = hVor;
-            k_.Fehler.schritt([&] { u = diagram::xoffLog(c_, d); });
-            k_.Fehler.schritt([&] { h = diagram::yoff(c_, 1, p); });
-            if (uVor > 0.0f && u <= c_.Breite) {
-                k_.Fehler.schritt([&] { z_.setDrawWidth(e_.StrichstaerkeKurven); });
-                k_.Fehler.schritt([&] {
-                    z_.line(double(c_.Links) + u, unten_ - h, double(c_.Links) + uVor, unten_ - hVor);
-                });
-                k_.Fehler.schritt([&] { z_.setDrawWidth(1); });
-            }
-            uVor = u;
-            hVor = h;
-        });
     }
 
     Zeichenkontext& k_;

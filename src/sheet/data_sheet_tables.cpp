@@ -1,44 +1,26 @@
 #include "sheet/data_sheet_tables.h"
 
-#include "diagram/composition.h"
 #include "diagram/labels.h"
+#include "diagram/result_texts.h"
 #include "diagram/text_fit.h"
 #include "platform/numbers.h"
 #include "sheet/data_sheet_chart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace sheet {
 
 namespace {
 
-QString fest2(float v)
-{
-    return platform::formatPattern(v, 2);
-}
+using diagram::ergebnisText;
+using diagram::kStellenDWert;
+using diagram::kStellenFeinraster;
 
-QString wissenschaftlich(float v)
-{
-    return platform::formatScientific(v, 2);
-}
-
-// Diameters with the resolution of the grid that found them, so that none reads "0,00": the
-// D-values and the TRASK median and mean (0.001 mm) with three decimals, dk and the threshold
-// diameter (0.0001 mm) with four; dg (0.02 mm) keeps two.
-constexpr int kStellenDWert = 3;
-constexpr int kStellenFeinraster = 4;
-
-QString fest(float v, int stellen)
-{
-    return platform::formatPattern(v, stellen);
-}
-
-// "min - max" with the given decimals.
-QString spanne(float min, float max, int stellen = 2)
-{
-    return fest(min, stellen) + QStringLiteral(" - ") + fest(max, stellen);
-}
+// Diameters with the resolution of the grid that found them (diagram/result_texts.h); dg (0.02
+// mm) keeps two places. Every result that was computed reads with the digits it needs, one that
+// was not reads "–".
 
 // The smallest size a value is set in to fit its rows: 60 % of the list font, not below 1 point.
 double wertUntergrenze(double punkte)
@@ -51,6 +33,10 @@ QString text(const records::Text255& t)
     return t.clean();
 }
 
+// The floor of a number that does not fit its place even at the floor of a text: 1 point, the
+// smallest size any text is set in, so that it stands whole rather than cut.
+constexpr double kZahlUntergrenze = 1.0;
+
 // Tables 2 and 3 start this many grid rows below table 1.
 constexpr int kVersatzRechts = 3;
 
@@ -58,16 +44,13 @@ constexpr int kVersatzRechts = 3;
 
 std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte)
 {
-    // A range is shown where both its ends were computed; an end 0 leaves the value alone.
-    const auto mitSpanne = [&](float min, float max) { return !einzelwerte && diagram::SpanneBerechnet(min, max); };
-    const QString ungleich = mitSpanne(r.UMin, r.UMax)
-                                 ? fest2(r.U) + QStringLiteral(" (") + spanne(r.UMin, r.UMax) + QStringLiteral(")")
-                                 : fest2(r.U);
-    const QString dg = mitSpanne(r.DGMin, r.DGMax) ? spanne(r.DGMin, r.DGMax) : fest2(r.DG);
-    QString kf = wissenschaftlich(r.kf);
-    if (mitSpanne(r.kfMin, r.kfMax))
-        kf += QStringLiteral(" (") + wissenschaftlich(r.kfMin) + QStringLiteral(" - ") + wissenschaftlich(r.kfMax) +
-              QStringLiteral(")");
+    // A range is shown where both its ends were computed; else the value alone, or the end that
+    // was computed where the value was not. U and kf show their value with the range in
+    // parentheses, or the range alone where the value was not computed.
+    const QString ungleich = diagram::wertMitSpanne(diagram::ergebnisanzeige(einzelwerte, r.U, r.UMin, r.UMax), 2);
+    const QString dg = diagram::zahlenText(diagram::ergebnisanzeige(einzelwerte, r.DG, r.DGMin, r.DGMax), 2);
+    const QString kf =
+        diagram::wertMitSpanneWissenschaftlich(diagram::ergebnisanzeige(einzelwerte, r.kf, r.kfMin, r.kfMax));
     return {
         {QStringLiteral("Probe:"), text(r.Name1)},
         {QStringLiteral("Bezeichnung:"), text(r.Name2)},
@@ -79,13 +62,13 @@ std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einz
         {QStringLiteral("Bodenklassifikation (DIN 18196):"), text(r.Bodengruppe)},
         {QStringLiteral("Petrographie (DIN 14688):"), text(r.DIN14688)},
         {QStringLiteral("Kornkennzahl (DIN 4022):"), text(r.Kornkennzahl)},
-        {QStringLiteral("Ungleichförmigkeit:"), ungleich},
+        {QStringLiteral("Ungleichförmigkeit:"), ungleich, true},
         {QStringLiteral("Wasserdurchlässigkeit:"), text(r.Wasserdurchlaessigkeit)},
         // The threshold diameter has no range.
-        {QStringLiteral("Schrankenwert:"), fest(r.DX, kStellenFeinraster)},
-        {QStringLiteral("Maßgebl. Korndurchm. dg:"), dg},
+        {QStringLiteral("Schrankenwert:"), ergebnisText(r.DX, kStellenFeinraster), true},
+        {QStringLiteral("Maßgebl. Korndurchm. dg:"), dg, true},
         {},
-        {QStringLiteral("kf-Wert:"), kf},
+        {QStringLiteral("kf-Wert:"), kf, true},
         {QStringLiteral("Verfahren:"), text(r.Verfahren)},
         // The remarks whole: they are broken at word boundaries into this row and the three
         // empty rows below it where the table is drawn.
@@ -118,57 +101,67 @@ std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einz
     };
     std::vector<Tabellenzeile> zeilen;
     for (const Wert& w : werte) {
-        if (w.label == nullptr)
+        if (w.label == nullptr) {
             zeilen.push_back({});
-        else if (!einzelwerte && diagram::SpanneBerechnet(w.min, w.max))
-            zeilen.push_back({QString::fromUtf16(w.label), spanne(w.min, w.max, w.stellen)});
-        else
-            zeilen.push_back({QString::fromUtf16(w.label), fest(w.einzel, w.stellen)});
+            continue;
+        }
+        zeilen.push_back({QString::fromUtf16(w.label),
+                          diagram::zahlenText(diagram::ergebnisanzeige(einzelwerte, w.einzel, w.min, w.max),
+                                              w.stellen),
+                          true});
     }
     return zeilen;
 }
 
 std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r)
 {
-    // The class fractions of the mean estimate, whether the other tables show ranges or not.
+    // The class fractions of the mean estimate, whether the other tables show ranges or not; a
+    // fraction of 0 is a share the sample does not hold, and reads "0,0 %"; one that is no
+    // number reads "–".
     const auto anteil = [&](int klasse) {
-        return platform::formatPattern(r.Anteil(klasse, records::VarianteMittel), 1) + QStringLiteral(" %");
+        const float wert = r.Anteil(klasse, records::VarianteMittel);
+        return std::isfinite(wert) ? platform::formatPatternNonZero(wert, 1) + QStringLiteral(" %")
+                                   : diagram::nichtBerechnet();
     };
-    const auto d = [](float wert) { return fest(wert, kStellenDWert) + QStringLiteral(" mm"); };
+    // A D-value of 0 was not reached by the curve: "–" without its unit.
+    const auto d = [](float wert) {
+        return diagram::berechnet(wert) ? ergebnisText(wert, kStellenDWert) + QStringLiteral(" mm")
+                                        : diagram::nichtBerechnet();
+    };
     return {
-        {QStringLiteral("> 63 mm (Stein):"), anteil(0)},
+        {QStringLiteral("> 63 mm (Stein):"), anteil(0), true},
         {},
-        {QStringLiteral("> 20 mm (Grobkies):"), anteil(1)},
-        {QStringLiteral("> 6.3 mm (Mittelkies):"), anteil(2)},
-        {QStringLiteral("> 2 mm (Feinkies):"), anteil(3)},
+        {QStringLiteral("> 20 mm (Grobkies):"), anteil(1), true},
+        {QStringLiteral("> 6.3 mm (Mittelkies):"), anteil(2), true},
+        {QStringLiteral("> 2 mm (Feinkies):"), anteil(3), true},
         {},
-        {QStringLiteral("> 0.63 mm (Grobsand):"), anteil(4)},
-        {QStringLiteral("> 0.2 mm (Mittelsand):"), anteil(5)},
-        {QStringLiteral("> 0.063 mm (Feinsand):"), anteil(6)},
+        {QStringLiteral("> 0.63 mm (Grobsand):"), anteil(4), true},
+        {QStringLiteral("> 0.2 mm (Mittelsand):"), anteil(5), true},
+        {QStringLiteral("> 0.063 mm (Feinsand):"), anteil(6), true},
         {},
-        {QStringLiteral("> 0.002 mm (Schluff):"), anteil(7)},
-        {QStringLiteral("< 0.002 mm (Ton):"), anteil(8)},
+        {QStringLiteral("> 0.002 mm (Schluff):"), anteil(7), true},
+        {QStringLiteral("< 0.002 mm (Ton):"), anteil(8), true},
         {},
-        {QStringLiteral("D95:"), d(r.D95)},
-        {QStringLiteral("D90:"), d(r.D90)},
-        {QStringLiteral("D84:"), d(r.D84)},
-        {QStringLiteral("D80:"), d(r.D80)},
+        {QStringLiteral("D95:"), d(r.D95), true},
+        {QStringLiteral("D90:"), d(r.D90), true},
+        {QStringLiteral("D84:"), d(r.D84), true},
+        {QStringLiteral("D80:"), d(r.D80), true},
         {},
-        {QStringLiteral("D75 (Q3):"), d(r.D75)},
-        {QStringLiteral("D60:"), d(r.D60)},
-        {QStringLiteral("D50 (Q2):"), d(r.D50)},
-        {QStringLiteral("D30:"), d(r.D30)},
+        {QStringLiteral("D75 (Q3):"), d(r.D75), true},
+        {QStringLiteral("D60:"), d(r.D60), true},
+        {QStringLiteral("D50 (Q2):"), d(r.D50), true},
+        {QStringLiteral("D30:"), d(r.D30), true},
         {},
-        {QStringLiteral("D25 (Q1):"), d(r.D25)},
-        {QStringLiteral("D20:"), d(r.D20)},
-        {QStringLiteral("D17:"), d(r.D17)},
-        {QStringLiteral("D16:"), d(r.D16)},
+        {QStringLiteral("D25 (Q1):"), d(r.D25), true},
+        {QStringLiteral("D20:"), d(r.D20), true},
+        {QStringLiteral("D17:"), d(r.D17), true},
+        {QStringLiteral("D16:"), d(r.D16), true},
         {},
-        {QStringLiteral("D10:"), d(r.D10)},
-        {QStringLiteral("D5:"), d(r.D5)},
-        {QStringLiteral("D4:"), d(r.D4)},
-        {QStringLiteral("D3:"), d(r.D3)},
-        {QStringLiteral("D2:"), d(r.D2)},
+        {QStringLiteral("D10:"), d(r.D10), true},
+        {QStringLiteral("D5:"), d(r.D5), true},
+        {QStringLiteral("D4:"), d(r.D4), true},
+        {QStringLiteral("D3:"), d(r.D3), true},
+        {QStringLiteral("D2:"), d(r.D2), true},
     };
 }
 
@@ -252,12 +245,14 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
                 breite = std::min(breite, rechtsEnde(n, zeile + verfuegbar) - links);
                 ++verfuegbar;
             }
-            // A value that does not fit even so is set smaller, down to the floor, so that every
-            // number stands whole; only a text too long for that is shortened.
+            // A value that does not fit even so is set smaller, down to the floor; only a text
+            // too long for that is shortened. A number is set smaller still where it must, so
+            // that it always stands whole.
             QStringList teile;
             k.Fehler.schritt([&] {
                 teile = diagram::umbrochenEingepasst(z, zeilen[i].wert, breite, verfuegbar, listenschrift,
-                                                     wertUntergrenze(listenschrift));
+                                                     zeilen[i].zahl ? kZahlUntergrenze
+                                                                    : wertUntergrenze(listenschrift));
             });
             for (qsizetype m = 0; m < teile.size(); ++m)
                 k.Fehler.schritt([&] { diagram::druckeBei(z, teile[m], links, t.zeile(zeile + int(m))); });

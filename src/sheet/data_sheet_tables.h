@@ -6,7 +6,9 @@
 // fractions of the mean estimate and D-values). Numbers are texts of the patterns "0.00", "0.0"
 // and scientific "0.00E+00" in the user's locale; diameters show the resolution of the grid that
 // found them (D-values and the TRASK median and mean "0.000", dk and the threshold diameter
-// "0.0000"). A range whose end was not computed (0) shows the value alone.
+// "0.0000"). Results follow the rule of diagram/result_texts.h, as the legend does: one that was
+// not computed (0) reads "–", any other never reads as 0; a range whose end was not computed
+// shows the value alone, or the computed end where the value was not computed.
 #include "records/sample_record.h"
 #include "sheet/data_sheet.h"
 
@@ -17,15 +19,19 @@
 
 namespace sheet {
 
-// One row of a table; an empty label or value prints nothing.
+// One row of a table; an empty label or value prints nothing. A value that is a number (a
+// result, a range, a fraction) is never shortened: where it does not fit its place it is set
+// smaller than a text would be, as far as it must.
 struct Tabellenzeile {
     QString label;
     QString wert;
+    bool zahl = false;
 };
 
 // The rows of tables 1 (21 rows), 2 (11) and 3 (33). `einzelwerte` shows the single value of
-// the mean estimate in every row that can show a range; without it a row shows its range where
-// both ends were computed.
+// the mean estimate in every row that can show a range (diagram::einzelwerteZeigen, as the
+// legend); without it a row shows its range where both ends were computed
+// (diagram::ergebnisanzeige).
 std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte);
 std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einzelwerte);
 std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r);

@@ -71,39 +71,47 @@ void TabellenPositionGeaendert()
     }
 }
 
-void ZellEingabeUebernehmen()
+bool ZellEingabeUebernehmen()
 {
     if (calc::isBusy())
-        return;
+        return false;
     TableControls& controls = tableControls();
     WorkTable& table = workTable();
     const int row = controls.currentRow();
     const int column = controls.currentColumn();
     // Only the three input columns take a text; EditBox is closed everywhere else.
     if (row < 0 || !isInputColumn(column))
-        return;
+        return true;
     // The cell takes the text as the record will hold it (cut after 255 characters, blanks at
     // the ends dropped), so that the row shows what a reload from the work file shows.
+    const QString typed = withoutControlCharacters(controls.editBoxText());
     records::Text255 stored;
-    stored.set(withoutControlCharacters(controls.editBoxText()));
+    stored.set(typed);
+    const QVariant before = table.value(row, column);
     if (!table.setCell(row, column, textCellValue(stored))) {
         showError(QStringLiteral("Die Eingabe kann nicht in die Tabelle übernommen werden:") + QChar(u'\r')
                   + table.lastError());
-        return;
+        return false;
     }
+    // A record that does not take the text leaves the cell as it was, with the text still typed.
+    const auto refuse = [&](const QString& text) {
+        table.setCell(row, column, before);
+        table.setPendingText(row, column, typed);
+        showError(text);
+        return false;
+    };
 
     const records::Programmzustand& z = records::zustand();
     const int32_t n = z.AktuellerDatensatz;
     const int recordRow = table.rowOfRecord(n);
     if (n < 1 || n > z.AnzahlDatensaetze || recordRow < 0)
-        return;
+        return true;
     // The record is read first and written back with only its three input texts changed; a
     // record that cannot be read is not written.
     records::ProbenDatensatz record;
-    if (!records::Arbeitsdatei().read(n, record)) {
-        showError(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(n));
-        return;
-    }
+    if (!records::Arbeitsdatei().read(n, record))
+        return refuse(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(n));
+    const records::ProbenDatensatz asRead = record;
     records::Text255 records::ProbenDatensatz::* const fields[] = {
         &records::ProbenDatensatz::Name1, &records::ProbenDatensatz::Name2, &records::ProbenDatensatz::Petrographie};
     for (int c = 1; c <= 3; ++c) {
@@ -112,10 +120,25 @@ void ZellEingabeUebernehmen()
             (record.*fields[c - 1]).set(v.toString());
     }
     records::ProbenPuffer() = record;
-    if (!records::DatensatzSchreiben(n))
-        showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n));
-    else
-        records::zustand().DatenGeaendert = -1;  // the records now differ from every saved file
+    if (!records::DatensatzSchreiben(n)) {
+        records::ProbenPuffer() = asRead;
+        return refuse(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n));
+    }
+    records::zustand().DatenGeaendert = -1;  // the records now differ from every saved file
+    return true;
+}
+
+bool EingabeAusstehend()
+{
+    const TableControls& controls = tableControls();
+    const WorkTable& table = workTable();
+    const int row = controls.currentRow();
+    const int column = controls.currentColumn();
+    if (row < 0 || !isInputColumn(column) || !table.hasPendingText(row, column))
+        return false;
+    records::Text255 typed;
+    typed.set(withoutControlCharacters(table.pendingText(row, column)));
+    return typed.clean() != table.value(row, column).toString();
 }
 
 void SpaltenbreitenMerken()

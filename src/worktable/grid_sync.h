@@ -12,9 +12,15 @@ void TabellenPositionGeaendert();
 
 // Takes the text of EditBox into the current cell, when that is an input column, and writes the
 // row's Name1, Name2 and Petrographie into the current record of the work file (and marks the
-// records changed, DatenGeaendert = -1). Does nothing while a long operation holds the busy
-// guard.
-void ZellEingabeUebernehmen();
+// records changed, DatenGeaendert = -1). True when the text was taken (or there is no input cell
+// to take it). False when it was refused: while a long operation holds the busy guard (silently),
+// or when the cell or the record cannot be written (with one message); the cell and the record
+// then hold what they held, and the cell shows the text as still typed and not taken.
+bool ZellEingabeUebernehmen();
+
+// True while a text typed for the current cell and not yet taken would change it: the text, as
+// the record would hold it, differs from the cell's stored text.
+bool EingabeAusstehend();
 
 // Remembers the width of every column of the view (twips).
 void SpaltenbreitenMerken();

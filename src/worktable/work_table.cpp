@@ -485,6 +485,16 @@ void WorkTable::setPendingText(int row, int column, const QString& text)
         emit dataChanged(index(row, column), index(row, column));
 }
 
+bool WorkTable::hasPendingText(int row, int column) const
+{
+    return pending_ && pending_->row == row && pending_->column == column;
+}
+
+QString WorkTable::pendingText(int row, int column) const
+{
+    return hasPendingText(row, column) ? pending_->text : QString();
+}
+
 void WorkTable::clearPendingText()
 {
     if (!pending_)

@@ -99,6 +99,9 @@ public:
     // clearPendingText and by every change of the rows.
     void setPendingText(int row, int column, const QString& text);
     void clearPendingText();
+    // Whether a typed text is pending for the cell, and that text ("" when none is).
+    bool hasPendingText(int row, int column) const;
+    QString pendingText(int row, int column) const;
 
 private:
     bool fail(const QSqlQuery& query);

@@ -221,13 +221,19 @@ TEST_F(Legende, CellsThatFollowTheSettings)
 
 TEST_F(Legende, ARecordWhoseValuesWereNeverWritten)
 {
-    // Range ends of 0 were not computed: the value alone, without a range of zeros.
+    // Nothing was computed: every result reads "–", without its unit, range or method; the
+    // labels are those of single values.
     const records::ProbenDatensatz leer;
+    e().ZeigeBieske = -1;
     EXPECT_EQ(zelle(1, 5, leer, 0), QStringLiteral("kf-Wert: "));
-    EXPECT_EQ(zelle(2, 5, leer, 0), QStringLiteral("0,00E+00 m/s"));
-    EXPECT_EQ(zelle(5, 1, leer, 0), QStringLiteral("D80:   0,000 [mm]"));
+    EXPECT_EQ(zelle(2, 5, leer, 0), QStringLiteral("–"));
+    EXPECT_EQ(zelle(2, 7, leer, 0), QStringLiteral("–"));
+    EXPECT_EQ(zelle(5, 1, leer, 0), QStringLiteral("D80:   –"));
+    EXPECT_EQ(zelle(5, 3, leer, 0), QStringLiteral("D50:   – (Median, Q2)"));
     EXPECT_EQ(zelle(2, 1, leer, 0), QString());   // no separator without names
-    EXPECT_EQ(zelle(4, 1, leer, -1), QStringLiteral("0,0 % (Balke et al., 2000)"));
+    EXPECT_EQ(zelle(4, 1, leer, -1), QStringLiteral("–"));
+    EXPECT_EQ(zelle(4, 6, leer, 0), QStringLiteral("–$$Farbe_5"));
+    EXPECT_EQ(statistikZeile(2, leer, 0), QStringLiteral("      –"));
 }
 
 TEST_F(Legende, NoRangeWhereAnEndWasNotComputedOrAnEstimateHoldsNothing)
@@ -434,14 +440,14 @@ TEST_F(Legende, InTheDiagramForAPureSandAndForARecordNotComputed)
     EXPECT_EQ(flaeche.fontSize(), k.SchriftBasis);
     EXPECT_EQ(e().LegendeZeilen, 8);
 
-    // Not computed: the legend shows the stored values, zeros.
+    // Not computed: the legend says so for every result ("–"); the record keeps its zeros.
     flaeche.reset();
     e().LegendeZeilen = 0;
     aktuell(records::ProbenDatensatz{});
     KoernungslinieZeichnen(k);
     EXPECT_NE(flaeche.findText("Keine Berechnung"), nullptr);
-    EXPECT_NE(flaeche.findText("D50:   0,000 [mm] (Median, Q2)"), nullptr);
-    EXPECT_NE(flaeche.findText("0,00E+00 m/s"), nullptr);
+    EXPECT_NE(flaeche.findText("D50:   – (Median, Q2)"), nullptr);
+    EXPECT_EQ(flaeche.findText("0,00E+00 m/s"), nullptr);
     EXPECT_EQ(e().LegendeZeilen, 8);
 }
 

@@ -1,5 +1,6 @@
 // Typing into the input columns of the record table: the key typed on the table moves into the
-// edit box, the box's text shows in the cell at once, and only a confirmation reaches the record;
+// edit box, the box's text shows in the cell at once, and a confirmation (or a step that leaves
+// the cell) takes it into the record;
 // Escape in the box and "Änderung verwerfen" bring the record's text back; the table's and the
 // box's colours while typing; the hint label's click.
 #include "program_window_fixture.h"
@@ -76,9 +77,14 @@ TEST_F(CellEditing, EscapeOrBackspaceOnTheTableEmptiesBoxAndCell)
         EXPECT_EQ(QApplication::focusWidget(), editBox());
         EXPECT_EQ(tableBack(), kGetoent);
         EXPECT_EQ(storedName1(1), QStringLiteral("B1"));
-        // Moving on shows the record's text again.
+        // Moving on takes the emptied text into the record, as Enter would.
         clickCell(1, 1);
-        EXPECT_EQ(shown(0, 1), QStringLiteral("B1"));
+        EXPECT_EQ(shown(0, 1), QString());
+        EXPECT_EQ(storedName1(1), QString());
+        // Record 1 gets its name back for the next key.
+        clickCell(0, 1);
+        editBox()->setText(QStringLiteral("B1"));
+        ASSERT_TRUE(worktable::ZellEingabeUebernehmen());
     }
 }
 

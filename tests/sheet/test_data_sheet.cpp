@@ -296,8 +296,8 @@ TEST_F(Datenblatt, HeaderTablesAndChartShowTheOneRecordReadFromTheWorkFile)
     EXPECT_FALSE(texte.contains("Alt"));
     EXPECT_FALSE(texte.contains("Keine Berechnung"));
 
-    // Without a current record the sheet is empty, whatever the buffer holds: labels, zeros
-    // and the notice.
+    // Without a current record the sheet is empty, whatever the buffer holds: labels, "–" for
+    // every result (nothing was computed) and the notice.
     records::zustand().AktuellerDatensatz = 0;
     records::ProbenPuffer() = neu;
     papier.reset();
@@ -305,7 +305,8 @@ TEST_F(Datenblatt, HeaderTablesAndChartShowTheOneRecordReadFromTheWorkFile)
     const QStringList leer = gedruckteTexte(papier);
     EXPECT_FALSE(leer.contains("Neu"));
     EXPECT_TRUE(leer.contains("Probenname:"));
-    EXPECT_TRUE(leer.contains("0,00E+00"));
+    EXPECT_TRUE(leer.contains(QStringLiteral("–")));
+    EXPECT_FALSE(leer.contains("0,00E+00"));
     EXPECT_TRUE(leer.contains("Keine Berechnung"));
     EXPECT_TRUE(papier.of(Primitive::Art::FilledBox).isEmpty());
     EXPECT_TRUE(meldungen.messages.isEmpty());

@@ -460,17 +460,23 @@ TEST_F(Diagramm, TheCurvesOfTheEstimates)
     }
 }
 
-TEST_F(Diagramm, CurvesStopAtTheStopPercentageAndStayInsideTheChart)
+TEST_F(Diagramm, CurvesRunFromFrameToFrameAndStopAtTheStopPercentage)
 {
+    // The curves are cut to the chart as on the diagram: a segment that crosses a frame is drawn
+    // up to the frame, so a curve that passes a scale limit starts or ends on the frame, not a
+    // step of the march (about 2 mm at 2 - 63 mm) inside it.
     struct Case {
         const char* name;
         float skalaMin, skalaMax, abbruch;
+        bool linksAmRahmen, rechtsAmRahmen;
     };
     const Case cases[] = {
-        {"99.98 %", 0.001f, 100.0f, 99.98f},
-        {"100 %", 0.001f, 100.0f, 100.0f},
-        {"from 0.01 mm", 0.01f, 100.0f, 99.98f},
-        {"up to 10 mm", 0.001f, 10.0f, 100.0f},
+        {"99.98 %", 0.001f, 100.0f, 99.98f, false, false},
+        {"100 %", 0.001f, 100.0f, 100.0f, false, false},
+        {"from 0.01 mm", 0.01f, 100.0f, 99.98f, true, false},
+        {"up to 10 mm", 0.001f, 10.0f, 100.0f, false, true},
+        {"2 to 63 mm", 2.0f, 63.0f, 99.98f, true, false},
+        {"0.06 to 2 mm", 0.06f, 2.0f, 99.98f, true, true},
     };
     const records::ProbenDatensatz r = beschrifteterDatensatz();
     for (const Case& c : cases) {
@@ -485,29 +491,43 @@ TEST_F(Diagramm, CurvesStopAtTheStopPercentageAndStayInsideTheChart)
         const QList<Primitive> ist = kurven();
         ASSERT_FALSE(ist.isEmpty());
         for (const Primitive& p : ist) {
-            EXPECT_GT(std::min(p.x1, p.x2), kXc);
+            EXPECT_GE(std::min(p.x1, p.x2), kXc - 0.01);
             EXPECT_LE(std::max(p.x1, p.x2), kRechts + 0.01);
         }
-        // The last segment drawn ends at the first sample at or above the stop percentage (or
-        // at the last one inside the chart), and no segment follows it.
         const std::vector<Probe> proben = marsch(r, 2, c.abbruch);
         ASSERT_GE(proben.size(), 2u);
-        std::size_t letzte = proben.size() - 1;
-        while (x(proben[letzte].d) > kRechts + 1e-6)
-            --letzte;
-        EXPECT_NEAR(ist.last().x1, x(proben[letzte].d), 0.5);
-        EXPECT_NEAR(ist.last().y1, kUnten - proben[letzte].p * kHc / 100, 0.5);
-        if (c.skalaMax == 100.0f) {
-            EXPECT_GE(proben.back().p, c.abbruch);
-        }
-        // The first segment starts at the first sample on the chart: the start at 0.001 mm lies
-        // on the left edge (a hair right of it in single precision); from 0.01 mm the samples
-        // left of the edge are not joined.
+        const auto y = [&](const Probe& p) { return kUnten - p.p * kHc / 100; };
+        // Where the segment from sample i - 1 to sample i crosses the abscissa value xs.
+        const auto yBei = [&](std::size_t i, double xs) {
+            const double xa = x(proben[i - 1].d), xb = x(proben[i].d);
+            return y(proben[i - 1]) + (xs - xa) / (xb - xa) * (y(proben[i]) - y(proben[i - 1]));
+        };
+
+        // The first segment starts at the first sample on the chart, or on the left frame where
+        // the curve comes from left of it (a segment runs from a sample back to the one before).
         std::size_t erste = 0;
         while (x(proben[erste].d) < kXc - 0.01)
             ++erste;
-        EXPECT_EQ(erste == 0, c.skalaMin == 0.001f);
-        EXPECT_NEAR(ist.first().x2, x(proben[erste].d), 0.5);
+        ASSERT_EQ(erste > 0, c.linksAmRahmen);
+        const Primitive& anfang = ist.first();
+        EXPECT_NEAR(anfang.x2, erste > 0 ? kXc : x(proben[0].d), 0.5);
+        EXPECT_NEAR(anfang.y2, erste > 0 ? yBei(erste, kXc) : y(proben[0]), 0.5);
+        EXPECT_NEAR(anfang.x1, x(proben[std::max<std::size_t>(erste, 1)].d), 0.5);
+
+        // The last segment ends at the first sample at or above the stop percentage, or on the
+        // right frame where the curve goes on beyond it; no segment follows.
+        std::size_t letzte = proben.size() - 1;
+        while (x(proben[letzte - 1].d) > kRechts + 0.01)
+            --letzte;
+        const bool amRahmen = x(proben[letzte].d) > kRechts + 0.01;
+        ASSERT_EQ(amRahmen, c.rechtsAmRahmen);
+        const Primitive& ende = ist.last();
+        EXPECT_NEAR(ende.x1, amRahmen ? kRechts : x(proben[letzte].d), 0.5);
+        EXPECT_NEAR(ende.y1, amRahmen ? yBei(letzte, kRechts) : y(proben[letzte]), 0.5);
+        if (!amRahmen && c.skalaMax == 100.0f) {
+            EXPECT_GE(proben.back().p, c.abbruch);
+        }
+        EXPECT_EQ(std::size_t(ist.size()), letzte - std::max<std::size_t>(erste, 1) + 1);
     }
 }
 

@@ -38,6 +38,19 @@ TEST_F(DatenblattBild, PaperScalePicturesOfTheDataSheet)
              s.FraktionierungNorm = 3;
          },
          [] { return beschrifteterDatensatz(); }, false},
+        // Curves that pass a scale limit start and end on the chart's frame.
+        {"data_sheet_2_to_63.png",
+         [](settings::Einstellungen& s) {
+             s.SkalaMin = 2.0f;
+             s.SkalaMax = 63.0f;
+         },
+         [] { return beschrifteterDatensatz(); }, false},
+        {"data_sheet_0.06_to_2.png",
+         [](settings::Einstellungen& s) {
+             s.SkalaMin = 0.06f;
+             s.SkalaMax = 2.0f;
+         },
+         [] { return beschrifteterDatensatz(); }, false},
         {"data_sheet_not_computed.png", [](settings::Einstellungen&) {},
          [] {
              records::ProbenDatensatz r = beschrifteterDatensatz();

@@ -94,14 +94,15 @@ TEST(DatenblattTabellen, RangesAndSingleValuesInTheUsersLocale)
         EXPECT_EQ(t1[12], "0,2500");
         EXPECT_EQ(werte(tabelle2(r, c.einzelwerte))[0], c.porositaet);
     }
-    // Fractions of the mean estimate with one decimal, D-values with three (their grid).
+    // Fractions of the mean estimate with one decimal, D-values with three (their grid); a value
+    // off the grid below 0.01 mm keeps its two significant digits (none reads as its neighbour).
     const QStringList t3 = werte(tabelle3(r));
     EXPECT_EQ(t3[0], "0,0 %");
     EXPECT_EQ(t3[7], "35,0 %");
     EXPECT_EQ(t3[11], "3,0 %");
     EXPECT_EQ(t3[13], "4,000 mm");
-    EXPECT_EQ(t3[31], "0,005 mm");
-    EXPECT_EQ(t3[32], "0,005 mm");
+    EXPECT_EQ(t3[31], "0,0051 mm");
+    EXPECT_EQ(t3[32], "0,0049 mm");
 }
 
 TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
@@ -119,7 +120,7 @@ TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
         {"D10 of a silt", &records::ProbenDatensatz::D10, 0.002f, 3, 28, "0,002 mm"},
         {"D10 of a fine sand", &records::ProbenDatensatz::D10, 0.012f, 3, 28, "0,012 mm"},
         {"D80 above 1 mm", &records::ProbenDatensatz::D80, 1.0109907f, 3, 16, "1,011 mm"},
-        {"D2 not reached", &records::ProbenDatensatz::D2, 0.0f, 3, 32, "0,000 mm"},
+        {"D2 not reached", &records::ProbenDatensatz::D2, 0.0f, 3, 32, "–"},
         {"threshold diameter", &records::ProbenDatensatz::DX, 0.0024f, 1, 12, "0,0024"},
         {"dg", &records::ProbenDatensatz::DG, 0.3f, 1, 13, "0,30"},
         {"TRASK median", &records::ProbenDatensatz::MdTRASK, 0.006f, 2, 5, "0,006"},
@@ -137,7 +138,7 @@ TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
         EXPECT_EQ(t[c.zeile], c.text);
     }
     // Fine soils computed from their descriptions and a pure clay: no diameter that is not 0
-    // reads as 0.
+    // reads as 0, and one that is 0 (not reached) reads "–".
     for (const records::ProbenDatensatz& r :
          {diagram::testing_support::beschriebenerDatensatz("U, t"),
           diagram::testing_support::beschriebenerDatensatz("U;t5,fs1"), diagram::testing_support::reinerTon()}) {
@@ -150,6 +151,10 @@ TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
         };
         for (const auto& [wert, text] : durchmesser) {
             SCOPED_TRACE(text.toStdString());
+            if (wert == 0.0f) {
+                EXPECT_EQ(text, QStringLiteral("–"));
+                continue;
+            }
             bool ok = false;
             const double gelesen = platform::parseNumber(text.section(QChar(' '), 0, 0), &ok);
             ASSERT_TRUE(ok);
@@ -193,7 +198,7 @@ TEST_F(Tabellen, ARangeWithAnEndNotComputedShowsTheValueAlone)
     };
     const Probe proben[] = {
         {"U;t5,fs1", {"3,98E-08", "2,00", "0,34"}, {"3,98E-08 (3,98E-08 - 0,00E+00)", "2,00 (0,00 - 2,00)", "0,00 - 0,34"}},
-        {"U80,T20", {"3,98E-08", "0,00", "0,009", "0,0251"}, {"82,90 - 82,90", "0,009 - 83,010", "0,00 - 0,34"}},
+        {"U80,T20", {"3,98E-08", "–", "0,009", "0,0251"}, {"82,90 - 82,90", "0,009 - 83,010", "0,00 - 0,34"}},
     };
     for (const Probe& p : proben) {
         SCOPED_TRACE(p.beschreibung);
@@ -213,18 +218,18 @@ TEST_F(Tabellen, ARangeWithAnEndNotComputedShowsTheValueAlone)
     }
 }
 
-TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndZeros)
+TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndDashes)
 {
+    // Nothing was computed: every result reads "–", the fractions it does not hold 0,0 %.
     const records::ProbenDatensatz r;
     const QStringList t1 = werte(tabelle1(r, false));
     EXPECT_EQ(t1[0], "");
-    // Range ends of 0 were not computed: the values alone.
-    EXPECT_EQ(t1[10], "0,00");
-    EXPECT_EQ(t1[15], "0,00E+00");
+    EXPECT_EQ(t1[10], "–");
+    EXPECT_EQ(t1[15], "–");
     EXPECT_EQ(t1[17], "");
-    EXPECT_EQ(werte(tabelle2(r, true))[10], "0,0000");
+    EXPECT_EQ(werte(tabelle2(r, true))[10], "–");
     EXPECT_EQ(werte(tabelle3(r))[0], "0,0 %");
-    EXPECT_EQ(werte(tabelle3(r))[32], "0,000 mm");
+    EXPECT_EQ(werte(tabelle3(r))[32], "–");
 }
 
 TEST(DatenblattTabellen, TheRemarksStandWholeBesideFehlerausgabeAndTheirThreeEmptyRows)

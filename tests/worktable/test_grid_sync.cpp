@@ -172,15 +172,54 @@ TEST_F(GridSync, OnlyTheInputColumnsCanBeWrittenByAConfirmation)
     EXPECT_EQ(workTable().rowOfRecord(4), 3);
 }
 
-TEST_F(GridSync, RecordThatCannotBeReadIsNotWritten)
+TEST_F(GridSync, ARecordThatDoesNotTakeTheTextLeavesCellAndRecordAsTheyWere)
 {
-    controls.moveTo(3, 1);
-    records::ArbeitsdateiSchliessen();
-    controls.editText = QStringLiteral("B4 neu");
-    ZellEingabeUebernehmen();
-    ASSERT_EQ(messages.messages.size(), 1);
-    ASSERT_TRUE(records::ArbeitsdateiOeffnen());
-    EXPECT_EQ(stored(4).Name1.clean(), QStringLiteral("B4"));
+    const struct {
+        const char* what;
+        records::RecordFile::Mode mode;  // the work file opened again so
+        bool opened;                     // false: closed
+        const char* message;
+    } cases[] = {
+        {"not readable", records::RecordFile::Mode::ReadWrite, false,
+         "Der Datensatz 4 kann nicht aus der Arbeitsdatei gelesen werden."},
+        {"not writable", records::RecordFile::Mode::ReadOnly, true,
+         "Der Datensatz 4 kann nicht in die Arbeitsdatei geschrieben werden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.messages.clear();
+        controls.moveTo(3, 1);
+        const records::ProbenDatensatz before = stored(4);
+        records::ArbeitsdateiSchliessen();
+        if (c.opened) {
+            ASSERT_TRUE(records::Arbeitsdatei().open(records::ArbeitsdateiPfad(), c.mode));
+        }
+        controls.editText = QStringLiteral("B4 neu");
+        workTable().setPendingText(3, 1, controls.editText);
+        EXPECT_FALSE(ZellEingabeUebernehmen());
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(c.message));
+        // The cell holds what the record holds and shows the text as still typed; the record
+        // buffer is the record as it is.
+        EXPECT_EQ(workTable().value(3, 1).toString(), QStringLiteral("B4"));
+        EXPECT_EQ(workTable().cellText(3, 1), QStringLiteral("B4 neu"));
+        EXPECT_TRUE(EingabeAusstehend());
+        EXPECT_EQ(records::zustand().DatenGeaendert, 0);
+        records::ArbeitsdateiSchliessen();
+        ASSERT_TRUE(records::ArbeitsdateiOeffnen());
+        EXPECT_EQ(stored(4), before);
+        if (c.opened) {
+            EXPECT_EQ(records::ProbenPuffer(), before);
+        }
+
+        // Once the record can be written, the same text is taken.
+        EXPECT_TRUE(ZellEingabeUebernehmen());
+        EXPECT_EQ(stored(4).Name1.clean(), QStringLiteral("B4 neu"));
+        EXPECT_FALSE(EingabeAusstehend());
+        controls.editText = QStringLiteral("B4");
+        ASSERT_TRUE(ZellEingabeUebernehmen());
+        records::zustand().DatenGeaendert = 0;
+    }
 }
 
 TEST_F(GridSync, NoConfirmationWhileBusy)
@@ -189,10 +228,32 @@ TEST_F(GridSync, NoConfirmationWhileBusy)
     controls.editText = QStringLiteral("B4 neu");
     {
         calc::BusyGuard busy;
-        ZellEingabeUebernehmen();
+        EXPECT_FALSE(ZellEingabeUebernehmen());
     }
     EXPECT_EQ(stored(4).Name1.clean(), QStringLiteral("B4"));
     EXPECT_EQ(workTable().cellText(3, 1), QStringLiteral("B4"));
+}
+
+TEST_F(GridSync, ATypedTextIsPendingOnlyWhileItWouldChangeTheCell)
+{
+    controls.moveTo(3, 1);
+    EXPECT_FALSE(EingabeAusstehend()) << "nothing typed";
+    const struct {
+        const char* typed;
+        bool pending;
+    } cases[] = {
+        {"B4x", true},
+        {"B4", false},
+        {"  B4\t", false},  // as the record would hold it
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        workTable().setPendingText(3, 1, QString::fromLatin1(c.typed));
+        EXPECT_EQ(EingabeAusstehend(), c.pending) << c.typed;
+    }
+    // Typed for another cell than the current one: not this cell's.
+    workTable().setPendingText(4, 1, QStringLiteral("B5x"));
+    EXPECT_FALSE(EingabeAusstehend());
 }
 
 TEST_F(GridSync, TypedTextIsShownUntilThePositionChanges)

@@ -8,11 +8,15 @@
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -51,6 +55,50 @@ void showStoredText(WorkTableControls& controls)
     controls.EditBox->setText(controls.currentCellText());
 }
 
+void colourTable(WorkTableControls& controls, int32_t back, int32_t text)
+{
+    QPalette palette = controls.dbgTabelle->palette();
+    palette.setColor(QPalette::Base, colourFromBgr(back));
+    palette.setColor(QPalette::Text, colourFromBgr(text));
+    controls.dbgTabelle->setPalette(palette);
+}
+
+// Enter in the box: the ready colours, then the text goes into the cell and the record.
+bool confirm(WorkTableControls& controls)
+{
+    colourTable(controls, kWeiss, kSchwarz);
+    setForeColour(controls.EditBox, kWeiss);
+    return worktable::ZellEingabeUebernehmen();
+}
+
+// Keys that move the table's current cell.
+bool movesInTable(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A character typed with Alt held (and not AltGr, which arrives as Control and Alt): no typing.
+bool typedWithAlt(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)
+           && !withoutControlCharacters(key.text()).isEmpty();
+}
+
 } // namespace
 
 CellEditor::CellEditor(WorkTableControls* controls)
@@ -58,6 +106,7 @@ CellEditor::CellEditor(WorkTableControls* controls)
     , controls_(controls)
 {
     controls_->dbgTabelle->installEventFilter(this);
+    controls_->dbgTabelle->viewport()->installEventFilter(this);
     controls_->EditBox->installEventFilter(this);
     controls_->AnzeigeFeldname->installEventFilter(this);
     // Every change the user makes in the box (a key, a deletion, a paste) shows in the cell.
@@ -73,6 +122,15 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
         if (watched == controls_->EditBox)
             return editBoxKey(key);
     }
+    if (event->type() == QEvent::ShortcutOverride && watched == controls_->EditBox
+        && isWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+        // Not claimed by the box: the shortcut runs its command.
+        event->ignore();
+        return true;
+    }
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && watched == controls_->dbgTabelle->viewport())
+        return tableClick(*static_cast<QMouseEvent*>(event));
     if (watched == controls_->AnzeigeFeldname && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The hint leads to the box while it takes input, otherwise to the table.
@@ -87,6 +145,11 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
 
 bool CellEditor::tableKey(const QKeyEvent& key)
 {
+    // Moving on takes the text typed for the cell that is left; a refused text keeps the cell.
+    if (movesInTable(key.key()))
+        return !takePendingEdit();
+    if (typedWithAlt(key))
+        return true;
     const bool clears = key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace;
     const QString typed = withoutControlCharacters(key.text());
     // Keys that type nothing (arrows, Tab, Enter, shortcuts) belong to the table.
@@ -102,7 +165,7 @@ bool CellEditor::tableKey(const QKeyEvent& key)
     if (!controls_->EditBox->isEnabled())
         return false;
 
-    colourTable(kTabelleGetoent, kSchwarz);
+    colourTable(*controls_, kTabelleGetoent, kSchwarz);
     setForeColour(controls_->EditBox, kTextHellrosa);
     controls_->EditBox->setFocus(Qt::OtherFocusReason);
     // The typed character replaces what the box held; Escape and Backspace empty it.
@@ -118,19 +181,37 @@ bool CellEditor::editBoxKey(const QKeyEvent& key)
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        colourTable(kWeiss, kSchwarz);
-        setForeColour(controls_->EditBox, kWeiss);
-        EingabeBestaetigen();
+        confirm(*controls_);
         return true;
     case Qt::Key_Escape:
         // Typing is abandoned: the cell and the box show the record's text again.
-        colourTable(kWeiss, kSchwarz);
+        colourTable(*controls_, kWeiss, kSchwarz);
         setForeColour(controls_->EditBox, kWeiss);
         showStoredText(*controls_);
         return true;
     default:
-        return false;
+        return typedWithAlt(key);
     }
+}
+
+bool CellEditor::tableClick(const QMouseEvent& click)
+{
+    // A click on another cell moves there. (A click on a column's header selects nothing in this
+    // view: it leaves the current cell as it is.)
+    const WorkTableView& view = *controls_->dbgTabelle;
+    const QModelIndex target = view.indexAt(click.position().toPoint());
+    const bool leaves = target.isValid() && target != view.currentIndex();
+    // A refused text keeps its cell: the click does not move the table.
+    return leaves && !takePendingEdit();
+}
+
+bool CellEditor::isWindowShortcut(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> actions = controls_->EditBox->window()->findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
 }
 
 void CellEditor::mirrorIntoCell()
@@ -139,17 +220,23 @@ void CellEditor::mirrorIntoCell()
         controls_->setCurrentCellText(withoutControlCharacters(controls_->EditBox->text()));
 }
 
-void CellEditor::colourTable(int32_t back, int32_t text)
-{
-    QPalette palette = controls_->dbgTabelle->palette();
-    palette.setColor(QPalette::Base, colourFromBgr(back));
-    palette.setColor(QPalette::Text, colourFromBgr(text));
-    controls_->dbgTabelle->setPalette(palette);
-}
-
 void EingabeBestaetigen()
 {
     worktable::ZellEingabeUebernehmen();
+}
+
+bool takePendingEdit()
+{
+    // The window's table controls, when they are the installed ones.
+    auto* controls = dynamic_cast<WorkTableControls*>(&worktable::tableControls());
+    if (!controls || !worktable::EingabeAusstehend())
+        return true;
+    if (confirm(*controls))
+        return true;
+    // Refused: the user stays in the cell, with the text in the box.
+    controls->EditBox->window()->activateWindow();
+    controls->EditBox->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void EingabeVerwerfen()

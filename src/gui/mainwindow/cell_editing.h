@@ -8,11 +8,19 @@
 // While typing that started in the table runs, the table is tinted (background 0x00C8E6E6,
 // black text) and the box's text is light rose (0x00C8D2FF); Enter in the box turns both back
 // to white.
+//
+// Typed text is never dropped: whatever ends the program, saves, opens, computes or leaves the
+// cell takes a text typed and not yet confirmed first, as Enter does (takePendingEdit): the main
+// window's commands and its close, the go-to window, and clicks and moving keys in the table.
+// When the text is refused, the step does not happen and the box keeps the text and the focus.
+// The main window's shortcuts work while the box has the focus (the box does not claim them for
+// its own editing keys), and a character typed with Alt held types nothing.
 #include <QObject>
 
 #include <cstdint>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace mainwindow {
 
@@ -30,12 +38,22 @@ protected:
 private:
     bool tableKey(const QKeyEvent& key);
     bool editBoxKey(const QKeyEvent& key);
+    // A press on the table.
+    bool tableClick(const QMouseEvent& click);
+    // A key of the main window's menus pressed while the box has the focus goes to the menus.
+    bool isWindowShortcut(const QKeyEvent& key) const;
     // The cell shows the box's text (without control characters) until it is confirmed.
     void mirrorIntoCell();
-    void colourTable(int32_t back, int32_t text);
 
     WorkTableControls* controls_;
 };
+
+// Takes a text typed for the current cell and not yet confirmed into the cell and the record, as
+// Enter in the box does (the same colours, the same checks). True when nothing was pending or the
+// text was taken; false when it was refused: the reason has been shown, and the box has the focus
+// with the text, so that the user stays in the cell. Runs before every command that ends the
+// program, saves or leaves the record.
+bool takePendingEdit();
 
 // icon_yes: the box's text goes into the current cell and the current record; the colours stay.
 void EingabeBestaetigen();

@@ -1,10 +1,14 @@
 #include "gui/mainwindow/controls.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -75,12 +79,79 @@ QPushButton* placeButton(QWidget* parent, const QString& name, const QString& te
 
 QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at)
 {
+    installWheelGuard();
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
+    combo->setFocusPolicy(Qt::StrongFocus);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     setTwipsGeometry(combo, at);
     return combo;
+}
+
+namespace {
+
+// A list box or a number box, or nullptr.
+QWidget* valueBox(QObject* object)
+{
+    if (qobject_cast<QComboBox*>(object) || qobject_cast<QAbstractSpinBox*>(object))
+        return static_cast<QWidget*>(object);
+    return nullptr;
+}
+
+// The wheel goes on from `from` to its parents, as the application passes on a wheel that a
+// widget does not take, until one takes it or the window is reached.
+void handWheelOn(QWidget* from, const QWheelEvent& wheel)
+{
+    QPointF at = wheel.position();
+    for (QWidget* w = from->parentWidget(); w && !from->isWindow() && !from->testAttribute(Qt::WA_NoMousePropagation);
+         from = w, w = w->parentWidget()) {
+        at += from->pos();
+        QWheelEvent copy(at, wheel.globalPosition(), wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(),
+                         wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source(), wheel.pointingDevice());
+        copy.setTimestamp(wheel.timestamp());
+        if (QCoreApplication::sendEvent(w, &copy) && copy.isAccepted())
+            return;
+    }
+}
+
+class WheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            // Boxes made elsewhere (Qt's own dialogs) take the focus from a click or Tab, never
+            // from the wheel.
+            if (QWidget* box = valueBox(watched); box && box->focusPolicy() == Qt::WheelFocus)
+                box->setFocusPolicy(Qt::StrongFocus);
+        } else if (event->type() == QEvent::Wheel) {
+            QWidget* box = valueBox(watched);
+            const QWidget* focus = QApplication::focusWidget();
+            if (box && !box->hasFocus() && !(focus && box->isAncestorOf(focus))) {
+                // The box does not see the wheel; its parents do (the page scrolls). The wheel is
+                // dealt with here: the application passes it on no further.
+                handWheelOn(box, *static_cast<QWheelEvent*>(event));
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void installWheelGuard()
+{
+    static QPointer<WheelGuard> guard;
+    if (guard || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    // Owned by the application: it ends with it.
+    guard = new WheelGuard(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(guard);
 }
 
 namespace {

@@ -40,8 +40,16 @@ QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, 
 QPushButton* placeButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at);
 
 // An editable drop-down combo box named `name` at its twip rectangle: the user picks an entry or
-// types a text, and a typed text is never added to the list.
+// types a text, and a typed text is never added to the list. The wheel changes it only while it
+// has the focus (installWheelGuard).
 QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at);
+
+// The wheel changes a list box (QComboBox) or a number box (QAbstractSpinBox) only while the box
+// has the keyboard focus, in every window of the program: over a box without the focus the wheel
+// goes on to the box's parent (a page that scrolls scrolls), and the wheel never gives a box the
+// focus. One filter on the application does it; every window that holds such boxes installs it
+// (once for the run; later calls do nothing).
+void installWheelGuard();
 
 // Sets the text colour of a label or another control (0x00BBGGRR).
 void setForeColour(QWidget* control, int32_t bgr);

@@ -39,6 +39,7 @@ FEinstellungenDatei::FEinstellungenDatei(const SettingsDialogServices& services)
     LDateityp = new QComboBox(this);
     LDateityp->setObjectName(QStringLiteral("LDateityp"));
     LDateityp->setEditable(false);
+    LDateityp->setFocusPolicy(Qt::StrongFocus);
     setTwipsGeometry(LDateityp, 1680, 320, 1212, 315);
     Shape1 = new RectangleShape(RectangleShape::Style::Frame, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));

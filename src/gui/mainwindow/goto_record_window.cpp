@@ -1,6 +1,7 @@
 #include "gui/mainwindow/goto_record_window.h"
 
 #include "calc/progress_service.h"
+#include "gui/mainwindow/cell_editing.h"
 #include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/main_window.h"
 #include "records/program_state.h"
@@ -48,6 +49,10 @@ void FGeheZuDSNr::ok()
 {
     // While a long operation lets events through, no record is made current.
     if (calc::isBusy())
+        return;
+    // A text typed into a cell goes into its record before another record becomes current; a
+    // refused text keeps its cell (and this window stays open).
+    if (!takePendingEdit())
         return;
     if (worktable::GeheZuDatensatzNummer(DsNr->text()))
         accept();

@@ -160,6 +160,9 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     , programEnd_([] { QCoreApplication::quit(); })
 {
     setObjectName(QStringLiteral("HMaske"));
+    // Every window of the program, Qt's own dialogs included: the wheel changes no list box or
+    // number box that the user has not given the focus.
+    installWheelGuard();
     setWindowTitle(records::zustand().HauptfensterTitel);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.svg")));
     client = new ClientArea(this);
@@ -328,7 +331,7 @@ void HMaske::buildStatusBar()
         const bool kf = label->objectName() == QLatin1String("status_label_5");
         const auto open = kf ? operationItem(&MainWindowServices::EinstellungenParameterberechnungenZeigen, false)
                              : operationItem(&MainWindowServices::EinstellungenVorbehandlungZeigen, false);
-        command([this, open] { open(*this); });
+        command([this, open] { open(*this); }, PendingEdit::Take);
     }, this);
 }
 
@@ -436,14 +439,20 @@ void HMaske::setMauszeiger(int code)
 
 // ---- Commands ------------------------------------------------------------------------------
 
-void HMaske::command(const std::function<void()>& run)
+void HMaske::restoreCheckMarks()
 {
-    if (calc::isBusy()) {
-        // A long operation lets events through: no other command starts meanwhile. The check
-        // marks that the click may have toggled go back to the settings.
-        AnsichtAnwenden();
-        FensterTeilungAnwenden();
-        MenueInfoleiste_Checked();
+    AnsichtAnwenden();
+    FensterTeilungAnwenden();
+    MenueInfoleiste_Checked();
+}
+
+void HMaske::command(const std::function<void()>& run, PendingEdit edit)
+{
+    // A long operation lets events through: no other command starts meanwhile. A text typed into
+    // a cell goes into the record first; when it is refused the command does not run. Either way
+    // the check marks that the click may have toggled go back to the settings.
+    if (calc::isBusy() || (edit == PendingEdit::Take && !takePendingEdit())) {
+        restoreCheckMarks();
         return;
     }
     run();
@@ -532,6 +541,7 @@ void HMaske::buildMenus()
         std::function<void(HMaske&)> run;
         bool hidden = false;
         bool checkable = false;
+        PendingEdit edit = PendingEdit::Take;
     };
     struct Menu {
         const char* name;
@@ -590,8 +600,9 @@ void HMaske::buildMenus()
              op(&S::ErsterDatensatz)},
             {"GeheZuLetztem", "Gehe zu &letztem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F2),
              op(&S::LetzterDatensatz)},
+            // The go-to window's own "OK" takes a pending text before it leaves the record.
             {"GeheZuDSnr", "Gehe zu &Datensatznummer...", {},
-             op(&S::GeheZuDatensatzNummerZeigen)},
+             op(&S::GeheZuDatensatzNummerZeigen), false, false, PendingEdit::Keep},
         }},
         {"Menue_Grafik", "&Ausgabe", {
             {"Menue_Aktualisieren", "A&ktualisieren", {}, {}, true},
@@ -631,21 +642,22 @@ void HMaske::buildMenus()
              [](HMaske& w) { w.FensterTeilungBefehl(2); }, false, true},
             {"Mleer9", "-", {}, {}},
             {"MenueInfoleisteAn", "&Statusleiste anzeigen", {}, [](HMaske& w) { w.StatusleisteUmschalten(); },
-             false, true},
+             false, true, PendingEdit::Keep},
         }},
         {"Info", "&Hilfe", {
+            // Help and information leave a text typed into a cell pending.
             {"MenueHilfe", "&NRV-Siltavo-Hilfe...", QKeySequence(Qt::Key_F1),
-             help("startseite.html")},
-            {"Support", "&Support...", {}, op(&S::SupportZeigen)},
+             help("startseite.html"), false, false, PendingEdit::Keep},
+            {"Support", "&Support...", {}, op(&S::SupportZeigen), false, false, PendingEdit::Keep},
             {"LeerInfo2", "-", {}, {}},
-            {"Update", "Auf Updates prüfen", {}, op(&S::UpdateSeiteOeffnen)},
-            {"Homepage", "&Webseite...", {}, op(&S::WebseiteOeffnen)},
-            {"Feedback", "&Feedback senden...", {}, op(&S::FeedbackSeiteOeffnen)},
+            {"Update", "Auf Updates prüfen", {}, op(&S::UpdateSeiteOeffnen), false, false, PendingEdit::Keep},
+            {"Homepage", "&Webseite...", {}, op(&S::WebseiteOeffnen), false, false, PendingEdit::Keep},
+            {"Feedback", "&Feedback senden...", {}, op(&S::FeedbackSeiteOeffnen), false, false, PendingEdit::Keep},
             {"LeerInfo1", "-", {}, {}},
             {"MenueProgrammInfo", "&Info zu NRV-Siltavo", QKeySequence(Qt::CTRL | Qt::Key_I),
-             [](HMaske& w) { w.ProgrammInfo(); }},
-            {"MenuHinweise", "&Hinweise", {}, [](HMaske& w) { w.Hinweise(); }},
-            {"MenuHaftung", "&Haftungsbeschränkungen", {}, help("haftung.html")},
+             [](HMaske& w) { w.ProgrammInfo(); }, false, false, PendingEdit::Keep},
+            {"MenuHinweise", "&Hinweise", {}, [](HMaske& w) { w.Hinweise(); }, false, false, PendingEdit::Keep},
+            {"MenuHaftung", "&Haftungsbeschränkungen", {}, help("haftung.html"), false, false, PendingEdit::Keep},
         }},
     };
 
@@ -663,7 +675,9 @@ void HMaske::buildMenus()
                 a->setCheckable(item.checkable);
                 if (item.run) {
                     const auto run = item.run;
-                    connect(a, &QAction::triggered, this, [this, run] { command([this, run] { run(*this); }); });
+                    const PendingEdit edit = item.edit;
+                    connect(a, &QAction::triggered, this,
+                            [this, run, edit] { command([this, run] { run(*this); }, edit); });
                 }
             }
             a->setObjectName(QString::fromLatin1(item.name));
@@ -689,6 +703,7 @@ void HMaske::buildToolbar()
         const char* tooltip;
         const char* picture;
         std::function<void(HMaske&)> run;
+        PendingEdit edit = PendingEdit::Take;
     };
     using S = MainWindowServices;
     const auto op = [](std::function<void()> S::*operation) { return operationItem(operation, false); };
@@ -708,7 +723,7 @@ void HMaske::buildToolbar()
         {"icon_left", 2910, "Springe zu erstem Datensatz (Umschalt + F1)", "first.svg",
          op(&S::ErsterDatensatz)},
         {"icon_cent", 3440, "Springe zu Datensatz-Nummer...", "goto.svg",
-         op(&S::GeheZuDatensatzNummerZeigen)},
+         op(&S::GeheZuDatensatzNummerZeigen), PendingEdit::Keep},
         {"icon_right", 3970, "Springe zu letztem Datensatz (Umschalt + F2)", "last.svg",
          op(&S::LetzterDatensatz)},
         {"icon_single", 4570, "Datensatz berechnen (Strg + B)", "compute_one.svg",
@@ -718,14 +733,16 @@ void HMaske::buildToolbar()
         {"icon_db", 5700, "Datenblatt anzeigen (Strg + F1)", "datasheet.svg",
          [](HMaske& w) { w.AnsichtBefehl(2); }},
         {"icon_dia", 6230, "Diagramm anzeigen (Strg + F2)", "diagram.svg", [](HMaske& w) { w.AnsichtBefehl(1); }},
+        // Help and zoom leave a text typed into a cell pending; the edit box's own two buttons
+        // confirm or drop it themselves.
         {"icon_help", 6830, "Hilfe anzeigen (F1)", "help.svg", [](HMaske& w) {
              w.callOperation(w.services_.HilfeseiteOeffnen, QStringLiteral("help.html"));
-         }},
-        {"iconzp", 7430, "Anzeige vergrößern (Zoom +)", "zoom_in.svg", op(&S::ZoomPlus)},
-        {"iconzm", 7960, "Anzeige verkleinern (Zoom -)", "zoom_out.svg", op(&S::ZoomMinus)},
-        {"iconz", 8520, "Anzeige zurücksetzen", "zoom_reset.svg", op(&S::ZoomZuruecksetzen)},
-        {"icon_yes", 9300, "Eingabe bestätigen", "confirm.svg", op(&S::EingabeBestaetigen)},
-        {"icon_no", 9830, "Änderung verwerfen", "discard.svg", op(&S::EingabeVerwerfen)},
+         }, PendingEdit::Keep},
+        {"iconzp", 7430, "Anzeige vergrößern (Zoom +)", "zoom_in.svg", op(&S::ZoomPlus), PendingEdit::Keep},
+        {"iconzm", 7960, "Anzeige verkleinern (Zoom -)", "zoom_out.svg", op(&S::ZoomMinus), PendingEdit::Keep},
+        {"iconz", 8520, "Anzeige zurücksetzen", "zoom_reset.svg", op(&S::ZoomZuruecksetzen), PendingEdit::Keep},
+        {"icon_yes", 9300, "Eingabe bestätigen", "confirm.svg", op(&S::EingabeBestaetigen), PendingEdit::Keep},
+        {"icon_no", 9830, "Änderung verwerfen", "discard.svg", op(&S::EingabeVerwerfen), PendingEdit::Keep},
     };
     for (const Button& b : buttons) {
         auto* button = new QToolButton(client);
@@ -737,7 +754,8 @@ void HMaske::buildToolbar()
         setTwipsGeometry(button, b.left, 30, 500, 500);
         button->setIconSize(button->size() - QSize(6, 6));
         const auto run = b.run;
-        connect(button, &QToolButton::clicked, this, [this, run] { command([this, run] { run(*this); }); });
+        const PendingEdit edit = b.edit;
+        connect(button, &QToolButton::clicked, this, [this, run, edit] { command([this, run] { run(*this); }, edit); });
         buttons_.insert(button->objectName(), button);
     }
     AnzeigeFeldnameCapt->lower();

@@ -178,8 +178,16 @@ private:
     void connectPicture();
     void pictureMouse(const std::function<void(int, float, float)>& handler, int buttons, float x, float y);
     void applyPicturePointer();
-    // Runs a command unless a long operation is busy; a close held back meanwhile follows.
-    void command(const std::function<void()>& run);
+    // What a command does with a text typed into a cell and not yet confirmed: takes it first
+    // (the command ends the program, saves, opens, computes, changes the records or the view, or
+    // leaves the record), or keeps it pending (zoom, help, the edit box's own buttons).
+    enum class PendingEdit { Take, Keep };
+    // Runs a command unless a long operation is busy, or the pending edit it takes is refused;
+    // a close held back meanwhile follows.
+    void command(const std::function<void()>& run, PendingEdit edit);
+    // The check marks of view, split and status bar as the settings hold them (after a click
+    // that did not run its command).
+    void restoreCheckMarks();
     static std::function<void(HMaske&)> openItem(int16_t mode);
     // A command runs its operation; an operation left empty (by a test) does nothing.
     static std::function<void(HMaske&)> operationItem(std::function<void()> MainWindowServices::*operation,

@@ -1,5 +1,6 @@
 // The main window's load sequence, its end sequence and the commands that belong to the window
 // itself: resume, view, split, status bar, factory settings, program information and notice.
+#include "gui/mainwindow/cell_editing.h"
 #include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/life_cycle.h"
 #include "gui/mainwindow/main_window.h"
@@ -84,6 +85,12 @@ void HMaske::closeEvent(QCloseEvent* event)
     // A long operation is running: the close is carried out when it has ended.
     if (calc::isBusy()) {
         closeHeldBack_ = true;
+        event->ignore();
+        return;
+    }
+    // A text typed into a cell goes into its record before the end asks about saving; when it is
+    // refused the program does not end.
+    if (!takePendingEdit()) {
         event->ignore();
         return;
     }

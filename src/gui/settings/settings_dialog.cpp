@@ -293,6 +293,8 @@ SettingsDialog::SettingsDialog(const SettingsDialogDesign& design, SettingsDialo
     setFont(dialogFont());
     setModal(true);
     setMouseTracking(true);
+    // The wheel over a list box without the focus scrolls the page, never the box's value.
+    mainwindow::installWheelGuard();
     const QSize client(mainwindow::twipsToPixels(design.width - kRahmenBreite),
                        mainwindow::twipsToPixels(design.height - kRahmenHoehe));
     if (design.sizable) {
@@ -554,6 +556,7 @@ QComboBox* SettingsDialog::listBox(const QString& name, const TwipsRect& at)
     list->setObjectName(name);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
+    list->setFocusPolicy(Qt::StrongFocus);
     list->setCompleter(nullptr);
     list->setMaxVisibleItems(12);
     mainwindow::setTwipsGeometry(list, at);

@@ -1,0 +1,375 @@
+// A text typed into a cell of the record table and not yet confirmed is never dropped: every road
+// that ends the program, saves, opens, adds, computes, switches the view or leaves the record
+// takes it into the record first, as Enter does. Where the record refuses it, the road is not
+// taken and the user stays in the cell with the text. The main window's shortcuts work while the
+// edit box has the focus. Every road is taken through the real window with real keys and clicks.
+#include "program_window_fixture.h"
+
+#include "gui/mainwindow/goto_record_window.h"
+#include "records/record_file.h"
+#include "worktable/grid_sync.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using maintest::ProgramWindowTest;
+using platform::MessageAnswer;
+
+// What record 2's description was, and what the user types over it.
+const QString kVorher = QStringLiteral("G,s3");
+const QString kGetippt = QStringLiteral("G,s2");
+
+// Where the road leaves the records.
+enum class Ablage {
+    Arbeitsdatei,   // the work file (the program goes on)
+    Gespeichert,    // the file the save dialog was answered with
+    Wiederaufnahme, // the resume file (the program has ended)
+};
+
+class TypedText;
+
+struct Road {
+    const char* name;
+    std::function<void(TypedText&)> take;
+    QList<MessageAnswer> answers;  // to the questions on the road
+    Ablage where;
+    // What the road itself did, to show that its command ran.
+    std::function<void(TypedText&)> ran;
+};
+
+class TypedText : public ProgramWindowTest {
+public:
+    // For the roads of the table below.
+    using ProgramWindowTest::cell;
+    using ProgramWindowTest::clickCell;
+    using ProgramWindowTest::editBox;
+    using ProgramWindowTest::messageTexts;
+    using ProgramWindowTest::stored;
+    using ProgramWindowTest::view;
+    using ProgramWindowTest::window;
+
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        addRecords({QStringLiteral("mS,fs2,u"), kVorher, QStringLiteral("fS,ms")}, 1);
+        // The program's file dialog is answered by the test: the save dialog with a path, the
+        // open dialog not at all (cancelled).
+        scopedDialogs.emplace(dialogs);
+        petro = worktable::columnIndex(QStringLiteral("Petrographie"));
+    }
+
+    void TearDown() override
+    {
+        delete gotoWindow().data();
+        scopedDialogs.reset();
+        ProgramWindowTest::TearDown();
+    }
+
+    // Types "G,s2" over record 2's description as the user does: a character on the cell, the
+    // rest in the box. Nothing is confirmed.
+    void typeIntoRecord2()
+    {
+        clickCell(1, petro);
+        QTest::keyClick(view(), 'G');
+        QTest::keyClicks(editBox(), QStringLiteral(",s2"));
+        ASSERT_EQ(editBox()->text(), kGetippt);
+        ASSERT_EQ(QApplication::focusWidget(), editBox());
+        ASSERT_EQ(cell(1, "Petrographie"), kGetippt);
+        ASSERT_EQ(stored(2).Petrographie.clean(), kVorher) << "nothing confirmed yet";
+    }
+
+    // A key pressed where the focus is, in the active main window.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), k, modifiers);
+    }
+
+    void clickButton(const char* name) { QTest::mouseClick(window->button(QString::fromLatin1(name)), Qt::LeftButton); }
+
+    // The go-to window: the number typed into its box, then its "OK".
+    void goTo(const char* number)
+    {
+        clickButton("icon_cent");
+        QPointer<mainwindow::FGeheZuDSNr> go = gotoWindow();
+        ASSERT_TRUE(go);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(go.data()));
+        go->DsNr->setText(QString::fromLatin1(number));
+        QTest::mouseClick(go->OKButton, Qt::LeftButton);
+    }
+
+    static QPointer<mainwindow::FGeheZuDSNr> gotoWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* found = dynamic_cast<mainwindow::FGeheZuDSNr*>(w))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Record n's description in a record file.
+    static QString description(const QString& path, int32_t n)
+    {
+        records::RecordFile file;
+        records::ProbenDatensatz r;
+        if (!file.open(path, records::RecordFile::Mode::ReadOnly) || !file.read(n, r))
+            return QStringLiteral("(no record %1 in %2)").arg(n).arg(path);
+        return r.Petrographie.clean();
+    }
+
+    QString savedFile() const { return folder.file(QStringLiteral("gespeichert.slv")); }
+
+    int petro = 0;
+    maintest::QueuedFileDialogs dialogs;
+    std::optional<worktable::ScopedFileDialogService> scopedDialogs;
+};
+
+const auto records_ = [](int32_t count) {
+    return [count](TypedText&) { EXPECT_EQ(records::zustand().AnzahlDatensaetze, count); };
+};
+const auto current = [](int32_t n) {
+    return [n](TypedText&) { EXPECT_EQ(records::zustand().AktuellerDatensatz, n); };
+};
+const auto ended = [](TypedText& t) { EXPECT_TRUE(t.window->beendet()); };
+// Computed: the pre-treatment wrote the description it read back (cleaned), so that the
+// description the road leaves shows that the typed one was computed.
+const auto computed = [](TypedText& t) {
+    EXPECT_EQ(t.stored(2).Berechnet, records::kTrue);
+    EXPECT_FALSE(t.stored(2).Vorbehandlung.clean().isEmpty());
+};
+const auto ansicht = [](int16_t a) {
+    return [a](TypedText&) { EXPECT_EQ(settings::einstellungen().Ansicht, a); };
+};
+const auto teilung = [](int16_t f) {
+    return [f](TypedText&) { EXPECT_EQ(settings::einstellungen().FensterTeilung, f); };
+};
+
+const Road kRoads[] = {
+    {"StrgQ_Speichern", [](TypedText& t) { t.key(Qt::Key_Q, Qt::ControlModifier); }, {MessageAnswer::Yes},
+     Ablage::Gespeichert, ended},
+    {"StrgQ_NichtSpeichern", [](TypedText& t) { t.key(Qt::Key_Q, Qt::ControlModifier); }, {MessageAnswer::No},
+     Ablage::Wiederaufnahme, ended},
+    {"Schliessfeld", [](TypedText& t) { t.window->close(); }, {MessageAnswer::Yes}, Ablage::Gespeichert, ended},
+    {"StrgS", [](TypedText& t) { t.key(Qt::Key_S, Qt::ControlModifier); }, {}, Ablage::Gespeichert,
+     [](TypedText&) { EXPECT_EQ(records::zustand().DatenGeaendert, 0); }},
+    {"StrgO", [](TypedText& t) { t.key(Qt::Key_O, Qt::ControlModifier); }, {MessageAnswer::Yes},
+     Ablage::Gespeichert, [](TypedText& t) { EXPECT_EQ(t.dialogs.modes, (QList<int16_t>{2, 1})); }},
+    {"StrgH", [](TypedText& t) { t.key(Qt::Key_H, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
+     [](TypedText& t) { EXPECT_EQ(t.dialogs.modes, (QList<int16_t>{1})); }},
+    {"StrgN", [](TypedText& t) { t.key(Qt::Key_N, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
+     records_(4)},
+    {"StrgX_Abbrechen", [](TypedText& t) { t.key(Qt::Key_X, Qt::ControlModifier); }, {MessageAnswer::Cancel},
+     Ablage::Arbeitsdatei, [](TypedText& t) {
+         EXPECT_TRUE(t.messageTexts().contains(QStringLiteral("Möchten Sie diesen Datensatz löschen?")));
+     }},
+    {"StrgB", [](TypedText& t) { t.key(Qt::Key_B, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei, computed},
+    {"StrgM", [](TypedText& t) { t.key(Qt::Key_M, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei, computed},
+    {"UmschaltF1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ShiftModifier); }, {}, Ablage::Arbeitsdatei,
+     current(1)},
+    {"UmschaltF2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ShiftModifier); }, {}, Ablage::Arbeitsdatei,
+     current(3)},
+    {"PfeilInDerTabelle", [](TypedText& t) {
+         t.view()->setFocus(Qt::MouseFocusReason);
+         QTest::keyClick(t.view(), Qt::Key_Down);
+     }, {}, Ablage::Arbeitsdatei, current(3)},
+    {"KlickAufAndereZeile", [](TypedText& t) { t.clickCell(0, 1); }, {}, Ablage::Arbeitsdatei, current(1)},
+    {"GeheZuFenster", [](TypedText& t) { t.goTo("3"); }, {}, Ablage::Arbeitsdatei, current(3)},
+    {"StrgF1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
+     ansicht(2)},
+    {"StrgF2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
+     ansicht(1)},
+    {"F11", [](TypedText& t) { t.key(Qt::Key_F11); }, {}, Ablage::Arbeitsdatei, teilung(1)},
+    {"F12", [](TypedText& t) { t.key(Qt::Key_F12); }, {}, Ablage::Arbeitsdatei, teilung(2)},
+};
+
+class TypedTextRoads : public TypedText, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(TypedTextRoads, TakesTheTypedTextIntoTheRecordFirst)
+{
+    const Road& road = GetParam();
+    const QString work = records::ArbeitsdateiPfad();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    typeIntoRecord2();
+    dialogs.answers = {savedFile()};
+    messages.answers = road.answers;
+
+    road.take(*this);
+
+    switch (road.where) {
+    case Ablage::Arbeitsdatei:
+        EXPECT_EQ(description(work, 2), kGetippt);
+        EXPECT_EQ(records::zustand().DatenGeaendert, -1) << "changed since the last save";
+        EXPECT_FALSE(worktable::EingabeAusstehend());
+        EXPECT_EQ(cell(1, "Petrographie"), kGetippt);
+        break;
+    case Ablage::Gespeichert:
+        EXPECT_EQ(description(savedFile(), 2), kGetippt);
+        break;
+    case Ablage::Wiederaufnahme:
+        EXPECT_EQ(description(resume, 2), kGetippt);
+        EXPECT_FALSE(QFile::exists(savedFile()));
+        break;
+    }
+    // The other records keep their descriptions.
+    const QString kept = road.where == Ablage::Gespeichert ? savedFile()
+                         : road.where == Ablage::Wiederaufnahme ? resume
+                                                                 : work;
+    EXPECT_EQ(description(kept, 1), QStringLiteral("mS,fs2,u"));
+    EXPECT_EQ(description(kept, 3), QStringLiteral("fS,ms"));
+    road.ran(*this);
+    EXPECT_TRUE(messages.answers.isEmpty()) << "every question on the road was asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, TypedTextRoads, ::testing::ValuesIn(kRoads),
+                         [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+
+TEST_F(TypedText, ARefusedTextStopsTheRoadAndKeepsTheUserInTheCell)
+{
+    const struct {
+        const char* name;
+        std::function<void(TypedText&)> take;
+    } roads[] = {
+        {"Strg+Q", [](TypedText& t) { t.key(Qt::Key_Q, Qt::ControlModifier); }},
+        {"close box", [](TypedText& t) { t.window->close(); }},
+        {"Strg+S", [](TypedText& t) { t.key(Qt::Key_S, Qt::ControlModifier); }},
+        {"Strg+O", [](TypedText& t) { t.key(Qt::Key_O, Qt::ControlModifier); }},
+        {"Strg+N", [](TypedText& t) { t.key(Qt::Key_N, Qt::ControlModifier); }},
+        {"Strg+B", [](TypedText& t) { t.key(Qt::Key_B, Qt::ControlModifier); }},
+        {"Umschalt+F2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ShiftModifier); }},
+        {"arrow in the table", [](TypedText& t) {
+             t.view()->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(t.view(), Qt::Key_Up);
+         }},
+        {"click on another row", [](TypedText& t) { t.clickCell(2, 1); }},
+        {"go-to window", [](TypedText& t) { t.goTo("3"); }},
+        {"Strg+F1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ControlModifier); }},
+        {"F11", [](TypedText& t) { t.key(Qt::Key_F11); }},
+        {"F12", [](TypedText& t) { t.key(Qt::Key_F12); }},
+    };
+    typeIntoRecord2();
+    // The work file cannot be read: the record cannot take the text.
+    records::ArbeitsdateiSchliessen();
+    const QModelIndex cellTyped = view()->currentIndex();
+    const int16_t ansichtVorher = settings::einstellungen().Ansicht;
+    const int16_t teilungVorher = settings::einstellungen().FensterTeilung;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        messages.messages.clear();
+        road.take(*this);
+        EXPECT_EQ(messageTexts(), QStringList{"Der Datensatz 2 kann nicht aus der Arbeitsdatei gelesen werden."});
+        // The road was not taken.
+        EXPECT_FALSE(window->beendet());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(dialogs.modes.isEmpty()) << "no file dialog";
+        EXPECT_EQ(records::zustand().AnzahlDatensaetze, 3);
+        EXPECT_EQ(records::zustand().AktuellerDatensatz, 2);
+        EXPECT_EQ(view()->currentIndex(), cellTyped);
+        EXPECT_EQ(settings::einstellungen().Ansicht, ansichtVorher);
+        EXPECT_EQ(settings::einstellungen().FensterTeilung, teilungVorher);
+        EXPECT_EQ(window->action(QStringLiteral("Menue_Datenausgabe"))->isChecked(), ansichtVorher == 2);
+        EXPECT_EQ(window->action(QStringLiteral("MenueFensterHorizontal"))->isChecked(), teilungVorher == 2);
+        // The user stays in the cell with the text, in the main window.
+        EXPECT_EQ(editBox()->text(), kGetippt);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_EQ(QApplication::focusWidget(), editBox());
+        EXPECT_EQ(cell(1, "Petrographie"), kGetippt);
+        EXPECT_EQ(worktable::workTable().value(1, petro).toString(), kVorher) << "the row holds what the record holds";
+        EXPECT_TRUE(worktable::EingabeAusstehend());
+        if (auto go = gotoWindow()) {
+            EXPECT_TRUE(go->isVisible()) << "the go-to window stays open";
+            delete go.data();
+        }
+    }
+    // Once the work file can be read again, Enter takes the text.
+    ASSERT_TRUE(records::ArbeitsdateiOeffnen());
+    EXPECT_EQ(stored(2).Petrographie.clean(), kVorher);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stored(2).Petrographie.clean(), kGetippt);
+}
+
+TEST_F(TypedText, HelpZoomAndTheBoxsOwnButtonsLeaveTheTextPending)
+{
+    typeIntoRecord2();
+    for (const char* button : {"iconzp", "iconzm", "iconz"}) {
+        clickButton(button);
+        EXPECT_TRUE(worktable::EingabeAusstehend()) << button;
+    }
+    EXPECT_EQ(stored(2).Petrographie.clean(), kVorher);
+    // "Änderung verwerfen" drops the text: nothing reaches the record, also not on the way out.
+    clickButton("icon_no");
+    EXPECT_FALSE(worktable::EingabeAusstehend());
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(window->beendet());
+    EXPECT_TRUE(messages.messages.isEmpty()) << "nothing to save";
+    EXPECT_EQ(description(records::WiederaufnahmeDateiPfad(), 2), kVorher);
+}
+
+TEST_F(TypedText, TheSameTextTypedAgainChangesNothing)
+{
+    clickCell(1, petro);
+    QTest::keyClick(view(), 'G');
+    QTest::keyClicks(editBox(), QStringLiteral(",s3"));
+    ASSERT_EQ(editBox()->text(), kVorher);
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(window->beendet());
+    EXPECT_TRUE(messages.messages.isEmpty()) << "no question about saving: nothing changed";
+}
+
+TEST_F(TypedText, AltWithACharacterTypesNothing)
+{
+    typeIntoRecord2();
+    // Alt+N (as for "Nein" of a question that is not there) types no "n" into the box.
+    key(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(editBox()->text(), kGetippt);
+    // Nor does it start typing on the table.
+    clickCell(0, 1);
+    key(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view());
+    EXPECT_EQ(cell(0, "Name1"), QStringLiteral("B1"));
+    EXPECT_FALSE(worktable::EingabeAusstehend());
+}
+
+// Every shortcut of the menus, pressed while the edit box has the focus, runs its menu item (the
+// box keeps none of them for its own editing, such as Strg+X for cutting). The commands here
+// only note their call.
+class BoxShortcuts : public maintest::MainWindowTest {};
+
+TEST_F(BoxShortcuts, EveryMenuShortcutWorksWhileTheEditBoxHasTheFocus)
+{
+    mainwindow::HMaske& w = open();
+    QList<QAction*> withKeys;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (!a->shortcut().isEmpty() && a->isEnabled())
+            withKeys << a;
+    ASSERT_GE(withKeys.size(), 25);
+    // "Beenden" last: it ends the window.
+    std::stable_partition(withKeys.begin(), withKeys.end(),
+                          [](const QAction* a) { return a->objectName() != QLatin1String("MenueBeenden"); });
+    for (QAction* a : withKeys) {
+        SCOPED_TRACE(a->objectName().toStdString() + " " + a->shortcut().toString().toStdString());
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.EditBox->setEnabled(true);
+        w.EditBox->setText(QStringLiteral("Kies"));
+        w.EditBox->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w.EditBox);
+        QSignalSpy triggered(a, &QAction::triggered);
+        const QKeyCombination keys = a->shortcut()[0];
+        QTest::keyClick(w.EditBox, keys.key(), keys.keyboardModifiers());
+        EXPECT_EQ(triggered.count(), 1);
+        EXPECT_EQ(w.EditBox->text(), QStringLiteral("Kies")) << "the box did not take the key";
+    }
+    EXPECT_EQ(programEnds, 1);
+}
+
+} // namespace

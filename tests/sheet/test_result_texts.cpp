@@ -1,0 +1,433 @@
+// The results on the data sheet, in the diagram's legend and statistics table and in the labels
+// of its guide lines, by their one rule: a value that is not 0 never reads as 0 and shows at
+// least two significant digits, the same on the sheet and in the legend; a value that was not
+// computed (0, or no number at all) reads "–"; a range whose value was not computed shows what
+// was; single values or ranges are chosen alike for the sheet and the legend; and no number is
+// cut. Table tests on the sheet's rows and the legend's cells, the texts drawn for the described
+// silt «U,t5,fs1», and pictures.
+#include "diagram/composition.h"
+#include "diagram/guide_lines.h"
+#include "diagram/legend.h"
+#include "diagram/result_texts.h"
+#include "sheet/data_sheet_tables.h"
+#include "sheet/data_sheet_test_support.h"
+#include "support/computed_records.h"
+
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace sheet;
+using namespace sheet::testing_support;
+using diagram::testing_support::beschriebenerDatensatz;
+using diagram::testing_support::gedruckteTexte;
+
+namespace {
+
+// A computed sand with ranges whose curvature, skewness, kurtosis and uniformity are set to
+// values below 0.005, as an odd curve gives them: the curvature of the mean not computed, as for
+// every record with ranges.
+records::ProbenDatensatz kleineWerte()
+{
+    records::ProbenDatensatz r = beschrifteterDatensatz();
+    r.c = 0.0f, r.cMin = 0.0012f, r.cMax = 0.00135f;
+    r.SkTRASK = 0.001f, r.SchiTRASKMin = 0.001f, r.SchiTRASKMax = 0.001f;
+    r.KTRASK = 0.1f, r.KurtTRASKMin = 0.003f, r.KurtTRASKMax = 0.28f;
+    r.U = 410.42f, r.UMin = 0.0049f, r.UMax = 484.82f;
+    return r;
+}
+
+// The same sand where kf (no method), U (D60 not reached), the porosities, dg and D60 were not
+// computed.
+records::ProbenDatensatz nichtBerechnet()
+{
+    records::ProbenDatensatz r = beschrifteterDatensatz();
+    r.kf = r.kfMin = r.kfMax = 0.0f;
+    r.U = r.UMin = r.UMax = 0.0f;
+    r.p = r.pMin = r.pMax = 0.0f;
+    r.NP = r.NPMin = r.NPMax = 0.0f;
+    r.DG = r.DGMin = r.DGMax = 0.0f;
+    r.D60 = 0.0f;
+    return r;
+}
+
+// Small values as a skewed curve gives them, each pair below the last place of the sheet's
+// pattern ("0.00") but not all below the legend's ("0.000"), and ranges with ends of different
+// sizes.
+records::ProbenDatensatz kleineSpannen()
+{
+    records::ProbenDatensatz r = beschrifteterDatensatz();
+    r.SoTRASK = 0.00135f, r.SortTRASKMin = 0.0f, r.SortTRASKMax = 0.0f;
+    r.SkTRASK = 0.005f, r.SchiTRASKMin = 0.0049f, r.SchiTRASKMax = 0.0051f;
+    r.KTRASK = 0.2f, r.KurtTRASKMin = 0.034f, r.KurtTRASKMax = 0.5123f;
+    r.c = 0.0f, r.cMin = 0.0049f, r.cMax = 0.51f;
+    return r;
+}
+
+// Values that are no numbers, as a damaged or foreign record file may hold them, and huge ones.
+records::ProbenDatensatz keineZahlen()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    records::ProbenDatensatz r = beschrifteterDatensatz();
+    r.kf = nan, r.kfMin = 0.0f, r.kfMax = 0.0f;
+    r.U = nan, r.UMin = inf, r.UMax = 1e30f;
+    r.p = nan, r.pMin = -inf, r.pMax = nan;
+    r.c = 1e30f, r.cMin = 0.0f, r.cMax = 0.0f;
+    r.MdTRASK = 1.5e30f, r.MedianTRASKMin = 1e30f, r.MedianTRASKMax = 2e30f;
+    r.SkTRASK = nan, r.SchiTRASKMin = nan, r.SchiTRASKMax = 0.2f;
+    r.D60 = inf;
+    r.Anteil(7, records::VarianteMittel) = nan;
+    return r;
+}
+
+// A sand with 44 % stones in its mean estimate: the mean has no kf and no U, the lower and upper
+// estimates have both.
+records::ProbenDatensatz mittelOhneKfUndU()
+{
+    return diagram::testing_support::berechneterDatensatz({37.106f, 0, 0, 0, 0, 0, 62.894f, 0, 0},
+                                                          {43.835f, 0, 0, 0, 0, 0, 56.165f, 0, 0},
+                                                          {36.131f, 0, 0, 0, 0, 0, 63.869f, 0, 0});
+}
+
+// Where a value stands: a row of the sheet's table 1, 2 or 3 (from 0), and a legend cell (key
+// column x 10 + row) or a row of the statistics table (key -row).
+struct Stelle {
+    int tabelle, zeile;
+    int legende;
+};
+
+const Stelle kUngleich{1, 10, 27}, kDg{1, 13, 0}, kKf{1, 15, 25}, kPorositaet{2, 0, 41}, kPorenzahl{2, 2, 43},
+    kKruemmung{2, 3, 44}, kMedian{2, 5, -2}, kSortierung{2, 7, -8}, kSchiefe{2, 8, -11}, kKurtosis{2, 9, -14},
+    kSchluff{3, 10, 0}, kD60{3, 19, 52};
+
+QString blattWert(const records::ProbenDatensatz& r, bool einzelwerte, const Stelle& s)
+{
+    const std::vector<Tabellenzeile> zeilen =
+        s.tabelle == 1 ? tabelle1(r, einzelwerte) : s.tabelle == 2 ? tabelle2(r, einzelwerte) : tabelle3(r);
+    return zeilen[std::size_t(s.zeile)].wert;
+}
+
+QString legendenWert(const records::ProbenDatensatz& r, bool einzelwerte, const Stelle& s)
+{
+    const int16_t nur = einzelwerte ? -1 : 0;
+    if (s.legende < 0)
+        return diagram::statistikZeile(-s.legende, r, nur);
+    return diagram::legendenZelle(s.legende / 10, s.legende % 10, r, nur, settings::einstellungen());
+}
+
+class Ergebnistexte : public DatenblattTest {};
+
+} // namespace
+
+TEST_F(Ergebnistexte, SheetRowsAndLegendCellsShowWhatTheRecordHolds)
+{
+    struct Case {
+        const char* name;
+        std::function<records::ProbenDatensatz()> datensatz;
+        bool einzelwerte;
+        Stelle stelle;
+        const char* blatt;   // the sheet's value
+        const char* legende; // the legend's cell or statistics row ("" where it has none)
+    };
+    const auto klein = [] { return kleineWerte(); };
+    const auto ohne = [] { return nichtBerechnet(); };
+    const auto schluff = [] { return beschriebenerDatensatz("U;t5,fs1"); };
+    const auto spannen = [] { return kleineSpannen(); };
+    const auto keine = [] { return keineZahlen(); };
+    const auto steine = [] { return mittelOhneKfUndU(); };
+    const Case cases[] = {
+        // A value the sheet's pattern shows with fewer than two significant digits takes them,
+        // and so does the legend's statistics table with its three places: the same digits.
+        {"sorting 0.00135 alone", spannen, false, kSortierung, "0,0014", "      0,0014"},
+        // Both ends of a range take the places the smaller one needs: 0.0051 does not read
+        // "0,01", and the larger end shows the digits the smaller one shows.
+        {"skewness 0.0049 - 0.0051", spannen, false, kSchiefe, "0,0049 - 0,0051", "      0,0049 - 0,0051"},
+        {"kurtosis 0.034 - 0.5123", spannen, false, kKurtosis, "0,034 - 0,512", "      0,034 - 0,512"},
+        {"curvature 0.0049 - 0.51", spannen, false, kKruemmung, "0,0049 - 0,51", "0,0049 - 0,51"},
+        {"single kurtosis 0.2", spannen, true, kKurtosis, "0,20", "      0,200"},
+        // No number is no computed result: "–", as 0; a huge value in the exponent form.
+        {"kf NaN", keine, false, kKf, "–", "–"},
+        {"U NaN with the ends inf and 1e30", keine, false, kUngleich, "1,0E+30", "1,0E+30"},
+        {"porosity NaN and -inf", keine, false, kPorositaet, "–", "–"},
+        {"curvature 1e30", keine, false, kKruemmung, "1,0E+30", "1,0E+30"},
+        {"median 1e30 - 2e30", keine, false, kMedian, "1,0E+30 - 2,0E+30", "      1,0E+30 - 2,0E+30"},
+        {"skewness NaN: the end that is a number", keine, false, kSchiefe, "0,20", "      0,200"},
+        {"D60 inf", keine, false, kD60, "–", "D60:   –"},
+        {"silt fraction NaN", keine, false, kSchluff, "–", ""},
+        {"single kf NaN", keine, true, kKf, "–", "–"},
+        // The mean has neither kf nor U, both ends have them: the range alone, the unit after it.
+        {"kf of the ends only", steine, false, kKf, "7,56E-05 - 7,59E-05", "7,56E-05 - 7,59E-05 m/s"},
+        {"U of the ends only", steine, false, kUngleich, "1,99 - 2,04", "1,99 - 2,04"},
+        {"single kf of a mean without one", steine, true, kKf, "–", "–"},
+        // Values below 0.005 take the digits they need, on the sheet as in the legend.
+        {"curvature 0.0012 - 0.00135", klein, false, kKruemmung, "0,0012 - 0,0014", "0,0012 - 0,0014"},
+        {"skewness 0.001", klein, false, kSchiefe, "0,001 - 0,001", "      0,001 - 0,001"},
+        {"kurtosis 0.003 - 0.28", klein, false, kKurtosis, "0,003 - 0,28", "      0,003 - 0,280"},
+        {"uniformity 410.42 (0.0049 - 484.82)", klein, false, kUngleich, "410,42 (0,0049 - 484,82)",
+         "0,0049 - 484,82"},
+        {"single skewness 0.001", klein, true, kSchiefe, "0,001", "      0,001"},
+        {"single uniformity", klein, true, kUngleich, "410,42", "410,42"},
+        // A single value whose mean was not computed reads "–", not a range end.
+        {"single curvature not computed", klein, true, kKruemmung, "–", "–"},
+        // Values that were not computed read "–", without unit or range.
+        {"kf without a method", ohne, false, kKf, "–", "–"},
+        {"U where D60 was not reached", ohne, false, kUngleich, "–", "–"},
+        {"porosity not computed", ohne, false, kPorositaet, "–", "–"},
+        {"dg not computed", ohne, false, kDg, "–", ""},
+        {"D60 not reached", ohne, false, kD60, "–", "D60:   –"},
+        // «U,t5,fs1» under key 1: e and C of the mean are not computed for a record with ranges,
+        // and one end of each range neither (40 % clay in the upper estimate): the end that was.
+        {"silt: e max alone", schluff, false, kPorenzahl, "0,52", "0,52"},
+        {"silt: C min alone", schluff, false, kKruemmung, "1,28", "1,28"},
+        {"silt: dg has no grid point in its window", schluff, false, kDg, "–", ""},
+        {"silt: kf without its upper end", schluff, false, kKf, "3,98E-08", "3,98E-08 m/s"},
+        {"silt: U without its lower end", schluff, false, kUngleich, "2,00", "2,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const records::ProbenDatensatz r = c.datensatz();
+        EXPECT_EQ(blattWert(r, c.einzelwerte, c.stelle), QString::fromUtf8(c.blatt));
+        if (c.stelle.legende != 0) {
+            EXPECT_EQ(legendenWert(r, c.einzelwerte, c.stelle), QString::fromUtf8(c.legende));
+        }
+    }
+
+    // The labels of the legend name a range only where one is shown.
+    const records::ProbenDatensatz silt = schluff();
+    const settings::Einstellungen& s = e();
+    EXPECT_EQ(diagram::legendenZelle(3, 3, silt, 0, s), QStringLiteral("Porenzahl e:"));
+    EXPECT_EQ(diagram::legendenZelle(3, 4, silt, 0, s), QStringLiteral("Krümmungszahl C:"));
+    EXPECT_EQ(diagram::legendenZelle(3, 4, kleineWerte(), 0, s), QStringLiteral("Krümmungszahl C (Spannweite):"));
+    EXPECT_EQ(diagram::legendenZelle(1, 5, nichtBerechnet(), 0, s), QStringLiteral("kf-Wert: "));
+    EXPECT_EQ(diagram::legendenZelle(1, 5, mittelOhneKfUndU(), 0, s), QStringLiteral("kf-Wert (Spannweite): "));
+    EXPECT_EQ(diagram::legendenZelle(1, 7, mittelOhneKfUndU(), 0, s),
+              QStringLiteral("Ungleichförmigkeit U (Spannweite): "));
+    EXPECT_EQ(mittelOhneKfUndU().kf, 0.0f);
+    EXPECT_EQ(mittelOhneKfUndU().U, 0.0f);
+    // The records keep their zeros: only the display says "–".
+    EXPECT_EQ(silt.e, 0.0f);
+    EXPECT_EQ(silt.c, 0.0f);
+    EXPECT_EQ(silt.DG, 0.0f);
+}
+
+TEST_F(Ergebnistexte, NoResultOfTheDescribedSiltReadsAsZeroOnTheSheetOrInTheDiagram)
+{
+    // The texts drawn for «U,t5,fs1» (key 1): the sheet, and the diagram with its legend and its
+    // statistics table. No number reads 0 except the class fractions the sample does not hold.
+    const QRegularExpression null(QStringLiteral("(^|[ (])-?0,0+($|[ )])"));
+    for (int16_t ansicht : {int16_t(2), int16_t(1)}) {
+        SCOPED_TRACE(ansicht);
+        settings::resetEinstellungen();
+        e().Ansicht = ansicht;
+        e().ZeigeBieske = -1;
+        e().StatistikRechts = ansicht == 1 ? -1 : 0;
+        aktuell(beschriebenerDatensatz("U;t5,fs1"));
+        platform::RecordingSurface papier;
+        ASSERT_TRUE(BlattZeichnen(kZielDrucker, papier));
+        const QStringList texte = gedruckteTexte(papier);
+        for (const QString& t : texte) {
+            if (t == QStringLiteral("0,0 %"))
+                continue;
+            EXPECT_FALSE(null.match(t).hasMatch()) << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("E+00"))) << t.toStdString();
+        }
+        if (ansicht == 2) {
+            for (const char* t : {"Porenzahl:", "0,52", "Krümmungszahl:", "1,28", "–", "3,98E-08"})
+                EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
+        } else {
+            for (const char* t : {"Porenzahl e:", "0,52", "Krümmungszahl C:", "1,28", "3,98E-08 m/s"})
+                EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
+        }
+    }
+}
+
+namespace {
+
+// The text drawn right of `label` on its line (the nearest to its right), "" where none is: the
+// value of a sheet row or of a legend cell.
+QString wertRechts(const platform::RecordingSurface& papier, const QString& label)
+{
+    const platform::Primitive* l = papier.findText(label);
+    if (l == nullptr)
+        return QStringLiteral("(no label %1)").arg(label);
+    const QList<platform::Primitive> texte = papier.texts();
+    const platform::Primitive* naechster = nullptr;
+    for (const platform::Primitive& p : texte)
+        if (std::abs(p.y1 - l->y1) < 1.0 && p.x1 > l->x1 && (naechster == nullptr || p.x1 < naechster->x1))
+            naechster = &p;
+    return naechster == nullptr ? QString() : naechster->text;
+}
+
+} // namespace
+
+TEST_F(Ergebnistexte, SheetAndLegendChooseSingleValuesOrRangesByOneRule)
+{
+    // The sheet's rows and the legend's cells of one record, drawn: single values where the
+    // curves show the mean only (a class at 100 %, an estimate without fractions, key 7 chosen),
+    // else ranges, the same in both pictures.
+    struct Case {
+        const char* name;
+        const char* beschreibung;
+        int schluessel; // the key chosen when the picture is drawn
+        const char* porenzahl;
+        const char* kruemmung;
+        const char* nutzporositaetBlatt;
+        const char* nutzporositaetLegende;
+    };
+    const Case cases[] = {
+        // Under key 1 the ends that were computed.
+        {"silt under key 1", "U;t5,fs1", 1, "0,52", "1,28", "–", "–"},
+        // Computed under key 1, then key 7 chosen: the mean only, whose e and C were not computed.
+        {"silt, then key 7 chosen", "U;t5,fs1", 7, "–", "–", "–", "–"},
+        {"sand under key 1", "mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1", 1, "0,36 - 0,48", "0,36 - 1,10", "0,21 - 0,24",
+         "20,6 - 24,4 % (Hennig, 1966)"},
+        {"sand, then key 7 chosen", "mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1", 7, "–", "–", "0,23",
+         "22,8 % (Hennig, 1966)"},
+        // A record computed under key 7 has no lower and upper estimates: single values whatever
+        // key is chosen.
+        {"key 7 record", "U80,T20", 7, "0,52", "–", "–", "–"},
+        {"key 7 record, then key 1 chosen", "U80,T20", 1, "0,52", "–", "–", "–"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::resetEinstellungen();
+        const records::ProbenDatensatz r = beschriebenerDatensatz(c.beschreibung);
+        settings::SchluesselSetzen(e(), c.schluessel);
+        aktuell(r);
+
+        e().Ansicht = 2;
+        platform::RecordingSurface blatt;
+        ASSERT_TRUE(BlattZeichnen(kZielDrucker, blatt));
+        EXPECT_EQ(wertRechts(blatt, QStringLiteral("Porenzahl:")), QString::fromUtf8(c.porenzahl));
+        EXPECT_EQ(wertRechts(blatt, QStringLiteral("Krümmungszahl:")), QString::fromUtf8(c.kruemmung));
+        EXPECT_EQ(wertRechts(blatt, QStringLiteral("Nutzporosität:")), QString::fromUtf8(c.nutzporositaetBlatt));
+
+        e().Ansicht = 1;
+        platform::RecordingSurface diagramm;
+        ASSERT_TRUE(BlattZeichnen(kZielDrucker, diagramm));
+        const auto legende = [&](const char* einzeln, const char* spanne) {
+            return diagramm.findText(QString::fromUtf8(einzeln)) != nullptr
+                       ? wertRechts(diagramm, QString::fromUtf8(einzeln))
+                       : wertRechts(diagramm, QString::fromUtf8(spanne));
+        };
+        EXPECT_EQ(legende("Porenzahl e:", "Porenzahl e (Spannweite):"), QString::fromUtf8(c.porenzahl));
+        EXPECT_EQ(legende("Krümmungszahl C:", "Krümmungszahl C (Spannweite):"), QString::fromUtf8(c.kruemmung));
+        EXPECT_EQ(legende("Nutzporosität np:", "Nutzporosität np (Spannweite):"),
+                  QString::fromUtf8(c.nutzporositaetLegende));
+    }
+}
+
+TEST_F(Ergebnistexte, GuideLineLabelsShowTheirNumbersAsTheSheetAndTheLegend)
+{
+    // The labels of the characteristic grain and of the threshold diameter: the places of the
+    // sheet and the legend (four), dk as the legend shows it (its range, or the value alone where
+    // an end was not computed), "–" for what was not computed.
+    struct Case {
+        const char* name;
+        diagram::Ergebnisanzeige dk;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"range", diagram::ergebnisanzeige(false, 0.0263f, 0.0151f, 0.0415f), "(X: 0,0151 - 0,0415mm / Y: 90,6 %)"},
+        {"an end not computed", diagram::ergebnisanzeige(false, 0.0263f, 0.0f, 0.0415f), "(X: 0,0263mm / Y: 90,6 %)"},
+        {"single values", diagram::ergebnisanzeige(true, 0.0263f, 0.0151f, 0.0415f), "(X: 0,0263mm / Y: 90,6 %)"},
+        {"small ends", diagram::ergebnisanzeige(false, 0.0002f, 0.00004f, 0.0003f),
+         "(X: 0,00004 - 0,0003mm / Y: 90,6 %)"},
+        {"nothing computed", diagram::ergebnisanzeige(false, 0.0f, 0.0f, 0.0f), "(X: – / Y: 90,6 %)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(diagram::bieskeBeschriftung(c.dk, 90.62f), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(diagram::schrankenwertBeschriftung(0.0024f, 43.0f), QStringLiteral("(X: 0,0024mm / Y: 43,0 %)"));
+    EXPECT_EQ(diagram::schrankenwertBeschriftung(0.00004f, 0.04f), QStringLiteral("(X: 0,00004mm / Y: 0,04 %)"));
+    EXPECT_EQ(diagram::schrankenwertBeschriftung(0.25f, 43.0f), QStringLiteral("(X: 0,2500mm / Y: 43,0 %)"));
+
+    // Drawn for «U;t5,fs1»: the labels read as the sheet's rows and the legend's cell.
+    settings::resetEinstellungen();
+    e().Ansicht = 1;
+    e().ZeigeBieske = -1;
+    e().ZeigeSchrankenwert = -1;
+    e().SysCalcDx = -1;
+    const records::ProbenDatensatz silt = beschriebenerDatensatz("U;t5,fs1");
+    aktuell(silt);
+    platform::RecordingSurface diagramm;
+    ASSERT_TRUE(BlattZeichnen(kZielDrucker, diagramm));
+    const QStringList texte = gedruckteTexte(diagramm);
+    EXPECT_TRUE(texte.contains(QStringLiteral("(X: 0,0024mm / Y: 43,0 %)"))) << texte.join('|').toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("(X: 0,0151 - 0,0415mm / Y: 90,6 %)")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("0,0151 - 0,0415 [mm]")));
+    const std::vector<Tabellenzeile> t1 = tabelle1(silt, false), t2 = tabelle2(silt, false);
+    EXPECT_EQ(t1[12].wert, QStringLiteral("0,0024"));
+    EXPECT_EQ(t2[10].wert, QStringLiteral("0,0151 - 0,0415"));
+    e().Ansicht = 1;
+    EXPECT_FALSE(seiteAlsBild("result_texts_diagram_guide_labels_silt.png").isNull());
+}
+
+TEST_F(Ergebnistexte, ANumberIsNeverCut)
+{
+    // Ranges of tiny values in the narrow value column of table 2, whose rows have no free row
+    // below to wrap into: beyond six places they are written with an exponent, and a number
+    // that does not fit at the texts' floor is set smaller still, never shortened with "…".
+    records::ProbenDatensatz r = beschrifteterDatensatz();
+    r.MTRASK = 0.0f, r.MeanTRASKMin = -1.23e-6f, r.MeanTRASKMax = -4.56e-6f;
+    r.SkTRASK = 0.0f, r.SchiTRASKMin = -0.000012f, r.SchiTRASKMax = -0.000046f;
+    r.KTRASK = 0.0f, r.KurtTRASKMin = 1.23e-5f, r.KurtTRASKMax = 4.56e-5f;
+    r.c = 0.0f, r.cMin = -99999.99f, r.cMax = -12345.67f;
+    r.U = 410.42f, r.UMin = 0.0000049f, r.UMax = 484.82f;
+    for (int16_t schrift : {int16_t(0), int16_t(14)}) {
+        SCOPED_TRACE(schrift);
+        settings::resetEinstellungen();
+        e().Ansicht = 2;
+        if (schrift > 0)
+            e().SchriftGrBlattListe = schrift;
+        aktuell(r);
+        platform::RecordingSurface papier;
+        ASSERT_TRUE(BlattZeichnen(kZielDrucker, papier));
+        const QStringList texte = gedruckteTexte(papier);
+        for (const char* zahl : {"-1,2E-06 - -4,6E-06", "-0,000012 - -0,000046", "0,000012 - 0,000046",
+                                 "410,42 (4,9E-06 - 484,82)"})
+            EXPECT_TRUE(texte.contains(QString::fromUtf8(zahl))) << zahl << "\n" << texte.join('|').toStdString();
+        // The curvature wraps at its " - " into the empty row below it.
+        EXPECT_TRUE(texte.contains(QStringLiteral("-99999,99 -")) || texte.contains(QStringLiteral("-99999,99 - -12345,67")));
+        for (const QString& t : texte)
+            EXPECT_FALSE(t.contains(QChar(0x2026)) && t.contains(QRegularExpression(QStringLiteral("\\d")))) << t.toStdString();
+        EXPECT_FALSE(seiteAlsBild(schrift > 0 ? "result_texts_sheet_long_numbers_14pt.png"
+                                              : "result_texts_sheet_long_numbers.png")
+                         .isNull());
+    }
+}
+
+TEST_F(Ergebnistexte, PicturesOfSmallAndUncomputedValues)
+{
+    struct Case {
+        const char* datei;
+        int16_t ansicht;
+        std::function<records::ProbenDatensatz()> datensatz;
+    };
+    const Case cases[] = {
+        {"result_texts_sheet_small_values.png", 2, [] { return kleineWerte(); }},
+        {"result_texts_diagram_small_values.png", 1, [] { return kleineWerte(); }},
+        {"result_texts_sheet_not_computed.png", 2, [] { return nichtBerechnet(); }},
+        {"result_texts_diagram_not_computed.png", 1, [] { return nichtBerechnet(); }},
+        {"result_texts_sheet_no_numbers.png", 2, [] { return keineZahlen(); }},
+        {"result_texts_diagram_no_numbers.png", 1, [] { return keineZahlen(); }},
+        {"result_texts_sheet_mean_without_kf.png", 2, [] { return mittelOhneKfUndU(); }},
+        {"result_texts_diagram_mean_without_kf.png", 1, [] { return mittelOhneKfUndU(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.datei);
+        settings::resetEinstellungen();
+        e().Ansicht = c.ansicht;
+        e().ZeigeBieske = -1;
+        e().StatistikRechts = c.ansicht == 1 ? -1 : 0;
+        aktuell(c.datensatz());
+        EXPECT_FALSE(seiteAlsBild(c.datei).isNull());
+    }
+}
