@@ -8,6 +8,8 @@
 # Usage: bash scripts/fuzz.sh [inputs per target]  (by default about a minute in all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# clang with its runtimes of libFuzzer and the sanitizers (only recommended by clang's packages).
+bash scripts/setup.sh clang libclang-rt-14-dev
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSILTAVO_FUZZ=ON -DSILTAVO_TESTS=OFF -DSILTAVO_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
