@@ -1,7 +1,6 @@
 #include "calc/progress_service.h"
 
-#include <chrono>
-#include <utility>
+#include "platform/clock.h"
 
 namespace calc {
 
@@ -15,44 +14,9 @@ int& busyDepth()
 
 } // namespace
 
-namespace {
-
-std::function<qint64()>& installedClock()
-{
-    static std::function<qint64()> clock;
-    return clock;
-}
-
-} // namespace
-
-qint64 progressClockMs()
-{
-    if (const std::function<qint64()>& clock = installedClock())
-        return clock();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void setProgressClock(std::function<qint64()> clock)
-{
-    installedClock() = std::move(clock);
-}
-
-ScopedProgressClock::ScopedProgressClock(std::function<qint64()> clock)
-    : previous_(installedClock())
-{
-    installedClock() = std::move(clock);
-}
-
-ScopedProgressClock::~ScopedProgressClock()
-{
-    installedClock() = std::move(previous_);
-}
-
 bool ProgressPacer::due(bool last)
 {
-    const qint64 now = progressClockMs();
+    const qint64 now = platform::clock().steadyMs();
     if (started_ && !last && now - lastMs_ < kProgressIntervalMs)
         return false;
     started_ = true;

@@ -12,7 +12,6 @@
 #include <QtGlobal>
 
 #include <cstdint>
-#include <functional>
 
 namespace calc {
 
@@ -20,26 +19,10 @@ namespace calc {
 // in this time (ms): often enough for a person, rare enough to cost nothing against the work.
 inline constexpr int kProgressIntervalMs = 30;
 
-// Milliseconds on a steady clock, by which long operations pace their progress display.
-qint64 progressClockMs();
-// Puts in another clock (tests); an empty function restores the steady clock.
-void setProgressClock(std::function<qint64()> clock);
-
-// Puts in a clock for the lifetime of this object and restores the previous one.
-class ScopedProgressClock {
-public:
-    explicit ScopedProgressClock(std::function<qint64()> clock);
-    ~ScopedProgressClock();
-    ScopedProgressClock(const ScopedProgressClock&) = delete;
-    ScopedProgressClock& operator=(const ScopedProgressClock&) = delete;
-
-private:
-    std::function<qint64()> previous_;
-};
-
 // Paces the progress display of one long operation: due() is true for its first update, for an
 // update the caller marks as its last, and otherwise once kProgressIntervalMs have passed since
-// the update it last allowed. Label texts are formatted only for the updates that are shown.
+// the update it last allowed, by the steady milliseconds of platform::clock(). Label texts are
+// formatted only for the updates that are shown.
 class ProgressPacer {
 public:
     bool due(bool last = false);

@@ -1,5 +1,6 @@
 #include "exchange/result_export.h"
 
+#include "platform/clock.h"
 #include "platform/date_text.h"
 #include "platform/message_service.h"
 #include "platform/safe_file.h"
@@ -20,12 +21,6 @@ namespace exchange {
 namespace {
 
 constexpr QChar kCR = QChar(u'\r');
-
-std::function<QDateTime()>& clock()
-{
-    static std::function<QDateTime()> current = [] { return QDateTime::currentDateTime(); };
-    return current;
-}
 
 QString quoted(const QString& name)
 {
@@ -175,28 +170,12 @@ QString ergebnistabellenName(const QDateTime& zeitpunkt)
     return name;
 }
 
-QDateTime exportZeitpunkt()
-{
-    return clock()();
-}
-
-ScopedExportClock::ScopedExportClock(std::function<QDateTime()> replacement)
-    : previous_(std::move(clock()))
-{
-    clock() = std::move(replacement);
-}
-
-ScopedExportClock::~ScopedExportClock()
-{
-    clock() = std::move(previous_);
-}
-
 bool ErgebnistabelleExportieren(const QString& path)
 {
     if (path.isEmpty())
         return false;
     const QString target = ergebnisDatenbankPfad(path);
-    const QString name = ergebnistabellenName(exportZeitpunkt());
+    const QString name = ergebnistabellenName(platform::clock().now());
     auto failure = [&](const QString& reason) {
         worktable::showError(QStringLiteral("Die Ergebnistabelle kann nicht angelegt werden:") + kCR + target + kCR + reason);
         return false;

@@ -7,8 +7,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
-
 namespace exchange {
 
 // The SQLite file for a chosen path: ".sqlite" in place of the extension ".mdb" or ".accdb"
@@ -19,23 +17,11 @@ QString ergebnisDatenbankPfad(const QString& path);
 // every ":" and "." of the whole name made "_" ("NRV-Siltavo 1_6_17-10_12_2024 16_09_05").
 QString ergebnistabellenName(const QDateTime& zeitpunkt);
 
-// Writes the result table for the chosen path and says so in a message box that names the
-// SQLite file (exclamation icon, as every message of this export). The first failing step ends
-// the export with one message: the database keeps its tables and gets none, a new file is not
-// created. True when the table was written; nothing happens for an empty path.
+// Writes the result table for the chosen path, named by the local time of platform::clock(), and
+// says so in a message box that names the SQLite file (exclamation icon, as every message of this
+// export). The first failing step ends the export with one message: the database keeps its tables
+// and gets none, a new file is not created. True when the table was written; nothing happens for
+// an empty path.
 bool ErgebnistabelleExportieren(const QString& path);
-
-// The clock of the table name: now, or what a test puts in its place while this object lives.
-QDateTime exportZeitpunkt();
-class ScopedExportClock {
-public:
-    explicit ScopedExportClock(std::function<QDateTime()> clock);
-    ~ScopedExportClock();
-    ScopedExportClock(const ScopedExportClock&) = delete;
-    ScopedExportClock& operator=(const ScopedExportClock&) = delete;
-
-private:
-    std::function<QDateTime()> previous_;
-};
 
 } // namespace exchange

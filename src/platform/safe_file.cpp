@@ -1,5 +1,6 @@
 #include "platform/safe_file.h"
 
+#include "platform/file_lock.h"
 #include "platform/posix_io.h"
 
 #include <QDir>
@@ -9,20 +10,20 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <climits>
+#include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-SimulatedWriteFaults& simulatedFaults()
+const SimulatedWriteFaults& simulatedFaults()
 {
-    static SimulatedWriteFaults faults;
-    return faults;
+    return valueInForce<SimulatedWriteFaults>();
 }
 
 QString systemError(int code)
@@ -58,24 +59,97 @@ constexpr qsizetype kScratchLetters = 6;
 
 QString newScratchName(const QString& target)
 {
-    QString letters = QString::number(QRandomGenerator::global()->bounded(quint64(2176782336)), 36); // 36^6
+    // From the system's generator: two processes that share their start (a fork) never draw the
+    // same names in step.
+    QString letters = QString::number(QRandomGenerator::system()->bounded(quint64(2176782336)), 36); // 36^6
     letters = QString(kScratchLetters - letters.size(), QLatin1Char('0')) + letters;
     return target + QLatin1String(kScratchMarker) + letters + QStringLiteral(".tmp");
 }
 
-// Removes the file when no writer holds it open: a writer keeps an advisory lock on its scratch
-// file until it is renamed or removed, and the lock ends with the writer's process, however that
-// ends. False when the file stays.
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the file when no writer holds it: a writer keeps an exclusive lock on its scratch file
+// from its creation until it is renamed into place or removed, and the lock ends with the
+// writer's open file, however its process ends. A shared lock, taken on a descriptor open for
+// reading (enough also on NFS), tells that nobody holds it; while we keep it, no writer can take
+// the file over. The name must still be the file we locked. False when the file stays; also
+// where the file system keeps no locks and so cannot tell.
 bool removeWhenAbandoned(const QByteArray& path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     bool removed = false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    struct stat opened {};
+    struct stat named {};
+    if (lockShared(fd) == FileLock::Taken && ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0
+        && sameFile(opened, named))
         removed = ::unlink(path.constData()) == 0;
     ::close(fd);
     return removed;
+}
+
+// The folder part and the name part of a path ("." for a bare name).
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The file a save of `target` replaces. A symbolic link is followed, hop by hop (a relative one
+// from its own folder), to the file it names: that file gets the new contents and the link stays
+// a link; a dangling link names the file to be created. The folder comes back as the system
+// resolves it (its own links and ".." gone), as realpath gives it. On failure (a loop of links)
+// *error gets the system's error number.
+QString finalTarget(const QString& target, int* error)
+{
+    *error = 0;
+    QByteArray path = nativePath(target);
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        if (hops == 40) {   // as the system counts a loop
+            *error = ELOOP;
+            return target;
+        }
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.constData(), link.data(), static_cast<size_t>(link.size()));
+        if (n < 0 || n >= link.size()) {
+            *error = n < 0 ? errno : ENAMETOOLONG;
+            return target;
+        }
+        link.truncate(n);
+        if (link.isEmpty()) {
+            *error = ENOENT;
+            return target;
+        }
+        if (link.startsWith('/'))
+            path = link;
+        else
+            path = (path.contains('/') ? folderOf(path) + '/' : QByteArray()) + link;
+    }
+    const QByteArray name = nameOf(path);
+    if (name.isEmpty() || name == "." || name == "..")
+        return QFile::decodeName(path);
+    if (char* folder = ::realpath(folderOf(path).constData(), nullptr)) {
+        QByteArray resolved(folder);
+        std::free(folder);
+        if (!resolved.endsWith('/'))
+            resolved += '/';
+        path = resolved + name;
+    }
+    return QFile::decodeName(path);
 }
 
 } // namespace
@@ -93,7 +167,9 @@ bool isScratchFileOf(const QString& fileName, const QString& targetFileName)
 
 int removeAbandonedScratchFiles(const QString& target, qint64 beforeNs)
 {
-    const QFileInfo info(target);
+    // The scratch files lie beside the file the target names, where its writers make them.
+    int linkError = 0;
+    const QFileInfo info(finalTarget(target, &linkError));
     const QString targetName = info.fileName();
     const QDir folder = info.absoluteDir();
     int removed = 0;
@@ -162,37 +238,56 @@ bool SafeFileWriter::open()
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     openedAtNs_ = nanoseconds(now);
+    // A target that is a link is written through to the file it names.
+    int linkError = 0;
+    path_ = finalTarget(target_, &linkError);
+    if (linkError != 0)
+        return fail(systemError(linkError));
     struct stat old {};
-    const QByteArray targetPath = nativePath(target_);
-    replaces_ = ::lstat(targetPath.constData(), &old) == 0;
+    replaces_ = ::lstat(nativePath(path_).constData(), &old) == 0;
 
     if (simulatedFaults().folderReadOnly)
         return fail(systemError(EACCES));
     // The new file is written beside the target, so that the rename stays within one file
     // system. Where the file system allows, it has no name until it is complete: a program
-    // killed meanwhile leaves nothing behind.
-    const QByteArray folder = nativePath(QFileInfo(target_).absolutePath());
-    fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // killed meanwhile leaves nothing behind. Its lock is taken at once: from now until the
+    // file is in place, the clean-up of another writer of the same target leaves it alone.
+    const QByteArray folder = nativePath(QFileInfo(path_).absolutePath());
+    fd_ = simulatedFaults().noUnnamedFiles ? -1 : ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ >= 0 && ::access(QByteArray("/proc/self/fd/" + QByteArray::number(fd_)).constData(), F_OK) != 0) {
         ::close(fd_);   // it could not be given a name later
         fd_ = -1;
     }
     anonymous_ = fd_ >= 0;
+    if (anonymous_)
+        lockExclusively(fd_);   // nobody else can reach an unnamed file; where locks are kept, it is ours
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-        const QString name = newScratchName(target_);
-        fd_ = ::open(nativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
+        const QString name = newScratchName(path_);
+        const QByteArray native = nativePath(name);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return fail(systemError(errno));
+            continue;
+        }
+        // Between the creation and the lock, a clean-up may have found the file unheld: it is
+        // ours only when the lock is taken and the name still names it.
+        const FileLock lock = lockExclusively(fd);
+        struct stat opened {};
+        struct stat named {};
+        const bool stillNamed = ::fstat(fd, &opened) == 0 && ::lstat(native.constData(), &named) == 0
+                                && sameFile(opened, named);
+        if (lock != FileLock::Held && stillNamed) {
+            fd_ = fd;
             scratch_ = name;
             break;
         }
-        if (errno != EEXIST)
-            return fail(systemError(errno));
+        if (stillNamed)
+            ::unlink(native.constData());
+        ::close(fd);
     }
     if (fd_ < 0)
         return fail(systemError(EEXIST));
-    // Held until the file is in place or gone: a save of the same target elsewhere (another
-    // program folder) sees that this scratch file is in use and leaves it alone.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
     // The new file gets the permissions of the old one (a failure here costs no data).
     if (replaces_ && S_ISREG(old.st_mode))
         ::fchmod(fd_, old.st_mode & 07777);
@@ -231,9 +326,9 @@ bool SafeFileWriter::commit()
         return fail(systemError(EIO));
     if (::fsync(fd_) != 0)
         return fail(systemError(errno));
-    // An unnamed file gets its scratch name only now, complete and on the disk.
+    // An unnamed file gets its scratch name only now, complete, on the disk and locked.
     for (int attempt = 0; anonymous_ && scratch_.isEmpty() && attempt < 100; ++attempt) {
-        const QString name = newScratchName(target_);
+        const QString name = newScratchName(path_);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, nativePath(name).constData(), AT_SYMLINK_FOLLOW) == 0)
             scratch_ = name;
@@ -242,29 +337,40 @@ bool SafeFileWriter::commit()
     }
     if (scratch_.isEmpty())
         return fail(systemError(EEXIST));
+    // The close is checked before the rename (a network file system reports late write errors
+    // there); a copy of the descriptor keeps the open file, and with it the lock, until the file
+    // is in place.
+    lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lockFd_ < 0)
+        return fail(systemError(errno));
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         return fail(systemError(errno));
     if (simulatedFaults().renameFails)
         return fail(systemError(EACCES));
-    if (::rename(nativePath(scratch_).constData(), nativePath(target_).constData()) != 0)
+    if (::rename(nativePath(scratch_).constData(), nativePath(path_).constData()) != 0)
         return fail(systemError(errno));
     scratch_.clear();
-    syncFolderOf(target_);
-    removeAbandonedScratchFiles(target_, openedAtNs_);
+    ::close(lockFd_);
+    lockFd_ = -1;
+    syncFolderOf(path_);
+    removeAbandonedScratchFiles(path_, openedAtNs_);
     return true;
 }
 
 void SafeFileWriter::cancel()
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    // The name goes while the lock is still held.
     if (!scratch_.isEmpty()) {
         ::unlink(nativePath(scratch_).constData());
         scratch_.clear();
+    }
+    for (int* fd : {&fd_, &lockFd_}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
     }
 }
 
@@ -284,16 +390,6 @@ QString writeFailureMessage(const SafeFileWriter& writer)
            + writer.errorString() + cr
            + (writer.replacesAFile() ? QStringLiteral("Die bisherige Datei ist unverändert.")
                                      : QStringLiteral("Es wurde keine Datei angelegt."));
-}
-
-ScopedWriteFaults::ScopedWriteFaults(const SimulatedWriteFaults& faults) : previous_(simulatedFaults())
-{
-    simulatedFaults() = faults;
-}
-
-ScopedWriteFaults::~ScopedWriteFaults()
-{
-    simulatedFaults() = previous_;
 }
 
 bool RegularFileReader::open(const QString& path)

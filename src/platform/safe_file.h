@@ -5,9 +5,15 @@
 // write, the flush to the disk (fsync) and the close succeeded: a full disk or any other failure
 // leaves the old file byte for byte as it was, and the scratch file is removed. Every save of
 // the program goes through it (record files, the settings file, exports, the end sequence).
+// A target that is a symbolic link is written through to the file the link names (the link
+// stays a link; a dangling link gets the file it names). The writer holds an exclusive kernel
+// lock on its scratch file (platform/file_lock.h) from the file's creation until it is in place,
+// so that another writer's clean-up never takes it, also on a network file system.
 //
 // RegularFileReader opens only regular files: a named pipe, a device or a folder is refused at
 // once instead of waiting for a writer, and a sparse file can be walked by its data regions.
+#include "platform/service_slot.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -28,8 +34,8 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Creates the scratch file in the target's folder (with the old file's permissions when
-    // there is one). False when the folder cannot take it.
+    // Creates the scratch file in the folder of the file the target names (with the old file's
+    // permissions when there is one). False when the folder cannot take it.
     bool open();
     // Appends bytes; a partial write is continued, a failing one fails the whole file.
     bool write(const char* data, qint64 size);
@@ -43,7 +49,7 @@ public:
     void cancel();
 
     QString target() const { return target_; }
-    // Whether a file of the target's name existed when open() was called.
+    // Whether the file the target names existed when open() was called.
     bool replacesAFile() const { return replaces_; }
     // The reason of the first failure, as systemErrorText() gives it ("Der Datenträger ist voll.").
     QString errorString() const { return error_; }
@@ -52,9 +58,11 @@ private:
     bool fail(const QString& reason);
 
     QString target_;
+    QString path_;        // the file the target names (the target itself unless it is a link)
     QString scratch_;     // the scratch file's name, once it has one
     bool anonymous_ = false; // the file has no name until commit()
     int fd_ = -1;
+    int lockFd_ = -1;     // a copy of fd_ that keeps the lock from the close to the rename
     qint64 written_ = 0;
     qint64 openedAtNs_ = 0; // wall clock when open() was called, ns since the epoch
     bool replaces_ = false;
@@ -68,9 +76,10 @@ private:
 // `fileName` is such a name for `targetFileName`, compared exactly (letter case included).
 bool isScratchFileOf(const QString& fileName, const QString& targetFileName);
 
-// Removes the scratch files of `target` (isScratchFileOf) beside it that are regular files last
-// changed before `beforeNs` (ns since the epoch) and that no writer holds open: what a killed
-// writer left. Returns how many went.
+// Removes the scratch files of `target` (isScratchFileOf) beside the file it names that are
+// regular files last changed before `beforeNs` (ns since the epoch) and that no writer holds
+// locked: what a killed writer left. Where the file system keeps no locks, nothing goes. Returns
+// how many went.
 int removeAbandonedScratchFiles(const QString& target, qint64 beforeNs);
 
 // Writes `bytes` as the whole file `target` through a SafeFileWriter. On failure *error gets
@@ -83,25 +92,19 @@ QString writeFailureMessage(const SafeFileWriter& writer);
 // Faults the writer simulates for tests, as a real file system shows them: the disk runs full
 // after `diskFullAfterBytes` bytes of a file (the write that crosses the limit writes up to it,
 // the next one fails with "No space left on device"), the sync to the disk fails, or the rename;
-// or the target's folder takes no new file ("Permission denied", as a read-only folder answers).
+// or the target's folder takes no new file ("Permission denied", as a read-only folder answers);
+// or the file system makes no unnamed files (as NFS), so the scratch file is named from the start.
 struct SimulatedWriteFaults {
     qint64 diskFullAfterBytes = -1; // -1: no limit
     bool syncFails = false;
     bool renameFails = false;
     bool folderReadOnly = false;
+    bool noUnnamedFiles = false;
 };
 
-// Makes every SafeFileWriter simulate the faults while the object lives.
-class ScopedWriteFaults {
-public:
-    explicit ScopedWriteFaults(const SimulatedWriteFaults& faults);
-    ~ScopedWriteFaults();
-    ScopedWriteFaults(const ScopedWriteFaults&) = delete;
-    ScopedWriteFaults& operator=(const ScopedWriteFaults&) = delete;
-
-private:
-    SimulatedWriteFaults previous_;
-};
+// Makes every SafeFileWriter simulate the faults while the object lives (a value kept the way of
+// platform/service_slot.h; none are simulated otherwise).
+using ScopedWriteFaults = ScopedValue<SimulatedWriteFaults>;
 
 class RegularFileReader {
 public:

@@ -342,13 +342,20 @@ bool copyRange(platform::RegularFileReader& old, qint64 from, qint64 to, platfor
 
 } // namespace
 
-bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append, LeereQuelle leer)
+bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append, LeereQuelle leer,
+                         KopierFehler* fehler)
 {
-    platform::RegularFileReader in;
-    if (!in.open(source)) {
-        showCopyFailure(readFailureMessage(source, in.errorString()));
+    // One failure, shown or handed to the caller.
+    const auto failure = [fehler](const QString& text, const QString& reason) {
+        if (fehler)
+            *fehler = KopierFehler{text, reason};
+        else
+            showCopyFailure(text);
         return false;
-    }
+    };
+    platform::RegularFileReader in;
+    if (!in.open(source))
+        return failure(readFailureMessage(source, in.errorString()), in.errorString());
 
     const bool appending = append == kTrue;
     int32_t running = appending ? std::max<int32_t>(zustand().AnzahlDatensaetze, 0) : 0;
@@ -365,6 +372,7 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
     // it is complete and on the disk. The source is streamed: memory does not grow with it.
     platform::SafeFileWriter out(target);
     QString readFailure; // set when a file to be read fails; else a failure is the writer's
+    QString readReason;  // its reason alone
     bool ok = out.open();
 
     // Appending keeps the target's first `running` records in front (a shorter target gets
@@ -374,13 +382,16 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
     const qint64 kept = static_cast<qint64>(running) * kRecordSize;
     if (ok && appending) {
         if (QFileInfo::exists(target) && !old.open(target)) {
-            readFailure = readFailureMessage(target, old.errorString());
+            readReason = old.errorString();
+            readFailure = readFailureMessage(target, readReason);
             ok = false;
         }
         QString error;
         if (ok && !copyRange(old, 0, kept, out, &error)) {
-            if (!error.isEmpty())
+            if (!error.isEmpty()) {
+                readReason = error;
                 readFailure = readFailureMessage(target, error);
+            }
             ok = false;
         }
     }
@@ -395,7 +406,8 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
             break;
         const qint64 n = std::min(kChunkRecords, count - i);
         if (!in.readAt(i * kRecordSize, chunk.data(), n * kRecordSize)) {
-            readFailure = readFailureMessage(source, in.errorString());
+            readReason = in.errorString();
+            readFailure = readFailureMessage(source, readReason);
             ok = false;
             break;
         }
@@ -406,7 +418,8 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
             if (rawGeloescht(record) != 0 || rawNr(record) < 1)
                 continue;
             if (running == std::numeric_limits<int32_t>::max()) {
-                readFailure = readFailureMessage(source, QStringLiteral("Zu viele Datensätze."));
+                readReason = QStringLiteral("Zu viele Datensätze.");
+                readFailure = readFailureMessage(source, readReason);
                 ok = false;
                 break;
             }
@@ -425,15 +438,19 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
     if (ok && appending && old.size() > kept + copied * kRecordSize) {
         QString error;
         if (!copyRange(old, kept + copied * kRecordSize, old.size(), out, &error)) {
-            if (!error.isEmpty())
+            if (!error.isEmpty()) {
+                readReason = error;
                 readFailure = readFailureMessage(target, error);
+            }
             ok = false;
         }
     }
     const bool refused = ok && copied == 0 && leer == LeereQuelle::Ablehnen;
-    if (refused)
-        readFailure = source + QChar('\r') + QStringLiteral("Die Datei enthält keinen Datensatz. Es wurde nichts "
-                                                            "eingelesen; die Datensätze bleiben, wie sie sind.");
+    if (refused) {
+        readReason = QStringLiteral("Die Datei enthält keinen Datensatz.");
+        readFailure = source + QChar('\r') + readReason
+                      + QStringLiteral(" Es wurde nichts eingelesen; die Datensätze bleiben, wie sie sind.");
+    }
     if (ok && !refused)
         ok = out.commit();
     else
@@ -448,8 +465,9 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
         return true;
     }
     // One message: what could not be read or written; the target is as it was.
-    showCopyFailure(!readFailure.isEmpty() ? readFailure : platform::writeFailureMessage(out));
-    return false;
+    if (!readFailure.isEmpty())
+        return failure(readFailure, readReason);
+    return failure(platform::writeFailureMessage(out), out.errorString());
 }
 
 int32_t LebendeDatensaetze(const QString& path)

@@ -121,9 +121,15 @@ bool DatensatzSchreiben(int32_t n);
 // is not touched.
 // With `leer` = Ablehnen a source that yields no live record is refused the same way: the target
 // stays, and one message names the file (the open flows never replace records by nothing).
+// Given `fehler`, a failure is not shown but handed to the caller, who words it in one message of
+// its own (a deletion, the end sequence).
 enum class LeereQuelle { Kopieren, Ablehnen };
+struct KopierFehler {
+    QString meldung; // the message the copy would have shown
+    QString grund;   // its reason alone, as platform::systemErrorText gives it ("Der Datenträger ist voll.")
+};
 bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append,
-                         LeereQuelle leer = LeereQuelle::Kopieren);
+                         LeereQuelle leer = LeereQuelle::Kopieren, KopierFehler* fehler = nullptr);
 
 // Live records (Nr at least 1, not deleted) of a record file; -1 when it cannot be read.
 int32_t LebendeDatensaetze(const QString& path);

@@ -140,144 +140,184 @@ const QStringList& dateitypTexte()
 
 namespace {
 
-// Replaces a value outside its rule by its default; counts the replacements.
+// Replaces a value outside its rule by its default; counts the replacements and keeps the
+// names of the settings replaced.
 class Pruefung {
 public:
-    explicit Pruefung(int& ersetzt) : ersetzt_(ersetzt) {}
+    Pruefung(int& ersetzt, QStringList* namen) : ersetzt_(ersetzt), namen_(namen) {}
 
     template <class T>
-    void regel(T& wert, T standard, const Zahlenregel& r)
+    void regel(const char* name, T& wert, T standard, const Zahlenregel& r)
     {
         if (!r.gilt(double(wert)))
-            ersetzen(wert, standard);
+            ersetzen(name, wert, standard);
     }
     // A code of options 1 ... n.
-    void code(int16_t& wert, int16_t standard, int16_t n)
+    void code(const char* name, int16_t& wert, int16_t standard, int16_t n)
     {
         if (wert < 1 || wert > n)
-            ersetzen(wert, standard);
+            ersetzen(name, wert, standard);
     }
     // A colour 0x00BBGGRR.
-    void farbe(int32_t& wert, int32_t standard)
+    void farbe(const char* name, int32_t& wert, int32_t standard)
     {
         if (wert < 0 || wert > 0x00FFFFFF)
-            ersetzen(wert, standard);
+            ersetzen(name, wert, standard);
     }
     // A text chosen from a list: one of its entries (or the default).
-    void auswahl(QString& wert, const QString& standard, const QStringList& texte)
+    void auswahl(const char* name, QString& wert, const QString& standard, const QStringList& texte)
     {
         if (wert != standard && !texte.contains(wert))
-            ersetzen(wert, standard);
+            ersetzen(name, wert, standard);
     }
     // A typed text: no control character (none can be typed into a text box).
-    void getippt(QString& wert, const QString& standard)
+    void getippt(const QString& name, QString& wert, const QString& standard)
     {
         for (const QChar c : wert) {
             if (c.category() == QChar::Other_Control) {
-                ersetzen(wert, standard);
+                ersetzen(name, wert, standard);
                 return;
             }
         }
     }
+    // A replacement made outside the checks above.
+    void ersetzt(const QString& name)
+    {
+        ++ersetzt_;
+        if (namen_)
+            namen_->append(name);
+    }
 
 private:
     template <class T>
-    void ersetzen(T& wert, T standard)
+    void ersetzen(const QString& name, T& wert, T standard)
     {
         wert = standard;
-        ++ersetzt_;
+        ersetzt(name);
     }
     int& ersetzt_;
+    QStringList* namen_;
 };
 
 } // namespace
 
-int EinstellungenPruefen(Einstellungen& e)
+int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
 {
     const Einstellungen d;
     int ersetzt = 0;
-    Pruefung p(ersetzt);
+    Pruefung p(ersetzt, ersetzte);
 
     // Parameters of the formulas.
-    p.regel(e.GwTemperatur, d.GwTemperatur, regelTemperatur());
-    p.regel(e.PorositaetKf, d.PorositaetKf, regelPorositaet());
-    p.regel(e.SchrankenwertProzent, d.SchrankenwertProzent, regelProzent());
-    p.regel(e.AbbruchProzent, d.AbbruchProzent, regelProzent());
+    p.regel("GwTemperatur", e.GwTemperatur, d.GwTemperatur, regelTemperatur());
+    p.regel("PorositaetKf", e.PorositaetKf, d.PorositaetKf, regelPorositaet());
+    p.regel("SchrankenwertProzent", e.SchrankenwertProzent, d.SchrankenwertProzent, regelProzent());
+    p.regel("AbbruchProzent", e.AbbruchProzent, d.AbbruchProzent, regelProzent());
 
     // The drawings.
-    for (auto [wert, standard] : {std::pair{&e.SchriftGrLegende, d.SchriftGrLegende},
-                                  std::pair{&e.SchriftGrBlattListe, d.SchriftGrBlattListe},
-                                  std::pair{&e.SchriftGrBlattKopf, d.SchriftGrBlattKopf},
-                                  std::pair{&e.SchriftGrDiagramm, d.SchriftGrDiagramm},
-                                  std::pair{&e.SchriftGrDiagUeberschrift, d.SchriftGrDiagUeberschrift},
-                                  std::pair{&e.SchriftGrBlattUeberschrift, d.SchriftGrBlattUeberschrift},
-                                  std::pair{&e.SchriftGrDiagKopf, d.SchriftGrDiagKopf}})
-        p.regel(*wert, standard, regelSchriftgroesse());
-    for (auto [wert, standard] : {std::pair{&e.DiagBreite, d.DiagBreite}, std::pair{&e.DiagHoehe, d.DiagHoehe},
-                                  std::pair{&e.BlattBreite, d.BlattBreite}, std::pair{&e.BlattHoehe, d.BlattHoehe}})
-        p.regel(*wert, standard, regelGroesseCm());
-    for (auto [wert, standard] :
-         {std::pair{&e.DiagAnfangLinks, d.DiagAnfangLinks}, std::pair{&e.DiagAnfangOben, d.DiagAnfangOben},
-          std::pair{&e.BlattAnfangLinks, d.BlattAnfangLinks}, std::pair{&e.BlattAnfangOben, d.BlattAnfangOben}})
-        p.regel(*wert, standard, regelVersatzCm());
-    p.regel(e.StrichstaerkeKurven, d.StrichstaerkeKurven, regelStrichstaerke());
-    p.regel(e.SymbolGroesse, d.SymbolGroesse, regelSymbolgroesse());
+    struct Kleinzahl {
+        const char* name;
+        int16_t* wert;
+        int16_t standard;
+    };
+    for (const Kleinzahl& z : {Kleinzahl{"SchriftGrLegende", &e.SchriftGrLegende, d.SchriftGrLegende},
+                               Kleinzahl{"SchriftGrBlattListe", &e.SchriftGrBlattListe, d.SchriftGrBlattListe},
+                               Kleinzahl{"SchriftGrBlattKopf", &e.SchriftGrBlattKopf, d.SchriftGrBlattKopf},
+                               Kleinzahl{"SchriftGrDiagramm", &e.SchriftGrDiagramm, d.SchriftGrDiagramm},
+                               Kleinzahl{"SchriftGrDiagUeberschrift", &e.SchriftGrDiagUeberschrift,
+                                         d.SchriftGrDiagUeberschrift},
+                               Kleinzahl{"SchriftGrBlattUeberschrift", &e.SchriftGrBlattUeberschrift,
+                                         d.SchriftGrBlattUeberschrift},
+                               Kleinzahl{"SchriftGrDiagKopf", &e.SchriftGrDiagKopf, d.SchriftGrDiagKopf}})
+        p.regel(z.name, *z.wert, z.standard, regelSchriftgroesse());
+    struct Zahl {
+        const char* name;
+        float* wert;
+        float standard;
+    };
+    for (const Zahl& z : {Zahl{"DiagBreite", &e.DiagBreite, d.DiagBreite}, Zahl{"DiagHoehe", &e.DiagHoehe, d.DiagHoehe},
+                          Zahl{"BlattBreite", &e.BlattBreite, d.BlattBreite},
+                          Zahl{"BlattHoehe", &e.BlattHoehe, d.BlattHoehe}})
+        p.regel(z.name, *z.wert, z.standard, regelGroesseCm());
+    for (const Zahl& z : {Zahl{"DiagAnfangLinks", &e.DiagAnfangLinks, d.DiagAnfangLinks},
+                          Zahl{"DiagAnfangOben", &e.DiagAnfangOben, d.DiagAnfangOben},
+                          Zahl{"BlattAnfangLinks", &e.BlattAnfangLinks, d.BlattAnfangLinks},
+                          Zahl{"BlattAnfangOben", &e.BlattAnfangOben, d.BlattAnfangOben}})
+        p.regel(z.name, *z.wert, z.standard, regelVersatzCm());
+    p.regel("StrichstaerkeKurven", e.StrichstaerkeKurven, d.StrichstaerkeKurven, regelStrichstaerke());
+    p.regel("SymbolGroesse", e.SymbolGroesse, d.SymbolGroesse, regelSymbolgroesse());
     // The abscissa's limits as a pair: 0 < minimum < maximum.
     if (!(regelSkalagrenze().gilt(e.SkalaMin) && regelSkalagrenze().gilt(e.SkalaMax) && e.SkalaMin < e.SkalaMax)) {
         if (e.SkalaMin != d.SkalaMin || e.SkalaMax != d.SkalaMax)
-            ++ersetzt;
+            p.ersetzt(QStringLiteral("SkalaMin/SkalaMax"));
         e.SkalaMin = d.SkalaMin;
         e.SkalaMax = d.SkalaMax;
     }
 
     // Codes of option groups and lists, as the dialogs offer them.
-    p.code(e.Ansicht, d.Ansicht, 2);
-    p.code(e.FensterTeilung, d.FensterTeilung, 2);
-    p.code(e.StatusleisteAnzeige, d.StatusleisteAnzeige, 2);
-    p.code(e.AbszSkala, d.AbszSkala, 2);
-    p.code(e.OrdinateSkala, d.OrdinateSkala, 2);
-    p.code(e.Absz1Einheit, d.Absz1Einheit, 3);
-    p.code(e.Absz2Einheit, d.Absz2Einheit, 3);
-    p.code(e.FraktionierungNorm, d.FraktionierungNorm, 4);
-    p.code(e.BeyerInterpoliert, d.BeyerInterpoliert, 2);
-    p.code(e.UeberschreitungRegel, d.UeberschreitungRegel, 3);
+    p.code("Ansicht", e.Ansicht, d.Ansicht, 2);
+    p.code("FensterTeilung", e.FensterTeilung, d.FensterTeilung, 2);
+    p.code("StatusleisteAnzeige", e.StatusleisteAnzeige, d.StatusleisteAnzeige, 2);
+    p.code("AbszSkala", e.AbszSkala, d.AbszSkala, 2);
+    p.code("OrdinateSkala", e.OrdinateSkala, d.OrdinateSkala, 2);
+    p.code("Absz1Einheit", e.Absz1Einheit, d.Absz1Einheit, 3);
+    p.code("Absz2Einheit", e.Absz2Einheit, d.Absz2Einheit, 3);
+    p.code("FraktionierungNorm", e.FraktionierungNorm, d.FraktionierungNorm, 4);
+    p.code("BeyerInterpoliert", e.BeyerInterpoliert, d.BeyerInterpoliert, 2);
+    p.code("UeberschreitungRegel", e.UeberschreitungRegel, d.UeberschreitungRegel, 3);
     e.UeberschreitungRegelAnzeige = e.UeberschreitungRegel;
 
     // Texts chosen from the dialogs' lists, and typed ones.
-    p.auswahl(e.KfVerfahren, d.KfVerfahren, kfVerfahrenTexte());
-    p.auswahl(e.KfEinheit, d.KfEinheit, kfEinheitTexte());
-    p.auswahl(e.GlimmergehaltWahl, d.GlimmergehaltWahl, glimmergehaltTexte());
-    p.auswahl(e.GesamtporositaetVerfahren, d.GesamtporositaetVerfahren, gesamtporositaetTexte());
-    p.auswahl(e.NutzporositaetVerfahren, d.NutzporositaetVerfahren, nutzporositaetTexte());
-    p.auswahl(e.DurchflussporositaetVerfahren, d.DurchflussporositaetVerfahren, durchflussporositaetTexte());
-    p.auswahl(e.DurchlaessigkeitsGliederung, d.DurchlaessigkeitsGliederung, durchlaessigkeitTexte());
-    p.auswahl(e.BenennungNorm, d.BenennungNorm, benennungTexte());
-    p.auswahl(e.Standarddateityp, d.Standarddateityp, dateitypTexte());
+    p.auswahl("KfVerfahren", e.KfVerfahren, d.KfVerfahren, kfVerfahrenTexte());
+    p.auswahl("KfEinheit", e.KfEinheit, d.KfEinheit, kfEinheitTexte());
+    p.auswahl("GlimmergehaltWahl", e.GlimmergehaltWahl, d.GlimmergehaltWahl, glimmergehaltTexte());
+    p.auswahl("GesamtporositaetVerfahren", e.GesamtporositaetVerfahren, d.GesamtporositaetVerfahren,
+              gesamtporositaetTexte());
+    p.auswahl("NutzporositaetVerfahren", e.NutzporositaetVerfahren, d.NutzporositaetVerfahren, nutzporositaetTexte());
+    p.auswahl("DurchflussporositaetVerfahren", e.DurchflussporositaetVerfahren, d.DurchflussporositaetVerfahren,
+              durchflussporositaetTexte());
+    p.auswahl("DurchlaessigkeitsGliederung", e.DurchlaessigkeitsGliederung, d.DurchlaessigkeitsGliederung,
+              durchlaessigkeitTexte());
+    p.auswahl("BenennungNorm", e.BenennungNorm, d.BenennungNorm, benennungTexte());
+    p.auswahl("Standarddateityp", e.Standarddateityp, d.Standarddateityp, dateitypTexte());
     // The frost scheme may be typed: another text turns the frost class off.
-    p.getippt(e.FrostVerfahren, d.FrostVerfahren);
-    for (auto [wert, standard] :
-         {std::pair{&e.KopfUeberschrift, &d.KopfUeberschrift}, std::pair{&e.LegendeUeberschrift, &d.LegendeUeberschrift},
-          std::pair{&e.KopfFirmenname, &d.KopfFirmenname}, std::pair{&e.KopfAdresse1, &d.KopfAdresse1},
-          std::pair{&e.KopfAdresse2, &d.KopfAdresse2}, std::pair{&e.KopfProbenehmer, &d.KopfProbenehmer},
-          std::pair{&e.KopfArtProbe, &d.KopfArtProbe}})
-        p.getippt(*wert, *standard);
+    p.getippt(QStringLiteral("FrostVerfahren"), e.FrostVerfahren, d.FrostVerfahren);
+    struct Text {
+        const char* name;
+        QString* wert;
+        const QString* standard;
+    };
+    for (const Text& t : {Text{"KopfUeberschrift", &e.KopfUeberschrift, &d.KopfUeberschrift},
+                          Text{"LegendeUeberschrift", &e.LegendeUeberschrift, &d.LegendeUeberschrift},
+                          Text{"KopfFirmenname", &e.KopfFirmenname, &d.KopfFirmenname},
+                          Text{"KopfAdresse1", &e.KopfAdresse1, &d.KopfAdresse1},
+                          Text{"KopfAdresse2", &e.KopfAdresse2, &d.KopfAdresse2},
+                          Text{"KopfProbenehmer", &e.KopfProbenehmer, &d.KopfProbenehmer},
+                          Text{"KopfArtProbe", &e.KopfArtProbe, &d.KopfArtProbe}})
+        p.getippt(QString::fromLatin1(t.name), *t.wert, *t.standard);
     for (int i = 1; i <= 5; ++i) {
-        p.getippt(e.ZusatzzeichenMin[i], d.ZusatzzeichenMin[i]);
-        p.getippt(e.ZusatzzeichenMax[i], d.ZusatzzeichenMax[i]);
-        p.getippt(e.ZusatzzeichenKuerzel[i], d.ZusatzzeichenKuerzel[i]);
+        const QString nr = QStringLiteral("(%1)").arg(i);
+        p.getippt(QStringLiteral("ZusatzzeichenMin") + nr, e.ZusatzzeichenMin[i], d.ZusatzzeichenMin[i]);
+        p.getippt(QStringLiteral("ZusatzzeichenMax") + nr, e.ZusatzzeichenMax[i], d.ZusatzzeichenMax[i]);
+        p.getippt(QStringLiteral("ZusatzzeichenKuerzel") + nr, e.ZusatzzeichenKuerzel[i], d.ZusatzzeichenKuerzel[i]);
     }
 
-    for (auto [wert, standard] : {std::pair{&e.FarbeSaeule135, d.FarbeSaeule135},
-                                  std::pair{&e.FarbeSaeule246, d.FarbeSaeule246},
-                                  std::pair{&e.FarbeKornsumme, d.FarbeKornsumme},
-                                  std::pair{&e.FarbeHuellkurven, d.FarbeHuellkurven},
-                                  std::pair{&e.FarbeBieske, d.FarbeBieske},
-                                  std::pair{&e.FarbeSchnittpunkte, d.FarbeSchnittpunkte},
-                                  std::pair{&e.FarbeRueckstand, d.FarbeRueckstand},
-                                  std::pair{&e.FarbeKornverteilung, d.FarbeKornverteilung},
-                                  std::pair{&e.FarbeKeineBerechnungDiag, d.FarbeKeineBerechnungDiag},
-                                  std::pair{&e.FarbeKeineBerechnungBlatt, d.FarbeKeineBerechnungBlatt}})
-        p.farbe(*wert, standard);
+    struct Farbe {
+        const char* name;
+        int32_t* wert;
+        int32_t standard;
+    };
+    for (const Farbe& f : {Farbe{"FarbeSaeule135", &e.FarbeSaeule135, d.FarbeSaeule135},
+                           Farbe{"FarbeSaeule246", &e.FarbeSaeule246, d.FarbeSaeule246},
+                           Farbe{"FarbeKornsumme", &e.FarbeKornsumme, d.FarbeKornsumme},
+                           Farbe{"FarbeHuellkurven", &e.FarbeHuellkurven, d.FarbeHuellkurven},
+                           Farbe{"FarbeBieske", &e.FarbeBieske, d.FarbeBieske},
+                           Farbe{"FarbeSchnittpunkte", &e.FarbeSchnittpunkte, d.FarbeSchnittpunkte},
+                           Farbe{"FarbeRueckstand", &e.FarbeRueckstand, d.FarbeRueckstand},
+                           Farbe{"FarbeKornverteilung", &e.FarbeKornverteilung, d.FarbeKornverteilung},
+                           Farbe{"FarbeKeineBerechnungDiag", &e.FarbeKeineBerechnungDiag, d.FarbeKeineBerechnungDiag},
+                           Farbe{"FarbeKeineBerechnungBlatt", &e.FarbeKeineBerechnungBlatt,
+                                 d.FarbeKeineBerechnungBlatt}})
+        p.farbe(f.name, *f.wert, f.standard);
     return ersetzt;
 }
 

@@ -66,7 +66,9 @@ const QStringList& dateitypTexte();
 // Checks every setting read from the file against the rules above and the codes and list texts
 // the dialogs offer; a typed text (headings, names, the qualifier marks, the frost scheme) must
 // hold no control character. Each value that fails takes its factory default (the limits of the
-// abscissa together, as a pair). Returns the number of values replaced.
-int EinstellungenPruefen(Einstellungen& e);
+// abscissa together, as a pair). Returns the number of values replaced; `ersetzte`, when given,
+// gets the names of the settings replaced ("GwTemperatur", "ZusatzzeichenMin(3)",
+// "SkalaMin/SkalaMax"), in the order of the checks.
+int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte = nullptr);
 
 } // namespace settings

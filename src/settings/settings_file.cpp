@@ -473,14 +473,18 @@ void EinstellungenLaden()
     if (result == DecodeResult::Ok) {
         // Every value passes the dialogs' checks; one that fails takes its default, and the user
         // learns once that the file did not hold what was saved.
-        const int replaced = EinstellungenPruefen(einstellungen());
-        if (replaced > 0)
+        QStringList names;
+        const int replaced = EinstellungenPruefen(einstellungen(), &names);
+        if (replaced == 1)
             say(QStringLiteral("Die Einstellungsdatei \"") + shownPath
-                + (replaced == 1 ? QStringLiteral("\" enthielt einen ungültigen Wert. Er wurde durch seinen "
-                                                  "Standardwert ersetzt.")
-                                 : QStringLiteral("\" enthielt %1 ungültige Werte. Sie wurden durch ihre "
-                                                  "Standardwerte ersetzt.")
-                                       .arg(replaced)));
+                + QStringLiteral("\" enthielt einen ungültigen Wert für die Einstellung %1. Er wurde durch "
+                                 "seinen Standardwert ersetzt.")
+                      .arg(names.value(0)));
+        else if (replaced > 1)
+            say(QStringLiteral("Die Einstellungsdatei \"") + shownPath
+                + QStringLiteral("\" enthielt %1 ungültige Werte. Sie wurden durch ihre Standardwerte ersetzt:")
+                      .arg(replaced)
+                + QChar('\r') + names.join(QStringLiteral(", ")));
         return;
     }
 
@@ -504,17 +508,20 @@ void EinstellungenLaden()
     say(text);
 }
 
-bool EinstellungenSpeichern()
+bool EinstellungenSpeichern(QString* fehler)
 {
     const QByteArray record = encodeSettingsRecord(einstellungen());
     platform::SafeFileWriter file(settingsFilePath());
     if (file.open() && file.write(record) && file.commit())
         return true;
     // The old file is untouched; the user learns once that the settings were not stored.
-    platform::messageService().show(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")
-                                        + QChar('\r') + platform::writeFailureMessage(file),
-                                    records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
-                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+    const QString text = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.") + QChar('\r')
+                         + platform::writeFailureMessage(file);
+    if (fehler)
+        *fehler = text;
+    else
+        platform::messageService().show(text, records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
+                                        platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
     return false;
 }
 

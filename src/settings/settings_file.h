@@ -15,15 +15,17 @@ namespace settings {
 // stay), but is first kept beside as a copy ("SILTAVO.GSP.defekt", then ".defekt2", ...) that
 // one message names; a file of another version is then deleted, a damaged one is replaced by
 // the next save. Every value read passes the checks of the settings dialogs
-// (EinstellungenPruefen); a value that fails takes its default, and one message says how many
-// values were replaced.
+// (EinstellungenPruefen); a value that fails takes its default, and one message names the
+// settings replaced.
 void EinstellungenLaden();
 
 // Writes every persisted setting as the whole settings file. The record goes to a new
 // file that then replaces the old one, so a failed save (a full disk, a folder that
 // cannot take the file) leaves the previous file intact; the failure is shown once in
-// a message box and the result is false. Callers add no message of their own.
-bool EinstellungenSpeichern();
+// a message box and the result is false. Callers add no message of their own. Given
+// `fehler`, the failure is not shown but its text goes there (the end sequence gathers
+// its failures into one message).
+bool EinstellungenSpeichern(QString* fehler = nullptr);
 
 // ---- Helpers around the record (also used by the tests) ------------------------
 

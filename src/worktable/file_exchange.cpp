@@ -1,42 +1,19 @@
 #include "worktable/file_exchange.h"
 
+#include <utility>
+
 namespace worktable {
 
-namespace {
-
-// No type has an importer or exporter until the program installs its table.
-FileExchange noFileExchange(int16_t)
+void setFileExchange(FileExchangeTable table)
 {
-    return {};
-}
-
-std::function<FileExchange(int16_t)>& table()
-{
-    static std::function<FileExchange(int16_t)> current = noFileExchange;
-    return current;
-}
-
-} // namespace
-
-void setFileExchange(std::function<FileExchange(int16_t code)> table_)
-{
-    table() = table_ ? std::move(table_) : noFileExchange;
+    platform::installValue(std::move(table));
 }
 
 FileExchange fileExchangeFor(int16_t code)
 {
-    return table()(code);
-}
-
-ScopedFileExchange::ScopedFileExchange(std::function<FileExchange(int16_t code)> replacement)
-    : previous_(std::move(table()))
-{
-    table() = std::move(replacement);
-}
-
-ScopedFileExchange::~ScopedFileExchange()
-{
-    table() = std::move(previous_);
+    // No table: no type has an importer or exporter.
+    const FileExchangeTable& table = platform::valueInForce<FileExchangeTable>();
+    return table ? table(code) : FileExchange{};
 }
 
 } // namespace worktable

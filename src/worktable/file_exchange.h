@@ -8,6 +8,8 @@
 // file, and the flow puts those records in place of the work file's (open) or after them (add)
 // only when the importer has read the file. A file that cannot be read, or a picker the user
 // cancels, thus leaves the records, the table and the current record exactly as they were.
+#include "platform/service_slot.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -35,26 +37,20 @@ struct FileExchange {
     std::function<bool(const QString& path)> exportFile;
 };
 
-// The importer and exporter of a type code (kTypMDB, kTypCSV, kTypTXT), from the table the
-// program installed (the exchange library's `programFileExchange`). A type whose functions are
+// The table of importers and exporters by type code (kTypMDB, kTypCSV, kTypTXT). Kept the one
+// way of platform/service_slot.h: the program installs its own (the exchange library's
+// `programFileExchange`) once at its start, tests put theirs in place for a while. Until one is
+// installed, and while an empty one is, every type is refused like an unknown one.
+using FileExchangeTable = std::function<FileExchange(int16_t code)>;
+
+// The importer and exporter of a type code from the table in force. A type whose functions are
 // empty is refused by the flows like an unknown one, and nothing changes.
 FileExchange fileExchangeFor(int16_t code);
 
-// Installs the table of importers and exporters for the whole run (the program does so once at
-// its start; an empty function takes it out again).
-void setFileExchange(std::function<FileExchange(int16_t code)> table);
+// Installs the table for the whole run (an empty one takes it out again).
+void setFileExchange(FileExchangeTable table);
 
-// Puts other importers and exporters in place of the program's own for the lifetime of this
-// object (tests).
-class ScopedFileExchange {
-public:
-    explicit ScopedFileExchange(std::function<FileExchange(int16_t code)> table);
-    ~ScopedFileExchange();
-    ScopedFileExchange(const ScopedFileExchange&) = delete;
-    ScopedFileExchange& operator=(const ScopedFileExchange&) = delete;
-
-private:
-    std::function<FileExchange(int16_t)> previous_;
-};
+// Puts another table in place of the program's own for the lifetime of this object (tests).
+using ScopedFileExchange = platform::ScopedValue<FileExchangeTable>;
 
 } // namespace worktable

@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "platform/numbers.h"
+#include "platform/program_folder.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
@@ -54,6 +55,15 @@ public:
 QString cannotWrite(int32_t n)
 {
     return QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n);
+}
+
+// A deletion writes the work file anew in the program folder, beside the old one.
+QString notDeleted(int32_t n, const QString& grund)
+{
+    const QChar cr(u'\r');
+    return QStringLiteral("Der Datensatz %1 wurde nicht gelöscht.").arg(n) + cr + grund + cr
+           + QStringLiteral("Zum Löschen wird die Arbeitsdatei im Programmordner neu geschrieben:") + cr
+           + platform::programFolder() + cr + QStringLiteral("Alle Datensätze bleiben, wie sie waren.");
 }
 
 } // namespace
@@ -111,13 +121,17 @@ void DatensatzLoeschen()
             record.Geloescht = records::kTrue;
             flagged = records::Arbeitsdatei().write(n, record);
         }
+        QString grund;
         if (!flagged) {
             showError(cannotWrite(n));
-        } else if (!ArbeitsdateiKomprimieren()) {
-            // The compaction has said why; the record stays as it was.
+        } else if (!ArbeitsdateiKomprimieren(&grund)) {
+            // The record stays as it was; the message says so, and why, in the words of the
+            // deletion (the compaction's scratch file is nothing the user knows).
             record.Geloescht = 0;
             if (!records::Arbeitsdatei().write(n, record))
                 showError(cannotWrite(n));
+            else
+                showError(notDeleted(n, grund));
         } else {
             z.DatenGeaendert = -1;
             if (onlyRecord) {
@@ -177,7 +191,7 @@ void DatensatzAnzeigen(int32_t n)
     tableControls().setCaption(recordCaption(n, z.AnzahlDatensaetze));
 }
 
-bool ArbeitsdateiKomprimieren()
+bool ArbeitsdateiKomprimieren(QString* grund)
 {
     records::Programmzustand& z = records::zustand();
     const int32_t before = z.AnzahlDatensaetze;
@@ -187,8 +201,12 @@ bool ArbeitsdateiKomprimieren()
     // The work file is closed while it is copied and replaced; each copy writes beside its
     // target and renames, so the work file is replaced only by a complete compacted copy.
     records::ArbeitsdateiSchliessen();
-    const bool ok = records::DatensaetzeKopieren(work, scratch, 0)
-                    && records::DatensaetzeKopieren(scratch, work, 0);
+    records::KopierFehler fehler;
+    records::KopierFehler* handOver = grund ? &fehler : nullptr;
+    const bool ok = records::DatensaetzeKopieren(work, scratch, 0, records::LeereQuelle::Kopieren, handOver)
+                    && records::DatensaetzeKopieren(scratch, work, 0, records::LeereQuelle::Kopieren, handOver);
+    if (grund)
+        *grund = fehler.grund;
     records::ArbeitsdateiOeffnen();
     // The scratch file is a full copy of the records: it goes as soon as the compaction ends,
     // also after a failure (the work file is then as it was).

@@ -40,8 +40,9 @@ void DatensatzAnzeigen(int32_t n);
 // "~Siltavo_Z1.TMP" beside it first, then back over the work file, each written beside its
 // target and renamed into place; the scratch file is removed when the compaction ends, whatever
 // its outcome. Clamps AktuellerDatensatz to AnzahlDatensaetze and rebuilds the
-// table. False when a copy failed (it has said why): the work file, the counters and the table
-// are then as they were.
-bool ArbeitsdateiKomprimieren();
+// table. False when a copy failed: the work file, the counters and the table are then as they
+// were. The failing copy says why in a message, or, given `grund`, hands its reason there
+// ("Der Datenträger ist voll.") for the caller's own message.
+bool ArbeitsdateiKomprimieren(QString* grund = nullptr);
 
 } // namespace worktable

@@ -2,6 +2,7 @@
 
 #include "calc/driver.h"
 #include "calc/progress_service.h"
+#include "platform/clock.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
@@ -106,7 +107,7 @@ void TabelleNeuLaden()
         note(tableError);
 
     const int32_t first = table.highestNumber() + 1;
-    const double start = clockSeconds();
+    const qint64 startMs = platform::clock().steadyMs();
     const bool appending = first <= count && table.beginAppend(count - first + 1);
     if (first <= count && !appending)
         note(table.lastError());
@@ -133,7 +134,8 @@ void TabelleNeuLaden()
             progress.setFrameVisible(true);
             progress.setBarVisible(true);
             progress.setBarLeft(progress.frameLeft());
-            progress.setLabel(calc::progressLabel(i, count, false, clockSeconds() - start));
+            const double seconds = static_cast<double>(platform::clock().steadyMs() - startMs) / 1000.0;
+            progress.setLabel(calc::progressLabel(i, count, false, seconds));
             progress.setBarWidth(static_cast<float>(static_cast<double>(progress.frameWidth()) / count * i));
         }
         progress.processEvents();

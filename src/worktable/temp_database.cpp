@@ -114,21 +114,35 @@ bool hasCurrentLayout(const QString& path)
     return current;
 }
 
-bool createTempDatabase(const QString& path, QString* error)
+bool createTempDatabase(const QString& path, QString* error, bool* diskFull)
 {
     bool ok = false;
     QString text;
+    bool full = false;
+    // The error of a failed step: its text, and whether SQLite found the disk full.
+    const auto note = [&](const QSqlError& e) {
+        text = e.text();
+        full = e.nativeErrorCode() == QStringLiteral("13"); // SQLITE_FULL
+    };
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCreateConnection);
         db.setDatabaseName(path);
         // Large pages, set before the first table: a reload empties the table, which visits
         // every page, and fills it again; 10,000 rows take about 100 pages of 64 KB instead of
         // 1,700 of 4 KB.
-        if (!db.open()) {
-            text = db.lastError().text();
-        } else if (!QSqlQuery(db).exec(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) || !db.transaction()) {
-            text = db.lastError().text();
-        } else {
+        // Statements of their own, also for the transaction: their errors carry SQLite's code.
+        const auto run = [&](const QString& sql) {
+            QSqlQuery statement(db);
+            if (statement.exec(sql))
+                return true;
+            note(statement.lastError());
+            return false;
+        };
+        bool begun = db.open();
+        if (!begun)
+            note(db.lastError());
+        begun = begun && run(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) && run(QStringLiteral("BEGIN"));
+        if (begun) {
             QString columnsSql;
             for (int c = 0; c < kColumnCount; ++c) {
                 if (c > 0)
@@ -145,46 +159,56 @@ bool createTempDatabase(const QString& path, QString* error)
             QSqlQuery query(db);
             for (const QString& sql : statements) {
                 if (!query.exec(sql)) {
-                    text = query.lastError().text();
+                    note(query.lastError());
                     ok = false;
                     break;
                 }
             }
             query.finish();
-            if (ok && !db.commit()) {
-                text = db.lastError().text();
-                ok = false;
+            ok = ok && run(QStringLiteral("COMMIT"));
+            if (!ok) {
+                QSqlQuery rollback(db);
+                rollback.exec(QStringLiteral("ROLLBACK"));
             }
-            if (!ok)
-                db.rollback();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(kCreateConnection);
     if (error)
         *error = text;
+    if (diskFull)
+        *diskFull = !ok && full;
     return ok;
+}
+
+DatenbankStand TempDatenbankBereitstellen()
+{
+    const QString path = tempDatabasePath();
+    // Our own connection lets go of the file before it is checked or replaced.
+    workTable().close();
+
+    if (QFileInfo::exists(path) && !hasCurrentLayout(path)) {
+        if (!removeDatabaseFiles(path))
+            return DatenbankStand::NichtLoeschbar;
+        calc::progressService().processEvents();
+    }
+    if (QFileInfo::exists(path))
+        return DatenbankStand::Bereit;
+    bool full = false;
+    if (createTempDatabase(path, nullptr, &full))
+        return DatenbankStand::Bereit;
+    // No empty or half-made file stays, which a later step would take for the database.
+    removeDatabaseFiles(path);
+    return full ? DatenbankStand::DatentraegerVoll : DatenbankStand::NichtAngelegt;
 }
 
 void TempDatenbankAnlegen()
 {
-    const QString path = tempDatabasePath();
-    WorkTable& table = workTable();
-    // Our own connection lets go of the file before it is checked or replaced.
-    table.close();
-
-    if (QFileInfo::exists(path) && !hasCurrentLayout(path)) {
-        if (removeDatabaseFiles(path)) {
-            calc::progressService().processEvents();
-        } else {
-            showError(QStringLiteral("Die temporäre Datenbank ist veraltet oder beschädigt und kann nicht "
-                                     "gelöscht werden:")
-                      + QChar(u'\r') + path + QChar(u'\r') + QStringLiteral("Die Tabelle der Datensätze bleibt leer."));
-        }
-    }
-    if (!QFileInfo::exists(path))
-        createTempDatabase(path);
-
+    if (TempDatenbankBereitstellen() == DatenbankStand::NichtLoeschbar)
+        showError(QStringLiteral("Die temporäre Datenbank ist veraltet oder beschädigt und kann nicht "
+                                 "gelöscht werden:")
+                  + QChar(u'\r') + tempDatabasePath() + QChar(u'\r')
+                  + QStringLiteral("Die Tabelle der Datensätze bleibt leer."));
     TabelleBinden();
 }
 

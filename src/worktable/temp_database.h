@@ -20,12 +20,25 @@ QString tempDatabasePath();
 bool hasCurrentLayout(const QString& path);
 
 // Creates the database with its two tables at a path where no file is (in one transaction, so
-// that a failure leaves no half layout). False, with the database's error text, when it fails.
-bool createTempDatabase(const QString& path, QString* error = nullptr);
+// that a failure leaves no half layout). False, with the database's error text, when it fails;
+// *diskFull then tells whether the disk was full.
+bool createTempDatabase(const QString& path, QString* error = nullptr, bool* diskFull = nullptr);
 
-// At start: keeps the database when it has the current layout, otherwise deletes it (saying so
-// once when it cannot be deleted) and creates it anew; then binds the table view to kfTabTemp
-// with the caption "Datensatz".
+// What became of the database file at start.
+enum class DatenbankStand {
+    Bereit,           // it has the current layout (kept or created anew)
+    NichtLoeschbar,   // outdated or damaged, and it cannot be deleted
+    NichtAngelegt,    // it could not be created
+    DatentraegerVoll, // it could not be created because the disk is full
+};
+
+// Keeps the database when it has the current layout, otherwise deletes it and creates it anew;
+// a database that could not be created leaves no file behind. Shows nothing. The start asks it
+// before any window, so that a program folder whose disk cannot take the database ends the start.
+DatenbankStand TempDatenbankBereitstellen();
+
+// At start: TempDatenbankBereitstellen, saying so once when the old file cannot be deleted; then
+// binds the table view to kfTabTemp with the caption "Datensatz".
 void TempDatenbankAnlegen();
 
 // Replaces the database, damaged while the program runs, by a new one as the start does and

@@ -1,14 +1,13 @@
 #pragma once
 // The windows the work table drives, as small interfaces: the table view with its caption and
-// the edit controls of the main window, the redraw of the screen picture, and the clock of the
-// progress text. The window layer installs implementations; tests install fakes. Without an
+// the edit controls of the main window, the redraw of the screen picture and the main window's
+// frame. The window layer installs implementations; tests install fakes. Without an
 // installed one a silent implementation answers, so the work table runs headless.
 #include "platform/service_slot.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace worktable {
 
@@ -116,19 +115,5 @@ using ScopedMainWindowFrame = ScopedService<MainWindowFrame>;
 // A failure shown once: message box with the exclamation icon, an OK button and the program
 // title.
 void showError(const QString& text);
-
-// Seconds on a steady clock, for the elapsed time of the progress text.
-double clockSeconds();
-// Replaces the clock for the lifetime of this object (tests).
-class ScopedClock {
-public:
-    explicit ScopedClock(std::function<double()> clock);
-    ~ScopedClock();
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-
-private:
-    std::function<double()> previous_;
-};
 
 } // namespace worktable

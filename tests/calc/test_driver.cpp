@@ -381,7 +381,8 @@ TEST_F(Driver, LabelAndBarAreSetForTheFirstAndLastRecordAndAtMostEveryThirtyMill
     // Each record takes 10 ms by this clock: label and bar for records 1, 4, 7, 10 and the last
     // one; every record is computed all the same.
     qint64 now = 0;
-    calc::ScopedProgressClock clock([&now] { return now += 10; });
+    testsupport::FunctionClock fake([&now] { return now += 10; });
+    platform::ScopedClock clock(fake);
     calc::BerechneDatensaetze(1, 12);
 
     QStringList shown;

@@ -2,6 +2,7 @@
 #include "calc/curve.h"
 #include "calc/grid.h"
 #include "calc/progress_service.h"
+#include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,8 @@ TEST(GridsAhead, EveryGridIsReadyBeforeTheFirstRecordAndEqualsOneBuiltOnDemand)
 // A clock the test moves by hand.
 struct FakeClock {
     qint64 now = 1000;
-    ScopedProgressClock scoped{[this] { return now; }};
+    testsupport::FunctionClock clock{[this] { return now; }};
+    platform::ScopedClock scoped{clock};
 };
 
 TEST(ProgressPacing, FirstAndLastUpdateAlwaysOthersAtMostEveryThirtyMilliseconds)

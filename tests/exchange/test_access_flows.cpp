@@ -7,6 +7,7 @@
 #include "exchange/access_picker.h"
 #include "exchange/child_process.h"
 #include "exchange/result_export.h"
+#include "support/fake_clock.h"
 #include "worktable/table_state.h"
 
 #include <QDir>
@@ -154,7 +155,10 @@ TEST_F(AccessFlows, AccdbFilesAreAccessDatabases)
 
 TEST_F(AccessFlows, SavingIntoAnAccessPathWritesTheSqliteDatabaseBeside)
 {
-    ScopedExportClock clock([] { return QDateTime(QDate(2024, 12, 10), QTime(16, 9, 5)); });
+    // The time of the table name; the steady milliseconds step on as the fixture's do.
+    testsupport::FunctionClock fixed(testsupport::steppingProgressClock(),
+                                     [] { return QDateTime(QDate(2024, 12, 10), QTime(16, 9, 5)); });
+    platform::ScopedClock clock(fixed);
     records::zustand().ProgrammTitel = QStringLiteral("NRV-Siltavo 1.6.17");
     startWith({"B1", "B2"}, 1);
     records::zustand().AktuelleDatei = QStringLiteral("/alt/bohrung.slv");

@@ -5,6 +5,7 @@
 
 #include "access_fixtures.h"
 #include "platform/program_folder.h"
+#include "support/fake_clock.h"
 #include "worktable/work_table_test.h"
 
 #include <QDir>
@@ -59,7 +60,9 @@ public:
     }
 
     QDateTime now = kZeitpunkt;
-    ScopedExportClock scopedClock{[this] { return now; }};
+    // The time of the table name; the steady milliseconds step on as the fixture's do.
+    testsupport::FunctionClock clock{testsupport::steppingProgressClock(), [this] { return now; }};
+    platform::ScopedClock scopedClock{clock};
 };
 
 TEST_F(ResultExport, NameOfTheResultTable)

@@ -85,7 +85,8 @@ public:
     std::vector<VerlaufMoment> moments;
     int unloads = 0;
     std::function<void()> onEvents;
-    calc::ScopedProgressClock clock{testsupport::steppingProgressClock()};
+    testsupport::FunctionClock steppingClock{testsupport::steppingProgressClock()};
+    platform::ScopedClock clock{steppingClock};
 };
 
 // A control of the main window's status bar by its name; its text (field or label) and its text

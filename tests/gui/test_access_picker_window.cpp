@@ -292,7 +292,8 @@ TEST(AccessPickerWindow, ManyRowsShowTheProgressWindowWhoseAbbrechenWorks)
     bool sawProgress = false;
     // Every request of the import to let events through is due, however fast the rows are
     // written, so that the watch below sees the progress window on any machine.
-    calc::ScopedProgressClock clock(testsupport::steppingProgressClock());
+    testsupport::FunctionClock stepping(testsupport::steppingProgressClock());
+    platform::ScopedClock clock(stepping);
     AccessPickerWindow picker([&](QDialog& dialog) {
         auto& w = static_cast<FAccTabs&>(dialog);
         // Modal, as the program shows it.

@@ -1,7 +1,8 @@
 // Typing into the input columns of the record table: the key typed on the table moves into the
 // edit box, the box's text shows in the cell at once, and a confirmation (or a step that leaves
 // the cell) takes it into the record;
-// Escape in the box and "Änderung verwerfen" bring the record's text back; the table's and the
+// Escape (in the box or on the table) and "Änderung verwerfen" bring the record's text back;
+// Backspace on the table empties the cell; the table's and the
 // box's colours while typing; the hint label's click.
 #include "program_window_fixture.h"
 
@@ -65,26 +66,51 @@ TEST_F(CellEditing, KiesTypedIntoPetrographieReachesTheRecordOnEnter)
     savePicture(QStringLiteral("cell_editing_kies_confirmed.png"));
 }
 
-TEST_F(CellEditing, EscapeOrBackspaceOnTheTableEmptiesBoxAndCell)
+TEST_F(CellEditing, EscapeOnTheTableCancelsAndBackspaceEmptiesTheCell)
 {
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Backspace}) {
-        SCOPED_TRACE(key);
-        clickCell(0, 1);
-        ASSERT_EQ(editBox()->text(), QStringLiteral("B1"));
-        QTest::keyClick(view(), key);
-        EXPECT_EQ(editBox()->text(), QString());
-        EXPECT_EQ(shown(0, 1), QString());
-        EXPECT_EQ(QApplication::focusWidget(), editBox());
-        EXPECT_EQ(tableBack(), kGetoent);
-        EXPECT_EQ(storedName1(1), QStringLiteral("B1"));
-        // Moving on takes the emptied text into the record, as Enter would.
-        clickCell(1, 1);
-        EXPECT_EQ(shown(0, 1), QString());
-        EXPECT_EQ(storedName1(1), QString());
-        // Record 1 gets its name back for the next key.
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // on record 1's Name1, before the key on the table
+        Qt::Key key;
+        const char* shown;         // what box and cell show after the key
+        bool typing;               // typing started: the box has the focus, the table is tinted
+        const char* afterLeaving;  // record 1's Name1 once the user has moved on
+    };
+    const Case cases[] = {
+        // Escape cancels, as in the box: the record's text again, nothing to take on leaving.
+        {"Escape", [] {}, Qt::Key_Escape, "B1", false, "B1"},
+        // Typed, then back on the table by a click on the same cell: Escape drops the typed text.
+        {"Escape after typing", [this] {
+             QTest::keyClick(view(), 'K');
+             clickCell(0, 1);
+             ASSERT_EQ(QApplication::focusWidget(), view());
+             ASSERT_EQ(shown(0, 1), QStringLiteral("K"));
+         }, Qt::Key_Escape, "B1", false, "B1"},
+        // Backspace starts typing with an empty text, taken like any typed text on leaving.
+        {"Backspace", [] {}, Qt::Key_Backspace, "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Record 1 holds "B1".
         clickCell(0, 1);
         editBox()->setText(QStringLiteral("B1"));
-        ASSERT_TRUE(worktable::ZellEingabeUebernehmen());
+        QTest::keyClick(editBox(), Qt::Key_Return);
+        ASSERT_EQ(storedName1(1), QStringLiteral("B1"));
+        clickCell(0, 1);
+        view()->setFocus(Qt::MouseFocusReason);
+        c.before();
+
+        QTest::keyClick(view(), c.key);
+        EXPECT_EQ(editBox()->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(shown(0, 1), QString::fromLatin1(c.shown));
+        EXPECT_EQ(QApplication::focusWidget(), c.typing ? static_cast<QWidget*>(editBox()) : view());
+        EXPECT_EQ(tableBack() == kGetoent, c.typing);
+        EXPECT_EQ(worktable::EingabeAusstehend(), c.typing);
+        EXPECT_EQ(storedName1(1), QStringLiteral("B1")) << "nothing stored by the key itself";
+
+        clickCell(1, 1);
+        EXPECT_EQ(storedName1(1), QString::fromLatin1(c.afterLeaving));
+        EXPECT_EQ(shown(0, 1), QString::fromLatin1(c.afterLeaving));
     }
 }
 

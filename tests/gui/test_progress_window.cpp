@@ -111,7 +111,8 @@ TEST(ProgressWindow, IsCentredOnItsOwner)
 TEST(ProgressWindow, CancelButtonRequestsTheStopEvenWhileBusy)
 {
     // Time passes between the calls: each one lets the events through.
-    calc::ScopedProgressClock clock(testsupport::steppingProgressClock());
+    testsupport::FunctionClock stepping(testsupport::steppingProgressClock());
+    platform::ScopedClock clock(stepping);
     calc::BerechneDatensaetze(1, 0);  // a run over no record starts without a request
     ASSERT_EQ(calc::AbbruchAngefordert(), 0);
 
@@ -129,7 +130,8 @@ TEST(ProgressWindow, CancelButtonRequestsTheStopEvenWhileBusy)
 TEST(ProgressWindow, WhileBusyNoOtherWindowTakesInputOrCloses)
 {
     // Time passes between the calls: each one lets the events through.
-    calc::ScopedProgressClock clock(testsupport::steppingProgressClock());
+    testsupport::FunctionClock stepping(testsupport::steppingProgressClock());
+    platform::ScopedClock clock(stepping);
     ProgressWindowService service;
     service.show();
     QWidget other;
@@ -162,7 +164,8 @@ TEST(ProgressWindow, WhileBusyNoOtherWindowTakesInputOrCloses)
 TEST(ProgressWindow, CancelClickedDuringARunStopsBeforeTheNextRecord)
 {
     // Time passes between the calls: each one lets the events through.
-    calc::ScopedProgressClock clock(testsupport::steppingProgressClock());
+    testsupport::FunctionClock stepping(testsupport::steppingProgressClock());
+    platform::ScopedClock clock(stepping);
     TempProgramFolder folder;
     settings::resetEinstellungen();
     records::resetZustand();
@@ -221,7 +224,8 @@ TEST(ProgressWindow, CancelClickedDuringARunStopsBeforeTheNextRecord)
 TEST(ProgressWindow, LetsEventsThroughAtMostEveryThirtyMilliseconds)
 {
     qint64 now = 5000;
-    calc::ScopedProgressClock clock([&now] { return now; });
+    testsupport::FunctionClock fake([&now] { return now; });
+    platform::ScopedClock clock(fake);
     ProgressWindowService service;
     service.show();
     QWidget other;

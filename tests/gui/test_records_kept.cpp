@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "support/small_tmpfs.h"
 
+#include "gui/mainwindow/life_cycle.h"
 #include "gui/mainwindow/program_services.h"
 #include "gui/mainwindow/start.h"
 #include "settings/settings_file.h"
@@ -22,12 +23,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
+#include <QSysInfo>
 #include <QProcess>
 #include <QTableView>
 #include <QToolButton>
 
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -259,26 +262,20 @@ TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), (QStringList{"1:GWM 1", "2:GWM 2"}));
 
-    // The lock of a run that is gone (its process ended without letting go of it).
+    // The lock file of a run that is gone: it names its process, which nobody holds the file for.
     window.reset();
     records::resetZustand();
     settings::resetEinstellungen();
     {
-        QLockFile own(folder.file(QStringLiteral("~Siltavo.LCK")));
-        ASSERT_TRUE(own.tryLock(0));
-        QFile f(folder.file(QStringLiteral("~Siltavo.LCK")));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray content = f.readAll();
-        f.close();
         QProcess gone;
         gone.start(QStringLiteral("true"), {});
         ASSERT_TRUE(gone.waitForStarted(-1));
         const qint64 pid = gone.processId();
         ASSERT_TRUE(gone.waitForFinished(-1));
-        content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
-        own.unlock();
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        QFile f(folder.file(QStringLiteral("~Siltavo.LCK")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::number(pid) + "\nNRV-Siltavo 1.6.17\n" + QSysInfo::machineHostName().toUtf8()
+                + "\n2024-03-01T08:00:00\n");
     }
     messages.messages.clear();
     window = startProgram();
@@ -286,9 +283,10 @@ TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
 }
 
-// A lock file no running program holds: one whose content cannot be read is taken over without
-// a word; one written on another computer is named with it and taken over only after the user
-// agreed.
+// A lock file no running program holds is taken over without a word, whatever it says (nothing,
+// noise, a cut content, a process that is gone, a live process that does not hold it); only one
+// written on another computer is named with it and taken over after the user agreed. The content
+// is then this run's; a start that is refused leaves the file as it was.
 TEST_F(KeptRecords, ALeftoverLockFileDoesNotLockTheUserOut)
 {
     const QString lockPath = folder.file(QStringLiteral("~Siltavo.LCK"));
@@ -299,11 +297,15 @@ TEST_F(KeptRecords, ALeftoverLockFileDoesNotLockTheUserOut)
         bool starts;
         int questions;
     };
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const QByteArray foreign = "4242\nsiltavo\nmessrechner-07\n";
     const Case cases[] = {
         {"empty", QByteArray(), {}, true, 0},
         {"noise", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), {}, true, 0},
         {"cut after the process number", "12", {}, true, 0},
+        {"a process that is gone", "2147483000\nNRV-Siltavo 1.6.17\n" + host + "\n2024-03-01T08:00:00\n", {}, true, 0},
+        {"a live process that does not hold it", QByteArray::number(::getppid()) + "\nsiltavo\n" + host + "\n", {},
+         true, 0},
         {"another computer's, taken over", foreign, {A::Yes}, true, 1},
         {"another computer's, left alone", foreign, {A::No}, false, 1},
     };
@@ -327,14 +329,20 @@ TEST_F(KeptRecords, ALeftoverLockFileDoesNotLockTheUserOut)
             EXPECT_TRUE(question.text.contains(QStringLiteral("messrechner-07")));
             EXPECT_TRUE(question.text.contains(lockPath));
         }
+        QFile f(lockPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
         if (c.starts) {
-            // The lock is this run's now: a second start is refused.
-            QLockFile other(lockPath);
-            EXPECT_FALSE(other.tryLock(0));
+            // The lock and the content are this run's now: a second start is refused.
+            EXPECT_TRUE(now.startsWith(QByteArray::number(::getpid()) + "\nNRV-Siltavo")) << now.toStdString();
+            EXPECT_TRUE(now.contains("\n" + host + "\n"));
+            messages.messages.clear();
+            std::unique_ptr<mainwindow::Programmsperre> second;
+            EXPECT_FALSE(mainwindow::ProgrammordnerSperren(second));
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits mit diesem Programmordner:")));
         } else {
-            QFile f(lockPath);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), c.content);
+            EXPECT_EQ(now, c.content);
         }
     }
 }
@@ -356,6 +364,126 @@ TEST_F(KeptRecords, AReadOnlyProgramFolderEndsTheStartWithOneMessage)
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("schreibgeschützt")));
     EXPECT_TRUE(messages.messages[0].text.contains(drive.path()));
     EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+}
+
+// A program folder whose disk is full (nothing free, or too little for the program's files):
+// one message that names the full disk and the folder, as for a read-only folder, no window, and
+// no empty database left behind.
+TEST_F(KeptRecords, AFullProgramFolderEndsTheStartWithOneMessage)
+{
+    for (const long long leave : {0LL, 512LL << 10}) {
+        SCOPED_TRACE(leave);
+        SILTAVO_SMALL_TMPFS(drive, 4 << 20);
+        ASSERT_TRUE(drive.fillUp(QStringLiteral("voll.bin"), leave));
+        platform::setProgramFolder(drive.path());
+        settings::ProgrammInitialisieren();
+        messages.messages.clear();
+        window = startProgram();
+        worktable::workTable().close();
+        platform::setProgramFolder(folder.path());
+        settings::ProgrammInitialisieren();
+        EXPECT_EQ(window, nullptr);
+        ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Der Datenträger des Programmordners ist voll:\r") + drive.path()
+                      + QStringLiteral("\rNRV-Siltavo legt dort seine Arbeitsdatei, die temporäre Datenbank und die "
+                                       "Einstellungen an und kann ohne freien Speicherplatz nicht arbeiten. Bitte "
+                                       "schaffen Sie dort Platz oder starten Sie das Programm aus einem Ordner auf "
+                                       "einem anderen Datenträger."));
+        EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+        EXPECT_FALSE(QFileInfo::exists(drive.file(QStringLiteral("_NRV_Siltavo.tmp"))));
+    }
+}
+
+// The end on a full disk: the resume file cannot be written, and the end says so in one message,
+// with the records kept in the work file for the next start. A start while the disk is still full
+// ends with its message and keeps everything; once there is room, the start rescues the records
+// and says what happened at the end.
+TEST_F(KeptRecords, AnEndOnAFullDiskKeepsTheRecordsAndTheNextStartSaysWhatHappened)
+{
+    SILTAVO_SMALL_TMPFS(drive, 8 << 20);
+    struct Back {
+        QString folder;
+        ~Back()
+        {
+            worktable::workTable().close();
+            records::ArbeitsdateiSchliessen();
+            platform::setProgramFolder(folder);
+            settings::ProgrammInitialisieren();
+        }
+    } back{folder.path()};
+    platform::setProgramFolder(drive.path());
+    settings::ProgrammInitialisieren();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    window->setProgramEnd([this] { ++programEnds; });
+    for (int n = 1; n <= 3; ++n) {
+        records::ProbenPuffer() = sampleRecord(n, QStringLiteral("GWM %1").arg(n));
+        ASSERT_TRUE(records::DatensatzSchreiben(n));
+    }
+    records::zustand().AnzahlDatensaetze = 3;
+    const QString work = records::ArbeitsdateiPfad();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    const QString lock = drive.file(QStringLiteral("~Siltavo.LCK"));
+    ASSERT_TRUE(drive.fillUp(QStringLiteral("voll.bin")));
+    messages.messages.clear();
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    press(Qt::Key_Q);
+    EXPECT_EQ(programEnds, 1);
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    const QString end = messages.messages[0].text;
+    EXPECT_TRUE(end.contains(QStringLiteral("Die Datensätze konnten nicht in die Wiederaufnahme-Datei geschrieben "
+                                            "werden:\r")
+                             + resume + QStringLiteral("\rDer Datenträger ist voll.\rSie bleiben in der Arbeitsdatei\r")
+                             + work
+                             + QStringLiteral("\rerhalten und stehen beim nächsten Start von NRV-Siltavo wieder zur "
+                                              "Verfügung.")))
+        << end.toStdString();
+    // The settings could not be saved either: in the same message.
+    EXPECT_TRUE(end.startsWith(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")));
+    EXPECT_EQ(recordNames(work), (QStringList{"1:GWM 1", "2:GWM 2", "3:GWM 3"}));
+    EXPECT_FALSE(QFileInfo::exists(resume));
+    QFile lockFile(lock);
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadOnly));
+    const QByteArray noted = lockFile.readAll();
+    lockFile.close();
+    EXPECT_TRUE(noted.contains("\nWiederaufnahme-Datei nicht geschrieben: Der Datenträger ist voll.\n"))
+        << noted.toStdString();
+
+    // Still full: the start ends at once, and the note stays.
+    endRun();
+    platform::setProgramFolder(drive.path());
+    settings::ProgrammInitialisieren();
+    window = startProgram();
+    EXPECT_EQ(window, nullptr);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Der Datenträger des Programmordners ist voll:")));
+    EXPECT_EQ(recordNames(work), (QStringList{"1:GWM 1", "2:GWM 2", "3:GWM 3"}));
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lockFile.readAll(), noted);
+    lockFile.close();
+
+    // With room again: the records go to the resume file, and the start says what happened.
+    ASSERT_TRUE(QFile::remove(drive.file(QStringLiteral("voll.bin"))));
+    endRun();
+    platform::setProgramFolder(drive.path());
+    settings::ProgrammInitialisieren();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Beim Beenden der letzten Sitzung konnten die Datensätze nicht in die "
+                             "Wiederaufnahme-Datei geschrieben werden:\rDer Datenträger ist voll.\r"
+                             "Sie sind in der Arbeitsdatei erhalten geblieben. Ihre 3 Datensätze wurden gesichert "
+                             "und können mit \"Wiederaufnahme\" (Strg+W) zurückgeholt werden."));
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(recordNames(resume), (QStringList{"1:GWM 1", "2:GWM 2", "3:GWM 3"}));
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(lockFile.readAll().contains("Wiederaufnahme-Datei nicht geschrieben"));
+    lockFile.close();
+    window.reset();
 }
 
 // ---- A file that yields no record --------------------------------------------------------------

@@ -1,7 +1,8 @@
 // A text typed into a cell of the record table and not yet confirmed is never dropped: every road
 // that ends the program, saves, opens, adds, computes, switches the view or leaves the record
-// takes it into the record first, as Enter does. Where the record refuses it, the road is not
-// taken and the user stays in the cell with the text. The main window's shortcuts work while the
+// takes it into the record first, as Enter does; so does every move of the table's current cell
+// (click, drag with the button held, keys). Where the record refuses it, the road is not taken
+// and the user stays in the cell with the text. The main window's shortcuts work while the
 // edit box has the focus. Every road is taken through the real window with real keys and clicks.
 #include "program_window_fixture.h"
 
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -96,6 +98,24 @@ public:
     }
 
     void clickButton(const char* name) { QTest::mouseClick(window->button(QString::fromLatin1(name)), Qt::LeftButton); }
+
+    // The left button pressed on the cell (row, column), the mouse moved with the button held
+    // over the cells `over`, then released over the last of them.
+    void drag(int row, int column, const QList<QPair<int, int>>& over)
+    {
+        QWidget* viewport = view()->viewport();
+        const auto centre = [this](int r, int c) { return view()->visualRect(view()->model()->index(r, c)).center(); };
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre(row, column));
+        QPoint at = centre(row, column);
+        for (const auto& [r, c] : over) {
+            at = centre(r, c);
+            // QTest::mouseMove carries no held button: the event is made here.
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    }
 
     // The go-to window: the number typed into its box, then its "OK".
     void goTo(const char* number)
@@ -183,6 +203,23 @@ const Road kRoads[] = {
          QTest::keyClick(t.view(), Qt::Key_Down);
      }, {}, Ablage::Arbeitsdatei, current(3)},
     {"KlickAufAndereZeile", [](TypedText& t) { t.clickCell(0, 1); }, {}, Ablage::Arbeitsdatei, current(1)},
+    // Pressed on the cell typed into, dragged to the next row with the button held.
+    {"ZiehenInAndereZeile", [](TypedText& t) { t.drag(1, t.petro, {{2, t.petro}}); }, {}, Ablage::Arbeitsdatei,
+     current(3)},
+    {"RechtsklickAufAndereZeile", [](TypedText& t) {
+         const QRect r = t.view()->visualRect(t.view()->model()->index(0, 1));
+         QTest::mouseClick(t.view()->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
+     }, {}, Ablage::Arbeitsdatei, current(1)},
+    {"TabInDerTabelle", [](TypedText& t) {
+         t.view()->setFocus(Qt::MouseFocusReason);
+         QTest::keyClick(t.view(), Qt::Key_Tab);
+     }, {}, Ablage::Arbeitsdatei, [](TypedText& t) {
+         EXPECT_EQ(t.view()->currentIndex(), t.view()->model()->index(1, t.petro + 1));
+     }},
+    {"StrgEndeInDerTabelle", [](TypedText& t) {
+         t.view()->setFocus(Qt::MouseFocusReason);
+         QTest::keyClick(t.view(), Qt::Key_End, Qt::ControlModifier);
+     }, {}, Ablage::Arbeitsdatei, current(3)},
     {"GeheZuFenster", [](TypedText& t) { t.goTo("3"); }, {}, Ablage::Arbeitsdatei, current(3)},
     {"StrgF1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
      ansicht(2)},
@@ -251,6 +288,17 @@ TEST_F(TypedText, ARefusedTextStopsTheRoadAndKeepsTheUserInTheCell)
              QTest::keyClick(t.view(), Qt::Key_Up);
          }},
         {"click on another row", [](TypedText& t) { t.clickCell(2, 1); }},
+        // The press on the typed cell leaves nothing; the move to row 3 is refused, and the rest
+        // of the drag (over row 1, released there) moves nothing and asks nothing again.
+        {"drag to other rows", [](TypedText& t) { t.drag(1, t.petro, {{2, t.petro}, {0, t.petro}, {0, 1}}); }},
+        {"right click on another row", [](TypedText& t) {
+             const QRect r = t.view()->visualRect(t.view()->model()->index(0, 1));
+             QTest::mouseClick(t.view()->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
+         }},
+        {"Tab in the table", [](TypedText& t) {
+             t.view()->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(t.view(), Qt::Key_Tab);
+         }},
         {"go-to window", [](TypedText& t) { t.goTo("3"); }},
         {"Strg+F1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ControlModifier); }},
         {"F11", [](TypedText& t) { t.key(Qt::Key_F11); }},
@@ -274,6 +322,7 @@ TEST_F(TypedText, ARefusedTextStopsTheRoadAndKeepsTheUserInTheCell)
         EXPECT_EQ(records::zustand().AnzahlDatensaetze, 3);
         EXPECT_EQ(records::zustand().AktuellerDatensatz, 2);
         EXPECT_EQ(view()->currentIndex(), cellTyped);
+        EXPECT_EQ(view()->selectionModel()->selectedIndexes(), QModelIndexList{cellTyped}) << "the mark stays too";
         EXPECT_EQ(settings::einstellungen().Ansicht, ansichtVorher);
         EXPECT_EQ(settings::einstellungen().FensterTeilung, teilungVorher);
         EXPECT_EQ(window->action(QStringLiteral("Menue_Datenausgabe"))->isChecked(), ansichtVorher == 2);

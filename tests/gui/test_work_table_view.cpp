@@ -246,6 +246,90 @@ TEST_F(WorkTableView, TypedTextLeavesTheCellWhenThePositionChanges)
     EXPECT_EQ(view()->currentIndex().row(), 1);
 }
 
+TEST_F(WorkTableView, EveryMoveToAnotherCellAsksTheLeaveCheckFirst)
+{
+    worktable::TempDatenbankAnlegen();
+    writeRecords(4);
+    worktable::TabelleNeuLaden();
+    auto* table = controls->dbgTabelle;
+    const auto centre = [this](int row, int column) {
+        return view()->visualRect(view()->model()->index(row, column)).center();
+    };
+    // The button pressed on the current cell (1, 1), moved with the button held to (2, 1), then
+    // over (3, 2), released there.
+    const auto drag = [&] {
+        QWidget* viewport = view()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre(1, 1));
+        for (const QPoint& at : {centre(2, 1), centre(3, 2)}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centre(3, 2));
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        QModelIndex whenAllowed;  // where the current cell is when the check allows the move
+        int asked;                // how often the check is asked when it refuses
+    };
+    const auto at = [this](int row, int column) { return view()->model()->index(row, column); };
+    const Move moves[] = {
+        {"click", [&] { click(2, 1); }, at(2, 1), 1},
+        {"right click", [&] {
+             QTest::mouseClick(view()->viewport(), Qt::RightButton, Qt::NoModifier, centre(0, 2));
+         }, at(0, 2), 1},
+        // Refused at the first move; the rest of the drag is not asked again.
+        {"drag", drag, at(3, 2), 1},
+        {"key Down", [&] { QTest::keyClick(view(), Qt::Key_Down); }, at(2, 1), 1},
+        {"key Tab", [&] { QTest::keyClick(view(), Qt::Key_Tab); }, at(1, 2), 1},
+        {"the program: another row", [&] { controls->setCurrentRow(3); }, at(3, 1), 1},
+        // Shown anew, the cell would lose a text typed for it.
+        {"the program: the same row", [&] { controls->setCurrentRow(1); }, at(1, 1), 1},
+    };
+    for (const bool allowed : {false, true}) {
+        for (const Move& m : moves) {
+            SCOPED_TRACE(testing::Message() << m.what << (allowed ? ", allowed" : ", refused"));
+            table->setLeaveCheck(nullptr);
+            click(1, 1);
+            view()->setFocus();
+            ASSERT_EQ(records::zustand().AktuellerDatensatz, 2);
+            int asked = 0;
+            table->setLeaveCheck([&] {
+                ++asked;
+                return allowed;
+            });
+            redraw.targets.clear();
+
+            m.act();
+            if (allowed) {
+                EXPECT_EQ(view()->currentIndex(), m.whenAllowed);
+                EXPECT_GE(asked, 1);
+                EXPECT_FALSE(redraw.targets.isEmpty());
+            } else {
+                EXPECT_EQ(asked, m.asked);
+                EXPECT_EQ(view()->currentIndex(), at(1, 1));
+                EXPECT_EQ(view()->selectionModel()->selectedIndexes(), QModelIndexList{at(1, 1)});
+                EXPECT_EQ(records::zustand().AktuellerDatensatz, 2);
+                EXPECT_TRUE(redraw.targets.isEmpty()) << "no position change";
+            }
+        }
+    }
+    // Staying on the cell asks nothing: a click on it, a key that types, the reload's own placing.
+    table->setLeaveCheck(nullptr);
+    click(1, 1);
+    int asked = 0;
+    table->setLeaveCheck([&] {
+        ++asked;
+        return false;
+    });
+    click(1, 1);
+    QTest::keyClick(view(), 'x');
+    worktable::TabelleNeuLaden();
+    EXPECT_EQ(view()->currentIndex(), at(0, 1));
+    EXPECT_EQ(asked, 0);
+}
+
 TEST_F(WorkTableView, ColumnWidthsInTwipsSurviveTheReload)
 {
     worktable::TempDatenbankAnlegen();

@@ -1,4 +1,6 @@
 #include "platform/safe_file.h"
+#include "platform/file_lock.h"
+#include "platform/posix_io.h"
 #include "support/named_pipe.h"
 #include "support/small_tmpfs.h"
 
@@ -10,7 +12,9 @@
 
 #include <fcntl.h>
 #include <csignal>
-#include <sys/file.h>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,9 +271,10 @@ TEST(SafeFileWriter, ASaveRemovesOnlyAbandonedScratchFilesOfItsOwnName)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
     }
+    // The writer's lock: exclusive, on its own open of the file.
     const int holder = ::open(QFile::encodeName(dir.filePath(held)).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(lockExclusively(holder), FileLock::Taken);
 
     // A failed save removes nothing of them.
     {
@@ -292,6 +297,197 @@ TEST(SafeFileWriter, ASaveRemovesOnlyAbandonedScratchFilesOfItsOwnName)
     ::close(holder);
     ASSERT_TRUE(writeWholeFile(target, "neuer"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(held)));
+}
+
+// A target that is a symbolic link (a user's folder that links into a shared project folder) is
+// written through: the file the link names gets the new contents, the link stays a link with the
+// same text, and no scratch file stays in either folder. A dangling link gets the file it names.
+TEST(SafeFileWriter, ASaveThroughALinkWritesTheFileItNames)
+{
+    struct Case {
+        const char* what;
+        QString link;       // in the user's folder
+        QString linkText;   // as written into the link
+        QString real;       // the file the save must reach, below the project folder
+        bool realExists;
+        const char* viaLink = nullptr; // a link that the link text goes through: name -> target
+    };
+    const Case cases[] = {
+        {"absolute link", "daten.SLV", "@/daten.SLV", "daten.SLV", true},
+        {"relative link", "daten.SLV", "../projekt/daten.SLV", "daten.SLV", true},
+        {"chain of two links", "daten.SLV", "zwischen.SLV", "daten.SLV", true, "zwischen.SLV|@/daten.SLV"},
+        {"link into a linked folder", "daten.SLV", "ordner/unten/daten.SLV", "unten/daten.SLV", true, "ordner|@"},
+        {"dangling absolute link", "neu.SLV", "@/neu.SLV", "neu.SLV", false},
+        {"dangling relative link", "neu.SLV", "../projekt/neu.SLV", "neu.SLV", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(QDir(root.path()).mkpath("nutzer"));
+        ASSERT_TRUE(QDir(root.path()).mkpath("projekt/unten"));
+        const QString user = root.filePath("nutzer");
+        const QString project = root.filePath("projekt");
+        const auto expand = [&](QString text) { return text.replace(QStringLiteral("@"), project); };
+        const QString real = project + QLatin1Char('/') + c.real;
+        if (c.realExists)
+            putFile(real, "alte Datensätze");
+        if (c.viaLink) {
+            const QStringList parts = QString::fromLatin1(c.viaLink).split(QLatin1Char('|'));
+            ASSERT_EQ(::symlink(QFile::encodeName(expand(parts[1])).constData(),
+                                QFile::encodeName(user + QLatin1Char('/') + parts[0]).constData()),
+                      0);
+        }
+        const QString link = user + QLatin1Char('/') + c.link;
+        const QByteArray linkText = QFile::encodeName(expand(c.linkText));
+        ASSERT_EQ(::symlink(linkText.constData(), QFile::encodeName(link).constData()), 0);
+        const QStringList userBefore = folderEntries(user);
+
+        SafeFileWriter writer(link);
+        ASSERT_TRUE(writer.open());
+        EXPECT_EQ(writer.replacesAFile(), c.realExists);
+        ASSERT_TRUE(writer.write(pattern(30000)));
+        ASSERT_TRUE(writer.commit()) << writer.errorString().toStdString();
+
+        EXPECT_EQ(fileBytes(real), pattern(30000));
+        EXPECT_EQ(fileBytes(link), pattern(30000));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        char text[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(link).constData(), text, sizeof text);
+        EXPECT_EQ(QByteArray(text, std::max<ssize_t>(n, 0)), linkText);
+        EXPECT_EQ(folderEntries(user), userBefore);
+        QStringList projectEntries = folderEntries(QFileInfo(real).absolutePath());
+        EXPECT_EQ(projectEntries, QStringList{QFileInfo(real).fileName()});
+
+        // A failed save through the link leaves the file it names as it was.
+        ScopedWriteFaults full({.diskFullAfterBytes = 100});
+        EXPECT_FALSE(writeWholeFile(link, pattern(5000)));
+        EXPECT_EQ(fileBytes(real), pattern(30000));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(folderEntries(QFileInfo(real).absolutePath()), projectEntries);
+    }
+
+    // Links that name each other name no file: the save fails and creates nothing.
+    QTemporaryDir dir;
+    ASSERT_EQ(::symlink("b", QFile::encodeName(dir.filePath("a")).constData()), 0);
+    ASSERT_EQ(::symlink("a", QFile::encodeName(dir.filePath("b")).constData()), 0);
+    QString error;
+    EXPECT_FALSE(writeWholeFile(dir.filePath("a"), "x", &error));
+    EXPECT_EQ(error, qt_error_string(ELOOP));
+    EXPECT_EQ(folderEntries(dir.path()), (QStringList{"a", "b"}));
+}
+
+namespace {
+
+// FNV-1a over the bytes: the check sum each saved file carries at its end.
+quint64 checkSum(const char* data, qint64 size)
+{
+    quint64 h = 1469598103934665603ULL;
+    for (qint64 i = 0; i < size; ++i)
+        h = (h ^ static_cast<unsigned char>(data[i])) * 1099511628211ULL;
+    return h;
+}
+
+// One save's contents: writer, number, some bytes (their count varies from save to save, so
+// that a mixture of two saves shows), and the check sum of all that.
+QByteArray saveContents(int writer, int save)
+{
+    const int size = 64 + (writer * 7919 + save * 104729) % 3000;
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((writer * 31 + save + i) & 0xff);
+    std::memcpy(bytes.data(), &writer, sizeof writer);
+    std::memcpy(bytes.data() + sizeof writer, &save, sizeof save);
+    const quint64 sum = checkSum(bytes.constData(), bytes.size());
+    bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    return bytes;
+}
+
+// Whether bytes read from the target are one whole save: its check sum fits.
+bool oneWholeSave(const QByteArray& bytes)
+{
+    if (bytes.size() < 8 + 8)
+        return false;
+    quint64 sum = 0;
+    std::memcpy(&sum, bytes.constData() + bytes.size() - 8, sizeof sum);
+    return sum == checkSum(bytes.constData(), bytes.size() - 8);
+}
+
+} // namespace
+
+// Programs in several program folders that save one target on a share: every save succeeds,
+// and whoever reads the target finds one whole file, never a mixture, a cut file or none. Each
+// writer is a process of its own; all start at one moment, released through a pipe. Once with
+// unnamed scratch files, once with named ones (as where the file system makes no unnamed files),
+// where another writer's clean-up sees them from their creation on. The saves go to a tmpfs
+// where one can be mounted (the disk's syncs would only make the test slow), else to the disk.
+TEST(SafeFileWriter, ProcessesSavingOneTargetAllSucceedAndFindItWhole)
+{
+    constexpr int kWriters = 4;
+    constexpr int kSaves = 600;
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named scratch files" : "unnamed scratch files");
+        SmallTmpfs memory(64 << 20);
+        QTemporaryDir disk;
+        const QString folder = memory.mounted() ? memory.path() : disk.path();
+        const QString target = folder + QStringLiteral("/gemeinsam.SLV");
+        putFile(target, saveContents(99, 0));
+        int release[2];
+        int report[2];
+        ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        std::vector<pid_t> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(release[1]);
+                ::close(report[0]);
+                char go = 0;
+                while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
+                }
+                ScopedWriteFaults faults({.noUnnamedFiles = named});
+                QByteArray failures;
+                int failed = 0;
+                for (int save = 1; save <= kSaves; ++save) {
+                    QString error;
+                    if (!writeWholeFile(target, saveContents(w, save), &error)) {
+                        ++failed;
+                        failures += "save " + QByteArray::number(save) + ": " + error.toUtf8() + '\n';
+                    }
+                    const QByteArray read = fileBytes(target);
+                    if (!oneWholeSave(read)) {
+                        ++failed;
+                        failures += "read after save " + QByteArray::number(save) + ": "
+                                    + QByteArray::number(read.size()) + " bytes, not one whole save\n";
+                    }
+                }
+                posix::writeAll(report[1], failures.left(2000).constData(), failures.left(2000).size());
+                ::_exit(std::min(failed, 100));
+            }
+            writers.push_back(child);
+        }
+        ::close(release[0]);
+        ::close(report[1]);
+        ::close(release[1]); // every writer starts now
+        QByteArray reports;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(report[0], buffer, sizeof buffer);
+            if (n > 0)
+                reports.append(buffer, n);
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+        ::close(report[0]);
+        for (const pid_t child : writers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "writer " << child << " status " << status << "\n" << reports.toStdString();
+        }
+        EXPECT_TRUE(oneWholeSave(fileBytes(target)));
+        EXPECT_EQ(folderEntries(folder), QStringList{"gemeinsam.SLV"});
+    }
 }
 
 TEST(RegularFileReader, OnlyRegularFilesAreOpened)

@@ -833,60 +833,61 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         const char* what;
         void (*damage)(Einstellungen&);
         bool (*isDefault)(const Einstellungen&, const Einstellungen&);
+        const char* setting; // as the message names it
     };
     const Case cases[] = {
         {"abscissa maximum 1e12", [](Einstellungen& e) { e.SkalaMax = 1e12f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; }, "SkalaMin/SkalaMax"},
         {"abscissa minimum above the maximum", [](Einstellungen& e) { e.SkalaMin = 500.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; }, "SkalaMin/SkalaMax"},
         {"groundwater -40 degC", [](Einstellungen& e) { e.GwTemperatur = -40.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.GwTemperatur == d.GwTemperatur; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.GwTemperatur == d.GwTemperatur; }, "GwTemperatur"},
         {"porosity 100 %", [](Einstellungen& e) { e.PorositaetKf = 100.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.PorositaetKf == d.PorositaetKf; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.PorositaetKf == d.PorositaetKf; }, "PorositaetKf"},
         {"threshold 150 %", [](Einstellungen& e) { e.SchrankenwertProzent = 150.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SchrankenwertProzent == d.SchrankenwertProzent; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchrankenwertProzent == d.SchrankenwertProzent; }, "SchrankenwertProzent"},
         {"legend font 0 points", [](Einstellungen& e) { e.SchriftGrLegende = 0; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrLegende == d.SchriftGrLegende; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrLegende == d.SchriftGrLegende; }, "SchriftGrLegende"},
         {"sheet font 30000 points", [](Einstellungen& e) { e.SchriftGrBlattListe = 30000; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrBlattListe == d.SchriftGrBlattListe; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrBlattListe == d.SchriftGrBlattListe; }, "SchriftGrBlattListe"},
         {"diagram width -3 cm", [](Einstellungen& e) { e.DiagBreite = -3.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.DiagBreite == d.DiagBreite; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.DiagBreite == d.DiagBreite; }, "DiagBreite"},
         {"sheet offset 1e9 cm", [](Einstellungen& e) { e.BlattAnfangLinks = 1e9f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.BlattAnfangLinks == d.BlattAnfangLinks; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.BlattAnfangLinks == d.BlattAnfangLinks; }, "BlattAnfangLinks"},
         {"line width 0", [](Einstellungen& e) { e.StrichstaerkeKurven = 0; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.StrichstaerkeKurven == d.StrichstaerkeKurven; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.StrichstaerkeKurven == d.StrichstaerkeKurven; }, "StrichstaerkeKurven"},
         {"abscissa scale code 7", [](Einstellungen& e) { e.AbszSkala = 7; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.AbszSkala == d.AbszSkala; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.AbszSkala == d.AbszSkala; }, "AbszSkala"},
         {"rule above 100 % code -2", [](Einstellungen& e) { e.UeberschreitungRegel = -2; },
          [](const Einstellungen& e, const Einstellungen& d) {
              return e.UeberschreitungRegel == d.UeberschreitungRegel && e.UeberschreitungRegelAnzeige == d.UeberschreitungRegel;
-         }},
+         }, "UeberschreitungRegel"},
         {"colour beyond 24 bits", [](Einstellungen& e) { e.FarbeBieske = -5; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.FarbeBieske == d.FarbeBieske; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.FarbeBieske == d.FarbeBieske; }, "FarbeBieske"},
         {"kf unit of garbage around a unit", [](Einstellungen& e) { e.KfEinheit = QString::fromUtf8("m/s \x7f\xc3\xa4 m/s"); },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; }, "KfEinheit"},
         {"kf unit in another letter case", [](Einstellungen& e) { e.KfEinheit = "M/TAG"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; }, "KfEinheit"},
         {"kf method no list offers", [](Einstellungen& e) { e.KfVerfahren = "Beyer"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.KfVerfahren == d.KfVerfahren; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfVerfahren == d.KfVerfahren; }, "KfVerfahren"},
         {"porosity method of another list", [](Einstellungen& e) { e.DurchflussporositaetVerfahren = "Hennig (1966)"; },
          [](const Einstellungen& e, const Einstellungen& d) {
              return e.DurchflussporositaetVerfahren == d.DurchflussporositaetVerfahren;
-         }},
+         }, "DurchflussporositaetVerfahren"},
         {"mica content", [](Einstellungen& e) { e.GlimmergehaltWahl = "glimmrig"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.GlimmergehaltWahl == d.GlimmergehaltWahl; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.GlimmergehaltWahl == d.GlimmergehaltWahl; }, "GlimmergehaltWahl"},
         {"permeability scheme", [](Einstellungen& e) { e.DurchlaessigkeitsGliederung = "DIN 18130-2"; },
          [](const Einstellungen& e, const Einstellungen& d) {
              return e.DurchlaessigkeitsGliederung == d.DurchlaessigkeitsGliederung;
-         }},
+         }, "DurchlaessigkeitsGliederung"},
         {"naming of the band", [](Einstellungen& e) { e.BenennungNorm = "ISO"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.BenennungNorm == d.BenennungNorm; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.BenennungNorm == d.BenennungNorm; }, "BenennungNorm"},
         {"default file type", [](Einstellungen& e) { e.Standarddateityp = "XLS"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.Standarddateityp == d.Standarddateityp; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.Standarddateityp == d.Standarddateityp; }, "Standarddateityp"},
         {"heading with a control character", [](Einstellungen& e) { e.KopfUeberschrift = QString::fromUtf8("Brunnen\x1b[2J"); },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.KopfUeberschrift == d.KopfUeberschrift; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KopfUeberschrift == d.KopfUeberschrift; }, "KopfUeberschrift"},
         {"qualifier mark with a control character", [](Einstellungen& e) { e.ZusatzzeichenKuerzel[3] = "\x01"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.ZusatzzeichenKuerzel[3] == d.ZusatzzeichenKuerzel[3]; }},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.ZusatzzeichenKuerzel[3] == d.ZusatzzeichenKuerzel[3]; }, "ZusatzzeichenKuerzel(3)"},
     };
     const Einstellungen changed = everyPersistedSettingChanged();
     for (const Case& c : cases) {
@@ -915,15 +916,17 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
             }
         }
         EXPECT_EQ(others, expected);
-        // One message names the file and says that a value was replaced.
+        // One message names the file and the setting whose value was replaced.
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
-        EXPECT_TRUE(messages.messages[0].text.contains(QDir::toNativeSeparators(path())));
-        EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("einen ungültigen Wert")))
-            << messages.messages[0].text.toStdString();
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path())
+                      + QStringLiteral("\" enthielt einen ungültigen Wert für die Einstellung ")
+                      + QString::fromLatin1(c.setting)
+                      + QStringLiteral(". Er wurde durch seinen Standardwert ersetzt."));
     }
 
-    // Several values replaced: still one message, with their number.
+    // Several values replaced: still one message, with their number and their names.
     Einstellungen bad = changed;
     bad.KfEinheit = "m/s m/s";
     bad.AbszSkala = 9;
@@ -933,7 +936,10 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
     messages.messages.clear();
     settings::EinstellungenLaden();
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("3 ungültige Werte")));
+    EXPECT_TRUE(messages.messages[0].text.endsWith(
+        QStringLiteral("\" enthielt 3 ungültige Werte. Sie wurden durch ihre Standardwerte ersetzt:\r"
+                       "GwTemperatur, AbszSkala, KfEinheit")))
+        << messages.messages[0].text.toStdString();
 
     // A file that holds only valid values loads without a word.
     writeFile(path(), settings::encodeSettingsRecord(changed));

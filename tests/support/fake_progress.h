@@ -1,10 +1,11 @@
 #pragma once
 // The progress window as a long operation drives it (the calculation, the work table's reload):
 // its state and what was done to it. processEvents notes whether the busy guard was held and runs
-// onEvents, where a test lets the user act among the pending events. While it lives, the progress
-// clock moves on by the pacing interval at every reading, so that every update of label and bar
-// is shown (tests of the pacing put in a clock of their own).
+// onEvents, where a test lets the user act among the pending events. While it lives, the clock's
+// steady milliseconds move on by the pacing interval at every reading, so that every update of
+// label and bar is shown (tests of the pacing put in a clock of their own).
 #include "calc/progress_service.h"
+#include "support/fake_clock.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@
 
 namespace testsupport {
 
-// A progress clock that moves on by the pacing interval whenever it is read.
+// Steady milliseconds that move on by the pacing interval whenever they are read.
 inline std::function<qint64()> steppingProgressClock()
 {
     return [now = qint64(0)]() mutable { return now += calc::kProgressIntervalMs; };
@@ -80,7 +81,8 @@ public:
     std::vector<float> barWidths, barWidthAtLabel;
     std::vector<bool> busyDuringEvents;
     std::function<void()> onEvents;
-    calc::ScopedProgressClock clock{steppingProgressClock()};
+    FunctionClock steppingClock{steppingProgressClock()};
+    platform::ScopedClock clock{steppingClock};
 };
 
 } // namespace testsupport

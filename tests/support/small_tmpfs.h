@@ -4,10 +4,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,33 @@ public:
     {
         return mounted_
                && ::mount("tmpfs", dir_.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    // Writes the file `name` until no more than `leaveBytes` are free (0: until the disk refuses a
+    // write). False when it could not be written that far.
+    bool fillUp(const QString& name, long long leaveBytes = 0)
+    {
+        struct statvfs info {};
+        if (::statvfs(dir_.path().toLocal8Bit().constData(), &info) != 0)
+            return false;
+        long long room = static_cast<long long>(info.f_bavail) * static_cast<long long>(info.f_frsize) - leaveBytes;
+        const int fd = ::open(file(name).toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        static const char block[4096] = {};
+        bool full = false;
+        while (room > 0 || (leaveBytes == 0 && !full)) {
+            const ssize_t n = ::write(fd, block, static_cast<size_t>(room > 0 ? std::min<long long>(room, sizeof block)
+                                                                                : static_cast<long long>(sizeof block)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                full = errno == ENOSPC;
+                break;
+            }
+            room -= n;
+        }
+        ::close(fd);
+        return room <= 0 || full;
     }
     const std::string& reason() const { return reason_; }
     QString path() const { return dir_.path(); }

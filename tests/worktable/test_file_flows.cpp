@@ -209,6 +209,37 @@ TEST_F(FileFlows, AnOpenThatReadsNothingChangesNothing)
     }
 }
 
+// An empty table of importers and exporters (as before the program installs its own, or as a test
+// puts one in place) refuses every other type like an unknown one, on opening, adding and saving,
+// and changes nothing.
+TEST_F(FileFlows, AnEmptyExchangeTableRefusesEveryOtherTypeLikeAnUnknownOne)
+{
+    ScopedFileExchange emptyTable({});
+    for (const char* name : {"probe.csv", "probe.txt", "probe.mdb"}) {
+        const QString path = folder.file(QString::fromLatin1(name));
+        for (int16_t mode : {0, -1}) {
+            SCOPED_TRACE(std::string(name) + (mode ? ", adding" : ", opening"));
+            messages.messages.clear();
+            startWithThree();
+            const Snapshot before = snapshot();
+            openFile(path, mode);
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(records::zustand().HinzufuegenModus, 0);
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Dateien dieses Typs können nicht geöffnet werden:")))
+                << messages.messages[0].text.toStdString();
+        }
+        SCOPED_TRACE(std::string(name) + ", saving");
+        messages.messages.clear();
+        dialogs.answers = {path};
+        EXPECT_FALSE(DateiSpeichern(-1));
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:")))
+            << messages.messages[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
 // A file cut in the middle of a record: its whole records are read, the rest is named once, and
 // the damaged file never becomes the silent target of a plain save.
 TEST_F(FileFlows, ATruncatedOwnFileGivesItsWholeRecordsAndIsNotOverwrittenBySpeichern)

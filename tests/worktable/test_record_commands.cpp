@@ -3,7 +3,9 @@
 // clamped), first and last record, going to a typed number, and a compaction that cannot write.
 #include "record_flow_test.h"
 
+#include "platform/program_folder.h"
 #include "platform/safe_file.h"
+#include "support/small_tmpfs.h"
 #include "worktable/record_commands.h"
 
 #include <QFileInfo>
@@ -181,17 +183,21 @@ TEST_F(RecordCommands, DeleteWithoutRecordsAsksNothing)
 }
 
 // The compaction writes its copies beside their targets; when one cannot be written, the record
-// stays, live, and everything is as before the command.
+// stays, live, and everything is as before the command. One message says that the record was
+// not deleted, and why, with the program folder where the work file is written; the compaction's
+// scratch file is not named.
 TEST_F(RecordCommands, ADeleteWhoseCompactionCannotWriteLosesNothing)
 {
     struct Case {
         const char* name;
         platform::SimulatedWriteFaults faults;
+        QString reason;
     };
+    const QString noPermission = QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner.");
     const Case cases[] = {
-        {"interrupted between writing and renaming", {-1, false, true, false}},
-        {"read-only folder", {-1, false, false, true}},
-        {"disk full", {20000, false, false, false}},
+        {"interrupted between writing and renaming", {-1, false, true, false}, noPermission},
+        {"read-only folder", {-1, false, false, true}, noPermission},
+        {"disk full", {20000, false, false, false}, QStringLiteral("Der Datenträger ist voll.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,9 +210,13 @@ TEST_F(RecordCommands, ADeleteWhoseCompactionCannotWriteLosesNothing)
             platform::ScopedWriteFaults faults(c.faults);
             DatensatzLoeschen();
         }
-        // One message: the question; then the copy's own failure.
+        // The question, then one message.
         ASSERT_EQ(messages.messages.size(), 2);
-        EXPECT_TRUE(messages.messages[1].text.startsWith(QStringLiteral("Die Datei kann nicht geschrieben werden:")));
+        EXPECT_EQ(messages.messages[1].text,
+                  QStringLiteral("Der Datensatz 3 wurde nicht gelöscht.\r") + c.reason
+                      + QStringLiteral("\rZum Löschen wird die Arbeitsdatei im Programmordner neu geschrieben:\r")
+                      + platform::programFolder() + QStringLiteral("\rAlle Datensätze bleiben, wie sie waren."));
+        EXPECT_EQ(messages.messages[1].icon, platform::MessageIcon::Exclamation);
         EXPECT_EQ(testing_support::bytesOf(records::ArbeitsdateiPfad()), before);
         EXPECT_EQ(workRecords(), (QStringList{"1:A", "2:B", "3:C", "4:D", "5:E"}));
         EXPECT_EQ(records::zustand().AnzahlDatensaetze, 5);
@@ -216,6 +226,52 @@ TEST_F(RecordCommands, ADeleteWhoseCompactionCannotWriteLosesNothing)
         EXPECT_TRUE(records::ArbeitsdateiOffen());
         EXPECT_FALSE(QFileInfo::exists(records::KompaktierungsDateiPfad()));
     }
+}
+
+// On a program folder whose disk is really full, a deletion keeps every record and says that
+// the record was not deleted because the disk is full, naming the folder.
+TEST_F(RecordCommands, ADeleteOnAFullDiskSaysTheRecordWasNotDeleted)
+{
+    SILTAVO_SMALL_TMPFS(disk, 4 << 20);
+    records::ArbeitsdateiSchliessen();
+    workTable().close();
+    platform::setProgramFolder(disk.path());
+    records::ProgrammzustandStandard();
+    struct Back {
+        QString folder;
+        ~Back()
+        {
+            records::ArbeitsdateiSchliessen();
+            workTable().close();
+            platform::setProgramFolder(folder);
+            records::ProgrammzustandStandard();
+        }
+    } back{folder.path()};
+    TempDatenbankAnlegen();
+    startWith(kFuenf, 3);
+    ASSERT_TRUE(disk.fillUp(QStringLiteral("voll.bin")));
+    const QByteArray before = testing_support::bytesOf(records::ArbeitsdateiPfad());
+    messages.messages.clear();
+    messages.answers = {platform::MessageAnswer::Ok};
+    DatensatzLoeschen();
+    ASSERT_EQ(messages.messages.size(), 2);
+    EXPECT_EQ(messages.messages[1].text,
+              QStringLiteral("Der Datensatz 3 wurde nicht gelöscht.\rDer Datenträger ist voll.\r"
+                             "Zum Löschen wird die Arbeitsdatei im Programmordner neu geschrieben:\r")
+                  + disk.path() + QStringLiteral("\rAlle Datensätze bleiben, wie sie waren."));
+    EXPECT_EQ(testing_support::bytesOf(records::ArbeitsdateiPfad()), before);
+    EXPECT_EQ(workRecords(), (QStringList{"1:A", "2:B", "3:C", "4:D", "5:E"}));
+    EXPECT_EQ(tableNames(), (QStringList{"1:A", "2:B", "3:C", "4:D", "5:E"}));
+    EXPECT_EQ(records::zustand().AnzahlDatensaetze, 5);
+    EXPECT_FALSE(QFileInfo::exists(records::KompaktierungsDateiPfad()));
+
+    // With room again, the same deletion goes through.
+    ASSERT_TRUE(QFile::remove(disk.file(QStringLiteral("voll.bin"))));
+    messages.messages.clear();
+    messages.answers = {platform::MessageAnswer::Ok};
+    DatensatzLoeschen();
+    EXPECT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(workRecords(), (QStringList{"1:A", "2:B", "3:D", "4:E"}));
 }
 
 TEST_F(RecordCommands, FirstAndLastRecord)

@@ -143,14 +143,18 @@ TEST_F(RowWriting, ReloadWhileAddingAddsNothingWhenANumberReachesTheCount)
 TEST_F(RowWriting, ProgressWindowShowsRecordShareAndTimeAndTheBarGrows)
 {
     writeNumbered(8);
-    // The clock: the start, then two seconds later at record 1, then a second per record.
-    std::deque<double> times{100.0, 102.2, 103.0, 104.0, 105.0, 106.0, 107.0, 108.0, 109.0};
-    ScopedClock clock([&times] {
-        const double t = times.front();
+    // The clock: the start, then two seconds later at record 1, then a second per record. Each
+    // record's time is read twice: for the pacing of the display and for the label.
+    std::deque<qint64> times{100000};
+    for (qint64 t : {102200, 103000, 104000, 105000, 106000, 107000, 108000, 109000})
+        times.insert(times.end(), {t, t});
+    testsupport::FunctionClock fake([&times] {
+        const qint64 t = times.front();
         if (times.size() > 1)
             times.pop_front();
         return t;
     });
+    platform::ScopedClock clock(fake);
     std::vector<float> barAtEvents;
     std::vector<bool> boundAtEvents;
     progress.onEvents = [&] {
@@ -180,10 +184,13 @@ TEST_F(RowWriting, ProgressWindowShowsRecordShareAndTimeAndTheBarGrows)
 TEST_F(RowWriting, ReloadSetsLabelAndBarForTheFirstAndLastRowAndAtMostEveryThirtyMilliseconds)
 {
     writeNumbered(8);
-    // Each row takes 20 ms by this clock: rows 1, 3, 5, 7 and the last are shown; events are
-    // still offered around every row (the progress window itself paces them).
+    // Each row takes 20 ms by this clock (it moves on as the row lets events through): rows 1, 3,
+    // 5, 7 and the last are shown; events are still offered around every row (the progress window
+    // itself paces them).
     qint64 now = 0;
-    calc::ScopedProgressClock clock([&now] { return now += 20; });
+    testsupport::FunctionClock fake([&now] { return now; });
+    platform::ScopedClock clock(fake);
+    progress.onEvents = [&now] { now += 20; };
     TabelleNeuLaden();
 
     QStringList shown;

@@ -3,6 +3,9 @@
 // is foreign, outdated or damaged; one message when it cannot be deleted.
 #include "work_table_test.h"
 
+#include "platform/program_folder.h"
+#include "support/small_tmpfs.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -238,6 +241,22 @@ TEST_F(TempDatabase, FileThatCannotBeDeletedGivesOneMessageAndTheProgramGoesOn)
     TabelleNeuLaden();
     EXPECT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(workTable().rowCount(), 0);
+}
+
+// A disk that cannot take the new database: the start learns that the disk is full, nothing is
+// shown, and no empty or half-made file is left that a later step would take for the database.
+TEST_F(TempDatabase, ADiskTooFullForTheDatabaseLeavesNoFile)
+{
+    SILTAVO_SMALL_TMPFS(disk, 128 << 10);
+    platform::setProgramFolder(disk.path());
+    records::ProgrammzustandStandard();
+    const DatenbankStand stand = TempDatenbankBereitstellen();
+    const QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    platform::setProgramFolder(folder.path());
+    records::ProgrammzustandStandard();
+    EXPECT_EQ(stand, DatenbankStand::DatentraegerVoll);
+    EXPECT_EQ(left, QStringList{});
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(TempDatabase, EveryColumnTakesNullAndTextColumnsTakeTheEmptyText)

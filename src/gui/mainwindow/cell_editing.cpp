@@ -71,24 +71,12 @@ bool confirm(WorkTableControls& controls)
     return worktable::ZellEingabeUebernehmen();
 }
 
-// Keys that move the table's current cell.
-bool movesInTable(int key)
+// Typing is abandoned: the ready colours, and the cell and the box show the record's text.
+void abandonTyping(WorkTableControls& controls)
 {
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return false;
-    }
+    colourTable(controls, kWeiss, kSchwarz);
+    setForeColour(controls.EditBox, kWeiss);
+    showStoredText(controls);
 }
 
 // A character typed with Alt held (and not AltGr, which arrives as Control and Alt): no typing.
@@ -106,7 +94,9 @@ CellEditor::CellEditor(WorkTableControls* controls)
     , controls_(controls)
 {
     controls_->dbgTabelle->installEventFilter(this);
-    controls_->dbgTabelle->viewport()->installEventFilter(this);
+    // Whatever moves the table's current cell takes the text typed for the cell it leaves; a
+    // refused text keeps the cell.
+    controls_->dbgTabelle->setLeaveCheck([] { return takePendingEdit(); });
     controls_->EditBox->installEventFilter(this);
     controls_->AnzeigeFeldname->installEventFilter(this);
     // Every change the user makes in the box (a key, a deletion, a paste) shows in the cell.
@@ -128,9 +118,6 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        && watched == controls_->dbgTabelle->viewport())
-        return tableClick(*static_cast<QMouseEvent*>(event));
     if (watched == controls_->AnzeigeFeldname && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The hint leads to the box while it takes input, otherwise to the table.
@@ -145,18 +132,25 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
 
 bool CellEditor::tableKey(const QKeyEvent& key)
 {
-    // Moving on takes the text typed for the cell that is left; a refused text keeps the cell.
-    if (movesInTable(key.key()))
-        return !takePendingEdit();
+    // Keys that move the current cell belong to the table, whose move takes the text typed for
+    // the cell that is left (WorkTableView's leave check).
     if (typedWithAlt(key))
         return true;
-    const bool clears = key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace;
+    const bool clears = key.key() == Qt::Key_Backspace;
     const QString typed = withoutControlCharacters(key.text());
+    const bool cancels = key.key() == Qt::Key_Escape;
     // Keys that type nothing (arrows, Tab, Enter, shortcuts) belong to the table.
-    if (!clears && typed.isEmpty())
+    if (!clears && !cancels && typed.isEmpty())
         return false;
     if (controls_->currentRow() < 0 || !worktable::isInputColumn(controls_->currentColumn()))
         return false;
+    if (cancels) {
+        // Escape cancels as it does in the box: nothing typed stays to be taken on leaving.
+        if (!controls_->EditBox->isEnabled())
+            return false;
+        abandonTyping(*controls_);
+        return true;
+    }
     // The row under the typing must be the current record, so that the confirmation writes
     // the record whose cell shows the text (the view may stand on a row it was put on silently).
     const int32_t record = recordOfCurrentRow(*controls_);
@@ -168,7 +162,7 @@ bool CellEditor::tableKey(const QKeyEvent& key)
     colourTable(*controls_, kTabelleGetoent, kSchwarz);
     setForeColour(controls_->EditBox, kTextHellrosa);
     controls_->EditBox->setFocus(Qt::OtherFocusReason);
-    // The typed character replaces what the box held; Escape and Backspace empty it.
+    // The typed character replaces what the box held; Backspace empties it.
     controls_->EditBox->setText(clears ? QString() : typed);
     controls_->EditBox->setCursorPosition(static_cast<int>(controls_->EditBox->text().size()));
     controls_->setCurrentCellText(controls_->EditBox->text());
@@ -184,25 +178,11 @@ bool CellEditor::editBoxKey(const QKeyEvent& key)
         confirm(*controls_);
         return true;
     case Qt::Key_Escape:
-        // Typing is abandoned: the cell and the box show the record's text again.
-        colourTable(*controls_, kWeiss, kSchwarz);
-        setForeColour(controls_->EditBox, kWeiss);
-        showStoredText(*controls_);
+        abandonTyping(*controls_);
         return true;
     default:
         return typedWithAlt(key);
     }
-}
-
-bool CellEditor::tableClick(const QMouseEvent& click)
-{
-    // A click on another cell moves there. (A click on a column's header selects nothing in this
-    // view: it leaves the current cell as it is.)
-    const WorkTableView& view = *controls_->dbgTabelle;
-    const QModelIndex target = view.indexAt(click.position().toPoint());
-    const bool leaves = target.isValid() && target != view.currentIndex();
-    // A refused text keeps its cell: the click does not move the table.
-    return leaves && !takePendingEdit();
 }
 
 bool CellEditor::isWindowShortcut(const QKeyEvent& key) const

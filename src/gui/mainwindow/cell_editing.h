@@ -3,7 +3,8 @@
 // table itself edits nothing: a character typed on a cell of these columns moves the typing into
 // the edit box EditBox, and whatever the box then holds is shown in the cell at once. The text
 // reaches the record only when it is confirmed (Enter in the box, or the toolbar button
-// icon_yes); Escape in the box and icon_no bring back the text the record holds.
+// icon_yes); Escape (in the box or on the table) and icon_no bring back the text the record
+// holds. Backspace on the table starts typing with an empty text.
 //
 // While typing that started in the table runs, the table is tinted (background 0x00C8E6E6,
 // black text) and the box's text is light rose (0x00C8D2FF); Enter in the box turns both back
@@ -11,7 +12,8 @@
 //
 // Typed text is never dropped: whatever ends the program, saves, opens, computes or leaves the
 // cell takes a text typed and not yet confirmed first, as Enter does (takePendingEdit): the main
-// window's commands and its close, the go-to window, and clicks and moving keys in the table.
+// window's commands and its close, the go-to window, and every move of the table's current cell
+// (asked by the table itself, whether a click, a drag, a key or the program moves it).
 // When the text is refused, the step does not happen and the box keeps the text and the focus.
 // The main window's shortcuts work while the box has the focus (the box does not claim them for
 // its own editing keys), and a character typed with Alt held types nothing.
@@ -20,7 +22,6 @@
 #include <cstdint>
 
 class QKeyEvent;
-class QMouseEvent;
 
 namespace mainwindow {
 
@@ -38,8 +39,6 @@ protected:
 private:
     bool tableKey(const QKeyEvent& key);
     bool editBoxKey(const QKeyEvent& key);
-    // A press on the table.
-    bool tableClick(const QMouseEvent& click);
     // A key of the main window's menus pressed while the box has the focus goes to the menus.
     bool isWindowShortcut(const QKeyEvent& key) const;
     // The cell shows the box's text (without control characters) until it is confirmed.

@@ -1,6 +1,8 @@
 #include "gui/mainwindow/life_cycle.h"
 
+#include "platform/file_lock.h"
 #include "platform/message_service.h"
+#include "platform/posix_io.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 #include "records/program_state.h"
@@ -11,13 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringList>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace mainwindow {
@@ -63,12 +67,20 @@ LeftoverWorkFile ArbeitsdateiRestSichern()
         return LeftoverWorkFile::Empty;
     if (live > 0 && records::DatensaetzeKopieren(work, records::WiederaufnahmeDateiPfad(), 0)
         && QFile::remove(work)) {
-        records::zustand().AnzahlDatensaetze = 0;
-        records::zustand().WiederaufnahmeGerettet = true;
-        message(QStringLiteral("Die letzte Sitzung wurde nicht regulär beendet. Ihre ")
-                    + QString::number(live)
-                    + QStringLiteral(" Datensätze wurden gesichert und können mit "
-                                     "\"Wiederaufnahme\" (Strg+W) zurückgeholt werden."),
+        records::Programmzustand& z = records::zustand();
+        z.AnzahlDatensaetze = 0;
+        z.WiederaufnahmeGerettet = true;
+        // The end of the last run may have noted why it left them.
+        const QString why = std::exchange(z.EndeOhneWiederaufnahme, QString());
+        const QString rescued = QStringLiteral("Ihre ") + QString::number(live)
+                                + QStringLiteral(" Datensätze wurden gesichert und können mit "
+                                                 "\"Wiederaufnahme\" (Strg+W) zurückgeholt werden.");
+        message(why.isEmpty()
+                    ? QStringLiteral("Die letzte Sitzung wurde nicht regulär beendet. ") + rescued
+                    : QStringLiteral("Beim Beenden der letzten Sitzung konnten die Datensätze nicht in die "
+                                     "Wiederaufnahme-Datei geschrieben werden:")
+                          + CR + why + CR
+                          + QStringLiteral("Sie sind in der Arbeitsdatei erhalten geblieben. ") + rescued,
                 platform::MessageIcon::Information);
         return LeftoverWorkFile::Moved;
     }
@@ -91,21 +103,22 @@ QString SperrdateiPfad()
 
 namespace {
 
-// Whether a program holds the lock file open now: a held QLockFile keeps an advisory lock on its
-// open file, which ends with the program however it ends.
-bool lockFileInUse(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    const bool inUse = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return inUse;
-}
-
 bool folderWritable(const QString& folder)
 {
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+// Below this much free room the program cannot work in its folder: the temporary database alone
+// begins with pages of 64 KB and a journal of the same size.
+constexpr qint64 kMindestPlatz = qint64(1) << 20;
+
+bool folderFull(const QString& folder)
+{
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;   // cannot tell: the writes will say it
+    const qint64 unit = info.f_frsize != 0 ? qint64(info.f_frsize) : qint64(info.f_bsize);
+    return qint64(info.f_bavail) * unit < kMindestPlatz;
 }
 
 void sayFolderReadOnly()
@@ -128,70 +141,204 @@ void sayRunning(const QString& host)
             platform::MessageIcon::Exclamation);
 }
 
+void sayHeldByAnotherProcess()
+{
+    message(QStringLiteral("Die Sperrdatei des Programmordners wird von einem anderen Prozess gehalten:") + CR
+                + QDir::toNativeSeparators(SperrdateiPfad()) + CR
+                + QStringLiteral("Solange er sie hält, kann NRV-Siltavo mit diesem Programmordner nicht "
+                                 "starten:")
+                + CR + platform::programFolder() + CR
+                + QStringLiteral("Bitte beenden Sie diesen Prozess oder starten Sie das Programm aus einem "
+                                 "anderen Ordner."),
+            platform::MessageIcon::Exclamation);
+}
+
+void sayLockFileUnusable(int error)
+{
+    message(QStringLiteral("Die Sperrdatei des Programmordners kann nicht geöffnet werden:") + CR
+                + QDir::toNativeSeparators(SperrdateiPfad()) + CR + platform::systemErrorText(error) + CR
+                + QStringLiteral("Ohne sie kann NRV-Siltavo nicht sicherstellen, dass kein zweites Programm mit "
+                                 "diesem Programmordner arbeitet."),
+            platform::MessageIcon::Exclamation);
+}
+
+// The lock file's content: one line each for the process, the program, the computer and the
+// start time, and the note of an end that could not write the resume file. Only for messages.
+struct LockContent {
+    qint64 pid = 0;
+    QString host;
+    QString note; // why the resume file was not written; empty: no note
+};
+
+const QString kNoteLine = QStringLiteral("Wiederaufnahme-Datei nicht geschrieben: ");
+
+// Whatever the file holds: an empty, cut or foreign file gives what can be read of it.
+LockContent readLockContent(int fd, QByteArray* bytes = nullptr)
+{
+    struct stat info {};
+    QByteArray raw;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        raw.resize(std::min<qint64>(info.st_size, 4096));
+        if (!platform::posix::readAllAt(fd, raw.data(), raw.size(), 0))
+            raw.clear();
+    }
+    LockContent content;
+    const QStringList lines = QString::fromUtf8(raw).split(QLatin1Char('\n'));
+    // Only a content as a run writes it counts: a process number, and a computer's name without
+    // control characters; noise names no computer.
+    bool number = false;
+    content.pid = lines.value(0).trimmed().toLongLong(&number);
+    const QString host = lines.value(2).trimmed();
+    const bool plainName = std::none_of(host.begin(), host.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
+    });
+    if (number && content.pid > 0 && plainName)
+        content.host = host;
+    else
+        content.pid = 0;
+    for (const QString& line : lines) {
+        if (line.startsWith(kNoteLine))
+            content.note = line.mid(kNoteLine.size()).trimmed();
+    }
+    if (bytes)
+        *bytes = raw;
+    return content;
+}
+
+QByteArray lockContentOfThisRun()
+{
+    return QByteArray::number(::getpid()) + '\n' + records::programmTitelStandard().toUtf8() + '\n'
+           + QSysInfo::machineHostName().toUtf8() + '\n'
+           + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
+}
+
+// Writes the content in place (the file is never replaced: another start may have it open).
+// 0, or the system's error number.
+int writeLockContent(int fd, const QByteArray& content)
+{
+    if (!platform::posix::writeAllAt(fd, content.constData(), content.size(), 0))
+        return errno != 0 ? errno : EIO;
+    return ::ftruncate(fd, content.size()) == 0 ? 0 : errno;
+}
+
+// Adds the note of an end that could not write the resume file to this run's lock file (only
+// when the file is this run's: its content names this process on this computer).
+void noteInLockFile(const QString& reason)
+{
+    const int fd = ::open(QFile::encodeName(SperrdateiPfad()).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    QByteArray bytes;
+    const LockContent content = readLockContent(fd, &bytes);
+    if (content.pid == ::getpid() && content.host == QSysInfo::machineHostName()) {
+        QByteArray kept;
+        for (const QByteArray& line : bytes.split('\n')) {
+            if (!line.isEmpty() && !QString::fromUtf8(line).startsWith(kNoteLine))
+                kept += line + '\n';
+        }
+        QString oneLine = reason;
+        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(CR, QLatin1Char(' '));
+        writeLockContent(fd, kept + (kNoteLine + oneLine).toUtf8() + '\n');
+    }
+    ::close(fd);   // another open of the file: the run's own lock stays
+}
+
 } // namespace
 
-bool ProgrammordnerSperren(std::unique_ptr<QLockFile>& lock)
+Programmsperre::~Programmsperre()
 {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void ProgrammordnerVollMelden()
+{
+    message(QStringLiteral("Der Datenträger des Programmordners ist voll:") + CR + platform::programFolder() + CR
+                + QStringLiteral("NRV-Siltavo legt dort seine Arbeitsdatei, die temporäre Datenbank und die "
+                                 "Einstellungen an und kann ohne freien Speicherplatz nicht arbeiten. Bitte "
+                                 "schaffen Sie dort Platz oder starten Sie das Programm aus einem Ordner auf "
+                                 "einem anderen Datenträger."),
+            platform::MessageIcon::Exclamation);
+}
+
+bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock)
+{
+    lock.reset();
     const QString path = SperrdateiPfad();
-    lock = std::make_unique<QLockFile>(path);
-    // Held for the whole run, however long: only a run that is gone leaves a stale lock.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
-        return true;
-    if (lock->error() == QLockFile::PermissionError && !folderWritable(platform::programFolder())) {
-        lock.reset();
-        sayFolderReadOnly();
+    const QString folder = platform::programFolder();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EROFS || !folderWritable(folder))
+            sayFolderReadOnly();
+        else if (error == ENOSPC || error == EDQUOT)
+            ProgrammordnerVollMelden();
+        else
+            sayLockFileUnusable(error);
         return false;
     }
-    if (lock->error() != QLockFile::LockFailedError) {
-        lock.reset();
+    auto held = std::make_unique<Programmsperre>(fd);
+
+    switch (platform::lockExclusively(fd)) {
+    case platform::FileLock::Held: {
+        // The content is read only for the words: whoever holds the lock wrote it, or not.
+        const LockContent content = readLockContent(fd);
+        if (platform::lockHolderRunningThisProgram(path) != 0)
+            sayRunning(QString());
+        else if (!content.host.isEmpty() && content.host != QSysInfo::machineHostName())
+            sayRunning(content.host);
+        else
+            sayHeldByAnotherProcess();
+        return false;
+    }
+    case platform::FileLock::Unsupported:
+        held.reset();   // no lock to hold; the folder must still take the program's files
+        if (!folderWritable(folder)) {
+            sayFolderReadOnly();
+            return false;
+        }
+        if (folderFull(folder)) {
+            ProgrammordnerVollMelden();
+            return false;
+        }
         return true;
+    case platform::FileLock::Taken:
+        break;
     }
 
-    // A lock file that no program of this computer holds open. Qt has taken over the lock of a
-    // run of this computer that is gone; what is left is a file whose content cannot be read
-    // (empty, cut, unreadable: no running program wrote it), or the lock of another computer
-    // (a program folder on a share, or copied after a crash), which the user may take over.
-    QString host;
-    const bool inUse = lockFileInUse(path);
-    if (!inUse && !folderWritable(platform::programFolder())) {
-        lock.reset();
+    // The lock is ours. What the file says (a run that is gone, a copied folder, noise) does not
+    // matter, except a run of another computer, whose own lock may not reach us.
+    const LockContent before = readLockContent(fd);
+    if (!folderWritable(folder)) {
         sayFolderReadOnly();
         return false;
     }
-    if (!inUse) {
-        qint64 pid = 0;
-        QString application;
-        const bool readable = lock->getLockInfo(&pid, &host, &application);
-        bool takeOver = !readable;
-        if (readable && !host.isEmpty() && host != QSysInfo::machineHostName()) {
-            const platform::MessageAnswer answer = platform::messageService().show(
-                QStringLiteral("Der Programmordner ist vom Computer \"%1\" aus gesperrt:").arg(host) + CR
-                    + platform::programFolder() + CR + CR
-                    + QStringLiteral("Läuft NRV-Siltavo dort noch, gefährdet ein Start hier dessen Datensätze. Ist "
-                                     "das Programm dort beendet (oder wurde der Ordner nach einem Absturz kopiert), "
-                                     "können Sie die Sperre übernehmen.")
-                    + CR + CR + QStringLiteral("Sperrdatei: ") + QDir::toNativeSeparators(path) + CR + CR
-                    + QStringLiteral("Möchten Sie die Sperre übernehmen?"),
-                records::ProgrammTitel(), platform::MessageIcon::Question, platform::MessageButtons::YesNo,
-                platform::MessageAnswer::No);
-            if (answer != platform::MessageAnswer::Yes) {
-                lock.reset();
-                return false;
-            }
-            takeOver = true;
-        }
-        if (takeOver && QFile::remove(path) && lock->tryLock(0))
-            return true;
+    if (folderFull(folder)) {
+        ProgrammordnerVollMelden();
+        return false;
     }
-    if (inUse) {   // a program of a share's other computer is named with it
-        qint64 pid = 0;
-        QString application;
-        lock->getLockInfo(&pid, &host, &application);
+    if (!before.host.isEmpty() && before.host != QSysInfo::machineHostName()) {
+        const platform::MessageAnswer answer = platform::messageService().show(
+            QStringLiteral("Der Programmordner ist vom Computer \"%1\" aus gesperrt:").arg(before.host) + CR + folder
+                + CR + CR
+                + QStringLiteral("Läuft NRV-Siltavo dort noch, gefährdet ein Start hier dessen Datensätze. Ist "
+                                 "das Programm dort beendet (oder wurde der Ordner nach einem Absturz kopiert), "
+                                 "können Sie die Sperre übernehmen.")
+                + CR + CR + QStringLiteral("Sperrdatei: ") + QDir::toNativeSeparators(path) + CR + CR
+                + QStringLiteral("Möchten Sie die Sperre übernehmen?"),
+            records::ProgrammTitel(), platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+            platform::MessageAnswer::No);
+        if (answer != platform::MessageAnswer::Yes)
+            return false;
     }
-    lock.reset();
-    sayRunning(host == QSysInfo::machineHostName() ? QString() : host);
-    return false;
+    const int error = writeLockContent(fd, lockContentOfThisRun());
+    if (error == ENOSPC || error == EDQUOT) {
+        ProgrammordnerVollMelden();
+        return false;
+    }
+    records::zustand().EndeOhneWiederaufnahme = before.note;
+    lock = std::move(held);
+    return true;
 }
 
 int HilfsdateiResteEntfernen(const QDateTime& before)
@@ -238,13 +385,27 @@ int16_t EndeAblauf(const MainWindowServices& services)
         }
     }
 
-    // Saving the settings and the resume file say themselves when they fail.
-    settings::EinstellungenSpeichern();
-
+    // Whatever fails is said in one message at the end.
     QStringList failures;
+    QString settingsFailure;
+    if (!settings::EinstellungenSpeichern(&settingsFailure))
+        failures << settingsFailure;
+
     bool resumeWritten = true;
     if (live != 0) {
-        resumeWritten = records::DatensaetzeKopieren(work, resume, 0);
+        records::KopierFehler fehler;
+        resumeWritten = records::DatensaetzeKopieren(work, resume, 0, records::LeereQuelle::Kopieren, &fehler);
+        if (!resumeWritten) {
+            // The records stay in the work file; the next start rescues them and, from the note in
+            // the lock file, says what happened.
+            failures << QStringLiteral("Die Datensätze konnten nicht in die Wiederaufnahme-Datei geschrieben "
+                                       "werden:")
+                            + CR + resume + CR + fehler.grund + CR
+                            + QStringLiteral("Sie bleiben in der Arbeitsdatei") + CR + work + CR
+                            + QStringLiteral("erhalten und stehen beim nächsten Start von NRV-Siltavo wieder "
+                                             "zur Verfügung.");
+            noteInLockFile(fehler.grund);
+        }
     } else if (!QFileInfo::exists(resume)) {
         // A run that ends with no records writes an empty resume file only where none is: the
         // records of an earlier run (or rescued ones) are never replaced by nothing.

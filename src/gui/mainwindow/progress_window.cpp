@@ -1,6 +1,7 @@
 #include "gui/mainwindow/progress_window.h"
 
 #include "calc/driver.h"
+#include "platform/clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -330,7 +331,7 @@ void ProgressWindowService::processEvents()
 {
     // Events go through at most once in the interval, so that a run may ask for it as often as
     // it likes; the first request always passes, and so does the first one after a slow step.
-    const qint64 now = calc::progressClockMs();
+    const qint64 now = platform::clock().steadyMs();
     if (pumped_ && now - lastPumpMs_ < calc::kProgressIntervalMs)
         return;
     pumped_ = true;

@@ -4,12 +4,12 @@
 #include "gui/mainwindow/life_cycle.h"
 #include "gui/mainwindow/small_windows.h"
 #include "settings/initialisation.h"
+#include "worktable/temp_database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -29,10 +29,10 @@ namespace {
 // Keeps the program folder's lock as long as the main window lives.
 class LockHolder : public QObject {
 public:
-    LockHolder(QObject* owner, std::unique_ptr<QLockFile> lock) : QObject(owner), lock_(std::move(lock)) {}
+    LockHolder(QObject* owner, std::unique_ptr<Programmsperre> lock) : QObject(owner), lock_(std::move(lock)) {}
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<Programmsperre> lock_;
 };
 
 } // namespace
@@ -40,12 +40,18 @@ private:
 std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, StartSeams seams)
 {
     // Another run in this program folder owns its files: this start ends before it touches one.
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<Programmsperre> lock;
     if (!ProgrammordnerSperren(lock))
         return nullptr;
     // Scratch files of earlier runs (a kill during a save) are of no use to anyone now.
     if (lock)
         HilfsdateiResteEntfernen(QFileInfo(SperrdateiPfad()).lastModified());
+    // The temporary database is made before any window: a folder whose disk cannot take it ends
+    // the start, as a full folder does.
+    if (worktable::TempDatenbankBereitstellen() == worktable::DatenbankStand::DatentraegerVoll) {
+        ProgrammordnerVollMelden();
+        return nullptr;
+    }
 
     settings::ProgrammInitialisieren();
     // The march grids are built during the welcome wait, so that the first calculation finds them.

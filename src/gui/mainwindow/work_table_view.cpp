@@ -6,13 +6,16 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 #include <cmath>
 
@@ -34,6 +37,26 @@ void setColourAllGroups(QPalette& palette, QPalette::ColorRole role, const QColo
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, role, colour);
 }
+
+// The view's selection model: every change of the current cell passes here (clicks, drags,
+// keys, the program), so this is where the view's leave check is asked.
+class GuardedSelection : public QItemSelectionModel {
+public:
+    GuardedSelection(QAbstractItemModel* model, WorkTableView* view)
+        : QItemSelectionModel(model, view)
+        , view_(view)
+    {
+    }
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (view_->mayLeaveFor(index))
+            QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    WorkTableView* view_;
+};
 
 } // namespace
 
@@ -149,6 +172,9 @@ WorkTableView::WorkTableView(QWidget* parent)
 {
     setObjectName(QStringLiteral("dbgTabelle"));
     setModel(&worktable::workTable());
+    QItemSelectionModel* plain = selectionModel();
+    setSelectionModel(new GuardedSelection(model(), this));
+    delete plain;
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Cells are edited through EditBox, never in the view itself.
@@ -186,11 +212,98 @@ void WorkTableView::moveToRow(int row)
     const int column = currentIndex().isValid() ? currentIndex().column() : lastColumn_;
     const QModelIndex target = model()->index(row, column);
     if (target == currentIndex()) {
-        emit positionChanged();
+        // The report shows the cell anew and so drops a text typed for it: the check comes first.
+        if (!leaveCheck_ || leaveCheck_())
+            emit positionChanged();
         return;
     }
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-    scrollTo(target);
+    if (currentIndex() == target)
+        scrollTo(target);
+}
+
+void WorkTableView::setLeaveCheck(std::function<bool()> check)
+{
+    leaveCheck_ = std::move(check);
+}
+
+bool WorkTableView::mayLeaveFor(const QModelIndex& target)
+{
+    const QModelIndex from = currentIndex();
+    if (silent_ || !leaveCheck_ || !from.isValid() || target == from)
+        return true;
+    if (checking_) {
+        refused_ = true;
+        return false;
+    }
+    checking_ = true;
+    const bool may = leaveCheck_();
+    checking_ = false;
+    if (!may)
+        refused_ = true;
+    return may;
+}
+
+bool WorkTableView::markCurrentIfRefused()
+{
+    if (!refused_)
+        return false;
+    refused_ = false;
+    // The view may have marked the cell it was sent to before it asked to go there.
+    if (currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+void WorkTableView::holdGestureIfRefused()
+{
+    if (!markCurrentIfRefused())
+        return;
+    gestureHeld_ = true;
+    stopAutoScroll();
+    setState(NoState);
+}
+
+void WorkTableView::mousePressEvent(QMouseEvent* event)
+{
+    gestureHeld_ = false;
+    refused_ = false;
+    QTableView::mousePressEvent(event);
+    holdGestureIfRefused();
+}
+
+void WorkTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (gestureHeld_) {
+        // Moves with the button held (also those the view makes up while it scrolls at its edge)
+        // belong to the held gesture; a move without one means its release went elsewhere (to
+        // the message that refused the move, say).
+        if (event->buttons() != Qt::NoButton)
+            return;
+        gestureHeld_ = false;
+    }
+    refused_ = false;
+    QTableView::mouseMoveEvent(event);
+    holdGestureIfRefused();
+}
+
+void WorkTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (gestureHeld_) {
+        gestureHeld_ = false;
+        setState(NoState);
+        return;
+    }
+    refused_ = false;
+    QTableView::mouseReleaseEvent(event);
+    markCurrentIfRefused();
+}
+
+void WorkTableView::keyPressEvent(QKeyEvent* event)
+{
+    refused_ = false;
+    QTableView::keyPressEvent(event);
+    markCurrentIfRefused();
 }
 
 void WorkTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -7,12 +7,17 @@
 // WorkTableControls creates these controls as children of the main window, which places them,
 // and serves as the work table's view of the window (worktable::TableControls) while it lives.
 // Every change of the view's current row or column runs worktable::TabellenPositionGeaendert.
+// Every move of the current cell to another cell, whatever makes it (a click, a drag with the
+// button held, a key, the program), first asks the view's leave check; a refusal keeps the
+// current cell and its mark, and the rest of a mouse gesture then moves nothing.
 #include "worktable/window_services.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QObject>
 #include <QTableView>
+
+#include <functional>
 
 class QLineEdit;
 
@@ -62,8 +67,16 @@ public:
     void setColumnWidthTwips(int column, float twips);
 
     // Makes `row` current in the current column (column 0 when none) and reports the position
-    // change, also when the row was current already.
+    // change, also when the row was current already; nothing when the leave check refuses.
     void moveToRow(int row);
+
+    // Asked before the current cell is left for another one (and before moveToRow reports the
+    // row that is current already); false keeps the current cell. Without one every move goes.
+    void setLeaveCheck(std::function<bool()> check);
+    // Whether the current cell may be left for `target`: true for the cell itself, while no cell
+    // is current and for the view's own placing after a reload; otherwise the leave check's
+    // answer. A move asked for while the check runs (it may show a message) is refused.
+    bool mayLeaveFor(const QModelIndex& target);
 
 signals:
     // The current row or column changed (a move of the user or moveToRow).
@@ -73,13 +86,28 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // Typed characters belong to the edit box: they never move the current row.
     void keyboardSearch(const QString&) override {}
+    // A mouse gesture (press, moves with the button held, release) whose move was refused moves
+    // nothing more until the next press.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // After the rows were bound anew: the view stands on the first row without a position
     // change, as the data control does after binding.
     void standOnFirstRow();
+    // After an event that asked for a refused move: the mark is on the current cell again.
+    // True when a move was refused.
+    bool markCurrentIfRefused();
+    // The same in a mouse gesture, which then moves nothing more until its button is released.
+    void holdGestureIfRefused();
     bool silent_ = false;
     int lastColumn_ = 0;
+    std::function<bool()> leaveCheck_;
+    bool checking_ = false;     // the leave check runs
+    bool refused_ = false;      // a move was refused since the event began
+    bool gestureHeld_ = false;  // the present mouse gesture had a move refused
 };
 
 class WorkTableControls : public QObject, public worktable::TableControls {

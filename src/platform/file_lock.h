@@ -1,0 +1,32 @@
+#pragma once
+// Kernel locks on whole files, the one way the program tells whether a file is in use.
+//
+// The locks are open-file-description locks (fcntl F_OFD_SETLK): they belong to one open of a
+// file, not to a process, so closing another descriptor of the same file keeps them, and two
+// opens conflict even within one process. They end with the last descriptor of their open,
+// however the program ends, and network file systems (NFS) pass them on to the server, so a
+// program on another computer sees them too. An exclusive lock needs a descriptor open for
+// writing (NFS grants it only then); a shared one is enough to learn that nobody holds an
+// exclusive one, and needs only a descriptor open for reading.
+#include <QString>
+
+namespace platform {
+
+enum class FileLock {
+    Taken,       // the lock is ours until the descriptor (and every copy of it) is closed
+    Held,        // another open of the file holds a conflicting lock
+    Unsupported, // the file system keeps no locks (errno says why)
+};
+
+// Takes an exclusive lock on the whole file open as `fd`, without waiting.
+FileLock lockExclusively(int fd);
+// Takes a shared lock on the whole file open as `fd`, without waiting: Taken means that nobody
+// holds an exclusive lock on it now.
+FileLock lockShared(int fd);
+
+// The process id of a process that runs this very executable (the same file as /proc/self/exe,
+// this process included) and holds an exclusive lock on the file at `path`; 0 when there is none
+// or none can be seen (another user's processes, another computer's).
+long lockHolderRunningThisProgram(const QString& path);
+
+} // namespace platform
