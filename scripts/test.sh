@@ -31,6 +31,12 @@ if ! bash scripts/tidy.sh build-clang; then
   echo "== clang-tidy found faults (above)"
   status=1
 fi
+# The readers of bytes from outside, fuzzed for a bounded number of inputs; a finding fails the
+# run (the tests still run, so that every verdict is seen).
+if ! bash scripts/fuzz.sh; then
+  echo "== the fuzz run found faults (above)"
+  status=1
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

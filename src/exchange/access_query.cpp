@@ -137,8 +137,30 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& value, AccessKind kin
     }
 }
 
+// A table of the file as the query child gets it: its name and columns, and its rows as values in
+// the reply format's form (child_reply.h), read straight from the input into the scratch database.
+struct InputTable {
+    QString name;
+    std::vector<AccessColumn> columns;
+    qint64 rows = 0;
+    const char* values = nullptr;
+    const char* end = nullptr;
+};
+
+// Binds one value of the input. A text of a text column goes to SQLite as the UTF-8 it arrived in
+// (the input lives until the copy is done); everything else as the column's kind says.
+void bindInputValue(sqlite3_stmt* s, int index, const ReplyValueView& value, AccessKind kind)
+{
+    if (value.tag == ReplyValue::Null)
+        sqlite3_bind_null(s, index);
+    else if (value.tag == ReplyValue::Text && (kind == AccessKind::Text || kind == AccessKind::Guid))
+        sqlite3_bind_text(s, index, value.text, static_cast<int>(value.size), SQLITE_STATIC);
+    else
+        bindValue(s, index, replyValueVariant(value), kind);
+}
+
 // Copies a table of the file into the scratch database, with its declared kinds.
-bool copyTable(sqlite3* db, const QString& name, const AccessTable& table, QString* reason)
+bool copyTable(sqlite3* db, const InputTable& table, QString* reason)
 {
     QString columns, marks;
     for (size_t c = 0; c < table.columns.size(); ++c) {
@@ -150,14 +172,21 @@ bool copyTable(sqlite3* db, const QString& name, const AccessTable& table, QStri
             columns += QStringLiteral(" COLLATE NOCASE");
         marks += (c ? QStringLiteral(", ?") : QStringLiteral("?"));
     }
-    if (!execute(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(name), columns)))
+    if (!execute(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table.name), columns)))
         return fail(reason, sqliteSays(db));
-    worktable::SqliteStatement insert = worktable::sqlitePrepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteName(name), marks));
+    worktable::SqliteStatement insert = worktable::sqlitePrepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteName(table.name), marks));
     if (!insert || !execute(db, QStringLiteral("BEGIN")))
         return fail(reason, sqliteSays(db));
-    for (const auto& row : table.rows) {
-        for (size_t c = 0; c < row.size(); ++c)
-            bindValue(insert.get(), static_cast<int>(c + 1), row[c], table.columns[c].kind);
+    const char* at = table.values;
+    for (qint64 r = 0; r < table.rows; ++r) {
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            ReplyValueView value;
+            if (!readReplyValue(at, table.end, value)) {
+                execute(db, QStringLiteral("ROLLBACK"));
+                return fail(reason, QStringLiteral("Die Tabelle '%1' ist unvollständig angekommen.").arg(table.name));
+            }
+            bindInputValue(insert.get(), static_cast<int>(c + 1), value, table.columns[c].kind);
+        }
         if (sqlite3_step(insert.get()) != SQLITE_DONE) {
             const QString why = sqliteSays(db);
             execute(db, QStringLiteral("ROLLBACK"));
@@ -170,18 +199,23 @@ bool copyTable(sqlite3* db, const QString& name, const AccessTable& table, QStri
     return true;
 }
 
-// The value of a result column, and the kind a column gets from its values when the scratch
-// database declares none (an expression): whole numbers, numbers or texts.
-QVariant resultValue(sqlite3_stmt* s, int c)
+// Sends the value of a result column as SQLite holds it: whole numbers, numbers, texts (as the
+// UTF-8 SQLite keeps) or Null. A column without a declared kind (an expression) gets its kind
+// from these values in the program.
+void sendResultValue(ReplyWriter& reply, sqlite3_stmt* s, int c)
 {
     switch (sqlite3_column_type(s, c)) {
-    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(s, c));
-    case SQLITE_FLOAT: return sqlite3_column_double(s, c);
+    case SQLITE_INTEGER: reply.integer(sqlite3_column_int64(s, c)); return;
+    case SQLITE_FLOAT: reply.real(sqlite3_column_double(s, c)); return;
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                 sqlite3_column_bytes(s, c));
-    default: return QVariant();
+        if (const unsigned char* text = sqlite3_column_text(s, c)) {
+            reply.text(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, c));
+            return;
+        }
+        break;
+    default: break;
     }
+    reply.null();
 }
 
 // ---- The query's sources ----------------------------------------------------------------------
@@ -300,7 +334,7 @@ void allowViews(const Plan& plan, Guard& guard)
 }
 
 struct QueryRequest {
-    std::vector<std::pair<QString, AccessTable>> tables;
+    std::vector<InputTable> tables;
     Plan plan;
     QString sql;
     QStringList only;  // the result columns to send (all when empty)
@@ -324,11 +358,11 @@ int queryInChild(const QueryRequest& request, const platform::ChildSender& send)
     Guard guard;
     QString why;
     qint64 copied = 0;
-    for (const auto& [name, data] : request.tables) {
-        if (!copyTable(db.get(), name, data, &why))
+    for (const InputTable& table : request.tables) {
+        if (!copyTable(db.get(), table, &why))
             return reply.fail(why);
-        guard.tables.insert(name.toLower());
-        copied += static_cast<qint64>(data.rows.size());
+        guard.tables.insert(table.name.toLower());
+        copied += table.rows;
         if (!reply.progress(ChildPhase::Reading, copied))
             return 2;
     }
@@ -391,38 +425,44 @@ int queryInChild(const QueryRequest& request, const platform::ChildSender& send)
     // on silence is the limit on the query's running time.
     if (!reply.progress(ChildPhase::Querying, 0))
         return 2;
-    QList<QVariant> values(static_cast<qsizetype>(chosen.size()));
     for (qint64 row = 1;; ++row) {
         const int step = sqlite3_step(select.get());
         if (step == SQLITE_DONE)
             break;
         if (step != SQLITE_ROW)
             return reply.fail(QStringLiteral("Zeile %1: ").arg(row) + sqliteSays(db.get()));
-        for (size_t i = 0; i < chosen.size(); ++i)
-            values[static_cast<qsizetype>(i)] = resultValue(select.get(), chosen[i]);
-        if (!reply.row(values))
+        reply.beginRow();
+        for (int c : chosen)
+            sendResultValue(reply, select.get(), c);
+        if (!reply.endRow())
             return 2;
     }
     return reply.end() ? 0 : 2;
 }
 
-// The query child's input: the tables it reads, the plan of its saved queries, the statement.
+// The query child's input: the tables it reads (each its name, its columns, its count of rows and
+// the rows' values in the reply format's form), the plan of its saved queries, the statement.
 QByteArray queryInput(const std::vector<std::pair<QString, AccessTable>>& tables, const Plan& plan, const QString& sql,
                       const QStringList& only, bool withRows)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << qint64(tables.size());
+    QByteArray values;
     for (const auto& [name, table] : tables) {
         out << name << qint64(table.columns.size());
         for (const AccessColumn& column : table.columns)
             out << column.name << qint32(column.kind);
         out << qint64(table.rows.size());
+        values.clear();
         for (const auto& row : table.rows) {
-            out << qint64(row.size());
-            for (const QVariant& value : row)
-                out << value;
+            for (size_t c = 0; c < table.columns.size(); ++c)
+                appendReplyValue(values, c < row.size() ? row[c] : QVariant());
         }
+        out << qint64(values.size());
+        // Straight to the buffer under the stream, which adds nothing to raw bytes (and whose own
+        // raw writes take no more than 2 GB).
+        out.device()->write(values);
     }
     out << qint64(plan.views.size());
     for (const auto& [name, statement] : plan.views)
@@ -431,6 +471,7 @@ QByteArray queryInput(const std::vector<std::pair<QString, AccessTable>>& tables
     return bytes;
 }
 
+// Takes the input apart; the tables' values stay where they are in `bytes`.
 bool takeQueryInput(const QByteArray& bytes, QueryRequest& request)
 {
     QDataStream in(bytes);
@@ -442,31 +483,29 @@ bool takeQueryInput(const QByteArray& bytes, QueryRequest& request)
     if (!count(tables))
         return false;
     for (qint64 t = 0; t < tables; ++t) {
-        QString name;
-        AccessTable table;
-        qint64 columns = 0, rows = 0;
-        in >> name;
+        InputTable table;
+        qint64 columns = 0, size = 0;
+        in >> table.name;
         if (!count(columns))
             return false;
         for (qint64 c = 0; c < columns; ++c) {
             AccessColumn column;
             qint32 kind = 0;
             in >> column.name >> kind;
+            if (kind < 0 || kind > qint32(AccessKind::Other))
+                return false;
             column.kind = static_cast<AccessKind>(kind);
             table.columns.push_back(column);
         }
-        if (!count(rows))
+        if (!count(table.rows) || !count(size))
             return false;
-        for (qint64 r = 0; r < rows; ++r) {
-            qint64 size = 0;
-            if (!count(size))
-                return false;
-            std::vector<QVariant> row(static_cast<size_t>(size));
-            for (QVariant& value : row)
-                in >> value;
-            table.rows.push_back(std::move(row));
-        }
-        request.tables.emplace_back(name, std::move(table));
+        const qint64 at = in.device()->pos();
+        if (size > bytes.size() - at)
+            return false;
+        table.values = bytes.constData() + at;
+        table.end = table.values + size;
+        in.device()->seek(at + size);
+        request.tables.push_back(std::move(table));
     }
     qint64 views = 0;
     if (!count(views))
@@ -490,6 +529,12 @@ bool takeQueryInput(const QByteArray& bytes, QueryRequest& request)
     });
 
 } // namespace
+
+QByteArray accessquery::queryChildInput(const std::vector<std::pair<QString, AccessTable>>& tables, const QString& sql,
+                                        bool withRows)
+{
+    return queryInput(tables, Plan{}, sql, {}, withRows);
+}
 
 bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions,
                                 QString* error, const ChildWait& waiting)
@@ -589,6 +634,8 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
         return failWith(reply.message());
     if (reply.state() == ReplyReader::State::TooManyRows)
         return failWith(QStringLiteral("Sie liefert für den Import zu viele Zeilen (mehr als 1.000.000)."));
+    if (const QString limit = replyLimitSentence(reply, true); !limit.isEmpty())
+        return failWith(limit);
     switch (outcome) {
     case ChildOutcome::TooQuiet:
     case ChildOutcome::TooBig:

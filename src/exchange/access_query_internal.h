@@ -28,4 +28,10 @@ struct QuerySource {
 bool fromClauseItems(const std::vector<QuerySource>& sources, const std::vector<const AccessQueryPart*>& joins,
                      QStringList& fromItems, QStringList& read, QString* reason);
 
+// The input of the query child (the job "access-query") for one statement over the tables given,
+// copied as they are into its scratch database; no saved query takes part. The benchmark and the
+// tests start the child with it.
+QByteArray queryChildInput(const std::vector<std::pair<QString, AccessTable>>& tables, const QString& sql,
+                           bool withRows = true);
+
 } // namespace exchange::accessquery

@@ -298,6 +298,8 @@ QString childFailure(const QString& path, ChildOutcome outcome, const ReplyReade
         return readFailure(path, reply.message());
     if (reply.state() == ReplyReader::State::TooManyRows)
         return readFailure(path, QStringLiteral("Die Tabelle hat für den Import zu viele Zeilen (mehr als 1.000.000)."));
+    if (const QString limit = replyLimitSentence(reply, false); !limit.isEmpty())
+        return readFailure(path, limit);
     if (outcome == ChildOutcome::NotStarted)
         return readFailure(path, QStringLiteral("Das Lesen kann nicht beginnen."));
     const QString limit = limitSentence(outcome, false);

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -54,29 +56,6 @@ qint64 nowMs(ChildTask task, ChildPhase phase)
     return clock ? clock(task, phase) : steady.elapsed();
 }
 
-// Waits for the child to end within `seconds`; stops it when it does not. The exit status, or
-// -1 when it cannot be had.
-int reap(pid_t pid, double seconds, bool* stopped, ChildTask task, ChildPhase phase)
-{
-    const qint64 start = nowMs(task, phase);
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return status;
-        if (done < 0 && errno != EINTR)
-            return -1;
-        if (double(nowMs(task, phase) - start) > seconds * 1000.0) {
-            ::kill(pid, SIGKILL);
-            *stopped = true;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            return status;
-        }
-        ::usleep(5000);
-    }
-}
-
 } // namespace
 
 const ChildLimits& childLimits()
@@ -108,146 +87,267 @@ ScopedChildClock::~ScopedChildClock()
 
 namespace {
 
-// Starts the program's own executable as a child running `job`; its standard input is `input`,
-// its standard output `output`. -1 when it cannot be started. posix_spawn runs nothing of the
-// program between the fork and the new image.
-pid_t spawnChild(const char* job, int input, int output)
+// The two channels between the caller and a child, seen from the caller: the child's answer comes
+// through a pipe; its input goes through a socket, written as the child takes it (a child that
+// has ended makes the write fail, not the program). The child's ends are closed once it has them.
+struct Channels {
+    int answer = -1;
+    int input = -1;
+    int childAnswer = -1;
+    int childInput = -1;
+
+    Channels() = default;
+    Channels(const Channels&) = delete;
+    Channels& operator=(const Channels&) = delete;
+    ~Channels()
+    {
+        for (int* fd : {&answer, &input, &childAnswer, &childInput})
+            close(*fd);
+    }
+    bool open()
+    {
+        int pipe[2];
+        int socket[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0)
+            return false;
+        answer = pipe[0];
+        childAnswer = pipe[1];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, socket) != 0)
+            return false;
+        input = socket[0];
+        childInput = socket[1];
+        return ::fcntl(input, F_SETFL, ::fcntl(input, F_GETFL) | O_NONBLOCK) == 0;
+    }
+    static void close(int& fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+// Starts the program's own executable as a child running `job` on the child's ends of the
+// channels, which are then closed here; -1 when it cannot be started. posix_spawn runs nothing of
+// the program between the fork and the new image. The child gets standard input and output from
+// the channels, keeps the program's standard error, and nothing else: every other descriptor the
+// program holds, whether its libraries marked it close-on-exec or not, is closed in the child
+// before the new image starts. Its arguments: the program's name, the marker, the job and the
+// caller's process id, with which the child binds its life to the program's
+// (platform::runChildJob).
+//
+// The child is killed when the thread that started it ends (the kernel ties PR_SET_PDEATHSIG to
+// that thread). The thread that starts a child here waits for it and reaps it before runChild
+// returns, so a child never outlives the thread that started it unless the program itself ends,
+// when it is meant to die. In the program that thread is the main thread, which runs the
+// Access import (the program has no other thread).
+pid_t spawnChild(const char* job, Channels& channels)
 {
     posix_spawn_file_actions_t actions;
     if (::posix_spawn_file_actions_init(&actions) != 0)
         return -1;
-    ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    const bool prepared = ::posix_spawn_file_actions_adddup2(&actions, channels.childInput, STDIN_FILENO) == 0
+                          && ::posix_spawn_file_actions_adddup2(&actions, channels.childAnswer, STDOUT_FILENO) == 0
+                          && ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
     static char self[] = "/proc/self/exe";
-    static char marker[64];
-    std::strncpy(marker, platform::kChildMarker, sizeof marker - 1);
-    std::string name(job);
-    char* argv[] = {self, marker, name.data(), nullptr};
+    std::string name(program_invocation_name && *program_invocation_name ? program_invocation_name : "siltavo");
+    std::string marker(platform::kChildMarker);
+    std::string jobName(job);
+    char parent[24] = {};
+    std::to_chars(parent, parent + sizeof parent - 1, static_cast<long>(::getpid()));
+    char* argv[] = {name.data(), marker.data(), jobName.data(), parent, nullptr};
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    const int failed = prepared ? ::posix_spawn(&pid, self, &actions, nullptr, argv, environ) : -1;
     ::posix_spawn_file_actions_destroy(&actions);
+    Channels::close(channels.childInput);
+    Channels::close(channels.childAnswer);
     return failed == 0 ? pid : -1;
+}
+
+// Sending: the frame of limits and input, as far as the child takes it without blocking the
+// caller; the input channel is closed once all is sent or the child no longer reads.
+class InputSender {
+public:
+    explicit InputSender(QByteArray frame)
+        : frame_(std::move(frame))
+    {
+    }
+    void sendSome(int& fd)
+    {
+        const ssize_t n = ::send(fd, frame_.constData() + written_, static_cast<size_t>(frame_.size() - written_),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            written_ += n;
+        if ((n < 0 && errno != EINTR && errno != EAGAIN) || written_ == frame_.size())
+            Channels::close(fd);
+    }
+
+private:
+    QByteArray frame_;
+    qsizetype written_ = 0;
+};
+
+// Reading: first the resident memory the child holds once started (from which its growth is
+// measured), then its answer, which goes to the receiver as long as the output limit holds.
+class AnswerReader {
+public:
+    enum class Read { More, Closed, Stop };
+    AnswerReader(ChildReceiver& receiver, int64_t outputBytes)
+        : receiver_(receiver), outputBytes_(outputBytes), buffer_(65536)
+    {
+    }
+    // One read of what is there; `stop` says why the child must be stopped on Stop.
+    Read readSome(int fd, ChildOutcome& stop)
+    {
+        const ssize_t n = ::read(fd, buffer_.data(), buffer_.size());
+        if (n == 0)
+            return Read::Closed;  // the child closed its end: it has ended or is ending
+        if (n < 0)
+            return errno == EINTR || errno == EAGAIN ? Read::More : Read::Closed;
+        heard_ = true;
+        const char* data = buffer_.data();
+        qsizetype size = n;
+        if (startBytes_ < platform::kChildStartBytes) {
+            const qsizetype take = std::min<qsizetype>(size, platform::kChildStartBytes - startBytes_);
+            std::memcpy(start_ + startBytes_, data, static_cast<size_t>(take));
+            startBytes_ += take;
+            data += take;
+            size -= take;
+            if (startBytes_ == platform::kChildStartBytes)
+                baseline_ = platform::childStartNumber(start_);
+        }
+        received_ += size;
+        if (received_ > outputBytes_) {
+            stop = ChildOutcome::TooMuchOutput;
+            return Read::Stop;
+        }
+        if (size > 0 && !receiver_.receive(data, size)) {
+            stop = ChildOutcome::Refused;
+            return Read::Stop;
+        }
+        return Read::More;
+    }
+    // Whether anything came since the last call.
+    bool heard()
+    {
+        return std::exchange(heard_, false);
+    }
+    int64_t baseline() const { return baseline_; }
+
+private:
+    ChildReceiver& receiver_;
+    int64_t outputBytes_;
+    std::vector<char> buffer_;
+    char start_[platform::kChildStartBytes] = {};
+    qsizetype startBytes_ = 0;
+    int64_t baseline_ = -1;  // not yet known
+    int64_t received_ = 0;
+    bool heard_ = false;
+};
+
+// Watching: the child's memory, its silence and the caller's wait, once per round.
+class Watch {
+public:
+    Watch(pid_t pid, const ChildLimits& bounds, ChildTask task, const ChildReceiver& receiver, const ChildWait& waiting)
+        : pid_(pid), bounds_(bounds), task_(task), receiver_(receiver), waiting_(waiting),
+          lastHeard_(nowMs(task, receiver.phase()))
+    {
+    }
+    std::optional<ChildOutcome> check(bool heard, int64_t baseline)
+    {
+        const qint64 now = nowMs(task_, receiver_.phase());
+        if (heard)
+            lastHeard_ = now;
+        const int64_t resident = residentBytes(pid_);
+        if (baseline >= 0 && resident >= 0 && resident - baseline > bounds_.extraMemoryBytes)
+            return ChildOutcome::TooBig;
+        if (double(now - lastHeard_) > bounds_.quietSeconds * 1000.0)
+            return ChildOutcome::TooQuiet;
+        if (waiting_ && !waiting_())
+            return ChildOutcome::Cancelled;
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_;
+    const ChildLimits& bounds_;
+    ChildTask task_;
+    const ChildReceiver& receiver_;
+    const ChildWait& waiting_;
+    qint64 lastHeard_;
+};
+
+// Reaping: a child stopped at a limit is killed and waited for; one that closed its end is
+// given the silence limit to end, and its exit status says how it went.
+ChildOutcome stopChild(pid_t pid, ChildOutcome why)
+{
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return why;
+}
+
+ChildOutcome outcomeOfStatus(int status)
+{
+    if (WIFEXITED(status) && WEXITSTATUS(status) == platform::kChildOutOfMemory)
+        return ChildOutcome::TooBig;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+        return ChildOutcome::TooLong;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status) == 0 ? ChildOutcome::Finished : ChildOutcome::Failed;
+    return ChildOutcome::Crashed;
+}
+
+ChildOutcome reapEnded(pid_t pid, double seconds, ChildTask task, const ChildReceiver& receiver)
+{
+    const qint64 start = nowMs(task, receiver.phase());
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return outcomeOfStatus(status);
+        if (done < 0 && errno != EINTR)
+            return ChildOutcome::Crashed;  // its status cannot be had
+        if (double(nowMs(task, receiver.phase()) - start) > seconds * 1000.0)
+            return stopChild(pid, ChildOutcome::TooQuiet);
+        ::usleep(5000);
+    }
 }
 
 } // namespace
 
-ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& receiver,
-                            ChildTask task, const ChildWait& waiting)
+ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& receiver, ChildTask task,
+                      const ChildWait& waiting)
 {
     const ChildLimits bounds = limits();
-    // The child's answer comes through a pipe; its input goes through a socket, written as the
-    // child takes it (a child that has ended makes the write fail, not the program).
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    Channels channels;
+    const pid_t pid = channels.open() ? spawnChild(job, channels) : -1;
+    if (pid < 0)
         return ChildOutcome::NotStarted;
-    int in[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return ChildOutcome::NotStarted;
-    }
-    const pid_t pid = spawnChild(job, in[1], fds[1]);
-    ::close(fds[1]);
-    ::close(in[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(in[0]);
-        return ChildOutcome::NotStarted;
-    }
-    ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
-    const QByteArray frame = platform::childFrame({bounds.extraMemoryBytes, bounds.cpuSeconds}, input);
-    qsizetype written = 0;
-    int inFd = in[0];
-    // The child is a new program: its memory is measured from what it holds once started, which
-    // it sends first.
-    int64_t baseline = -1;
-    QByteArray start;
-
-    std::optional<ChildOutcome> stoppedAs;
-    int64_t received = 0;
-    qint64 lastHeard = nowMs(task, receiver.phase());
-    std::vector<char> buffer(65536);
+    InputSender sender(platform::childFrame({bounds.extraMemoryBytes, bounds.cpuSeconds}, input));
+    AnswerReader reader(receiver, bounds.outputBytes);
+    Watch watch(pid, bounds, task, receiver, waiting);
     for (;;) {
-        pollfd p[2]{{fds[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
-        const int ready = ::poll(p, inFd >= 0 ? 2 : 1, 50);
+        pollfd p[2]{{channels.answer, POLLIN, 0}, {channels.input, POLLOUT, 0}};
+        const int ready = ::poll(p, channels.input >= 0 ? 2 : 1, 50);
         if (ready < 0 && errno != EINTR)
             break;
-        if (ready > 0 && inFd >= 0 && p[1].revents != 0) {
-            const ssize_t n = ::send(inFd, frame.constData() + written, static_cast<size_t>(frame.size() - written),
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0)
-                written += n;
-            if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == frame.size()) {
-                ::close(inFd);  // all sent, or the child no longer reads
-                inFd = -1;
-            }
-        }
-        bool heard = false;
+        if (ready > 0 && channels.input >= 0 && p[1].revents != 0)
+            sender.sendSome(channels.input);
         if (ready > 0 && p[0].revents != 0) {
-            const ssize_t n = ::read(fds[0], buffer.data(), buffer.size());
-            if (n == 0)
-                break;  // the child closed its end: it has ended or is ending
-            if (n > 0) {
-                heard = true;
-                const char* data = buffer.data();
-                qsizetype size = n;
-                if (start.size() < platform::kChildStartBytes) {
-                    const qsizetype take = std::min<qsizetype>(size, platform::kChildStartBytes - start.size());
-                    start.append(data, take);
-                    data += take;
-                    size -= take;
-                    if (start.size() == platform::kChildStartBytes)
-                        baseline = platform::childStartNumber(start.constData());
-                }
-                received += size;
-                if (received > bounds.outputBytes) {
-                    stoppedAs = ChildOutcome::TooMuchOutput;
-                } else if (size > 0 && !receiver.receive(data, size)) {
-                    stoppedAs = ChildOutcome::Refused;
-                }
-            } else if (errno != EINTR && errno != EAGAIN) {
+            ChildOutcome why = ChildOutcome::Refused;
+            const AnswerReader::Read read = reader.readSome(channels.answer, why);
+            if (read == AnswerReader::Read::Stop)
+                return stopChild(pid, why);
+            if (read == AnswerReader::Read::Closed)
                 break;
-            }
         }
-        const qint64 now = nowMs(task, receiver.phase());
-        if (heard)
-            lastHeard = now;
-        if (!stoppedAs) {
-            const int64_t resident = residentBytes(pid);
-            if (baseline >= 0 && resident >= 0 && resident - baseline > bounds.extraMemoryBytes)
-                stoppedAs = ChildOutcome::TooBig;
-            else if (double(now - lastHeard) > bounds.quietSeconds * 1000.0)
-                stoppedAs = ChildOutcome::TooQuiet;
-            else if (waiting && !waiting())
-                stoppedAs = ChildOutcome::Cancelled;
-        }
-        if (stoppedAs) {
-            ::kill(pid, SIGKILL);
-            break;
-        }
+        if (const std::optional<ChildOutcome> why = watch.check(reader.heard(), reader.baseline()))
+            return stopChild(pid, *why);
     }
-    ::close(fds[0]);
-    if (inFd >= 0)
-        ::close(inFd);
-
-    if (stoppedAs) {
-        // Killed: it ends at once, and nothing is left to wait for but its exit.
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return *stoppedAs;
-    }
-    bool killed = false;
-    const int status = reap(pid, bounds.quietSeconds, &killed, task, receiver.phase());
-    if (killed)
-        return ChildOutcome::TooQuiet;
-    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == platform::kChildOutOfMemory)
-        return ChildOutcome::TooBig;
-    if (status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
-        return ChildOutcome::TooLong;
-    if (status >= 0 && WIFEXITED(status))
-        return WEXITSTATUS(status) == 0 ? ChildOutcome::Finished : ChildOutcome::Failed;
-    return ChildOutcome::Crashed;
+    Channels::close(channels.answer);
+    Channels::close(channels.input);
+    return reapEnded(pid, bounds.quietSeconds, task, receiver);
 }
 
 QString limitSentence(ChildOutcome outcome, bool query)

@@ -26,6 +26,9 @@ struct ChildLimits {
     int64_t outputBytes = int64_t{1} << 30;
     // Seconds of processor time the child may use.
     int64_t cpuSeconds = 600;
+    // Bytes of the program's memory that what it keeps of a child's answer may take (its values
+    // as the program holds them: a cell sent as one byte is kept in far more).
+    int64_t heldBytes = int64_t{2} << 30;
 };
 
 // The limits in force.
@@ -104,10 +107,13 @@ using ChildWait = std::function<bool()>;
 
 // Runs the job registered as `job` (platform::registerChildJob) in a child process, sends it
 // `input`, and waits for it, handing what it sends to `receiver`. The child is a fresh start of
-// the program: it shares nothing with the caller but `input`. `waiting`, when given, runs in the
-// caller while it waits.
+// the program: it shares nothing with the caller but `input` (no descriptor but its standard
+// input, output and error), carries the program's name, dumps no core and dies with the program,
+// also when the program is killed. The kernel ties that last bond to the thread that started the
+// child; the calling thread starts it, waits for it and reaps it before this returns, so the child
+// never outlives it. `waiting`, when given, runs in the caller while it waits.
 ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& receiver,
-                            ChildTask task = ChildTask::Other, const ChildWait& waiting = {});
+                      ChildTask task = ChildTask::Other, const ChildWait& waiting = {});
 
 // The sentence that says why a child that was stopped at a limit gave no answer ("" for the
 // other outcomes); `query` when the child ran a query.

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -74,60 +75,110 @@ QByteArray childFrame(const ChildSelfLimits& limits, const QByteArray& input)
     return frame;
 }
 
+namespace {
+
+// The child dies with the program that started it. The signal is asked for first; a program
+// that ended before that was asked has made the child an orphan already, which the parent's
+// process id then shows.
+bool bindToParent(int argc, char** argv)
+{
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || argc < 4)
+        return false;
+    const char* text = argv[3];
+    long parent = 0;
+    const auto [end, error] = std::from_chars(text, text + std::strlen(text), parent);
+    return error == std::errc() && *end == '\0' && parent > 0 && ::getppid() == static_cast<pid_t>(parent);
+}
+
+// No core dump keeps what the child read of the user's files, and no other process of the
+// user may read its memory; `ps` shows the program's name (the name of the executable that was
+// started, /proc/self/exe, would be "exe").
+void keepToItself(const char* programName)
+{
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0);
+    const char* slash = std::strrchr(programName, '/');
+    ::prctl(PR_SET_NAME, slash ? slash + 1 : programName);
+}
+
+// The limits and the size of the input, each 8 bytes; false when one is out of range (they are
+// checked before they are added).
+struct FrameHeader {
+    int64_t extraMemory = 0;
+    int64_t cpuSeconds = 0;
+    int64_t inputSize = 0;
+};
+
+bool readHeader(FrameHeader& header)
+{
+    char bytes[24];
+    if (!posix::readAll(STDIN_FILENO, bytes, sizeof bytes))
+        return false;
+    header.extraMemory = number(bytes);
+    header.cpuSeconds = number(bytes + 8);
+    header.inputSize = number(bytes + 16);
+    return header.extraMemory >= 0 && header.extraMemory <= kMostChildBytes && header.cpuSeconds >= 0
+           && header.cpuSeconds <= kMostChildCpuSeconds && header.inputSize >= 0 && header.inputSize <= kMostChildBytes;
+}
+
+// The limits hold in the child itself: an allocation beyond the memory limit fails at once,
+// before the parent's measuring sees it (not under AddressSanitizer, whose shadow memory takes
+// far more address space than the program uses); processor time beyond its limit ends the
+// child, should its silence go unnoticed.
+void limitItself(const FrameHeader& header)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    const int64_t addressSpace = statmBytes(::getpid(), 0);
+    if (header.extraMemory > 0 && addressSpace > 0 && addressSpace <= kMostChildBytes) {
+        const int64_t bound = addressSpace + header.inputSize + header.extraMemory;
+        limit(RLIMIT_AS, bound, bound);
+    }
+#endif
+    if (header.cpuSeconds > 0)
+        limit(RLIMIT_CPU, header.cpuSeconds, header.cpuSeconds + 1);
+}
+
+} // namespace
+
 int runChildJob(int argc, char** argv)
 {
     if (!isChildStart(argc, argv))
         return kChildUnknownJob;
+    if (!bindToParent(argc, argv))
+        ::_exit(kChildOrphaned);
+    keepToItself(argv[0]);
     const auto found = jobs().find(argv[2]);
     if (found == jobs().end())
-        return kChildUnknownJob;
+        ::_exit(kChildUnknownJob);
     // The answer goes to what was standard output; nothing a library prints reaches it or the
     // console, and a parent that stopped listening ends the writes instead of the child.
-    const int reply = ::dup(STDOUT_FILENO);
-    const int devnull = ::open("/dev/null", O_WRONLY);
+    const int reply = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (reply < 0 || devnull < 0)
-        return 3;
+        ::_exit(3);
     // A standard output that still led to the parent would mix what a library prints into the
     // answer: the child ends instead.
     if (::dup2(devnull, STDOUT_FILENO) < 0 || ::dup2(devnull, STDERR_FILENO) < 0)
-        return 3;
+        ::_exit(3);
     ::close(devnull);
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
-        return 3;
+        ::_exit(3);
     // First the memory the child holds once started, from which the parent measures its growth.
     QByteArray started;
     appendNumber(started, statmBytes(::getpid(), 1));
     if (!posix::writeAll(reply, started.constData(), started.size()))
-        return 3;
+        ::_exit(3);
 
-    char header[24];
-    if (!posix::readAll(STDIN_FILENO, header, sizeof header))
-        return 3;
-    const int64_t extraMemory = number(header);
-    const int64_t cpuSeconds = number(header + 8);
-    const int64_t inputSize = number(header + 16);
-    if (inputSize < 0 || extraMemory < 0 || cpuSeconds < 0)
-        return 3;
-    // The limits hold in the child itself: an allocation beyond the memory limit fails at once,
-    // before the parent's measuring sees it (not under AddressSanitizer, whose shadow memory takes
-    // far more address space than the program uses); processor time beyond its limit ends the
-    // child, should its silence go unnoticed.
-#if !defined(__SANITIZE_ADDRESS__)
-    const int64_t addressSpace = statmBytes(::getpid(), 0);
-    if (extraMemory > 0 && addressSpace > 0) {
-        const int64_t bound = addressSpace + inputSize + extraMemory;
-        limit(RLIMIT_AS, bound, bound);
-    }
-#else
-    
-#endif
-    if (cpuSeconds > 0)
-        limit(RLIMIT_CPU, cpuSeconds, cpuSeconds + 1);
+    FrameHeader header;
+    if (!readHeader(header))
+        ::_exit(3);
+    limitItself(header);
 
     int status = 3;
     try {
-        QByteArray input(static_cast<qsizetype>(inputSize), Qt::Uninitialized);
-        if (!posix::readAll(STDIN_FILENO, input.data(), inputSize))
+        QByteArray input(static_cast<qsizetype>(header.inputSize), Qt::Uninitialized);
+        if (!posix::readAll(STDIN_FILENO, input.data(), header.inputSize))
             ::_exit(3);
         ::close(STDIN_FILENO);
         status = found->second(input, [reply](const QByteArray& bytes) {

@@ -12,7 +12,8 @@
 
 namespace platform {
 
-// The argument that makes the program a child.
+// The argument that makes the program a child. A child's arguments are the program's name, the
+// marker, the job's name and the process id of the program that started it (decimal).
 inline constexpr const char* kChildMarker = "--siltavo-child";
 
 // Sends bytes from the child to the caller; false when the caller no longer listens.
@@ -30,7 +31,13 @@ bool registerChildJob(const char* name, ChildJob job);
 bool isChildStart(int argc, char** argv);
 
 // Runs the child's job and returns its exit status; it does not return when the job ends as
-// planned (the child ends without the program's exit handlers).
+// planned (the child ends without the program's exit handlers). Before anything else the child
+// binds its life to the program that started it: it is killed when that program ends
+// (PR_SET_PDEATHSIG; the kernel sends it when the thread that started the child ends, which is
+// why children are started only by a thread that waits for them), and it ends at once when that
+// program has ended already. It then takes the program's name (argv[0] and the name `ps` shows)
+// and leaves no core dump of the user's data behind. The descriptors it holds are its own: the
+// parent starts it with nothing open but standard input, output and error.
 int runChildJob(int argc, char** argv);
 
 // What the parent sends before the job's input: the limits the child sets on itself.
@@ -56,5 +63,11 @@ QByteArray childFrame(const ChildSelfLimits& limits, const QByteArray& input);
 // know the job it was asked to run.
 constexpr int kChildOutOfMemory = 4;
 constexpr int kChildUnknownJob = 5;
+// Exit status of a child whose program had ended before it could bind its life to it.
+constexpr int kChildOrphaned = 6;
+
+// The largest limits a frame may carry; larger ones are refused before any arithmetic on them.
+inline constexpr int64_t kMostChildBytes = int64_t{1} << 46;
+inline constexpr int64_t kMostChildCpuSeconds = int64_t{1} << 32;
 
 } // namespace platform

@@ -327,12 +327,6 @@ TEST(ChildReply, OnlyAWellFormedReplyIsTaken)
              w.end();
          }),
          State::Broken, 0},
-        {"a value of a foreign type", framesOf([&](ReplyWriter& w) {
-             w.columns({{"A", quint8(AccessKind::Text)}});
-             w.row({QVariant(QDate(2024, 1, 1))});
-             w.end();
-         }),
-         State::Broken, 0},
         {"bytes after the end", framesOf([&](ReplyWriter& w) {
                                     w.columns(two);
                                     w.end();

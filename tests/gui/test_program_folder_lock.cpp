@@ -102,7 +102,9 @@ public:
     Child(const char* job, const QByteArray& input)
     {
         process_.setProgram(QCoreApplication::applicationFilePath());
-        process_.setArguments({QString::fromLatin1(platform::kChildMarker), QString::fromLatin1(job)});
+        // The marker, the job and this program's process id, to which the child binds its life.
+        process_.setArguments({QString::fromLatin1(platform::kChildMarker), QString::fromLatin1(job),
+                               QString::number(QCoreApplication::applicationPid())});
         process_.start();
         process_.write(platform::childFrame({}, input));
         process_.closeWriteChannel();
