@@ -2,13 +2,13 @@
 
 #include "calc/progress_service.h"
 #include "calc/record_calculation.h"
+#include "platform/clock.h"
 #include "platform/message_service.h"
 #include "platform/numbers.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace calc {
@@ -116,10 +116,8 @@ void BerechneDatensaetze(int32_t first, int32_t last)
     });
     runStep([&] { progress.show(); });
 
-    const auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    const qint64 start = platform::clock().steadyMs();
+    auto elapsed = [start] { return static_cast<double>(platform::clock().steadyMs() - start) / 1000.0; };
     const EventPump pump = [&progress] { progress.processEvents(); };
 
     // The records the work file holds; the run writes only these, so the number stays.

@@ -1,6 +1,7 @@
 #include "exchange/child_process.h"
 
-#include <QElapsedTimer>
+#include "platform/clock.h"
+
 
 #include <algorithm>
 #include <charconv>
@@ -28,61 +29,22 @@ namespace exchange {
 
 namespace {
 
-ChildLimits& limits()
-{
-    static ChildLimits current;
-    return current;
-}
-
 int64_t residentBytes(pid_t pid)
 {
     return platform::statmBytes(pid, 1);
 }
 
-ChildClock& clockInForce()
-{
-    static ChildClock clock;
-    return clock;
-}
-
 qint64 nowMs(ChildTask task, ChildPhase phase)
 {
-    static QElapsedTimer steady = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    const ChildClock& clock = clockInForce();
-    return clock ? clock(task, phase) : steady.elapsed();
+    const ChildClock& clock = platform::valueInForce<ChildClock>();
+    return clock ? clock(task, phase) : platform::clock().steadyMs();
 }
 
 } // namespace
 
 const ChildLimits& childLimits()
 {
-    return limits();
-}
-
-ScopedChildLimits::ScopedChildLimits(const ChildLimits& replacement)
-    : previous_(limits())
-{
-    limits() = replacement;
-}
-
-ScopedChildLimits::~ScopedChildLimits()
-{
-    limits() = previous_;
-}
-
-ScopedChildClock::ScopedChildClock(ChildClock clock)
-    : previous_(clockInForce())
-{
-    clockInForce() = std::move(clock);
-}
-
-ScopedChildClock::~ScopedChildClock()
-{
-    clockInForce() = previous_;
+    return platform::valueInForce<ChildLimits>();
 }
 
 namespace {
@@ -319,7 +281,7 @@ ChildOutcome reapEnded(pid_t pid, double seconds, ChildTask task, const ChildRec
 ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& receiver, ChildTask task,
                       const ChildWait& waiting)
 {
-    const ChildLimits bounds = limits();
+    const ChildLimits bounds = childLimits();
     Channels channels;
     const pid_t pid = channels.open() ? spawnChild(job, channels) : -1;
     if (pid < 0)
@@ -352,7 +314,7 @@ ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& r
 
 QString limitSentence(ChildOutcome outcome, bool query)
 {
-    const ChildLimits& bounds = limits();
+    const ChildLimits& bounds = childLimits();
     const QString what = query ? QStringLiteral("Sie wurde abgebrochen") : QStringLiteral("Das Lesen wurde abgebrochen");
     switch (outcome) {
     case ChildOutcome::TooQuiet:

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/child_mode.h"
+#include "platform/service_slot.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,16 +36,7 @@ struct ChildLimits {
 const ChildLimits& childLimits();
 
 // Other limits for the lifetime of this object (tests).
-class ScopedChildLimits {
-public:
-    explicit ScopedChildLimits(const ChildLimits& limits);
-    ~ScopedChildLimits();
-    ScopedChildLimits(const ScopedChildLimits&) = delete;
-    ScopedChildLimits& operator=(const ScopedChildLimits&) = delete;
-
-private:
-    ChildLimits previous_;
-};
+using ScopedChildLimits = platform::ScopedValue<ChildLimits>;
 
 // What a child is asked to do, and what it last said it does.
 enum class ChildTask { Catalog, Table, Query, Other };
@@ -52,20 +44,12 @@ enum class ChildPhase { Starting, Reading, Querying };
 
 // The time source of the limits and of the caller's wait, in milliseconds from any fixed point.
 // It is asked once per round of the wait (about every 50 ms) and told the task and the child's
-// phase; tests put in a clock of their own and so decide when a limit is broken.
+// phase; tests put in a clock of their own and so decide when a limit is broken. While none is
+// put in, the program's clock answers (platform::clock()).
 using ChildClock = std::function<qint64(ChildTask task, ChildPhase phase)>;
 
 // Another clock for the lifetime of this object (tests).
-class ScopedChildClock {
-public:
-    explicit ScopedChildClock(ChildClock clock);
-    ~ScopedChildClock();
-    ScopedChildClock(const ScopedChildClock&) = delete;
-    ScopedChildClock& operator=(const ScopedChildClock&) = delete;
-
-private:
-    ChildClock previous_;
-};
+using ScopedChildClock = platform::ScopedValue<ChildClock>;
 
 enum class ChildOutcome {
     Finished,       // the work returned 0

@@ -2,6 +2,7 @@
 
 #include "calc/driver.h"
 #include "calc/progress_service.h"
+#include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/safe_file.h"
 #include "records/program_state.h"
@@ -11,7 +12,6 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 
 namespace exchange {
@@ -472,7 +472,7 @@ ImportProgress::ImportProgress(bool shown, qint64 bytes)
     progress.setFrameVisible(true);
     progress.setCancelVisible(true);
     progress.show();
-    start_ = std::chrono::steady_clock::now();
+    startMs_ = platform::clock().steadyMs();
 }
 
 ImportProgress::~ImportProgress()
@@ -503,7 +503,7 @@ bool ImportProgress::reading(qsizetype offset)
 
 bool ImportProgress::writing(int32_t i, int32_t count)
 {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double seconds = static_cast<double>(platform::clock().steadyMs() - startMs_) / 1000.0;
     return step(0.1 + 0.9 * static_cast<double>(i) / static_cast<double>(std::max(count, 1)),
                 calc::progressLabel(i, count, false, seconds));
 }

@@ -7,7 +7,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -136,7 +135,7 @@ private:
     bool step(double share, const QString& label);
     bool shown_;
     qint64 bytes_;
-    std::chrono::steady_clock::time_point start_;
+    qint64 startMs_ = 0;  // when reading began, on the program's steady clock
 };
 
 // Files larger than this show the progress window with its cancel button while they are read.

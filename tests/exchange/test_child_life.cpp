@@ -4,6 +4,8 @@
 // should end have no time bound of their own: a child that lived on would hang the test, and the
 // test runner's time-out is what ends it then.
 #include "exchange/child_process.h"
+#include "platform/clock.h"
+#include "support/fake_clock.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -223,6 +225,22 @@ TEST(ChildLife, AChildWhoseProgramHasEndedEndsAtOnce)
         ::close(input[1]);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == platform::kChildOrphaned) << parent << ": " << status;
     }
+}
+
+// With no clock of its own put in, the wait for a child goes by the program's clock: a test clock
+// that moves a second a round stops a child that sends nothing after its quiet limit, as many
+// rounds as the limit has seconds, however fast the machine is.
+TEST(ChildLife, TheWaitGoesByTheProgramsClock)
+{
+    qint64 now = 0;
+    testsupport::FunctionClock ticking([&now] { return now += 1000; });
+    platform::ScopedClock clock(ticking);
+    ChildLimits limits;
+    limits.quietSeconds = 5.0;
+    ScopedChildLimits scoped(limits);
+    ChildBytes answer;
+    EXPECT_EQ(runChild("test-sends-its-id-and-waits", {}, answer), ChildOutcome::TooQuiet);
+    EXPECT_GE(now, 5000);
 }
 
 } // namespace
