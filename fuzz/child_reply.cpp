@@ -2,6 +2,7 @@
 // and again in pieces whose sizes the input chooses. Both reads must end alike; a table taken must
 // hold rows as long as its column list; what the reader holds never exceeds its budget.
 #include "exchange/child_reply.h"
+#include "fuzz_check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +11,6 @@ namespace {
 
 // A small budget, so that an input that costs much to hold reaches it quickly.
 constexpr int64_t kBudget = int64_t{16} << 20;
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 struct Read {
     exchange::ReplyReader::State state;
@@ -38,8 +33,8 @@ Read readReply(const char* data, size_t size, const uint8_t* cuts, size_t cutCou
         if (cutCount > 0)
             piece = std::min<size_t>(piece, size_t(cuts[turn++ % cutCount]) + 1);
         more = reader.receive(data + at, static_cast<qsizetype>(piece));
-        check(reader.heldBytes() <= kBudget);
-        check(more == (reader.state() == exchange::ReplyReader::State::Open
+        fuzzCheck(reader.heldBytes() <= kBudget);
+        fuzzCheck(more == (reader.state() == exchange::ReplyReader::State::Open
                        || reader.state() == exchange::ReplyReader::State::Complete
                        || reader.state() == exchange::ReplyReader::State::Message));
         at += piece;
@@ -47,8 +42,8 @@ Read readReply(const char* data, size_t size, const uint8_t* cuts, size_t cutCou
     Read read{reader.state(), {}, reader.message(), reader.catalog().tables.size(), reader.catalog().queries.size()};
     read.table = reader.takeTable();
     for (const auto& row : read.table.rows)
-        check(row.size() == read.table.columns.size());
-    check(read.table.columns.size() <= exchange::kMostColumns);
+        fuzzCheck(row.size() == read.table.columns.size());
+    fuzzCheck(read.table.columns.size() <= exchange::kMostColumns);
     return read;
 }
 
@@ -66,19 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const Read whole = readReply(reply, replySize, nullptr, 0);
     const Read pieces = readReply(reply, replySize, cuts, cutCount);
-    check(whole.state == pieces.state);
-    check(whole.message == pieces.message);
-    check(whole.tables == pieces.tables && whole.queries == pieces.queries);
-    check(whole.table.columns.size() == pieces.table.columns.size());
-    check(whole.table.rows.size() == pieces.table.rows.size());
+    fuzzCheck(whole.state == pieces.state);
+    fuzzCheck(whole.message == pieces.message);
+    fuzzCheck(whole.tables == pieces.tables && whole.queries == pieces.queries);
+    fuzzCheck(whole.table.columns.size() == pieces.table.columns.size());
+    fuzzCheck(whole.table.rows.size() == pieces.table.rows.size());
     for (size_t r = 0; r < whole.table.rows.size(); ++r) {
         for (size_t c = 0; c < whole.table.rows[r].size(); ++c) {
             const QVariant& a = whole.table.rows[r][c];
             const QVariant& b = pieces.table.rows[r][c];
             // Doubles by their bits: NaN is not equal to itself.
-            check(a.typeId() == b.typeId());
+            fuzzCheck(a.typeId() == b.typeId());
             if (a.typeId() != QMetaType::Double)
-                check(a == b);
+                fuzzCheck(a == b);
         }
     }
     return 0;

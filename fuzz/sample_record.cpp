@@ -3,20 +3,11 @@
 // zeros); written again, a whole record gives back its very bytes, and its texts read as the
 // readers show them.
 #include "records/sample_record.h"
+#include "fuzz_check.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,14 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     records::ProbenDatensatz record = records::fromBytes(reinterpret_cast<const char*>(data), taken);
     char written[records::kRecordSize];
     records::toBytes(record, written);
-    check(std::memcmp(written, data, static_cast<size_t>(taken)) == 0);
+    fuzzCheck(std::memcmp(written, data, static_cast<size_t>(taken)) == 0);
     for (int i = taken; i < records::kRecordSize; ++i)
-        check(written[i] == 0);
+        fuzzCheck(written[i] == 0);
     for (const records::Text255* text : {&record.Name1, &record.Name2, &record.Petrographie, &record.Vorbehandlung,
                                          &record.Programmhinweis}) {
         const QString raw = text->raw();
-        check(raw.size() == records::kTextSize);
-        check(text->clean().size() <= records::kTextSize);
+        fuzzCheck(raw.size() == records::kTextSize);
+        fuzzCheck(text->clean().size() <= records::kTextSize);
     }
     return 0;
 }

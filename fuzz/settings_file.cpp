@@ -3,19 +3,10 @@
 // dialogs, and what is then written decodes again to the very same record.
 #include "settings/setting_rules.h"
 #include "settings/settings_file.h"
+#include "fuzz_check.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings::Einstellungen read;
     const settings::DecodeResult result = settings::decodeSettingsRecord(bytes, read);
     if (size < 2)
-        check(result == settings::DecodeResult::Damaged);
+        fuzzCheck(result == settings::DecodeResult::Damaged);
     if (result != settings::DecodeResult::Ok)
         return 0;
     settings::EinstellungenPruefen(read);
     const QByteArray written = settings::encodeSettingsRecord(read);
-    check(written.size() == settings::kSettingsRecordSize);
+    fuzzCheck(written.size() == settings::kSettingsRecordSize);
     settings::Einstellungen again;
-    check(settings::decodeSettingsRecord(written, again) == settings::DecodeResult::Ok);
-    check(settings::encodeSettingsRecord(again) == written);
+    fuzzCheck(settings::decodeSettingsRecord(written, again) == settings::DecodeResult::Ok);
+    fuzzCheck(settings::encodeSettingsRecord(again) == written);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "exchange/child_process.h"
 
 #include "access_fixtures.h"
+#include "reply_frames.h"
 
 #include <QDate>
 #include <QDir>
@@ -256,20 +257,6 @@ TEST(ChildCall, TheChildIsAFreshStartOfTheProgram)
 }
 
 // ---- The reply format --------------------------------------------------------------------------
-
-// Frames as a child writes them, sent whole or byte by byte.
-QByteArray framesOf(const std::function<void(ReplyWriter&)>& write)
-{
-    QByteArray bytes;
-    const platform::ChildSender send = [&](const QByteArray& part) {
-        bytes += part;
-        return true;
-    };
-    ReplyWriter writer(send);
-    write(writer);
-    writer.flush();
-    return bytes;
-}
 
 TEST(ChildReply, OnlyAWellFormedReplyIsTaken)
 {

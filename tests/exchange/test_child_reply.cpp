@@ -5,6 +5,8 @@
 #include "exchange/child_process.h"
 #include "exchange/child_reply.h"
 
+#include "reply_frames.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
@@ -21,6 +23,7 @@
 namespace {
 
 using namespace exchange;
+using exchange::testing_support::framesOf;
 using State = ReplyReader::State;
 
 // ---- Frames made by hand ------------------------------------------------------------------------
@@ -76,20 +79,6 @@ QByteArray nestedListsOfTheOldFormat(int depth)
     for (int i = 0; i < depth; ++i)
         out << quint32(QMetaType::QVariantList) << quint8(0) << quint32(1);
     out << quint32(QMetaType::QBitArray) << quint8(0) << qint32(-1);
-    return bytes;
-}
-
-// Frames as a child writes them.
-QByteArray framesOf(const std::function<void(ReplyWriter&)>& write)
-{
-    QByteArray bytes;
-    const platform::ChildSender send = [&](const QByteArray& part) {
-        bytes += part;
-        return true;
-    };
-    ReplyWriter writer(send);
-    write(writer);
-    writer.flush();
     return bytes;
 }
 
