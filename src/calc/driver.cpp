@@ -117,7 +117,7 @@ void BerechneDatensaetze(int32_t first, int32_t last)
     runStep([&] { progress.show(); });
 
     const qint64 start = platform::clock().steadyMs();
-    auto elapsed = [start] { return static_cast<double>(platform::clock().steadyMs() - start) / 1000.0; };
+    auto secondsSince = [start](qint64 ms) { return static_cast<double>(ms - start) / 1000.0; };
     const EventPump pump = [&progress] { progress.processEvents(); };
 
     // The records the work file holds; the run writes only these, so the number stays.
@@ -187,7 +187,7 @@ void BerechneDatensaetze(int32_t first, int32_t last)
                 progress.processEvents();
             });
             quietly([&] {
-                const QString label = progressLabel(i, records::zustand().AnzahlDatensaetze, single, elapsed());
+                const QString label = progressLabel(i, records::zustand().AnzahlDatensaetze, single, secondsSince(pacer.lastMs()));
                 if (!label.isEmpty())
                     progress.setLabel(label);
             });
@@ -229,7 +229,7 @@ void BerechneDatensaetze(int32_t first, int32_t last)
                                             + QStringLiteral("Anzahl: ")
                                             + QString::number(records::zustand().AnzahlDatensaetze)
                                             + QStringLiteral(" Datensätze") + kCR + QStringLiteral("Dauer: ")
-                                            + elapsedText(elapsed()) + QStringLiteral(" (hh:mm:ss)"),
+                                            + elapsedText(secondsSince(platform::clock().steadyMs())) + QStringLiteral(" (hh:mm:ss)"),
                                         titel, platform::MessageIcon::None, platform::MessageButtons::Ok,
                                         platform::MessageAnswer::Ok);
     });

@@ -26,6 +26,9 @@ inline constexpr int kProgressIntervalMs = 30;
 class ProgressPacer {
 public:
     bool due(bool last = false);
+    // The clock's milliseconds when the update it last allowed was due (for the elapsed time a
+    // label shows, without asking the clock again).
+    qint64 lastMs() const { return lastMs_; }
 
 private:
     bool started_ = false;

@@ -108,11 +108,68 @@ FileLock lockShared(int fd)
     return lockWhole(fd, F_RDLCK);
 }
 
-long lockHolderRunningThisProgram(const QString& path)
+namespace {
+
+// Where /proc/<pid>/exe leads, without the mark " (deleted)" of an executable replaced while it
+// ran (an update): empty when it cannot be read (another user's process).
+QByteArray executablePath(const char* exeLink)
 {
+    char target[4096];
+    const ssize_t n = ::readlink(exeLink, target, sizeof target);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof target))
+        return {};
+    QByteArray path(target, n);
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
+    return path;
+}
+
+// Whether the process whose executable link is `exeLink` runs this program: the same file, or
+// the same path (this program's executable replaced while the other ran).
+bool runsThisProgram(const char* exeLink, const struct stat& self)
+{
+    struct stat program {};
+    if (::stat(exeLink, &program) == 0 && sameFile(program, self))
+        return true;
+    const QByteArray path = executablePath(exeLink);
+    return !path.isEmpty() && path == executablePath("/proc/self/exe");
+}
+
+// The first line of a small file of /proc ("" when it cannot be read).
+QByteArray procLine(const char* path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    return file.readLine(4096).trimmed();
+}
+
+} // namespace
+
+bool processRunsThisProgram(long pid)
+{
+    if (pid <= 0)
+        return false;
     struct stat self {};
+    if (::stat("/proc/self/exe", &self) != 0)
+        return false;
+    char exe[64];
+    char comm[64];
+    if (!procPath(exe, "/proc/%ld/exe", pid) || !procPath(comm, "/proc/%ld/comm", pid))
+        return false;
+    if (runsThisProgram(exe, self))
+        return true;
+    // Another user's process hides its executable but not its name.
+    char ignored[8];
+    const bool hidden = ::readlink(exe, ignored, sizeof ignored) < 0 && (errno == EACCES || errno == EPERM);
+    const QByteArray name = procLine(comm);
+    return hidden && !name.isEmpty() && name == procLine("/proc/self/comm");
+}
+
+long lockHolder(const QString& path)
+{
     struct stat target {};
-    if (::stat("/proc/self/exe", &self) != 0 || ::stat(QFile::encodeName(path).constData(), &target) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
         return 0;
     DIR* processes = ::opendir("/proc");
     if (!processes)
@@ -125,9 +182,7 @@ long lockHolderRunningThisProgram(const QString& path)
             break;
         if (!isNumber(entry->d_name))
             continue;
-        char exe[512];
-        struct stat program {};
-        if (procPath(exe, "/proc/%s/exe", entry->d_name) && ::stat(exe, &program) == 0 && sameFile(program, self) && processHoldsLock(entry->d_name, target))
+        if (processHoldsLock(entry->d_name, target))
             holder = std::strtol(entry->d_name, nullptr, 10);
     }
     ::closedir(processes);

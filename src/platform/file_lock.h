@@ -24,9 +24,14 @@ FileLock lockExclusively(int fd);
 // holds an exclusive lock on it now.
 FileLock lockShared(int fd);
 
-// The process id of a process that runs this very executable (the same file as /proc/self/exe,
-// this process included) and holds an exclusive lock on the file at `path`; 0 when there is none
-// or none can be seen (another user's processes, another computer's).
-long lockHolderRunningThisProgram(const QString& path);
+// The process id of a process that holds an exclusive lock on the file at `path`; 0 when there
+// is none or none can be seen (another user's processes, another computer's).
+long lockHolder(const QString& path);
+
+// Whether process `pid` runs this program: the same executable file, or the same path (this
+// program's executable replaced by an update while the other ran), or, for a process whose
+// executable this user may not see (another user's), the same process name. Only for the words
+// of a message: whose lock a held lock file is.
+bool processRunsThisProgram(long pid);
 
 } // namespace platform

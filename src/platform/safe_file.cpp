@@ -198,20 +198,22 @@ QString systemErrorText(int code)
     case ENOSPC:
     case EDQUOT: return QStringLiteral("Der Datenträger ist voll.");
     case EISDIR: return QStringLiteral("Das ist ein Ordner, keine Datei.");
+    case ELOOP: return QStringLiteral("Der Pfad führt über zu viele oder im Kreis laufende Verknüpfungen.");
+    case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
     default: return qt_error_string(code);
     }
 }
 
 QString systemErrorText(const QString& systemText)
 {
-    for (const int code : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR}) {
+    for (const int code : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR, ELOOP, ENAMETOOLONG}) {
         if (systemText == qt_error_string(code))
             return systemErrorText(code);
     }
     return systemText;
 }
 
-SafeFileWriter::SafeFileWriter(const QString& target) : target_(target) {}
+SafeFileWriter::SafeFileWriter(const QString& target, LinkedTarget links) : target_(target), links_(links) {}
 
 SafeFileWriter::~SafeFileWriter()
 {
@@ -238,13 +240,14 @@ bool SafeFileWriter::open()
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     openedAtNs_ = nanoseconds(now);
-    // A target that is a link is written through to the file it names.
+    // A target that is a link is written through to the file it names, unless the link is to be
+    // replaced itself.
     int linkError = 0;
-    path_ = finalTarget(target_, &linkError);
+    path_ = links_ == LinkedTarget::WriteThrough ? finalTarget(target_, &linkError) : target_;
     if (linkError != 0)
         return fail(systemError(linkError));
     struct stat old {};
-    replaces_ = ::lstat(nativePath(path_).constData(), &old) == 0;
+    replaces_ = ::lstat(nativePath(path_).constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     if (simulatedFaults().folderReadOnly)
         return fail(systemError(EACCES));
@@ -374,9 +377,9 @@ void SafeFileWriter::cancel()
     }
 }
 
-bool writeWholeFile(const QString& target, const QByteArray& bytes, QString* error)
+bool writeWholeFile(const QString& target, const QByteArray& bytes, QString* error, LinkedTarget links)
 {
-    SafeFileWriter writer(target);
+    SafeFileWriter writer(target, links);
     const bool ok = writer.open() && writer.write(bytes) && writer.commit();
     if (!ok && error)
         *error = writer.errorString();

@@ -6,7 +6,9 @@
 // leaves the old file byte for byte as it was, and the scratch file is removed. Every save of
 // the program goes through it (record files, the settings file, exports, the end sequence).
 // A target that is a symbolic link is written through to the file the link names (the link
-// stays a link; a dangling link gets the file it names). The writer holds an exclusive kernel
+// stays a link; a dangling link gets the file it names); the program's own files (work file,
+// resume file, scratch files, settings) are never written through a link: a link under their
+// names is replaced and what it names stays untouched. The writer holds an exclusive kernel
 // lock on its scratch file (platform/file_lock.h) from the file's creation until it is in place,
 // so that another writer's clean-up never takes it, also on a network file system.
 //
@@ -27,9 +29,16 @@ QString systemErrorText(int errnoCode);
 // The same for a reason Qt gives in the system's words (QFileDevice::errorString()).
 QString systemErrorText(const QString& systemText);
 
+// How a save treats a target that is a symbolic link.
+enum class LinkedTarget {
+    WriteThrough, // the file the link names gets the contents and the link stays (a user's file)
+    Replace,      // the link itself is replaced and the file it names is untouched (the program's
+                  // own files: a link under their names was not made by the program)
+};
+
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const QString& target);
+    explicit SafeFileWriter(const QString& target, LinkedTarget links = LinkedTarget::WriteThrough);
     ~SafeFileWriter(); // a file neither committed nor cancelled is cancelled
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -58,7 +67,8 @@ private:
     bool fail(const QString& reason);
 
     QString target_;
-    QString path_;        // the file the target names (the target itself unless it is a link)
+    LinkedTarget links_ = LinkedTarget::WriteThrough;
+    QString path_;        // the file the target names (the target itself unless it is a link written through)
     QString scratch_;     // the scratch file's name, once it has one
     bool anonymous_ = false; // the file has no name until commit()
     int fd_ = -1;
@@ -84,7 +94,8 @@ int removeAbandonedScratchFiles(const QString& target, qint64 beforeNs);
 
 // Writes `bytes` as the whole file `target` through a SafeFileWriter. On failure *error gets
 // the reason and the old file stays.
-bool writeWholeFile(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+bool writeWholeFile(const QString& target, const QByteArray& bytes, QString* error = nullptr,
+                    LinkedTarget links = LinkedTarget::WriteThrough);
 
 // The one message for a save that failed: path, reason and what became of the old file.
 QString writeFailureMessage(const SafeFileWriter& writer);

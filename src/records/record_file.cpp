@@ -370,7 +370,11 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
 
     // The records go into a new file beside the target, which replaces the target only when
     // it is complete and on the disk. The source is streamed: memory does not grow with it.
-    platform::SafeFileWriter out(target);
+    // The program's own files are never written through a link planted under their names.
+    const bool ownFile = samePath(target, ArbeitsdateiPfad()) || samePath(target, WiederaufnahmeDateiPfad())
+                         || samePath(target, KompaktierungsDateiPfad());
+    platform::SafeFileWriter out(target, ownFile ? platform::LinkedTarget::Replace
+                                                 : platform::LinkedTarget::WriteThrough);
     QString readFailure; // set when a file to be read fails; else a failure is the writer's
     QString readReason;  // its reason alone
     bool ok = out.open();

@@ -511,7 +511,7 @@ void EinstellungenLaden()
 bool EinstellungenSpeichern(QString* fehler)
 {
     const QByteArray record = encodeSettingsRecord(einstellungen());
-    platform::SafeFileWriter file(settingsFilePath());
+    platform::SafeFileWriter file(settingsFilePath(), platform::LinkedTarget::Replace);
     if (file.open() && file.write(record) && file.commit())
         return true;
     // The old file is untouched; the user learns once that the settings were not stored.

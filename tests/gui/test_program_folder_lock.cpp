@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -382,6 +384,78 @@ TEST_F(ProgramFolderLock, AForeignHolderIsNamedAsAnotherProcess)
         EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
         EXPECT_TRUE(messages.messages.isEmpty());
     }
+}
+
+// Only a regular file is the lock file. A link under its name is never followed (its content
+// would overwrite whatever the link names), nor is anything else taken: the start ends with one
+// message naming the lock file, and what the link names stays as it was or is not created.
+TEST_F(ProgramFolderLock, ALinkOrAFolderAsLockFileIsRefusedAndWhatItNamesStays)
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("Gutachten.txt"));
+    const QByteArray precious = "Gutachten Brunnen 3\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"link to a user's file",
+         [&] {
+             putFile(victim, precious);
+             ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath()).constData()), 0);
+         }},
+        {"dangling link",
+         [&] {
+             QFile::remove(victim);
+             ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath()).constData()), 0);
+         }},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(lockPath())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(lockPath());
+        QDir(lockPath()).removeRecursively();
+        c.make();
+        messages.messages.clear();
+        std::unique_ptr<mainwindow::Programmsperre> lock;
+        EXPECT_FALSE(mainwindow::ProgrammordnerSperren(lock));
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.startsWith(
+            QStringLiteral("Die Sperrdatei des Programmordners kann nicht geöffnet werden:\r") + lockPath()))
+            << messages.messages[0].text.toStdString();
+        const QString what = QString::fromLatin1(c.what);
+        if (what == QStringLiteral("link to a user's file")) {
+            EXPECT_EQ(fileBytes(victim), precious);
+        } else if (what == QStringLiteral("dangling link")) {
+            EXPECT_FALSE(QFileInfo::exists(victim));
+        }
+    }
+    QFile::remove(lockPath());
+    QDir(lockPath()).removeRecursively();
+}
+
+// A new lock file may be opened for writing by everyone who may write in the program folder,
+// whatever this user's umask: a file only its maker could open would lock the folder's other
+// users out after this run.
+TEST_F(ProgramFolderLock, ANewLockFileIsOpenToEveryoneWhoMayWriteInTheFolder)
+{
+    struct Case {
+        mode_t folderMode;
+        mode_t lockMode;
+    };
+    const mode_t previousMask = ::umask(077);
+    for (const Case c : {Case{0777, 0666}, Case{0775, 0664}, Case{0755, 0644}}) {
+        SCOPED_TRACE(c.folderMode);
+        QFile::remove(lockPath());
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), c.folderMode), 0);
+        std::unique_ptr<mainwindow::Programmsperre> lock;
+        EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(lockPath()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.lockMode);
+    }
+    ::umask(previousMask);
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
 }
 
 } // namespace

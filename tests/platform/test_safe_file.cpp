@@ -305,6 +305,29 @@ TEST(SafeFileWriter, ASaveRemovesOnlyAbandonedScratchFilesOfItsOwnName)
 // A target that is a symbolic link (a user's folder that links into a shared project folder) is
 // written through: the file the link names gets the new contents, the link stays a link with the
 // same text, and no scratch file stays in either folder. A dangling link gets the file it names.
+// The program's own files are never written through a link: a link under the target's name is
+// replaced by the new file, and the file it names (or would name) stays as it was.
+TEST(SafeFileWriter, AProgramFileReplacesALinkUnderItsName)
+{
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+        QTemporaryDir dir;
+        const QString victim = dir.filePath("fremd.txt");
+        if (!dangling)
+            putFile(victim, "fremde Daten");
+        const QString target = dir.filePath("~Siltavo.RSM");
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(target).constData()), 0);
+        QString error;
+        ASSERT_TRUE(writeWholeFile(target, pattern(3000), &error, LinkedTarget::Replace)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(fileBytes(target), pattern(3000));
+        if (dangling)
+            EXPECT_FALSE(QFileInfo::exists(victim));
+        else
+            EXPECT_EQ(fileBytes(victim), "fremde Daten");
+    }
+}
+
 TEST(SafeFileWriter, ASaveThroughALinkWritesTheFileItNames)
 {
     struct Case {
@@ -375,7 +398,7 @@ TEST(SafeFileWriter, ASaveThroughALinkWritesTheFileItNames)
     ASSERT_EQ(::symlink("a", QFile::encodeName(dir.filePath("b")).constData()), 0);
     QString error;
     EXPECT_FALSE(writeWholeFile(dir.filePath("a"), "x", &error));
-    EXPECT_EQ(error, qt_error_string(ELOOP));
+    EXPECT_EQ(error, systemErrorText(ELOOP));
     EXPECT_EQ(folderEntries(dir.path()), (QStringList{"a", "b"}));
 }
 

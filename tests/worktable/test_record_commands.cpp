@@ -9,6 +9,9 @@
 #include "worktable/record_commands.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +148,39 @@ TEST_F(RecordCommands, DeleteRenumbersTheTableAndRemovesTheScratchFile)
     EXPECT_FALSE(QFileInfo::exists(scratch));
     EXPECT_EQ(workRecords(), (QStringList{"1:A", "2:B", "3:D", "4:E"}));
     EXPECT_TRUE(records::ArbeitsdateiOffen());
+}
+
+// A link planted under the name of the compaction's scratch file (or of the resume file) leads
+// nowhere: the delete writes the program's own file in its place, the file the link names stays
+// byte for byte, and the records are compacted all the same.
+TEST_F(RecordCommands, ALinkUnderTheNameOfAProgramFileIsNotWrittenThrough)
+{
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a user's file");
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("Gutachten.docx"));
+        const QByteArray precious = QByteArray("Gutachten, Fassung 7\n").repeated(50);
+        if (!dangling) {
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(precious), precious.size());
+        }
+        const QString scratch = records::KompaktierungsDateiPfad();
+        QFile::remove(scratch);
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(scratch).constData()), 0);
+        startWith(kFuenf, 3);
+        messages.answers = {platform::MessageAnswer::Ok};
+        DatensatzLoeschen();
+        EXPECT_EQ(workRecords(), (QStringList{"1:A", "2:B", "3:D", "4:E"}));
+        if (dangling) {
+            EXPECT_FALSE(QFileInfo::exists(victim));
+        } else {
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), precious);
+        }
+        EXPECT_FALSE(QFileInfo(scratch).isSymLink());
+    }
 }
 
 TEST_F(RecordCommands, DeletingTheOnlyRecordEmptiesEverything)

@@ -153,10 +153,10 @@ void sayHeldByAnotherProcess()
             platform::MessageIcon::Exclamation);
 }
 
-void sayLockFileUnusable(int error)
+void sayLockFileUnusable(const QString& reason)
 {
     message(QStringLiteral("Die Sperrdatei des Programmordners kann nicht geöffnet werden:") + CR
-                + QDir::toNativeSeparators(SperrdateiPfad()) + CR + platform::systemErrorText(error) + CR
+                + QDir::toNativeSeparators(SperrdateiPfad()) + CR + reason + CR
                 + QStringLiteral("Ohne sie kann NRV-Siltavo nicht sicherstellen, dass kein zweites Programm mit "
                                  "diesem Programmordner arbeitet."),
             platform::MessageIcon::Exclamation);
@@ -225,7 +225,7 @@ int writeLockContent(int fd, const QByteArray& content)
 // when the file is this run's: its content names this process on this computer).
 void noteInLockFile(const QString& reason)
 {
-    const int fd = ::open(QFile::encodeName(SperrdateiPfad()).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(SperrdateiPfad()).constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
     QByteArray bytes;
@@ -251,6 +251,48 @@ Programmsperre::~Programmsperre()
         ::close(fd_);
 }
 
+namespace {
+
+// errno of a lock file that is no regular file (a link is refused with ELOOP by the open).
+constexpr int kNotARegularFile = ENOTSUP;
+
+// Opens the lock file for reading and writing: the regular file of that name, or a new one. A
+// link under its name is never followed (the content would be written into whatever it names),
+// and anything but a regular file is refused (errno ELOOP or kNotARegularFile). A new file may be
+// opened by everyone who may write in the folder, whatever this user's umask: a lock file that
+// only its maker can open would lock the folder's other users out for good.
+int openLockFile(const QByteArray& path, const QByteArray& folder)
+{
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 10; ++attempt) {
+        fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT)
+            break;
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            struct stat room {};
+            mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+            if (::stat(folder.constData(), &room) == 0)
+                mode |= room.st_mode & (S_IWGRP | S_IWOTH);
+            ::fchmod(fd, mode);   // a failure leaves the umask's permissions: no data at stake
+        } else if (errno != EEXIST) {
+            break;   // EEXIST: another start made it meanwhile; open that one
+        }
+    }
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = kNotARegularFile;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
 void ProgrammordnerVollMelden()
 {
     message(QStringLiteral("Der Datenträger des Programmordners ist voll:") + CR + platform::programFolder() + CR
@@ -266,15 +308,23 @@ bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock)
     lock.reset();
     const QString path = SperrdateiPfad();
     const QString folder = platform::programFolder();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = openLockFile(QFile::encodeName(path), QFile::encodeName(folder));
     if (fd < 0) {
         const int error = errno;
         if (error == EROFS || !folderWritable(folder))
             sayFolderReadOnly();
         else if (error == ENOSPC || error == EDQUOT)
             ProgrammordnerVollMelden();
+        else if (error == ELOOP || error == kNotARegularFile)
+            sayLockFileUnusable(QStringLiteral("Sie ist keine gewöhnliche Datei (eine Verknüpfung, ein Ordner oder ein "
+                                               "Gerät). Bitte entfernen Sie sie."));
+        else if (error == EACCES || error == EPERM)
+            sayLockFileUnusable(platform::systemErrorText(error) + CR
+                                + QStringLiteral("Sie gehört wohl einem anderen Benutzer. Wenn NRV-Siltavo mit "
+                                                 "diesem Programmordner nicht mehr läuft, kann sie gelöscht "
+                                                 "werden."));
         else
-            sayLockFileUnusable(error);
+            sayLockFileUnusable(platform::systemErrorText(error));
         return false;
     }
     auto held = std::make_unique<Programmsperre>(fd);
@@ -283,9 +333,15 @@ bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock)
     case platform::FileLock::Held: {
         // The content is read only for the words: whoever holds the lock wrote it, or not.
         const LockContent content = readLockContent(fd);
-        if (platform::lockHolderRunningThisProgram(path) != 0)
+        // A holder among the processes this user may see is known by its executable. One that
+        // cannot be seen (another user's, another computer's) is known by the content it wrote:
+        // a run of this program on another computer, or one here whose process still runs it.
+        const long holder = platform::lockHolder(path);
+        const bool otherComputer = !content.host.isEmpty() && content.host != QSysInfo::machineHostName();
+        if (holder != 0 ? platform::processRunsThisProgram(holder)
+                        : !otherComputer && platform::processRunsThisProgram(static_cast<long>(content.pid)))
             sayRunning(QString());
-        else if (!content.host.isEmpty() && content.host != QSysInfo::machineHostName())
+        else if (holder == 0 && otherComputer)
             sayRunning(content.host);
         else
             sayHeldByAnotherProcess();
@@ -410,7 +466,7 @@ int16_t EndeAblauf(const MainWindowServices& services)
         // A run that ends with no records writes an empty resume file only where none is: the
         // records of an earlier run (or rescued ones) are never replaced by nothing.
         QString error;
-        if (!platform::writeWholeFile(resume, QByteArray(), &error))
+        if (!platform::writeWholeFile(resume, QByteArray(), &error, platform::LinkedTarget::Replace))
             failures << QStringLiteral("Die Wiederaufnahme-Datei konnte nicht geschrieben werden:") + CR + resume
                             + CR + error;
     }
