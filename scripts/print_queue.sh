@@ -74,6 +74,11 @@ if ! lpstat -v "$queue" >/dev/null 2>&1; then
   fi
   added="was added"
 else
+  # A queue of that name that prints elsewhere is someone's own: it is left as it is.
+  device=$(lpstat -v "$queue" 2>/dev/null | sed -n 's/^[^:]*: *//p' | head -n 1)
+  if [ "$device" != "cups-pdf:/$instance" ]; then
+    skip "A queue $queue exists already, but it prints to \"$device\", not to the tests' PDF folder: it is left as it is"
+  fi
   added="existed"
 fi
 # Text in the PDF files stays text that pdftotext reads: the PostScript step of the queue renders

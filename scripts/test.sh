@@ -17,7 +17,8 @@ fi
 # build of the program and the benchmarks (some warnings only appear with optimisation).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSILTAVO_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j "$(nproc)"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DSILTAVO_BENCH=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-release -j "$(nproc)"
 # The program compiled with Clang as well, so that nothing only GCC accepts comes in: an optimised
 # build without the tests, warnings as errors, in a folder of its own.

@@ -1,6 +1,7 @@
 #include "exchange/child_process.h"
 
 #include "platform/clock.h"
+#include "platform/posix_io.h"
 
 
 #include <algorithm>
@@ -244,8 +245,7 @@ ChildOutcome stopChild(pid_t pid, ChildOutcome why)
 {
     ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    platform::posix::waitForChild(pid, &status);
     return why;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/posix_io.h"
 
 #include <cerrno>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::posix {
@@ -39,14 +40,12 @@ bool readAll(int fd, char* data, qint64 size)
 
 bool readAllAt(int fd, char* data, qint64 size, qint64 offset)
 {
-    return transferAll(data, size, offset,
-                       [fd](char* d, size_t n, off_t at) { return ::pread(fd, d, n, at); });
+    return transferAll(data, size, offset, [fd](char* d, size_t n, off_t at) { return ::pread(fd, d, n, at); });
 }
 
 bool writeAll(int fd, const char* data, qint64 size)
 {
-    const bool ok = transferAll(data, size, 0,
-                                [fd](const char* d, size_t n, off_t) { return ::write(fd, d, n); });
+    const bool ok = transferAll(data, size, 0, [fd](const char* d, size_t n, off_t) { return ::write(fd, d, n); });
     if (!ok && errno == 0)
         errno = EIO;
     return ok;
@@ -54,12 +53,21 @@ bool writeAll(int fd, const char* data, qint64 size)
 
 bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
 {
-    const bool ok = transferAll(data, size, offset, [fd](const char* d, size_t n, off_t at) {
-        return ::pwrite(fd, d, n, at);
-    });
+    const bool ok =
+        transferAll(data, size, offset, [fd](const char* d, size_t n, off_t at) { return ::pwrite(fd, d, n, at); });
     if (!ok && errno == 0)
         errno = EIO;
     return ok;
+}
+
+bool waitForChild(int pid, int* status)
+{
+    for (;;) {
+        if (::waitpid(static_cast<pid_t>(pid), status, 0) == static_cast<pid_t>(pid))
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 } // namespace platform::posix

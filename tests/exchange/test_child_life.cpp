@@ -1,11 +1,12 @@
 // The life of a child process, with real processes: it keeps no descriptor of the program but its
 // own, carries the program's name, dumps no core, and ends by itself when the program that
-// started it is killed or has ended before the child could bind to it. The waits for a child that
-// should end have no time bound of their own: a child that lived on would hang the test, and the
-// test runner's time-out is what ends it then.
+// started it is killed or has ended before the child could bind to it. The wait for the orphan of
+// a killed program has no time bound of its own: a child that lived on would hang that test, and
+// the test runner's time-out is what ends it then.
 #include "exchange/child_process.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
+#include "support/outside_wait.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -219,10 +220,11 @@ TEST(ChildLife, AChildWhoseProgramHasEndedEndsAtOnce)
         ASSERT_EQ(::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ), 0);
         ::posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        const bool ended = testsupport::childEndsBefore(pid, status, testsupport::outsideWaitDeadline());
         ::close(input[0]);
         ::close(input[1]);
+        EXPECT_TRUE(ended) << parent << ": the child named no living program and was still running after "
+                           << testsupport::outsideWaitText().toStdString();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == platform::kChildOrphaned) << parent << ": " << status;
     }
 }

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/life_cycle.h"
 
+#include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/message_service.h"
 #include "platform/posix_io.h"
@@ -209,7 +210,7 @@ QByteArray lockContentOfThisRun()
 {
     return QByteArray::number(::getpid()) + '\n' + records::programmTitelStandard().toUtf8() + '\n'
            + QSysInfo::machineHostName().toUtf8() + '\n'
-           + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
+           + platform::clock().now().toString(Qt::ISODate).toUtf8() + '\n';
 }
 
 // Writes the content in place (the file is never replaced: another start may have it open).

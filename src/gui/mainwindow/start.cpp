@@ -1,4 +1,5 @@
 #include "gui/mainwindow/start.h"
+#include "platform/clock.h"
 
 #include "calc/grid.h"
 #include "gui/mainwindow/life_cycle.h"
@@ -8,7 +9,6 @@
 #include "worktable/temp_database.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,9 +20,7 @@ namespace mainwindow {
 
 StartSeams standardStartSeams()
 {
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    return {[clock] { return clock->elapsed(); }, standardModalShow()};
+    return {[] { return platform::clock().steadyMs(); }, standardModalShow()};
 }
 
 namespace {
