@@ -124,6 +124,22 @@ Fluss statusFluss(double sichtbareBreite)
     return fliessen(teile, sichtbareBreite);
 }
 
+// The splitter frame's Left (split 1) or Top below the toolbar's rows (split 2) where the drag
+// may put it: its centre between a fifth and four fifths of the room (`groesse`, twips; counted in
+// 32-bit floats as the drag counts), first the lower limit, then the upper. A position inside
+// stays as it is.
+double zwischenFuenfteln(double groesse, double position, double halbeDicke)
+{
+    const float fifth = static_cast<float>(groesse) / 5.0f;
+    const float fourFifths = fifth * 4.0f;
+    return std::min(std::max(position, double(fifth) - halbeDicke), double(fourFifths) - halbeDicke);
+}
+
+// In split 2 the table and the picture each keep at least this height beside the splitter
+// (twips): where a fifth of the window is less than the picture's margins, the drag's limits
+// alone would give it none.
+constexpr double kKleinsteHoehe2 = 300;
+
 // The edit box at design (twips).
 constexpr double kEditBoxLinks = 10360, kEditBoxOben = 105, kEditBoxBreite = 2000;
 // Between the record label's band and the picture below it in split 1 (twips).
@@ -318,7 +334,11 @@ void HMaske::layoutSplit1()
         TeilerPosition[0] = twLeft(FensterTeilerV);
     const double W = fensterBreite();
     const double H = fensterHoehe();
-    setTwipsGeometry(FensterTeilerV, TeilerPosition[0], 0, twWidth(FensterTeilerV), H);
+    // A position that a wider window left beyond the drag's limits in this one stands at the
+    // nearest limit, so that table and picture stay side by side inside the window; the position
+    // itself is kept and comes back where the window is wide enough for it again.
+    const double teiler = zwischenFuenfteln(W, TeilerPosition[0], twWidth(FensterTeilerV) / 2);
+    setTwipsGeometry(FensterTeilerV, teiler, 0, twWidth(FensterTeilerV), H);
 
     // Table and picture begin below the toolbar's last row (R) and end above the status bar's
     // first row, which its further rows (F) lift.
@@ -359,7 +379,10 @@ void HMaske::layoutSplit2()
         if (groessteFenstergroesse().height() - R - fussZusatz_ < kHMaskeHoehe)
             TeilerPosition[1] = std::round(TeilerPosition[1] * (unten - R) / kHMaskeHoehe);
     }
-    setTwipsGeometry(FensterTeilerH, 0, TeilerPosition[1] + R, W, twHeight(FensterTeilerH));
+    // As in split 1, a position beyond the limits in this window stands at the nearest one and
+    // is kept for a higher window.
+    setTwipsGeometry(FensterTeilerH, 0, teilerHImFenster(TeilerPosition[1], unten - R) + R, W,
+                     twHeight(FensterTeilerH));
     teilerVersatzH_ = R;
 
     const double Q = twTop(FensterTeilerH);
@@ -371,6 +394,18 @@ void HMaske::layoutSplit2()
 
     layoutStatusRow();
     layoutZoomImagesAndRecordLabel(Q + T / 2, Q + T / 2, false);
+}
+
+double HMaske::teilerHImFenster(double position, double raum) const
+{
+    // Between the toolbar's rows and the status bar's (`raum`): the drag's limits, then the least
+    // heights. The picture spans from T + 200 below the frame to 1400 above the room's bottom;
+    // the table, with its data control and half the frame below it, from 730 above the frame.
+    const double T = twHeight(FensterTeilerH);
+    const double p = zwischenFuenfteln(raum, position, T / 2);
+    const double bildGrenze = raum - T - 1600 - kKleinsteHoehe2;
+    const double tabellenGrenze = 730 + twHeight(Adodc1) + T / 2 + kKleinsteHoehe2;
+    return std::max(std::min(p, bildGrenze), tabellenGrenze);
 }
 
 void HMaske::layoutStatusRow()
@@ -489,10 +524,12 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
             return;
         setMauszeiger(7);
         FensterTeilerH->show();
-        // Measured from below the toolbar's rows, as the layout places the frame.
+        // Measured from below the toolbar's rows, as the layout places the frame, and no further
+        // than the layout would place it.
         const double R = teilerVersatzH_;
-        const float fy = betweenFifths(fensterHoehe() - R - fussZusatz_, y - R);
-        moveTwips(FensterTeilerH, twLeft(FensterTeilerH), R + fy - twHeight(FensterTeilerH) / 2);
+        const double raum = fensterHoehe() - R - fussZusatz_;
+        const float fy = betweenFifths(raum, y - R);
+        moveTwips(FensterTeilerH, twLeft(FensterTeilerH), R + teilerHImFenster(fy - twHeight(FensterTeilerH) / 2, raum));
     }
 }
 
