@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTableView>
 #include <QAction>
 #include <QToolButton>
@@ -287,6 +288,30 @@ TEST_F(MainWindowTest, ANarrowWindowContinuesToolbarAndStatusBarInFurtherRows)
     }
 }
 
+// The window system gives the window a size below the split's least height, again and again
+// (as a user drags its border): the window grows back to the least height, and its surface, the
+// status row and the picture are laid out for the size the window then has, never for the one
+// given.
+TEST_F(MainWindowTest, ASizeBelowTheLeastIsLaidOutForTheSizeTheWindowGetsBack)
+{
+    HMaske& w = open();
+    for (const int16_t teilung : {int16_t(2), int16_t(1)}) {
+        QTest::keyClick(&w, teilung == 1 ? Qt::Key_F11 : Qt::Key_F12);
+        for (const int hoehe : {250, 300, 250}) {
+            SCOPED_TRACE("split " + std::to_string(teilung) + " height " + std::to_string(hoehe));
+            w.resize(725, hoehe);
+            QCoreApplication::processEvents();
+            const int sicht = w.height() - w.menuBar()->height();
+            EXPECT_GT(w.height(), hoehe) << "the window grew back";
+            EXPECT_EQ(w.client->height(), sicht) << "the surface fills the window's view";
+            EXPECT_EQ(mainwindow::twipsToPixels(w.fensterHoehe() - mainwindow::kRahmenHoehe), sicht);
+            EXPECT_EQ(w.client->width(), w.width());
+            expectSideBySideInsideTheWindow(w);
+            EXPECT_LT(mainwindow::twipsToPixels(w.Statuslinie->y1), sicht);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, OtherSplitValuesMoveNothingButStillRedraw)
 {
     HMaske& w = open();
@@ -323,10 +348,10 @@ TEST_F(MainWindowTest, EditBoxAndRecordLabelKeepTheirPlaceWhereTheirWidthWouldBe
     // A narrow picture: the record label spans it whatever its width, and never reaches over the
     // table.
     w.setFenstergroesse(7500, 7000);
-    w.TeilerPosition[0] = 6000;
+    w.TeilerPosition[0] = 5900;  // just inside four fifths of the window (5934)
     w.HauptfensterAnordnen();
     const TwipsRect picture = twipsGeometry(w.Grafik);
-    EXPECT_EQ(picture.width, 7500 - 6198 - 250);
+    EXPECT_EQ(picture.width, 7500 - 6098 - 250);
     const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
     EXPECT_EQ(label.left, picture.left);
     EXPECT_EQ(label.width, picture.width);
@@ -461,7 +486,7 @@ TEST_F(MainWindowTest, ASplitterLeftOnALargerWindowStandsInsideASmallerOne)
     };
     const Case cases[] = {
         {1, 26000, 27000.0f / 5 * 4 - 66, 12000, 9000, 12000.0f / 5 * 4 - 66},  // 21534, 9534
-        {1, 5000, 5000 - 66, 12000, 9000, 5000 - 66},
+        {1, 6000, 6000 - 66, 12000, 9000, 6000 - 66},
         {1, 26000, 27000.0f / 5 * 4 - 66, 7500, 5500, 7500.0f / 5 * 4 - 66},    // the least size
         {1, 500, 27000.0f / 5 - 66, 7500, 5500, 27000.0f / 5 - 66},             // 5334 fits
         // The picture keeps 300 between 132 + 200 below the frame and 1400 above the room's end.

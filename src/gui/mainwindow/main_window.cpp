@@ -428,8 +428,10 @@ void HMaske::inDenBildschirm()
 
 void HMaske::clientResized()
 {
+    ++groesseWirdGemeldet_;
     groesseAusFlaeche();
     HauptfensterAnordnen();
+    --groesseWirdGemeldet_;
 }
 
 void HMaske::groesseAusFlaeche()

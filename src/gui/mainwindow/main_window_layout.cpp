@@ -194,6 +194,10 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     const QSizeF groesste = groessteFenstergroesse();
     const bool zuHoch = minHoehe > groesste.height();
     if (minBreite <= groesste.width() && !zuHoch) {
+        if (fensterBreite() >= minBreite && fensterHoehe() >= minHoehe)
+            return;
+        if (spaeterKlemmen())
+            return;
         // A surface still higher than the window from an earlier layout: the window keeps its
         // own height while it grows in width.
         if (fensterBreite() < minBreite)
@@ -213,6 +217,8 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     const double neueHoehe = std::max(hoehe, std::min(minHoehe, groesste.height()));
     if (neueBreite == breite && neueHoehe == hoehe)
         return;
+    if (spaeterKlemmen())
+        return;
     if (neueBreite != breite)
         breite_ = neueBreite;
     if (neueHoehe != hoehe && !zuHoch)
@@ -220,6 +226,30 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     const int w = std::max(0, twipsToPixels(neueBreite - kRahmenBreite));
     const int h = std::max(0, twipsToPixels(neueHoehe - kRahmenHoehe));
     resize(w, h + menuBarHeight(w));
+}
+
+bool HMaske::spaeterKlemmen()
+{
+    // A size set while the window's resize is being handled does not last: the layouts of the
+    // window and its scroll area that are still on their way place the surface for the size being
+    // handled once this pass returns, and a window system that answers later reports a size the
+    // window already has, so no resize follows. This pass lays out for the size the window has;
+    // the clamp follows right after, from the size the window then really has, and lays out again
+    // for the clamped size.
+    if (groesseWirdGemeldet_ == 0)
+        return false;
+    if (!klemmeAngefordert_) {
+        klemmeAngefordert_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                klemmeAngefordert_ = false;
+                groesseAusFlaeche();
+                HauptfensterAnordnen();
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
 }
 
 void HMaske::flaechenMinimum(double minHoehe)
