@@ -471,7 +471,7 @@ TEST_F(MainWindowTest, DraggingStopsAtOneFifthAndFourFifthsOfTheWindow)
 }
 
 // A splitter dragged on a large window and the window made smaller: where the position lies
-// beyond the drag's limits there, the frame stands at the nearest limit (in split 2 no further
+// beyond the drag's upper limit there (four fifths), the frame stands at it (in split 2 no further
 // than leaves the picture its least height), so that table, picture, record label and status
 // row stay side by side inside the window, also after switching the split there and back. A
 // position that fits stays, and the window made large again has the splitter where it was left.
@@ -506,6 +506,10 @@ TEST_F(MainWindowTest, ASplitterLeftOnALargerWindowStandsInsideASmallerOne)
         };
         w.setFenstergroesse(27000, 15000);
         w.HauptfensterAnordnen();
+        // Left of a fifth of this window, where no drag could put it: the design position stays.
+        if (split1) {
+            EXPECT_EQ(stelle(), 4080);
+        }
         if (split1) {
             w.FormMouseDown(1, twipsGeometry(w.FensterTeilerV).left + 66, 5000);
             w.FormMouseMove(1, c.ziel, 5000);

@@ -201,8 +201,8 @@ private:
     void layoutSplit1();
     void layoutSplit2();
     // The Top of the horizontal splitter frame below the toolbar's rows for a wanted one, in a
-    // room of `raum` twips between the toolbar's rows and the status bar's: inside the drag's
-    // limits, table and picture each at least their least height.
+    // room of `raum` twips between the toolbar's rows and the status bar's: no further than the
+    // drag's upper limit, table and picture each at least their least height.
     double teilerHImFenster(double position, double raum) const;
     void layoutStatusRow();
     void layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, bool ueberGanzemBild);

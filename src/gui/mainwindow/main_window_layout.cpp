@@ -124,15 +124,14 @@ Fluss statusFluss(double sichtbareBreite)
     return fliessen(teile, sichtbareBreite);
 }
 
-// The splitter frame's Left (split 1) or Top below the toolbar's rows (split 2) where the drag
-// may put it: its centre between a fifth and four fifths of the room (`groesse`, twips; counted in
-// 32-bit floats as the drag counts), first the lower limit, then the upper. A position inside
-// stays as it is.
-double zwischenFuenfteln(double groesse, double position, double halbeDicke)
+// The splitter frame's Left (split 1) or Top below the toolbar's rows (split 2) no further than
+// the drag may put it: its centre at most at four fifths of the room (`groesse`, twips; counted
+// in 32-bit floats as the drag counts). A position before that stays as it is, also one left of
+// the drag's lower limit (the design position on a large window): it leaves everything inside.
+double hoechstensVierFuenftel(double groesse, double position, double halbeDicke)
 {
-    const float fifth = static_cast<float>(groesse) / 5.0f;
-    const float fourFifths = fifth * 4.0f;
-    return std::min(std::max(position, double(fifth) - halbeDicke), double(fourFifths) - halbeDicke);
+    const float fourFifths = static_cast<float>(groesse) / 5.0f * 4.0f;
+    return std::min(position, double(fourFifths) - halbeDicke);
 }
 
 // In split 2 the table and the picture each keep at least this height beside the splitter
@@ -364,10 +363,10 @@ void HMaske::layoutSplit1()
         TeilerPosition[0] = twLeft(FensterTeilerV);
     const double W = fensterBreite();
     const double H = fensterHoehe();
-    // A position that a wider window left beyond the drag's limits in this one stands at the
-    // nearest limit, so that table and picture stay side by side inside the window; the position
+    // A position that a wider window left beyond the drag's upper limit in this one stands at
+    // that limit, so that table and picture stay side by side inside the window; the position
     // itself is kept and comes back where the window is wide enough for it again.
-    const double teiler = zwischenFuenfteln(W, TeilerPosition[0], twWidth(FensterTeilerV) / 2);
+    const double teiler = hoechstensVierFuenftel(W, TeilerPosition[0], twWidth(FensterTeilerV) / 2);
     setTwipsGeometry(FensterTeilerV, teiler, 0, twWidth(FensterTeilerV), H);
 
     // Table and picture begin below the toolbar's last row (R) and end above the status bar's
@@ -409,8 +408,8 @@ void HMaske::layoutSplit2()
         if (groessteFenstergroesse().height() - R - fussZusatz_ < kHMaskeHoehe)
             TeilerPosition[1] = std::round(TeilerPosition[1] * (unten - R) / kHMaskeHoehe);
     }
-    // As in split 1, a position beyond the limits in this window stands at the nearest one and
-    // is kept for a higher window.
+    // As in split 1, a position beyond the limit in this window stands at it and is kept for a
+    // higher window.
     setTwipsGeometry(FensterTeilerH, 0, teilerHImFenster(TeilerPosition[1], unten - R) + R, W,
                      twHeight(FensterTeilerH));
     teilerVersatzH_ = R;
@@ -428,11 +427,11 @@ void HMaske::layoutSplit2()
 
 double HMaske::teilerHImFenster(double position, double raum) const
 {
-    // Between the toolbar's rows and the status bar's (`raum`): the drag's limits, then the least
-    // heights. The picture spans from T + 200 below the frame to 1400 above the room's bottom;
+    // Between the toolbar's rows and the status bar's (`raum`): the drag's upper limit, then the
+    // least heights. The picture spans from T + 200 below the frame to 1400 above the room's bottom;
     // the table, with its data control and half the frame below it, from 730 above the frame.
     const double T = twHeight(FensterTeilerH);
-    const double p = zwischenFuenfteln(raum, position, T / 2);
+    const double p = hoechstensVierFuenftel(raum, position, T / 2);
     const double bildGrenze = raum - T - 1600 - kKleinsteHoehe2;
     const double tabellenGrenze = 730 + twHeight(Adodc1) + T / 2 + kKleinsteHoehe2;
     return std::max(std::min(p, bildGrenze), tabellenGrenze);
