@@ -101,7 +101,7 @@ struct Channels {
 // that thread). The thread that starts a child here waits for it and reaps it before runChild
 // returns, so a child never outlives the thread that started it unless the program itself ends,
 // when it is meant to die. In the program that thread is the main thread, which runs the
-// Access import (the program has no other thread).
+// Access import and lives as long as the program (no other thread starts a child).
 pid_t spawnChild(const char* job, Channels& channels)
 {
     posix_spawn_file_actions_t actions;

@@ -154,14 +154,17 @@ int runChildJob(int argc, char** argv)
     // The answer goes to what was standard output; nothing a library prints reaches it or the
     // console, and a parent that stopped listening ends the writes instead of the child.
     const int reply = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // A program started without standard error gives its child none either: the open then
+    // takes number 2 itself, which stays open as the child's standard error.
+    const int devnull = ::open("/dev/null", O_WRONLY);
     if (reply < 0 || devnull < 0)
         ::_exit(3);
     // A standard output that still led to the parent would mix what a library prints into the
     // answer: the child ends instead.
     if (::dup2(devnull, STDOUT_FILENO) < 0 || ::dup2(devnull, STDERR_FILENO) < 0)
         ::_exit(3);
-    ::close(devnull);
+    if (devnull > STDERR_FILENO)
+        ::close(devnull);
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
         ::_exit(3);
     // First the memory the child holds once started, from which the parent measures its growth.

@@ -140,6 +140,101 @@ const QStringList& dateitypTexte()
 
 namespace {
 
+// The dialogs' captions (window titles).
+constexpr char kParameter[] = "Einstellungen Parameterberechnungen";
+constexpr char kDiagramm[] = "Einstellungen Diagramm";
+constexpr char kDatenblatt[] = "Einstellungen Datenblatt";
+constexpr char kKopfdaten[] = "Einstellungen Kopfdaten Diagramm und Datenblatt";
+constexpr char kVorbehandlung[] = "Umwandlung undifferenzierter Kornfraktionen";
+constexpr char kKomponenten[] = "Einstellungen Komponentenerkennung Petrographie";
+constexpr char kDateien[] = "Einstellungen Dateien";
+
+// One checked setting: its field name, the caption the user finds it under (the text of its label,
+// frame or option group without the accelerator and the closing colon; a colour by the caption of
+// its row and its button "Farbe") and the dialog it is in. A setting no dialog shows (the program
+// keeps it from the menus, or no control sets it) has a short description and no dialog. The
+// qualifier table's captions hold %1 for the grade's row label.
+struct Einstellungsname {
+    const char* feld;
+    const char* bezeichnung;  // UTF-8
+    const char* dialog;       // UTF-8; nullptr: no dialog shows the setting
+};
+
+constexpr Einstellungsname kEinstellungsnamen[] = {
+    // Parameters of the formulas.
+    {"GwTemperatur", "Grundwassertemperatur (GWT)", kParameter},
+    {"PorositaetKf", "Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899)", kParameter},
+    {"SchrankenwertProzent", "Schrankenwert, Korngröße für Siebdurchgang bei", kParameter},
+    {"AbbruchProzent", "Abbruch der Summenkurve bei", kDiagramm},
+    // Font sizes.
+    {"SchriftGrLegende", "Schriftgröße Legende und Statistik", kDiagramm},
+    {"SchriftGrBlattListe", "Schriftgröße Datenblatt", kDatenblatt},
+    {"SchriftGrBlattKopf", "Schriftgröße Kopfbereich", kDatenblatt},
+    {"SchriftGrDiagramm", "Schriftgröße Diagramm", kDiagramm},
+    {"SchriftGrDiagUeberschrift", "Schriftgröße Überschrift", kDiagramm},
+    {"SchriftGrBlattUeberschrift", "Schriftgröße Überschrift", kDatenblatt},
+    {"SchriftGrDiagKopf", "Schriftgröße Diagrammkopf", kDiagramm},
+    // Sizes and offsets on the page.
+    {"DiagBreite", "Breite Diagramm", kDiagramm},
+    {"DiagHoehe", "Höhe Diagramm", kDiagramm},
+    {"BlattBreite", "Breite Datenblatt (cm)", kDatenblatt},
+    {"BlattHoehe", "Höhe Datenblatt (cm)", kDatenblatt},
+    {"DiagAnfangLinks", "Anfang links", kDiagramm},
+    {"DiagAnfangOben", "Anfang oben", kDiagramm},
+    {"BlattAnfangLinks", "Anfang links (cm)", kDatenblatt},
+    {"BlattAnfangOben", "Anfang oben (cm)", kDatenblatt},
+    {"StrichstaerkeKurven", "Strichstärke Kurven", kDiagramm},
+    {"SymbolGroesse", "Größe der Einzelpunkte", kDiagramm},
+    {"SkalaMin/SkalaMax", "Abszisse (X-Achse): Minimum und Maximum", kDiagramm},
+    // Codes of option groups and lists.
+    {"Ansicht", "Ansicht des Hauptfensters (Diagramm oder Datenblatt)", nullptr},
+    {"FensterTeilung", "Teilung des Hauptfensters (vertikal oder horizontal)", nullptr},
+    {"StatusleisteAnzeige", "Anzeige der Statusleiste", nullptr},
+    {"AbszSkala", "Abszisse (X-Achse): logarithmische Skala / lineare Skalierung", kDiagramm},
+    {"OrdinateSkala", "Primäre Ordinate (permanent)", kDiagramm},
+    {"Absz1Einheit", "Primäre Abszisse (permanent)", kDiagramm},
+    {"Absz2Einheit", "Sekundäre Abszisse zeichnen", kDiagramm},
+    {"FraktionierungNorm", "Fraktionierung im Diagrammkopf", kDiagramm},
+    {"BeyerInterpoliert", "Berechnung nach Beyer", kParameter},
+    {"UeberschreitungRegel", "Verhalten bei Überschreitung von 100 %", kKomponenten},
+    // Texts chosen from lists.
+    {"KfVerfahren", "Berechnung Durchlässigkeitsbeiwert: Verfahren", kParameter},
+    {"KfEinheit", "Berechnung Durchlässigkeitsbeiwert: Einheit", kParameter},
+    {"GlimmergehaltWahl", "Glimmergehalt für Verfahren nach Zieschang", kParameter},
+    {"GesamtporositaetVerfahren", "Gesamtporosität n [-]", kParameter},
+    {"NutzporositaetVerfahren", "Entwässerbare Porosität (Effekt. Porosität) ne [-]", kParameter},
+    {"DurchflussporositaetVerfahren", "Durchflusswirksame Porosität nf [-]", kParameter},
+    {"DurchlaessigkeitsGliederung", "Gliederung der Gesteinsdurchlässigkeit", kParameter},
+    {"BenennungNorm", "Kurzzeichen im Diagrammkopf", kDiagramm},
+    {"Standarddateityp", "Standarddateityp", kDateien},
+    {"FrostVerfahren", "Frostempfindlichkeit nach", kParameter},
+    // Typed texts.
+    {"KopfUeberschrift", "Diagrammüberschrift", kKopfdaten},
+    {"LegendeUeberschrift", "Überschrift der Legende zeichnen (nur ohne sekundäre Abszisse)", kDiagramm},
+    {"KopfFirmenname", "Firmenname", kKopfdaten},
+    {"KopfAdresse1", "Firmenadresse (1. Zeile)", kKopfdaten},
+    {"KopfAdresse2", "Firmenadresse (2. Zeile)", kKopfdaten},
+    {"KopfProbenehmer", "Probennehmer", kKopfdaten},
+    {"KopfArtProbe", "Art der Probennahme", kKopfdaten},
+    {"ZusatzzeichenMin", "Gewichtsanteil %1, min. [%]", kVorbehandlung},
+    {"ZusatzzeichenMax", "Gewichtsanteil %1, max. [%]", kVorbehandlung},
+    {"ZusatzzeichenKuerzel", "Gewichtsanteil %1, Kürzel", kVorbehandlung},
+    // Colours.
+    {"FarbeSaeule135", "Säule 1,3,5,... (Farbe)", kDiagramm},
+    {"FarbeSaeule246", "Säule 2,4,6,... (Farbe)", kDiagramm},
+    {"FarbeKornsumme", "Kornsummenkurve - Theoret. Mittelwert (Farbe)", kDiagramm},
+    {"FarbeHuellkurven", "Farbe für obere und untere Hüllkurve", kDiagramm},
+    {"FarbeBieske", "Kennkornlinie nach Bieske (Farbe)", kDiagramm},
+    {"FarbeSchnittpunkte", "Schnittpunktlinien Mittelwertkurve (Farbe)", kDiagramm},
+    {"FarbeRueckstand", "Theoretische Rückstandskurve (Farbe)", kDiagramm},
+    {"FarbeKornverteilung", "Farbe der theoretischen Kornverteilungskurve", nullptr},
+    {"FarbeKeineBerechnungDiag", "'Keine Berechnung' anzeigen (Farbe)", kDiagramm},
+    {"FarbeKeineBerechnungBlatt", "'Keine Berechnung' anzeigen (Farbe)", kDatenblatt},
+};
+
+// The row labels of the qualifier table, grades 1 ... 5.
+constexpr const char* kStufen[5] = {"sehr schwach", "schwach", "mittel", "stark", "sehr stark"};
+
 // Replaces a value outside its rule by its default; counts the replacements and keeps the
 // names of the settings replaced.
 class Pruefung {
@@ -147,59 +242,77 @@ public:
     Pruefung(int& ersetzt, QStringList* namen) : ersetzt_(ersetzt), namen_(namen) {}
 
     template <class T>
-    void regel(const char* name, T& wert, T standard, const Zahlenregel& r)
+    void regel(const char* feld, T& wert, T standard, const Zahlenregel& r)
     {
         if (!r.gilt(double(wert)))
-            ersetzen(name, wert, standard);
+            ersetzen(feld, 0, wert, standard);
     }
     // A code of options 1 ... n.
-    void code(const char* name, int16_t& wert, int16_t standard, int16_t n)
+    void code(const char* feld, int16_t& wert, int16_t standard, int16_t n)
     {
         if (wert < 1 || wert > n)
-            ersetzen(name, wert, standard);
+            ersetzen(feld, 0, wert, standard);
     }
     // A colour 0x00BBGGRR.
-    void farbe(const char* name, int32_t& wert, int32_t standard)
+    void farbe(const char* feld, int32_t& wert, int32_t standard)
     {
         if (wert < 0 || wert > 0x00FFFFFF)
-            ersetzen(name, wert, standard);
+            ersetzen(feld, 0, wert, standard);
     }
     // A text chosen from a list: one of its entries (or the default).
-    void auswahl(const char* name, QString& wert, const QString& standard, const QStringList& texte)
+    void auswahl(const char* feld, QString& wert, const QString& standard, const QStringList& texte)
     {
         if (wert != standard && !texte.contains(wert))
-            ersetzen(name, wert, standard);
+            ersetzen(feld, 0, wert, standard);
     }
-    // A typed text: no control character (none can be typed into a text box).
-    void getippt(const QString& name, QString& wert, const QString& standard)
+    // A typed text: no control character (none can be typed into a text box). `stufe`: the grade
+    // of a text of the qualifier table, else 0.
+    void getippt(const char* feld, QString& wert, const QString& standard, int stufe = 0)
     {
         for (const QChar c : wert) {
             if (c.category() == QChar::Other_Control) {
-                ersetzen(name, wert, standard);
+                ersetzen(feld, stufe, wert, standard);
                 return;
             }
         }
     }
     // A replacement made outside the checks above.
-    void ersetzt(const QString& name)
+    void ersetzt(const char* feld, int stufe = 0)
     {
         ++ersetzt_;
         if (namen_)
-            namen_->append(name);
+            namen_->append(einstellungsname(feld, stufe));
     }
 
 private:
     template <class T>
-    void ersetzen(const QString& name, T& wert, T standard)
+    void ersetzen(const char* feld, int stufe, T& wert, T standard)
     {
         wert = standard;
-        ersetzt(name);
+        ersetzt(feld, stufe);
     }
     int& ersetzt_;
     QStringList* namen_;
 };
 
 } // namespace
+
+QString einstellungsname(const char* feld, int stufe)
+{
+    for (const Einstellungsname& n : kEinstellungsnamen) {
+        if (qstrcmp(n.feld, feld) != 0)
+            continue;
+        QString bezeichnung = QString::fromUtf8(n.bezeichnung);
+        if (bezeichnung.contains(QStringLiteral("%1")))
+            bezeichnung = bezeichnung.arg(stufe >= 1 && stufe <= 5 ? QString::fromUtf8(kStufen[stufe - 1])
+                                                                   : QString::number(stufe));
+        QString name = QLatin1Char('"') + bezeichnung + QLatin1Char('"');
+        if (n.dialog)
+            name += QStringLiteral(" im Dialog \"") + QString::fromUtf8(n.dialog) + QLatin1Char('"');
+        return name;
+    }
+    return stufe > 0 ? QStringLiteral("%1(%2)").arg(QString::fromLatin1(feld)).arg(stufe) : QString::fromLatin1(feld);
+}
 
 int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
 {
@@ -248,7 +361,7 @@ int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
     // The abscissa's limits as a pair: 0 < minimum < maximum.
     if (!(regelSkalagrenze().gilt(e.SkalaMin) && regelSkalagrenze().gilt(e.SkalaMax) && e.SkalaMin < e.SkalaMax)) {
         if (e.SkalaMin != d.SkalaMin || e.SkalaMax != d.SkalaMax)
-            p.ersetzt(QStringLiteral("SkalaMin/SkalaMax"));
+            p.ersetzt("SkalaMin/SkalaMax");
         e.SkalaMin = d.SkalaMin;
         e.SkalaMax = d.SkalaMax;
     }
@@ -280,7 +393,7 @@ int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
     p.auswahl("BenennungNorm", e.BenennungNorm, d.BenennungNorm, benennungTexte());
     p.auswahl("Standarddateityp", e.Standarddateityp, d.Standarddateityp, dateitypTexte());
     // The frost scheme may be typed: another text turns the frost class off.
-    p.getippt(QStringLiteral("FrostVerfahren"), e.FrostVerfahren, d.FrostVerfahren);
+    p.getippt("FrostVerfahren", e.FrostVerfahren, d.FrostVerfahren);
     struct Text {
         const char* name;
         QString* wert;
@@ -293,12 +406,11 @@ int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
                           Text{"KopfAdresse2", &e.KopfAdresse2, &d.KopfAdresse2},
                           Text{"KopfProbenehmer", &e.KopfProbenehmer, &d.KopfProbenehmer},
                           Text{"KopfArtProbe", &e.KopfArtProbe, &d.KopfArtProbe}})
-        p.getippt(QString::fromLatin1(t.name), *t.wert, *t.standard);
+        p.getippt(t.name, *t.wert, *t.standard);
     for (int i = 1; i <= 5; ++i) {
-        const QString nr = QStringLiteral("(%1)").arg(i);
-        p.getippt(QStringLiteral("ZusatzzeichenMin") + nr, e.ZusatzzeichenMin[i], d.ZusatzzeichenMin[i]);
-        p.getippt(QStringLiteral("ZusatzzeichenMax") + nr, e.ZusatzzeichenMax[i], d.ZusatzzeichenMax[i]);
-        p.getippt(QStringLiteral("ZusatzzeichenKuerzel") + nr, e.ZusatzzeichenKuerzel[i], d.ZusatzzeichenKuerzel[i]);
+        p.getippt("ZusatzzeichenMin", e.ZusatzzeichenMin[i], d.ZusatzzeichenMin[i], i);
+        p.getippt("ZusatzzeichenMax", e.ZusatzzeichenMax[i], d.ZusatzzeichenMax[i], i);
+        p.getippt("ZusatzzeichenKuerzel", e.ZusatzzeichenKuerzel[i], d.ZusatzzeichenKuerzel[i], i);
     }
 
     struct Farbe {

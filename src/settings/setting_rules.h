@@ -63,12 +63,21 @@ const QStringList& frostTexte();
 const QStringList& benennungTexte();
 const QStringList& dateitypTexte();
 
+// The name of a setting as the messages give it to the user: the caption of its control (label,
+// frame or option group) in quotes and the dialog it is in, e.g. "Grundwassertemperatur (GWT)" im
+// Dialog "Einstellungen Parameterberechnungen"; a setting that no dialog shows gets a short
+// description in quotes. `feld` is the setting's field name ("GwTemperatur", "SkalaMin/SkalaMax"
+// for the limits of the abscissa); `stufe` the grade 1 ... 5 of the qualifier table
+// (ZusatzzeichenMin, ZusatzzeichenMax, ZusatzzeichenKuerzel). A field the table does not know
+// is given by its field name.
+QString einstellungsname(const char* feld, int stufe = 0);
+
 // Checks every setting read from the file against the rules above and the codes and list texts
 // the dialogs offer; a typed text (headings, names, the qualifier marks, the frost scheme) must
 // hold no control character. Each value that fails takes its factory default (the limits of the
 // abscissa together, as a pair). Returns the number of values replaced; `ersetzte`, when given,
-// gets the names of the settings replaced ("GwTemperatur", "ZusatzzeichenMin(3)",
-// "SkalaMin/SkalaMax"), in the order of the checks.
+// gets the names of the settings replaced as einstellungsname gives them, in the order of the
+// checks.
 int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte = nullptr);
 
 } // namespace settings

@@ -227,6 +227,21 @@ TEST(ChildLife, AChildWhoseProgramHasEndedEndsAtOnce)
     }
 }
 
+// A program started without standard error (a descriptor 2 closed by whoever started it) still
+// gives its child /dev/null there: no file the child opens later becomes its standard error.
+TEST(ChildLife, AProgramWithoutStandardErrorGivesItsChildNullThere)
+{
+    const int saved = ::dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    ::close(STDERR_FILENO);
+    ChildBytes answer;
+    const ChildOutcome outcome = runChild("test-reports-its-start", {}, answer);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ASSERT_EQ(outcome, ChildOutcome::Finished);
+    EXPECT_EQ(line(answer.bytes, "fd 2"), "/dev/null") << answer.bytes.constData();
+}
+
 // With no clock of its own put in, the wait for a child goes by the program's clock: a test clock
 // that moves a second a round stops a child that sends nothing after its quiet limit, as many
 // rounds as the limit has seconds, however fast the machine is.

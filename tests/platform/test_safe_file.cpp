@@ -106,8 +106,10 @@ TEST(SystemErrorText, CommonCausesInGermanWordsTheRestInTheSystemsWords)
         {ENOSPC, QStringLiteral("Der Datenträger ist voll.")},
         {EDQUOT, QStringLiteral("Der Datenträger ist voll.")},
         {EISDIR, QStringLiteral("Das ist ein Ordner, keine Datei.")},
+        {ELOOP, QStringLiteral("Der Pfad führt über zu viele oder im Kreis laufende Verknüpfungen.")},
+        {ENAMETOOLONG, QStringLiteral("Der Dateiname ist zu lang.")},
         {EIO, qt_error_string(EIO)},
-        {ENAMETOOLONG, qt_error_string(ENAMETOOLONG)},
+        {EMFILE, qt_error_string(EMFILE)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

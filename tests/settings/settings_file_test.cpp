@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 using settings::DecodeResult;
 using settings::Einstellungen;
@@ -833,61 +834,84 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         const char* what;
         void (*damage)(Einstellungen&);
         bool (*isDefault)(const Einstellungen&, const Einstellungen&);
-        const char* setting; // as the message names it
+        const char* setting; // as the message names it (UTF-8)
     };
     const Case cases[] = {
         {"abscissa maximum 1e12", [](Einstellungen& e) { e.SkalaMax = 1e12f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; }, "SkalaMin/SkalaMax"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; },
+         "\"Abszisse (X-Achse): Minimum und Maximum\" im Dialog \"Einstellungen Diagramm\""},
         {"abscissa minimum above the maximum", [](Einstellungen& e) { e.SkalaMin = 500.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; }, "SkalaMin/SkalaMax"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; },
+         "\"Abszisse (X-Achse): Minimum und Maximum\" im Dialog \"Einstellungen Diagramm\""},
         {"groundwater -40 degC", [](Einstellungen& e) { e.GwTemperatur = -40.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.GwTemperatur == d.GwTemperatur; }, "GwTemperatur"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.GwTemperatur == d.GwTemperatur; },
+         "\"Grundwassertemperatur (GWT)\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"porosity 100 %", [](Einstellungen& e) { e.PorositaetKf = 100.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.PorositaetKf == d.PorositaetKf; }, "PorositaetKf"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.PorositaetKf == d.PorositaetKf; },
+         "\"Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899)\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"threshold 150 %", [](Einstellungen& e) { e.SchrankenwertProzent = 150.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SchrankenwertProzent == d.SchrankenwertProzent; }, "SchrankenwertProzent"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchrankenwertProzent == d.SchrankenwertProzent; },
+         "\"Schrankenwert, Korngröße für Siebdurchgang bei\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"legend font 0 points", [](Einstellungen& e) { e.SchriftGrLegende = 0; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrLegende == d.SchriftGrLegende; }, "SchriftGrLegende"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrLegende == d.SchriftGrLegende; },
+         "\"Schriftgröße Legende und Statistik\" im Dialog \"Einstellungen Diagramm\""},
         {"sheet font 30000 points", [](Einstellungen& e) { e.SchriftGrBlattListe = 30000; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrBlattListe == d.SchriftGrBlattListe; }, "SchriftGrBlattListe"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrBlattListe == d.SchriftGrBlattListe; },
+         "\"Schriftgröße Datenblatt\" im Dialog \"Einstellungen Datenblatt\""},
         {"diagram width -3 cm", [](Einstellungen& e) { e.DiagBreite = -3.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.DiagBreite == d.DiagBreite; }, "DiagBreite"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.DiagBreite == d.DiagBreite; },
+         "\"Breite Diagramm\" im Dialog \"Einstellungen Diagramm\""},
         {"sheet offset 1e9 cm", [](Einstellungen& e) { e.BlattAnfangLinks = 1e9f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.BlattAnfangLinks == d.BlattAnfangLinks; }, "BlattAnfangLinks"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.BlattAnfangLinks == d.BlattAnfangLinks; },
+         "\"Anfang links (cm)\" im Dialog \"Einstellungen Datenblatt\""},
         {"line width 0", [](Einstellungen& e) { e.StrichstaerkeKurven = 0; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.StrichstaerkeKurven == d.StrichstaerkeKurven; }, "StrichstaerkeKurven"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.StrichstaerkeKurven == d.StrichstaerkeKurven; },
+         "\"Strichstärke Kurven\" im Dialog \"Einstellungen Diagramm\""},
         {"abscissa scale code 7", [](Einstellungen& e) { e.AbszSkala = 7; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.AbszSkala == d.AbszSkala; }, "AbszSkala"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.AbszSkala == d.AbszSkala; },
+         "\"Abszisse (X-Achse): logarithmische Skala / lineare Skalierung\" im Dialog \"Einstellungen Diagramm\""},
         {"rule above 100 % code -2", [](Einstellungen& e) { e.UeberschreitungRegel = -2; },
          [](const Einstellungen& e, const Einstellungen& d) {
              return e.UeberschreitungRegel == d.UeberschreitungRegel && e.UeberschreitungRegelAnzeige == d.UeberschreitungRegel;
-         }, "UeberschreitungRegel"},
+         },
+         "\"Verhalten bei Überschreitung von 100 %\" im Dialog \"Einstellungen Komponentenerkennung Petrographie\""},
         {"colour beyond 24 bits", [](Einstellungen& e) { e.FarbeBieske = -5; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.FarbeBieske == d.FarbeBieske; }, "FarbeBieske"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.FarbeBieske == d.FarbeBieske; },
+         "\"Kennkornlinie nach Bieske (Farbe)\" im Dialog \"Einstellungen Diagramm\""},
         {"kf unit of garbage around a unit", [](Einstellungen& e) { e.KfEinheit = QString::fromUtf8("m/s \x7f\xc3\xa4 m/s"); },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; }, "KfEinheit"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; },
+         "\"Berechnung Durchlässigkeitsbeiwert: Einheit\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"kf unit in another letter case", [](Einstellungen& e) { e.KfEinheit = "M/TAG"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; }, "KfEinheit"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; },
+         "\"Berechnung Durchlässigkeitsbeiwert: Einheit\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"kf method no list offers", [](Einstellungen& e) { e.KfVerfahren = "Beyer"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.KfVerfahren == d.KfVerfahren; }, "KfVerfahren"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KfVerfahren == d.KfVerfahren; },
+         "\"Berechnung Durchlässigkeitsbeiwert: Verfahren\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"porosity method of another list", [](Einstellungen& e) { e.DurchflussporositaetVerfahren = "Hennig (1966)"; },
          [](const Einstellungen& e, const Einstellungen& d) {
              return e.DurchflussporositaetVerfahren == d.DurchflussporositaetVerfahren;
-         }, "DurchflussporositaetVerfahren"},
+         },
+         "\"Durchflusswirksame Porosität nf [-]\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"mica content", [](Einstellungen& e) { e.GlimmergehaltWahl = "glimmrig"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.GlimmergehaltWahl == d.GlimmergehaltWahl; }, "GlimmergehaltWahl"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.GlimmergehaltWahl == d.GlimmergehaltWahl; },
+         "\"Glimmergehalt für Verfahren nach Zieschang\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"permeability scheme", [](Einstellungen& e) { e.DurchlaessigkeitsGliederung = "DIN 18130-2"; },
          [](const Einstellungen& e, const Einstellungen& d) {
              return e.DurchlaessigkeitsGliederung == d.DurchlaessigkeitsGliederung;
-         }, "DurchlaessigkeitsGliederung"},
+         },
+         "\"Gliederung der Gesteinsdurchlässigkeit\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"naming of the band", [](Einstellungen& e) { e.BenennungNorm = "ISO"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.BenennungNorm == d.BenennungNorm; }, "BenennungNorm"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.BenennungNorm == d.BenennungNorm; },
+         "\"Kurzzeichen im Diagrammkopf\" im Dialog \"Einstellungen Diagramm\""},
         {"default file type", [](Einstellungen& e) { e.Standarddateityp = "XLS"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.Standarddateityp == d.Standarddateityp; }, "Standarddateityp"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.Standarddateityp == d.Standarddateityp; },
+         "\"Standarddateityp\" im Dialog \"Einstellungen Dateien\""},
         {"heading with a control character", [](Einstellungen& e) { e.KopfUeberschrift = QString::fromUtf8("Brunnen\x1b[2J"); },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.KopfUeberschrift == d.KopfUeberschrift; }, "KopfUeberschrift"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.KopfUeberschrift == d.KopfUeberschrift; },
+         "\"Diagrammüberschrift\" im Dialog \"Einstellungen Kopfdaten Diagramm und Datenblatt\""},
         {"qualifier mark with a control character", [](Einstellungen& e) { e.ZusatzzeichenKuerzel[3] = "\x01"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.ZusatzzeichenKuerzel[3] == d.ZusatzzeichenKuerzel[3]; }, "ZusatzzeichenKuerzel(3)"},
+         [](const Einstellungen& e, const Einstellungen& d) { return e.ZusatzzeichenKuerzel[3] == d.ZusatzzeichenKuerzel[3]; },
+         "\"Gewichtsanteil mittel, Kürzel\" im Dialog \"Umwandlung undifferenzierter Kornfraktionen\""},
     };
     const Einstellungen changed = everyPersistedSettingChanged();
     for (const Case& c : cases) {
@@ -922,7 +946,7 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         EXPECT_EQ(messages.messages[0].text,
                   QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path())
                       + QStringLiteral("\" enthielt einen ungültigen Wert für die Einstellung ")
-                      + QString::fromLatin1(c.setting)
+                      + QString::fromUtf8(c.setting)
                       + QStringLiteral(". Er wurde durch seinen Standardwert ersetzt."));
     }
 
@@ -938,7 +962,10 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.endsWith(
         QStringLiteral("\" enthielt 3 ungültige Werte. Sie wurden durch ihre Standardwerte ersetzt:\r"
-                       "GwTemperatur, AbszSkala, KfEinheit")))
+                       "\"Grundwassertemperatur (GWT)\" im Dialog \"Einstellungen Parameterberechnungen\", "
+                       "\"Abszisse (X-Achse): logarithmische Skala / lineare Skalierung\" im Dialog "
+                       "\"Einstellungen Diagramm\", "
+                       "\"Berechnung Durchlässigkeitsbeiwert: Einheit\" im Dialog \"Einstellungen Parameterberechnungen\"")))
         << messages.messages[0].text.toStdString();
 
     // A file that holds only valid values loads without a word.
@@ -971,4 +998,125 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         ASSERT_TRUE(settings::kfEinheitTexte().contains(e.KfEinheit)) << round;
         ASSERT_EQ(messages.messages.size(), 1) << round;
     }
+}
+
+TEST_F(SettingsFile, MessageNamesTheReplacedSettingsAsTheDialogsShowThem)
+{
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    struct Case {
+        const char* what;
+        void (*damage)(Einstellungen&);
+        std::vector<const char*> names; // in the order of the checks (UTF-8)
+    };
+    const Case cases[] = {
+        {"a number and a code",
+         [](Einstellungen& e) {
+             e.GwTemperatur = 400.0f;
+             e.UeberschreitungRegel = 0;
+         },
+         {"\"Grundwassertemperatur (GWT)\" im Dialog \"Einstellungen Parameterberechnungen\"",
+          "\"Verhalten bei Überschreitung von 100 %\" im Dialog \"Einstellungen Komponentenerkennung Petrographie\""}},
+        {"a chosen text and a colour",
+         [](Einstellungen& e) {
+             e.FarbeKornsumme = 0x01000000;
+             e.NutzporositaetVerfahren = "Golf";
+         },
+         {"\"Entwässerbare Porosität (Effekt. Porosität) ne [-]\" im Dialog \"Einstellungen Parameterberechnungen\"",
+          "\"Kornsummenkurve - Theoret. Mittelwert (Farbe)\" im Dialog \"Einstellungen Diagramm\""}},
+        // The same caption in two dialogs: the dialog tells them apart.
+        {"the scale pair and font sizes of two dialogs",
+         [](Einstellungen& e) {
+             e.SkalaMin = 0.0f;
+             e.SchriftGrBlattUeberschrift = 99;
+             e.SchriftGrDiagUeberschrift = 0;
+         },
+         {"\"Schriftgröße Überschrift\" im Dialog \"Einstellungen Diagramm\"",
+          "\"Schriftgröße Überschrift\" im Dialog \"Einstellungen Datenblatt\"",
+          "\"Abszisse (X-Achse): Minimum und Maximum\" im Dialog \"Einstellungen Diagramm\""}},
+        {"a setting no dialog shows and texts of the grade table",
+         [](Einstellungen& e) {
+             e.FensterTeilung = 5;
+             e.ZusatzzeichenMin[1] = "0\t";
+             e.ZusatzzeichenMax[5] = "\x7f";
+         },
+         {"\"Teilung des Hauptfensters (vertikal oder horizontal)\"",
+          "\"Gewichtsanteil sehr schwach, min. [%]\" im Dialog \"Umwandlung undifferenzierter Kornfraktionen\"",
+          "\"Gewichtsanteil sehr stark, max. [%]\" im Dialog \"Umwandlung undifferenzierter Kornfraktionen\""}},
+        {"one setting no dialog shows", [](Einstellungen& e) { e.Ansicht = 3; },
+         {"\"Ansicht des Hauptfensters (Diagramm oder Datenblatt)\""}},
+        {"a header text without a label of its own", [](Einstellungen& e) { e.KopfAdresse2 = "Weg\r12"; },
+         {"\"Firmenadresse (2. Zeile)\" im Dialog \"Einstellungen Kopfdaten Diagramm und Datenblatt\""}},
+    };
+    const Einstellungen changed = everyPersistedSettingChanged();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Einstellungen bad = changed;
+        c.damage(bad);
+        const QByteArray record = settings::encodeSettingsRecord(bad);
+        writeFile(path(), record);
+        settings::resetEinstellungen();
+        messages.messages.clear();
+        settings::EinstellungenLaden();
+
+        QStringList names;
+        for (const char* n : c.names)
+            names << QString::fromUtf8(n);
+        const QString file = QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path());
+        const QString expected =
+            names.size() == 1
+                ? file + QStringLiteral("\" enthielt einen ungültigen Wert für die Einstellung ") + names[0]
+                      + QStringLiteral(". Er wurde durch seinen Standardwert ersetzt.")
+                : file + QStringLiteral("\" enthielt %1 ungültige Werte. Sie wurden durch ihre Standardwerte ersetzt:")
+                             .arg(names.size())
+                      + QChar('\r') + names.join(QStringLiteral(", "));
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].text, expected);
+        // The names are the message's only: the file on disk is left as it was.
+        EXPECT_EQ(readFile(path()), record);
+    }
+}
+
+TEST_F(SettingsFile, EveryCheckedSettingHasItsOwnNameForTheUser)
+{
+    // Every value the checks look at, damaged at once.
+    Einstellungen e;
+    for (float* f : {&e.GwTemperatur, &e.PorositaetKf, &e.SchrankenwertProzent, &e.AbbruchProzent, &e.DiagBreite,
+                     &e.DiagHoehe, &e.BlattBreite, &e.BlattHoehe, &e.DiagAnfangLinks, &e.DiagAnfangOben,
+                     &e.BlattAnfangLinks, &e.BlattAnfangOben, &e.SkalaMin})
+        *f = -5000.0f;
+    for (int16_t* i : {&e.SchriftGrLegende, &e.SchriftGrBlattListe, &e.SchriftGrBlattKopf, &e.SchriftGrDiagramm,
+                       &e.SchriftGrDiagUeberschrift, &e.SchriftGrBlattUeberschrift, &e.SchriftGrDiagKopf,
+                       &e.StrichstaerkeKurven, &e.SymbolGroesse, &e.Ansicht, &e.FensterTeilung, &e.StatusleisteAnzeige,
+                       &e.AbszSkala, &e.OrdinateSkala, &e.Absz1Einheit, &e.Absz2Einheit, &e.FraktionierungNorm,
+                       &e.BeyerInterpoliert, &e.UeberschreitungRegel})
+        *i = 0;
+    for (QString* t : {&e.KfVerfahren, &e.KfEinheit, &e.GlimmergehaltWahl, &e.GesamtporositaetVerfahren,
+                       &e.NutzporositaetVerfahren, &e.DurchflussporositaetVerfahren, &e.DurchlaessigkeitsGliederung,
+                       &e.BenennungNorm, &e.Standarddateityp, &e.FrostVerfahren, &e.KopfUeberschrift,
+                       &e.LegendeUeberschrift, &e.KopfFirmenname, &e.KopfAdresse1, &e.KopfAdresse2,
+                       &e.KopfProbenehmer, &e.KopfArtProbe})
+        *t = QStringLiteral("x\x01");
+    for (int i = 1; i <= 5; ++i)
+        for (auto* tabelle : {&e.ZusatzzeichenMin, &e.ZusatzzeichenMax, &e.ZusatzzeichenKuerzel})
+            (*tabelle)[size_t(i)] = QStringLiteral("\x02");
+    for (int32_t* c : {&e.FarbeSaeule135, &e.FarbeSaeule246, &e.FarbeKornsumme, &e.FarbeHuellkurven, &e.FarbeBieske,
+                       &e.FarbeSchnittpunkte, &e.FarbeRueckstand, &e.FarbeKornverteilung, &e.FarbeKeineBerechnungDiag,
+                       &e.FarbeKeineBerechnungBlatt})
+        *c = -1;
+
+    QStringList names;
+    const int replaced = settings::EinstellungenPruefen(e, &names);
+    EXPECT_EQ(e, Einstellungen{});
+    ASSERT_EQ(names.size(), replaced);
+    // Each is named by its caption (in quotes, never by its field name) and told apart from
+    // every other.
+    for (const QString& n : names) {
+        EXPECT_TRUE(n.startsWith(QLatin1Char('"'))) << n.toStdString();
+        EXPECT_FALSE(n.contains(QLatin1Char('&'))) << n.toStdString();
+        EXPECT_FALSE(n.contains(QStringLiteral(":\""))) << n.toStdString();   // no closing colon
+    }
+    QStringList unique = names;
+    unique.removeDuplicates();
+    EXPECT_EQ(unique, names);
 }
