@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTableView>
 #include <QAction>
 #include <QToolButton>
@@ -50,6 +51,47 @@ std::vector<Placed> statusRow(double H)
         {"status_info_4", {7970, H - 1200, 1700, 288}},  {"status_label_5", {9750, H - 1180, 1400, 255}},
         {"status_info_5", {11150, H - 1200, 2000, 285}}, {"status_info_6", {13230, H - 1200, 500, 285}},
     };
+}
+
+// Toolbar, edit box and hint, table, data control, picture, record label and status row lie
+// inside the window, each with a size, none over another, and table and picture end above the
+// status line.
+void expectSideBySideInsideTheWindow(HMaske& w)
+{
+    const double W = w.fensterBreite();
+    const double H = w.fensterHoehe();
+    QList<QWidget*> teile;
+    for (QToolButton* b : w.client->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        teile << b;
+    teile << w.EditBox << w.AnzeigeFeldname << w.dbgTabelle << w.Adodc1 << w.Grafik << w.AnzeigeDatensatzNamePetro;
+    for (QWidget* c : w.statusControls)
+        teile << c;
+    for (QWidget* t : teile) {
+        const TwipsRect r = twipsGeometry(t);
+        EXPECT_GE(r.left, 0) << t->objectName().toStdString();
+        EXPECT_GE(r.top, 0) << t->objectName().toStdString();
+        EXPECT_LE(r.left + r.width, W - mainwindow::kRahmenBreite) << t->objectName().toStdString();
+        EXPECT_LE(r.top + r.height, H - mainwindow::kRahmenHoehe) << t->objectName().toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), w.client->size()).contains(t->geometry()))
+            << t->objectName().toStdString() << " " << t->geometry().right() << "," << t->geometry().bottom() << " in "
+            << w.client->width() << "x" << w.client->height() << " window " << w.width() << "x" << w.height();
+    }
+    for (QWidget* t : std::initializer_list<QWidget*>{w.dbgTabelle, w.Grafik}) {
+        EXPECT_GT(t->width(), 0) << t->objectName().toStdString();
+        EXPECT_GT(t->height(), 0) << t->objectName().toStdString();
+        EXPECT_LT(twipsGeometry(t).top + twipsGeometry(t).height, w.Statuslinie->y1) << t->objectName().toStdString();
+    }
+    // The status bar's first field overlaps the end of its label by design.
+    for (qsizetype i = 0; i < teile.size(); ++i) {
+        for (qsizetype j = i + 1; j < teile.size(); ++j) {
+            if (teile[i] == w.statusControls[0] && teile[j] == w.statusControls[1])
+                continue;
+            if (teile[i]->isHidden() || teile[j]->isHidden())
+                continue;
+            EXPECT_FALSE(teile[i]->geometry().intersects(teile[j]->geometry()))
+                << teile[i]->objectName().toStdString() << " over " << teile[j]->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, FirstLayoutOfTheHorizontalSplitAtTheDesignSize)
@@ -217,7 +259,6 @@ TEST_F(MainWindowTest, ANarrowWindowContinuesToolbarAndStatusBarInFurtherRows)
             settings::einstellungen().FensterTeilung = teilung;
             w.setFenstergroesse(breite, 9000);
             w.HauptfensterAnordnen();
-            const double W = w.fensterBreite();
             const double H = w.fensterHoehe();
             const double oben = twipsGeometry(w.dbgTabelle).top - 600;
             const double unten = H - 1180 - twipsGeometry(w.statusControls[0]).top;
@@ -225,29 +266,7 @@ TEST_F(MainWindowTest, ANarrowWindowContinuesToolbarAndStatusBarInFurtherRows)
             EXPECT_EQ(std::fmod(oben, mainwindow::kToolbarZeile), 0.0);
             EXPECT_GT(unten, 0);
             EXPECT_EQ(std::fmod(unten, mainwindow::kStatusZeile), 0.0);
-            QList<QWidget*> teile;
-            for (QToolButton* b : w.client->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-                teile << b;
-            teile << w.EditBox << w.AnzeigeFeldname << w.dbgTabelle << w.Adodc1 << w.Grafik
-                  << w.AnzeigeDatensatzNamePetro;
-            for (QWidget* c : w.statusControls)
-                teile << c;
-            for (QWidget* t : teile) {
-                const TwipsRect r = twipsGeometry(t);
-                EXPECT_LE(r.left + r.width, W - mainwindow::kRahmenBreite) << t->objectName().toStdString();
-                EXPECT_LE(r.top + r.height, H - mainwindow::kRahmenHoehe) << t->objectName().toStdString();
-            }
-            // The status bar's first field overlaps the end of its label by design.
-            for (qsizetype i = 0; i < teile.size(); ++i) {
-                for (qsizetype j = i + 1; j < teile.size(); ++j) {
-                    if (teile[i] == w.statusControls[0] && teile[j] == w.statusControls[1])
-                        continue;
-                    if (teile[i]->isHidden() || teile[j]->isHidden())
-                        continue;
-                    EXPECT_FALSE(teile[i]->geometry().intersects(teile[j]->geometry()))
-                        << teile[i]->objectName().toStdString() << " over " << teile[j]->objectName().toStdString();
-                }
-            }
+            expectSideBySideInsideTheWindow(w);
             // The edit box left its place: it keeps its design width, its hint right behind it.
             EXPECT_EQ(twipsGeometry(w.EditBox).width, 2000);
             EXPECT_EQ(twipsGeometry(w.AnzeigeFeldname).left,
@@ -265,6 +284,30 @@ TEST_F(MainWindowTest, ANarrowWindowContinuesToolbarAndStatusBarInFurtherRows)
             QTest::keyClick(&w, teilung == 1 ? Qt::Key_F11 : Qt::Key_F12);
             EXPECT_EQ(twipsGeometry(w.dbgTabelle), tabelle);
             EXPECT_EQ(twipsGeometry(w.Grafik), bild);
+        }
+    }
+}
+
+// The window system gives the window a size below the split's least height, again and again
+// (as a user drags its border): the window grows back to the least height, and its surface, the
+// status row and the picture are laid out for the size the window then has, never for the one
+// given.
+TEST_F(MainWindowTest, ASizeBelowTheLeastIsLaidOutForTheSizeTheWindowGetsBack)
+{
+    HMaske& w = open();
+    for (const int16_t teilung : {int16_t(2), int16_t(1)}) {
+        QTest::keyClick(&w, teilung == 1 ? Qt::Key_F11 : Qt::Key_F12);
+        for (const int hoehe : {250, 300, 250}) {
+            SCOPED_TRACE("split " + std::to_string(teilung) + " height " + std::to_string(hoehe));
+            w.resize(725, hoehe);
+            QCoreApplication::processEvents();
+            const int sicht = w.height() - w.menuBar()->height();
+            EXPECT_GT(w.height(), hoehe) << "the window grew back";
+            EXPECT_EQ(w.client->height(), sicht) << "the surface fills the window's view";
+            EXPECT_EQ(mainwindow::twipsToPixels(w.fensterHoehe() - mainwindow::kRahmenHoehe), sicht);
+            EXPECT_EQ(w.client->width(), w.width());
+            expectSideBySideInsideTheWindow(w);
+            EXPECT_LT(mainwindow::twipsToPixels(w.Statuslinie->y1), sicht);
         }
     }
 }
@@ -305,10 +348,10 @@ TEST_F(MainWindowTest, EditBoxAndRecordLabelKeepTheirPlaceWhereTheirWidthWouldBe
     // A narrow picture: the record label spans it whatever its width, and never reaches over the
     // table.
     w.setFenstergroesse(7500, 7000);
-    w.TeilerPosition[0] = 6000;
+    w.TeilerPosition[0] = 5900;  // just inside four fifths of the window (5934)
     w.HauptfensterAnordnen();
     const TwipsRect picture = twipsGeometry(w.Grafik);
-    EXPECT_EQ(picture.width, 7500 - 6198 - 250);
+    EXPECT_EQ(picture.width, 7500 - 6098 - 250);
     const TwipsRect label = twipsGeometry(w.AnzeigeDatensatzNamePetro);
     EXPECT_EQ(label.left, picture.left);
     EXPECT_EQ(label.width, picture.width);
@@ -423,6 +466,83 @@ TEST_F(MainWindowTest, DraggingStopsAtOneFifthAndFourFifthsOfTheWindow)
             EXPECT_EQ(twipsGeometry(w.dbgTabelle).width, got - 66 - 120);
         else
             EXPECT_EQ(twipsGeometry(w.Grafik).top, got + 132 + 200);
+        window.reset();
+    }
+}
+
+// A splitter dragged on a large window and the window made smaller: where the position lies
+// beyond the drag's upper limit there (four fifths), the frame stands at it (in split 2 no further
+// than leaves the picture its least height), so that table, picture, record label and status
+// row stay side by side inside the window, also after switching the split there and back. A
+// position that fits stays, and the window made large again has the splitter where it was left.
+TEST_F(MainWindowTest, ASplitterLeftOnALargerWindowStandsInsideASmallerOne)
+{
+    struct Case {
+        int16_t teilung;
+        double ziel;        // where the mouse left the splitter on the 27000 x 15000 window
+        double gezogen;     // the frame's Left, or its Top below the toolbar's rows, there
+        double breite, hoehe;  // the smaller window
+        double klein;       // the frame on it (-1: only inside the window)
+    };
+    const Case cases[] = {
+        {1, 26000, 27000.0f / 5 * 4 - 66, 12000, 9000, 12000.0f / 5 * 4 - 66},  // 21534, 9534
+        {1, 6000, 6000 - 66, 12000, 9000, 6000 - 66},
+        {1, 26000, 27000.0f / 5 * 4 - 66, 7500, 5500, 7500.0f / 5 * 4 - 66},    // the least size
+        {1, 500, 27000.0f / 5 - 66, 7500, 5500, 27000.0f / 5 - 66},             // 5334 fits
+        // The picture keeps 300 between 132 + 200 below the frame and 1400 above the room's end.
+        {2, 14900, 15000.0f / 5 * 4 - 66, 27000, 8000, 8000 - 132 - 1600 - 300},  // 11934, 5968
+        {2, 3000, 3000 - 66, 27000, 8000, 3000 - 66},
+        {2, 14900, 15000.0f / 5 * 4 - 66, 11000, 6000, -1},  // further rows above and below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("split " + std::to_string(c.teilung) + " to " + std::to_string(c.ziel) + " on "
+                     + std::to_string(c.breite) + " x " + std::to_string(c.hoehe));
+        HMaske& w = open();
+        settings::einstellungen().FensterTeilung = c.teilung;
+        const bool split1 = c.teilung == 1;
+        const auto stelle = [&] {
+            return split1 ? twipsGeometry(w.FensterTeilerV).left
+                          : twipsGeometry(w.FensterTeilerH).top - (twipsGeometry(w.dbgTabelle).top - 600);
+        };
+        w.setFenstergroesse(27000, 15000);
+        w.HauptfensterAnordnen();
+        // Left of a fifth of this window, where no drag could put it: the design position stays.
+        if (split1) {
+            EXPECT_EQ(stelle(), 4080);
+        }
+        if (split1) {
+            w.FormMouseDown(1, twipsGeometry(w.FensterTeilerV).left + 66, 5000);
+            w.FormMouseMove(1, c.ziel, 5000);
+            w.FormMouseUp(1, c.ziel, 5000);
+        } else {
+            w.FormMouseDown(1, 5000, twipsGeometry(w.FensterTeilerH).top - 20);
+            w.FormMouseMove(1, 5000, c.ziel);
+            w.FormMouseUp(1, 5000, c.ziel);
+        }
+        ASSERT_EQ(stelle(), c.gezogen);
+        const double position = w.TeilerPosition[split1 ? 0 : 1];
+
+        w.setFenstergroesse(c.breite, c.hoehe);
+        w.HauptfensterAnordnen();
+        if (c.klein >= 0) {
+            EXPECT_EQ(stelle(), c.klein);
+        }
+        expectSideBySideInsideTheWindow(w);
+        const TwipsRect tabelle = twipsGeometry(w.dbgTabelle);
+        const TwipsRect bild = twipsGeometry(w.Grafik);
+        QTest::keyClick(&w, split1 ? Qt::Key_F12 : Qt::Key_F11);
+        expectSideBySideInsideTheWindow(w);
+        QTest::keyClick(&w, split1 ? Qt::Key_F11 : Qt::Key_F12);
+        expectSideBySideInsideTheWindow(w);
+        if (c.breite >= 11000) {  // split 2 widens a narrower window: that one does not come back
+            EXPECT_EQ(twipsGeometry(w.dbgTabelle), tabelle);
+            EXPECT_EQ(twipsGeometry(w.Grafik), bild);
+        }
+        // The user's position is kept for a window large enough for it.
+        EXPECT_EQ(w.TeilerPosition[split1 ? 0 : 1], position);
+        w.setFenstergroesse(27000, 15000);
+        w.HauptfensterAnordnen();
+        EXPECT_EQ(stelle(), c.gezogen);
         window.reset();
     }
 }

@@ -44,41 +44,71 @@ QString boxText(const QWidget* box)
 
 class WheelInDialogs : public dialogtest::SettingsDialogTest {};
 
+// A page higher than the room scrolls up and down; one only too wide scrolls sideways (the
+// dialog then shows its whole height), from the plain wheel as from a wheel turned sideways.
 TEST_F(WheelInDialogs, OverAnUnfocusedListBoxOnAScrolledPageTheWheelScrollsThePage)
 {
+    struct Drehung {
+        const char* name;
+        bool seitwaerts;  // the wheel turned sideways (else the plain wheel, up and down)
+    };
+    const Drehung drehungen[] = {{"the plain wheel", false}, {"the wheel turned sideways", true}};
+    for (const Drehung& drehung : drehungen) {
+        SCOPED_TRACE(drehung.name);
+        openWith<FEinstellungenParameterberechnungen>(
+            EinstellungenParameterberechnungenZeigen, [&](FEinstellungenParameterberechnungen& d) {
+                auto* bildlauf = d.findChild<QScrollArea*>(QStringLiteral("Bildlauf"));
+                ASSERT_NE(bildlauf, nullptr) << "the dialog is larger than the test's screen: its controls scroll";
+                QComboBox* liste = d.abs_poro;
+                ASSERT_EQ(liste->currentText(), QStringLiteral("Balke et al. (2000)"));
+                bildlauf->ensureWidgetVisible(liste);
+                const bool nurSeitwaerts = bildlauf->verticalScrollBar()->maximum() == 0;
+                if (drehung.seitwaerts && !nurSeitwaerts) {
+                    click(d.CancelButton);
+                    return;  // a page that scrolls up and down takes the plain wheel only
+                }
+                QScrollBar* leiste = nurSeitwaerts ? bildlauf->horizontalScrollBar() : bildlauf->verticalScrollBar();
+                ASSERT_GT(leiste->maximum(), 0);
+                const int vorher = leiste->value();
+                // Toward the side the page can still go.
+                const int richtung = vorher > leiste->minimum() ? 1 : -1;
+                d.OKButton->setFocus(Qt::TabFocusReason);
+                ASSERT_FALSE(liste->hasFocus());
+
+                wheel(liste, richtung, drehung.seitwaerts);
+                EXPECT_EQ(liste->currentText(), QStringLiteral("Balke et al. (2000)"));
+                EXPECT_NE(leiste->value(), vorher) << "the page scrolled";
+                EXPECT_FALSE(liste->hasFocus());
+                // Over a number box without the focus the same.
+                if (QAbstractSpinBox* zahl = d.findChild<QAbstractSpinBox*>(); zahl && zahl->isVisibleTo(&d)) {
+                    bildlauf->ensureWidgetVisible(zahl);
+                    const QString text = boxText(zahl);
+                    const int zuvor = leiste->value();
+                    wheel(zahl, zuvor > leiste->minimum() ? 1 : -1, drehung.seitwaerts);
+                    EXPECT_NE(leiste->value(), zuvor) << zahl->objectName().toStdString();
+                    EXPECT_EQ(boxText(zahl), text);
+                    EXPECT_FALSE(zahl->hasFocus());
+                }
+                click(d.OKButton);
+                EXPECT_EQ(settings::einstellungen().GesamtporositaetVerfahren, QStringLiteral("Balke et al. (2000)"));
+            });
+    }
+    // Given the focus (a click or Tab), the list takes the wheel; the page stays.
     openWith<FEinstellungenParameterberechnungen>(
         EinstellungenParameterberechnungenZeigen, [&](FEinstellungenParameterberechnungen& d) {
             auto* bildlauf = d.findChild<QScrollArea*>(QStringLiteral("Bildlauf"));
-            ASSERT_NE(bildlauf, nullptr) << "the dialog is larger than the test's screen: its controls scroll";
+            ASSERT_NE(bildlauf, nullptr);
             QComboBox* liste = d.abs_poro;
-            ASSERT_EQ(liste->currentText(), QStringLiteral("Balke et al. (2000)"));
-            bildlauf->ensureWidgetVisible(liste);
-            // A page higher than the room scrolls up and down; one only too wide, sideways (the
-            // dialog then shows its whole height): the wheel is turned that way.
-            const bool seitwaerts = bildlauf->verticalScrollBar()->maximum() == 0;
-            QScrollBar* leiste = seitwaerts ? bildlauf->horizontalScrollBar() : bildlauf->verticalScrollBar();
-            QScrollBar* senkrecht = bildlauf->verticalScrollBar();
-            ASSERT_GT(leiste->maximum(), 0);
-            const int vorher = leiste->value();
-            // Toward the side the page can still go.
-            const int richtung = vorher > leiste->minimum() ? 1 : -1;
-            d.OKButton->setFocus(Qt::TabFocusReason);
-            ASSERT_FALSE(liste->hasFocus());
-
-            wheel(liste, richtung, seitwaerts);
-            EXPECT_EQ(liste->currentText(), QStringLiteral("Balke et al. (2000)"));
-            EXPECT_NE(leiste->value(), vorher) << "the page scrolled";
-            EXPECT_FALSE(liste->hasFocus());
-
-            // Given the focus (a click or Tab), the list takes the wheel; the page stays.
             bildlauf->ensureWidgetVisible(liste);
             liste->setFocus(Qt::TabFocusReason);
-            const int seite = senkrecht->value();
+            const int seite = bildlauf->verticalScrollBar()->value();
+            const int quer = bildlauf->horizontalScrollBar()->value();
             // Toward the user is the next entry, away the one before.
             wheel(liste, liste->currentIndex() + 1 < liste->count() ? -1 : 1);
             const QString gewaehlt = liste->currentText();
             EXPECT_NE(gewaehlt, QStringLiteral("Balke et al. (2000)"));
-            EXPECT_EQ(senkrecht->value(), seite);
+            EXPECT_EQ(bildlauf->verticalScrollBar()->value(), seite);
+            EXPECT_EQ(bildlauf->horizontalScrollBar()->value(), quer);
             click(d.OKButton);
             EXPECT_EQ(settings::einstellungen().GesamtporositaetVerfahren, gewaehlt);
         });

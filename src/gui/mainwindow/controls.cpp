@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -199,6 +200,20 @@ protected:
 };
 
 } // namespace
+
+void PageScrollArea::wheelEvent(QWheelEvent* event)
+{
+    const QScrollBar* senkrecht = verticalScrollBar();
+    QScrollBar* waagrecht = horizontalScrollBar();
+    const QPoint winkel = event->angleDelta();
+    if (senkrecht->minimum() == senkrecht->maximum() && waagrecht->minimum() < waagrecht->maximum()
+        && std::abs(winkel.y()) > std::abs(winkel.x())) {
+        // The sideways scroll bar takes a turn up or down as one to the left or right.
+        QCoreApplication::sendEvent(waagrecht, event);
+        return;
+    }
+    QScrollArea::wheelEvent(event);
+}
 
 void installWheelGuard()
 {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QScrollArea>
 #include <QString>
 
 #include <cstdint>
@@ -59,6 +60,17 @@ QSize platzFuerFenster(const QWidget* owner, bool mitRahmen = true);
 // focus. One filter on the application does it; every window that holds such boxes installs it
 // (once for the run; later calls do nothing).
 void installWheelGuard();
+
+// A page that scrolls inside its window. Where it can scroll only sideways (a page only too wide
+// shows its whole height), the plain wheel turned up or down scrolls it sideways, as a wheel
+// turned sideways does; also where the wheel comes from a box that does not take it.
+class PageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};
 
 // Sets the text colour of a label or another control (0x00BBGGRR).
 void setForeColour(QWidget* control, int32_t bgr);

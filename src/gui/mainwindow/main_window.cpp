@@ -169,7 +169,7 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.svg")));
     // The surface fills the view; it is larger only where the screen cannot give the window the
     // least size of its split, and then the view scrolls.
-    Bildlauf = new QScrollArea(this);
+    Bildlauf = new PageScrollArea(this);
     Bildlauf->setObjectName(QStringLiteral("HMaskeBildlauf"));
     Bildlauf->setFrameShape(QFrame::NoFrame);
     Bildlauf->setFocusPolicy(Qt::NoFocus);
@@ -428,8 +428,10 @@ void HMaske::inDenBildschirm()
 
 void HMaske::clientResized()
 {
+    ++groesseWirdGemeldet_;
     groesseAusFlaeche();
     HauptfensterAnordnen();
+    --groesseWirdGemeldet_;
 }
 
 void HMaske::groesseAusFlaeche()

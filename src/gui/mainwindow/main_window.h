@@ -174,6 +174,9 @@ private:
     void flaecheAbgleichen();
     int menuBarHeight(int windowWidth) const;
     void clampSize(double minBreite, double minHoehe);
+    // Inside the handling of a resize the clamp is put off until it is done (true); once done
+    // the window is laid out again from its real size.
+    bool spaeterKlemmen();
     // Keeps the surface at the part of the least height that the screen cannot give the window.
     void flaechenMinimum(double minHoehe);
     // Flows toolbar and status bar into the view's width (kopfZusatz_, fussZusatz_), keeps the
@@ -197,6 +200,10 @@ private:
     void inDenBildschirm();
     void layoutSplit1();
     void layoutSplit2();
+    // The Top of the horizontal splitter frame below the toolbar's rows for a wanted one, in a
+    // room of `raum` twips between the toolbar's rows and the status bar's: no further than the
+    // drag's upper limit, table and picture each at least their least height.
+    double teilerHImFenster(double position, double raum) const;
     void layoutStatusRow();
     void layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, bool ueberGanzemBild);
     void redraw();
@@ -230,6 +237,8 @@ private:
     double breite_ = 14100.0;  // twips
     double hoehe_ = 10080.0;   // twips
     int layoutDepth_ = 0;
+    int groesseWirdGemeldet_ = 0;     // inside the handling of a resize of the surface
+    bool klemmeAngefordert_ = false;  // a clamp put off until that handling is done is pending
     // The toolbar: each button, the edit box and its hint with its place at design (twips) and
     // its group (a new row starts only between groups).
     struct ToolbarTeil {

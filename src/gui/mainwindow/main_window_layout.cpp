@@ -124,6 +124,21 @@ Fluss statusFluss(double sichtbareBreite)
     return fliessen(teile, sichtbareBreite);
 }
 
+// The splitter frame's Left (split 1) or Top below the toolbar's rows (split 2) no further than
+// the drag may put it: its centre at most at four fifths of the room (`groesse`, twips; counted
+// in 32-bit floats as the drag counts). A position before that stays as it is, also one left of
+// the drag's lower limit (the design position on a large window): it leaves everything inside.
+double hoechstensVierFuenftel(double groesse, double position, double halbeDicke)
+{
+    const float fourFifths = static_cast<float>(groesse) / 5.0f * 4.0f;
+    return std::min(position, double(fourFifths) - halbeDicke);
+}
+
+// In split 2 the table and the picture each keep at least this height beside the splitter
+// (twips): where a fifth of the window is less than the picture's margins, the drag's limits
+// alone would give it none.
+constexpr double kKleinsteHoehe2 = 300;
+
 // The edit box at design (twips).
 constexpr double kEditBoxLinks = 10360, kEditBoxOben = 105, kEditBoxBreite = 2000;
 // Between the record label's band and the picture below it in split 1 (twips).
@@ -178,6 +193,10 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     const QSizeF groesste = groessteFenstergroesse();
     const bool zuHoch = minHoehe > groesste.height();
     if (minBreite <= groesste.width() && !zuHoch) {
+        if (fensterBreite() >= minBreite && fensterHoehe() >= minHoehe)
+            return;
+        if (spaeterKlemmen())
+            return;
         // A surface still higher than the window from an earlier layout: the window keeps its
         // own height while it grows in width.
         if (fensterBreite() < minBreite)
@@ -197,6 +216,8 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     const double neueHoehe = std::max(hoehe, std::min(minHoehe, groesste.height()));
     if (neueBreite == breite && neueHoehe == hoehe)
         return;
+    if (spaeterKlemmen())
+        return;
     if (neueBreite != breite)
         breite_ = neueBreite;
     if (neueHoehe != hoehe && !zuHoch)
@@ -204,6 +225,30 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     const int w = std::max(0, twipsToPixels(neueBreite - kRahmenBreite));
     const int h = std::max(0, twipsToPixels(neueHoehe - kRahmenHoehe));
     resize(w, h + menuBarHeight(w));
+}
+
+bool HMaske::spaeterKlemmen()
+{
+    // A size set while the window's resize is being handled does not last: the layouts of the
+    // window and its scroll area that are still on their way place the surface for the size being
+    // handled once this pass returns, and a window system that answers later reports a size the
+    // window already has, so no resize follows. This pass lays out for the size the window has;
+    // the clamp follows right after, from the size the window then really has, and lays out again
+    // for the clamped size.
+    if (groesseWirdGemeldet_ == 0)
+        return false;
+    if (!klemmeAngefordert_) {
+        klemmeAngefordert_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                klemmeAngefordert_ = false;
+                groesseAusFlaeche();
+                HauptfensterAnordnen();
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
 }
 
 void HMaske::flaechenMinimum(double minHoehe)
@@ -318,7 +363,11 @@ void HMaske::layoutSplit1()
         TeilerPosition[0] = twLeft(FensterTeilerV);
     const double W = fensterBreite();
     const double H = fensterHoehe();
-    setTwipsGeometry(FensterTeilerV, TeilerPosition[0], 0, twWidth(FensterTeilerV), H);
+    // A position that a wider window left beyond the drag's upper limit in this one stands at
+    // that limit, so that table and picture stay side by side inside the window; the position
+    // itself is kept and comes back where the window is wide enough for it again.
+    const double teiler = hoechstensVierFuenftel(W, TeilerPosition[0], twWidth(FensterTeilerV) / 2);
+    setTwipsGeometry(FensterTeilerV, teiler, 0, twWidth(FensterTeilerV), H);
 
     // Table and picture begin below the toolbar's last row (R) and end above the status bar's
     // first row, which its further rows (F) lift.
@@ -359,7 +408,10 @@ void HMaske::layoutSplit2()
         if (groessteFenstergroesse().height() - R - fussZusatz_ < kHMaskeHoehe)
             TeilerPosition[1] = std::round(TeilerPosition[1] * (unten - R) / kHMaskeHoehe);
     }
-    setTwipsGeometry(FensterTeilerH, 0, TeilerPosition[1] + R, W, twHeight(FensterTeilerH));
+    // As in split 1, a position beyond the limit in this window stands at it and is kept for a
+    // higher window.
+    setTwipsGeometry(FensterTeilerH, 0, teilerHImFenster(TeilerPosition[1], unten - R) + R, W,
+                     twHeight(FensterTeilerH));
     teilerVersatzH_ = R;
 
     const double Q = twTop(FensterTeilerH);
@@ -371,6 +423,18 @@ void HMaske::layoutSplit2()
 
     layoutStatusRow();
     layoutZoomImagesAndRecordLabel(Q + T / 2, Q + T / 2, false);
+}
+
+double HMaske::teilerHImFenster(double position, double raum) const
+{
+    // Between the toolbar's rows and the status bar's (`raum`): the drag's upper limit, then the
+    // least heights. The picture spans from T + 200 below the frame to 1400 above the room's bottom;
+    // the table, with its data control and half the frame below it, from 730 above the frame.
+    const double T = twHeight(FensterTeilerH);
+    const double p = hoechstensVierFuenftel(raum, position, T / 2);
+    const double bildGrenze = raum - T - 1600 - kKleinsteHoehe2;
+    const double tabellenGrenze = 730 + twHeight(Adodc1) + T / 2 + kKleinsteHoehe2;
+    return std::max(std::min(p, bildGrenze), tabellenGrenze);
 }
 
 void HMaske::layoutStatusRow()
@@ -489,10 +553,12 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
             return;
         setMauszeiger(7);
         FensterTeilerH->show();
-        // Measured from below the toolbar's rows, as the layout places the frame.
+        // Measured from below the toolbar's rows, as the layout places the frame, and no further
+        // than the layout would place it.
         const double R = teilerVersatzH_;
-        const float fy = betweenFifths(fensterHoehe() - R - fussZusatz_, y - R);
-        moveTwips(FensterTeilerH, twLeft(FensterTeilerH), R + fy - twHeight(FensterTeilerH) / 2);
+        const double raum = fensterHoehe() - R - fussZusatz_;
+        const float fy = betweenFifths(raum, y - R);
+        moveTwips(FensterTeilerH, twLeft(FensterTeilerH), R + teilerHImFenster(fy - twHeight(FensterTeilerH) / 2, raum));
     }
 }
 

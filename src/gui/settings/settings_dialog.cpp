@@ -396,7 +396,7 @@ void SettingsDialog::fitToScreen()
         w->setVisible(!versteckt);
     }
     seite_->setFixedSize(voll);
-    scrollArea_ = new QScrollArea(this);
+    scrollArea_ = new mainwindow::PageScrollArea(this);
     scrollArea_->setObjectName(QStringLiteral("Bildlauf"));
     scrollArea_->setFrameShape(QFrame::NoFrame);
     // Tab walks the controls on the page, not the page itself.
