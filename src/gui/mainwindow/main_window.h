@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QTimer>
 #include <QSizeF>
 #include <QString>
 
@@ -238,7 +239,7 @@ private:
     double hoehe_ = 10080.0;   // twips
     int layoutDepth_ = 0;
     int groesseWirdGemeldet_ = 0;     // inside the handling of a resize of the surface
-    bool klemmeAngefordert_ = false;  // a clamp put off until that handling is done is pending
+    QTimer* klemmen_ = nullptr;       // the clamp put off until that handling is done (pending while active)
     // The toolbar: each button, the edit box and its hint with its place at design (twips) and
     // its group (a new row starts only between groups).
     struct ToolbarTeil {

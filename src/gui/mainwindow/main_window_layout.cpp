@@ -237,17 +237,17 @@ bool HMaske::spaeterKlemmen()
     // for the clamped size.
     if (groesseWirdGemeldet_ == 0)
         return false;
-    if (!klemmeAngefordert_) {
-        klemmeAngefordert_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                klemmeAngefordert_ = false;
-                groesseAusFlaeche();
-                HauptfensterAnordnen();
-            },
-            Qt::QueuedConnection);
+    if (!klemmen_) {
+        klemmen_ = new QTimer(this);
+        klemmen_->setSingleShot(true);
+        klemmen_->setInterval(0);
+        connect(klemmen_, &QTimer::timeout, this, [this] {
+            groesseAusFlaeche();
+            HauptfensterAnordnen();
+        });
     }
+    if (!klemmen_->isActive())
+        klemmen_->start();
     return true;
 }
 
