@@ -4,6 +4,7 @@
 // Here: every settings dialog can be used whole, with OK and Abbrechen in view.
 #include "screen_run.h"
 #include "settings_dialog_fixture.h"
+#include "settings_dialog_openers.h"
 
 #include "gui/settings/calculation_switches_dialog.h"
 #include "gui/settings/data_sheet_dialog.h"
@@ -24,22 +25,8 @@ class ScreenDialogs : public dialogtest::SettingsDialogTest {};
 
 TEST_F(ScreenDialogs, EverySettingsDialogCanBeUsedWholeWithItsButtonsInView)
 {
-    using namespace settings::dialogs;
-    struct Case {
-        const char* name;
-        void (*opener)(const SettingsDialogServices&);
-    };
-    const Case cases[] = {
-        {"FEinstellungenVorbehandlung", EinstellungenVorbehandlungZeigen},
-        {"FEinstellungenKomponentenerkennung", EinstellungenKomponentenerkennungZeigen},
-        {"FEinstellungenBerechnung", EinstellungenBerechnungZeigen},
-        {"FEinstellungenParameterberechnungen", EinstellungenParameterberechnungenZeigen},
-        {"FEinstellungenKopfBeschriftung", EinstellungenKopfBeschriftungZeigen},
-        {"FEinstellungenDatenblatt", EinstellungenDatenblattZeigen},
-        {"FEinstellungenDiagramm", EinstellungenDiagrammZeigen},
-    };
     const QRect frei = schirm().availableGeometry();
-    for (const Case& c : cases) {
+    for (const dialogtest::SettingsDialogOpener& c : dialogtest::settingsDialogOpeners(false)) {
         SCOPED_TRACE(c.name);
         bool gesehen = false;
         openWith<QDialog>(c.opener, [&](QDialog& d) {

@@ -2,6 +2,7 @@
 // the keyboard focus it scrolls the page the box stands on (or does nothing where nothing
 // scrolls) and gives the box no focus; a box that has the focus takes the wheel.
 #include "settings_dialog_fixture.h"
+#include "settings_dialog_openers.h"
 
 #include "gui/mainwindow/file_type_window.h"
 #include "gui/settings/calculation_switches_dialog.h"
@@ -116,22 +117,8 @@ TEST_F(WheelInDialogs, OverAnUnfocusedListBoxOnAScrolledPageTheWheelScrollsThePa
 
 TEST_F(WheelInDialogs, NoListOrNumberBoxOfAnyDialogTakesTheWheelWithoutTheFocus)
 {
-    struct Case {
-        const char* name;
-        void (*opener)(const SettingsDialogServices&);
-    };
-    const Case cases[] = {
-        {"FEinstellungenVorbehandlung", EinstellungenVorbehandlungZeigen},
-        {"FEinstellungenKomponentenerkennung", EinstellungenKomponentenerkennungZeigen},
-        {"FEinstellungenBerechnung", EinstellungenBerechnungZeigen},
-        {"FEinstellungenParameterberechnungen", EinstellungenParameterberechnungenZeigen},
-        {"FEinstellungenKopfBeschriftung", EinstellungenKopfBeschriftungZeigen},
-        {"FEinstellungenDatenblatt", EinstellungenDatenblattZeigen},
-        {"FEinstellungenDiagramm", EinstellungenDiagrammZeigen},
-        {"FEinstellungenDatei", mainwindow::EinstellungenDateiZeigen},
-    };
     int boxes = 0;
-    for (const Case& c : cases) {
+    for (const dialogtest::SettingsDialogOpener& c : dialogtest::settingsDialogOpeners(true)) {
         SCOPED_TRACE(c.name);
         openWith<QDialog>(c.opener, [&](QDialog& d) {
             auto* bildlauf = d.findChild<QScrollArea*>(QStringLiteral("Bildlauf"));

@@ -3,6 +3,7 @@
 // reading order with the buttons last, so that Enter in a dialog where OK is not the default
 // button presses nothing. Pictures of every window go to the test output.
 #include "settings_dialog_fixture.h"
+#include "settings_dialog_openers.h"
 
 #include "gui/mainwindow/access_picker_window.h"
 #include "gui/mainwindow/file_type_window.h"
@@ -59,19 +60,7 @@ class WindowLayout : public dialogtest::SettingsDialogTest {};
 
 TEST_F(WindowLayout, EverySettingsDialogHoldsItsControlsInsideItsClientArea)
 {
-    const struct {
-        const char* name;
-        void (*opener)(const SettingsDialogServices&);
-    } dialogs[] = {
-        {"FEinstellungenBerechnung", settings::dialogs::EinstellungenBerechnungZeigen},
-        {"FEinstellungenParameterberechnungen", settings::dialogs::EinstellungenParameterberechnungenZeigen},
-        {"FEinstellungenKopfBeschriftung", settings::dialogs::EinstellungenKopfBeschriftungZeigen},
-        {"FEinstellungenDatenblatt", settings::dialogs::EinstellungenDatenblattZeigen},
-        {"FEinstellungenDiagramm", settings::dialogs::EinstellungenDiagrammZeigen},
-        {"FEinstellungenVorbehandlung", settings::dialogs::EinstellungenVorbehandlungZeigen},
-        {"FEinstellungenKomponentenerkennung", settings::dialogs::EinstellungenKomponentenerkennungZeigen},
-        {"FEinstellungenDatei", mainwindow::EinstellungenDateiZeigen},
-    };
+    const std::vector<dialogtest::SettingsDialogOpener> dialogs = dialogtest::settingsDialogOpeners(true);
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
         int geprueft = 0;

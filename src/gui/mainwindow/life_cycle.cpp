@@ -254,6 +254,21 @@ Programmsperre::~Programmsperre()
 
 namespace {
 
+// Whether the program folder can take the program's files; a folder that is read-only or full is
+// said in one message.
+bool folderTakesFiles(const QString& folder)
+{
+    if (!folderWritable(folder)) {
+        sayFolderReadOnly();
+        return false;
+    }
+    if (folderFull(folder)) {
+        ProgrammordnerVollMelden();
+        return false;
+    }
+    return true;
+}
+
 // errno of a lock file that is no regular file (a link is refused with ELOOP by the open).
 constexpr int kNotARegularFile = ENOTSUP;
 
@@ -350,15 +365,7 @@ bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock)
     }
     case platform::FileLock::Unsupported:
         held.reset();   // no lock to hold; the folder must still take the program's files
-        if (!folderWritable(folder)) {
-            sayFolderReadOnly();
-            return false;
-        }
-        if (folderFull(folder)) {
-            ProgrammordnerVollMelden();
-            return false;
-        }
-        return true;
+        return folderTakesFiles(folder);
     case platform::FileLock::Taken:
         break;
     }
@@ -366,14 +373,8 @@ bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock)
     // The lock is ours. What the file says (a run that is gone, a copied folder, noise) does not
     // matter, except a run of another computer, whose own lock may not reach us.
     const LockContent before = readLockContent(fd);
-    if (!folderWritable(folder)) {
-        sayFolderReadOnly();
+    if (!folderTakesFiles(folder))
         return false;
-    }
-    if (folderFull(folder)) {
-        ProgrammordnerVollMelden();
-        return false;
-    }
     if (!before.host.isEmpty() && before.host != QSysInfo::machineHostName()) {
         const platform::MessageAnswer answer = platform::messageService().show(
             QStringLiteral("Der Programmordner ist vom Computer \"%1\" aus gesperrt:").arg(before.host) + CR + folder
