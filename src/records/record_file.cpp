@@ -14,6 +14,8 @@
 #include <limits>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace records {
@@ -23,15 +25,26 @@ bool RecordFile::open(const QString& path, Mode mode)
 {
     close();
     writeError_ = 0;
-    file_.setFileName(path);
+    path_ = path;
     // Unbuffered: every record goes straight to the operating system, so another reader of
     // the same file (a copy, a second handle) always sees what was written. Records are read
     // and written at their offsets (no seek before each access).
-    const QIODevice::OpenMode flags = (mode == Mode::ReadWrite ? QIODevice::ReadWrite
-                                                               : QIODevice::ReadOnly)
-                                      | QIODevice::Unbuffered;
-    if (!file_.open(flags))
+    const bool writing = mode == Mode::ReadWrite;
+    const QIODevice::OpenMode flags = (writing ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
+    // Only a regular file is opened: a named pipe or a device under the name would block the
+    // program or answer with anything. A file written in place (the work file) is never reached
+    // through a link: the records would land in whatever the link names.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          (writing ? O_RDWR | O_CREAT | O_NOFOLLOW : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
         return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
+        || !file_.open(fd, flags, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     size_ = file_.size();
     return true;
 }

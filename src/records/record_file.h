@@ -20,7 +20,7 @@ public:
     bool open(const QString& path, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return file_.isOpen(); }
-    QString path() const { return file_.fileName(); }
+    QString path() const { return path_; }
 
     // Number of whole records; a trailing part shorter than one record is not a record.
     int32_t count() const;
@@ -73,6 +73,7 @@ private:
     void dropBlock();
 
     QFile file_;
+    QString path_;   // as given to open(), kept after close()
     qint64 size_ = 0; // bytes in the file, kept here so that reads and writes need no stat call
     int batchDepth_ = 0;
     int writeError_ = 0;

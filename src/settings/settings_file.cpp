@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -458,10 +459,13 @@ void EinstellungenLaden()
     const QString path = settingsFilePath();
     QByteArray data;
     {
-        QFile file(path);
-        if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        // Only a regular file is read: a named pipe under the name would block the start.
+        platform::RegularFileReader file;
+        if (!QFileInfo::exists(path) || !file.open(path))
             return;
-        data = file.readAll();
+        data.resize(file.size());
+        if (!file.readAt(0, data.data(), data.size()))
+            return;
     }   // closed before it may be deleted
 
     const auto say = [](const QString& text) {

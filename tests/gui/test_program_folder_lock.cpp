@@ -410,6 +410,11 @@ TEST_F(ProgramFolderLock, ALinkOrAFolderAsLockFileIsRefusedAndWhatItNamesStays)
              ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath()).constData()), 0);
          }},
         {"folder", [&] { ASSERT_TRUE(QDir().mkpath(lockPath())); }},
+        {"hard link of a user's file",
+         [&] {
+             putFile(victim, precious);
+             ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath()).constData()), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -424,7 +429,7 @@ TEST_F(ProgramFolderLock, ALinkOrAFolderAsLockFileIsRefusedAndWhatItNamesStays)
             QStringLiteral("Die Sperrdatei des Programmordners kann nicht geöffnet werden:\r") + lockPath()))
             << messages.messages[0].text.toStdString();
         const QString what = QString::fromLatin1(c.what);
-        if (what == QStringLiteral("link to a user's file")) {
+        if (what == QStringLiteral("link to a user's file") || what == QStringLiteral("hard link of a user's file")) {
             EXPECT_EQ(fileBytes(victim), precious);
         } else if (what == QStringLiteral("dangling link")) {
             EXPECT_FALSE(QFileInfo::exists(victim));

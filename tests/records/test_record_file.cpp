@@ -323,6 +323,35 @@ TEST_F(RecordFiles, NamedPipeAsSourceIsRefusedAtOnce)
     EXPECT_TRUE(messages.messages[0].text.startsWith("Die Datei kann nicht gelesen werden:\r" + fifo));
 }
 
+// The work file, written in place, opens only as a regular file of its own name: a named pipe
+// under its name is refused at once, and a link is never followed (the records would land in
+// whatever it names). Reading a file the user names still follows a link.
+TEST_F(RecordFiles, TheWorkFileIsNeitherAPipeNorReachedThroughALink)
+{
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    const QString work = ArbeitsdateiPfad();
+
+    ASSERT_TRUE(makeNamedPipe(work));
+    const auto opened = resultWithoutWaitingOnPipe(work, [] { return ArbeitsdateiOeffnen(); });
+    ASSERT_TRUE(opened.has_value()) << "the open waited for a writer of the named pipe";
+    EXPECT_FALSE(*opened);
+    QFile::remove(work);
+
+    const QString elsewhere = folder.file("fremd.SLV");
+    writeFile(elsewhere, {recordNamed(1, "fremd")});
+    const QByteArray before = fileBytes(elsewhere);
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(work).constData()), 0);
+    EXPECT_FALSE(ArbeitsdateiOeffnen());
+    EXPECT_EQ(fileBytes(elsewhere), before);
+    EXPECT_EQ(messages.messages.size(), 2);   // one for each refused open
+
+    RecordFile reading;
+    ASSERT_TRUE(reading.open(work, RecordFile::Mode::ReadOnly));
+    EXPECT_EQ(reading.count(), 1);
+    QFile::remove(work);
+}
+
 TEST_F(RecordFiles, CopyIntoTheOpenWorkFileReopensIt)
 {
     ASSERT_TRUE(ArbeitsdateiOeffnen());

@@ -298,7 +298,8 @@ int openLockFile(const QByteArray& path, const QByteArray& folder)
     if (fd < 0)
         return -1;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // A hard link would have the content written into the file it shares its data with.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
         ::close(fd);
         errno = kNotARegularFile;
         return -1;
@@ -332,8 +333,9 @@ bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock)
         else if (error == ENOSPC || error == EDQUOT)
             ProgrammordnerVollMelden();
         else if (error == ELOOP || error == kNotARegularFile)
-            sayLockFileUnusable(QStringLiteral("Sie ist keine gewöhnliche Datei (eine Verknüpfung, ein Ordner oder ein "
-                                               "Gerät). Bitte entfernen Sie sie."));
+            sayLockFileUnusable(QStringLiteral("Sie ist keine gewöhnliche Datei (eine Verknüpfung, eine zweite "
+                                               "harte Verknüpfung einer Datei, ein Ordner oder ein Gerät). Bitte "
+                                               "entfernen Sie sie."));
         else if (error == EACCES || error == EPERM)
             sayLockFileUnusable(platform::systemErrorText(error) + CR
                                 + QStringLiteral("Sie gehört wohl einem anderen Benutzer. Wenn NRV-Siltavo mit "
