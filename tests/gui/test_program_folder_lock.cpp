@@ -10,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "records/program_state.h"
 #include "support/named_pipe.h"
+#include "support/outside_wait.h"
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
@@ -122,10 +123,10 @@ public:
     Child& operator=(const Child&) = delete;
 
     // The lines the job sent up to and including `last` (the start bytes before them skipped);
-    // empty when the child ended or fell silent for a minute before.
+    // empty when the child ended or the outside wait's deadline passed before.
     QList<QByteArray> linesUpTo(const QByteArray& last)
     {
-        QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline = testsupport::outsideWaitDeadline();
         for (;;) {
             received_ += process_.readAllStandardOutput();
             if (received_.size() > platform::kChildStartBytes) {
@@ -149,17 +150,20 @@ public:
             return {};
         return linesUpTo("end");
     }
-    bool finished() { return process_.waitForFinished(60000) && process_.exitCode() == 0; }
+    bool finished()
+    {
+        return testsupport::endsBefore(process_, testsupport::outsideWaitDeadline()) && process_.exitCode() == 0;
+    }
 
     // Whether the child runs another program than this one now (it has replaced itself by exec);
-    // waits for that up to a minute.
+    // waits for that up to the outside wait's deadline.
     bool runsAnotherProgram()
     {
         const QByteArray exe = "/proc/" + QByteArray::number(process_.processId()) + "/exe";
         struct stat self {};
         if (::stat("/proc/self/exe", &self) != 0)
             return false;
-        QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline = testsupport::outsideWaitDeadline();
         while (!deadline.hasExpired()) {
             struct stat now {};
             if (::stat(exe.constData(), &now) == 0 && (now.st_dev != self.st_dev || now.st_ino != self.st_ino))
