@@ -8,12 +8,16 @@
 #
 # The printing tests run only when this script leaves the marker <build folder>/print_queue.ready
 # (it holds the queue's output folder). It leaves it only when the server is ours and a job
-# printed through the queue arrived there as a PDF file; otherwise it says in one line why the
-# printing tests will be skipped, ends with status 0, and the tests skip. Nothing is written into
-# /etc/cups or the output folder before the server has shown that it is ours: it answers on this
-# machine's own socket and lets us administer it.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# printed through the queue arrived there as a PDF file; otherwise, whatever step of the set-up
+# failed (the packages, the server's start, a folder or file, the queue), it says in one line why
+# the printing tests will be skipped, ends with status 0, and the tests skip. Nothing is written
+# into /etc/cups or the output folder before the server has shown that it is ours: it answers on
+# this machine's own socket and lets us administer it.
+#
+# No "set -e": every step that can fail is checked and ends the script through skip, so that it
+# ends with status 0 and its one line whatever fails.
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
 
 build=${1:-build-ci}
 marker=$build/print_queue.ready
@@ -26,13 +30,13 @@ out=/var/spool/cups-pdf/$instance
 # busy machine only makes them take longer.
 deadline=300
 
-mkdir -p "$build"
-rm -f "$marker"
-
 skip() {
   echo "$1; the printing tests will be skipped." >&2
   exit 0
 }
+
+mkdir -p "$build" || skip "The build folder $build cannot be made"
+rm -f "$marker" || skip "The old marker $marker cannot be removed"
 
 # Waits up to $deadline seconds for the command to succeed.
 wait_for() {
@@ -43,14 +47,15 @@ wait_for() {
   done
 }
 
-bash scripts/setup.sh cups-daemon cups-client printer-driver-cups-pdf poppler-utils
+bash scripts/setup.sh cups-daemon cups-client printer-driver-cups-pdf poppler-utils \
+  || skip "The packages of the CUPS server and its PDF printer could not be installed (scripts/setup.sh ended with status $?)"
 
 scheduler_runs() { lpstat -r 2>/dev/null | grep -q "is running"; }
 
 # The server: started in the background when no scheduler answers (no init system in a
 # container). It keeps running after the tests.
 if ! scheduler_runs; then
-  cupsd
+  cupsd || skip "The CUPS server cannot be started (cupsd ended with status $?)"
   wait_for scheduler_runs || skip "The CUPS server does not start within $deadline seconds"
 fi
 
@@ -90,12 +95,11 @@ fi
 # The server is ours: the queue's output folder, where every user's jobs land, and its cups-pdf
 # configuration. File names begin with the job number ("job_12-..."), so that no job overwrites
 # another.
-mkdir -p "$out"
-chmod 1777 "$out"
+mkdir -p "$out" && chmod 1777 "$out" || skip "The queue's output folder $out cannot be made open to every user"
 wanted=$(printf '%s\n' "# Output of the queue $queue of the NRV-Siltavo tests." "Out $out" "Grp lpadmin" \
   "DecodeHexStrings 1" "Label 1")
 if [ ! -f "$conf" ] || [ "$(cat "$conf")" != "$wanted" ]; then
-  printf '%s\n' "$wanted" > "$conf"
+  printf '%s\n' "$wanted" > "$conf" || skip "The configuration $conf of the queue cannot be written"
 fi
 cupsenable "$queue" && cupsaccept "$queue" || skip "The queue $queue cannot be enabled"
 
@@ -110,5 +114,6 @@ if ! wait_for arrived; then
 fi
 rm -f "$out"/*"$title"*.pdf
 
-printf '%s\n' "$out" > "$marker"
+printf '%s\n' "$out" > "$marker" || skip "The marker $marker cannot be written"
 lpstat -p "$queue"
+exit 0

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # scripts/print_queue.sh on a CUPS server that is not ours: one answering over the network, one
 # that refuses to add the queue, and one where the queue exists and changing its options is
-# refused. The CUPS and package tools are stand-ins earlier in PATH, so nothing on this machine
-# is asked or changed. Each time the script names the refused action, says that the printing
-# tests will be skipped, ends with status 0, removes an old marker and leaves none, and writes
-# nothing into /etc/cups or the queue's output folder.
+# refused; and a set-up that fails before: the packages cannot be installed, the server does not
+# start, the build folder cannot be made. The CUPS and package tools are stand-ins earlier in
+# PATH, so nothing on this machine is asked or changed. Each time the script names the refused
+# or failed step in one line, says that the printing tests will be skipped, ends with status 0,
+# removes an old marker and leaves none, and writes nothing into /etc/cups or the queue's output
+# folder.
 #
 #   tests/scripts/print_queue_refused.sh <scripts/print_queue.sh>
 set -uo pipefail
@@ -17,21 +19,27 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The stand-ins. Every call is logged; lpstat answers as the case says, lpadmin refuses.
+# The stand-ins. Every call is logged; lpstat answers as the case says, lpadmin refuses; the
+# packages are missing and cannot be installed in the case "packages", the server is not running
+# and does not start in the case "server start".
 bin=$work/bin
 mkdir -p "$bin"
 stand_in() {
   printf '#!/usr/bin/env bash\necho "%s $*" >> "%s/calls"\n%s\n' "$1" "$work" "$2" > "$bin/$1"
   chmod +x "$bin/$1"
 }
-stand_in dpkg-query 'echo "install ok installed"'
-for tool in apt-get cupsd cupsenable cupsaccept lp; do
+stand_in dpkg-query '[ -f "'"$work"'/packages" ] || echo "install ok installed"'
+stand_in apt-get '[ -f "'"$work"'/packages" ] && { echo "E: Unable to locate package" >&2; exit 100; }
+echo "not to be called" >&2; exit 1'
+stand_in cupsd '[ -f "'"$work"'/stopped" ] && { echo "cupsd: Unable to open configuration" >&2; exit 1; }
+echo "not to be called" >&2; exit 1'
+for tool in cupsenable cupsaccept lp; do
   stand_in "$tool" 'echo "not to be called" >&2; exit 1'
 done
 stand_in lpadmin 'echo "lpadmin: Forbidden" >&2; exit 1'
 stand_in lpstat '
 case "$1" in
-  -r) echo "scheduler is running" ;;
+  -r) [ -f "'"$work"'/stopped" ] || echo "scheduler is running" ;;
   -H) cat "'"$work"'/server" ;;
   -v) [ -f "'"$work"'/queue" ] && echo "device for Siltavo-PDF: cups-pdf:/siltavo" || exit 1 ;;
   *) exit 1 ;;
@@ -45,15 +53,24 @@ cases=(
   "network server|localhost:631|no|not on this machine's own socket but at \"localhost:631\"|no"
   "adding refused|/run/cups/cups.sock|no|refused to add the queue Siltavo-PDF (lpadmin: Forbidden)|yes"
   "options refused|/run/cups/cups.sock|yes|The queue Siltavo-PDF existed, but the CUPS server refused to change its options (lpadmin: Forbidden)|yes"
+  "packages|/run/cups/cups.sock|no|could not be installed (scripts/setup.sh ended with status 100)|no"
+  "server start|/run/cups/cups.sock|no|The CUPS server cannot be started (cupsd ended with status 1)|no"
+  "build folder|/run/cups/cups.sock|no|The build folder $work/blocked/build cannot be made|no"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r case_name server queue action lpadmin_called <<< "$c"
   printf '%s\n' "$server" > "$work/server"
-  rm -f "$work/queue" "$work/calls"
+  rm -rf "$work/queue" "$work/calls" "$work/packages" "$work/stopped" "$work/blocked"
   [ "$queue" = yes ] && touch "$work/queue"
   build=$work/build
   mkdir -p "$build"
   echo "/var/spool/cups-pdf/siltavo" > "$build/print_queue.ready"
+  case "$case_name" in
+    packages) touch "$work/packages" ;;
+    "server start") touch "$work/stopped" ;;
+    # A file where a folder of the build folder's path should be: mkdir fails.
+    "build folder") touch "$work/blocked"; build=$work/blocked/build ;;
+  esac
   before=$(state)
 
   PATH="$bin:$PATH" bash "$script" "$build" > "$work/out" 2> "$work/err"
@@ -61,6 +78,7 @@ for c in "${cases[@]}"; do
   [ "$status" -eq 0 ] || fail "status $status"
   line=$(grep -F "the printing tests will be skipped." "$work/err")
   [ -n "$line" ] || fail "no line says the printing tests will be skipped: $(cat "$work/err")"
+  [ -z "$line" ] || [ "$(grep -c . <<< "$line")" -eq 1 ] || fail "more than one line says so: $line"
   grep -qF -- "$action" <<< "$line" || fail "the line does not name \"$action\": $line"
   [ ! -e "$build/print_queue.ready" ] || fail "a marker was left"
   [ "$(state)" = "$before" ] || fail "/etc/cups or the output folder changed: $before -> $(state)"
@@ -76,4 +94,4 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
 fi
-echo "print_queue.sh refused by a server that is not ours: ${#cases[@]} cases passed"
+echo "print_queue.sh refused by a server that is not ours or failing in its set-up: ${#cases[@]} cases passed"
