@@ -1,43 +1,49 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the checks of .clang-tidy (at the root) over the program's sources, every
-# file of src/ in the compile commands of a build made with Clang, several files at once. Every
-# finding is an error: the script lists them and ends with status 1; without findings it says
-# so in one line with the time it took. scripts/test.sh runs it; run it alone after a change:
+# Runs clang-tidy with the checks of .clang-tidy (at the root) over every file of src/, tests/,
+# bench/ and fuzz/ in the compile commands of the Clang build, several files at once. The checks
+# include Clang's own diagnostics (clang-diagnostic-*): clang-tidy parses every file with Clang
+# and the flags of the build, so a file Clang does not compile, or a warning of -Wall -Wextra
+# under Clang, is a finding too. Every finding is an error: the script lists them, counts them
+# per folder and ends with status 1; without findings it says so in one line with the time it
+# took. scripts/test.sh runs it; run it alone after a change:
 #
 #   scripts/tidy.sh [build folder, default build-clang] [file ...]
 #
-# Without a build folder that has compile commands, the build is configured first (as in
-# scripts/test.sh; no compiling is needed, since src/ includes no generated header). Named files
-# (paths below src/) are checked alone. TIDY_JOBS sets the number of files checked at once
-# (default: the number of processors).
+# Without files named, the build folder is configured first (scripts/configure_clang.sh; that
+# compiles nothing, and no checked file includes a generated header); named files are checked
+# alone, in the folder as it is (configured first only when it has no compile commands).
+# TIDY_JOBS sets the number of files checked at once (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build-clang}
 shift || true
+folders=(src tests bench fuzz)
 
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
 if [ -z "$tidy" ]; then
   echo "clang-tidy is not installed (bash scripts/setup.sh clang clang-tidy installs it)." >&2
   exit 1
 fi
-if [ ! -f "$build/compile_commands.json" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-    -DSILTAVO_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+if [ $# -eq 0 ] || [ ! -f "$build/compile_commands.json" ]; then
+  bash scripts/configure_clang.sh "$build"
 fi
 
 if [ $# -gt 0 ]; then
   files=()
   for f in "$@"; do files+=("$(realpath "$f")"); done
 else
-  # The program's sources: the compile commands' files below src/ (not the generated ones of the
-  # build folder).
-  mapfile -t files < <(grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//' \
-    | grep "^$root/src/" | sort -u)
-fi
-if [ ${#files[@]} -eq 0 ]; then
-  echo "No source of src/ in $build/compile_commands.json." >&2
-  exit 1
+  # The compile commands' files below the four folders (not the generated ones of the build
+  # folder); the tests first, which take longest, so that no long file is left for the end.
+  mapfile -t all < <(grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//' | sort -u)
+  files=()
+  for folder in tests src bench fuzz; do
+    mapfile -t -O "${#files[@]}" files < <(printf '%s\n' "${all[@]}" | grep "^$root/$folder/" || true)
+    if ! printf '%s\n' "${files[@]}" | grep -q "^$root/$folder/"; then
+      echo "No file of $folder/ in $build/compile_commands.json (bash scripts/configure_clang.sh $build configures it)." >&2
+      exit 1
+    fi
+  done
 fi
 
 logs=$(mktemp -d)
@@ -51,11 +57,27 @@ printf '%s\n' "${files[@]}" | xargs -P "${TIDY_JOBS:-$(nproc)}" -I{} \
   "$tidy" "$build" "$logs" {}
 seconds=$((SECONDS - start))
 
+# "src/ 150": the number of checked files per folder, in words for the closing line.
+counts() {
+  local out=() folder n
+  for folder in "${folders[@]}"; do
+    n=$(grep -c "^$root/$folder/" "$1" || true)
+    [ "$n" -gt 0 ] && out+=("$n of $folder/")
+  done
+  local IFS=,
+  echo "${out[*]}" | sed 's/,/, /g'
+}
+checked=$logs/checked
+printf '%s\n' "${files[@]}" > "$checked"
+
 if [ -s "$logs/failed" ]; then
+  sort -o "$logs/failed" "$logs/failed"
   while read -r f; do
     cat "$logs/$(printf '%s' "$f" | tr / _).log"
-  done < <(sort "$logs/failed")
-  echo "clang-tidy: findings in $(wc -l < "$logs/failed") of ${#files[@]} files (${seconds} s); each is an error." >&2
+  done < "$logs/failed"
+  # A finding in a header is reported by every file that includes it: counted once.
+  findings=$(cat "$logs"/*.log | grep -E '^[^ :]+:[0-9]+:[0-9]+: (warning|error): ' | sort -u | wc -l)
+  echo "clang-tidy: $findings findings in $(wc -l < "$logs/failed") files ($(counts "$logs/failed")) of ${#files[@]} checked ($(counts "$checked")), ${seconds} s; each is an error." >&2
   exit 1
 fi
-echo "clang-tidy: no findings in ${#files[@]} files of src/ (${seconds} s)."
+echo "clang-tidy: no findings in ${#files[@]} files ($(counts "$checked")), ${seconds} s."
