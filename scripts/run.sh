@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+# This command's own build folder, configured only here (scripts/test.sh builds in folders of its
+# own): its bin/ is the program folder, where the program keeps its records, settings and resume
+# file from one run to the next.
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DSILTAVO_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"

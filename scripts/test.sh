@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs clang-tidy over the program's sources and runs every test.
+# UndefinedBehaviorSanitizer, runs clang-tidy over the sources of the program, the tests, the
+# benchmarks and the fuzz targets, fuzzes the readers of outside bytes and runs every test.
+# Each thing is built once: the tests with the sanitizers (GCC), the program and the benchmarks
+# optimised (GCC), the fuzz targets with Clang; the Clang compile of everything else is the one
+# clang-tidy makes of every file (scripts/tidy.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Clang too: the program must build with it as well as with GCC (see below), and clang-tidy
-# checks its sources.
-bash scripts/setup.sh clang clang-tidy
+# Clang too: clang-tidy checks every file with it, and the fuzz targets are built with it.
+bash scripts/setup.sh clang clang-tidy libclang-rt-14-dev llvm-14
 build=build-ci
 # A CUPS server with a PDF printer queue, for the printing tests. They run only when the script
 # leaves its marker in the build folder; without it they are skipped.
@@ -13,27 +16,28 @@ if ! bash scripts/print_queue.sh "$build"; then
   echo "The print queue could not be set up; the printing tests will be skipped." >&2
 fi
 
-# Warnings are errors here, so that none comes back unseen: the test build, and the optimised
-# build of the program and the benchmarks (some warnings only appear with optimisation).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSILTAVO_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build "$build" -j "$(nproc)"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DSILTAVO_BENCH=ON \
+# Warnings are errors here, so that none comes back unseen: the test build (without the
+# benchmarks, which the optimised build builds), and the optimised build of the program and the
+# benchmarks (some warnings only appear with optimisation), in a folder of its own: build-release
+# is the folder of scripts/run.sh, whose program folder (bin/) holds the user's records and
+# settings, built with options of its own.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSILTAVO_SANITIZE=ON -DSILTAVO_BENCH=OFF \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build-release -j "$(nproc)"
-# The program compiled with Clang as well, so that nothing only GCC accepts comes in: an optimised
-# build without the tests, warnings as errors, in a folder of its own.
-cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build-clang -j "$(nproc)"
-# The analysers over the program's sources, through the Clang build's compile commands: every
-# finding is an error. The tests run all the same, so that both verdicts are seen.
+cmake --build "$build" -j "$(nproc)"
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DSILTAVO_BENCH=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-bench -j "$(nproc)"
+# The analysers over src/, tests/, bench/ and fuzz/, through the compile commands of the Clang
+# build folder (configured only: clang-tidy parses every file with Clang, and Clang's errors and
+# warnings are findings, so nothing only GCC accepts comes in): every finding is an error. The
+# tests run all the same, so that every verdict is seen.
 status=0
 if ! bash scripts/tidy.sh build-clang; then
   echo "== clang-tidy found faults (above)"
   status=1
 fi
-# The readers of bytes from outside, fuzzed for a bounded number of inputs; a finding fails the
-# run (the tests still run, so that every verdict is seen).
+# The readers of bytes from outside, fuzzed for a bounded number of inputs (built in the same
+# Clang folder); a finding fails the run (the tests still run, so that every verdict is seen).
 if ! bash scripts/fuzz.sh; then
   echo "== the fuzz run found faults (above)"
   status=1
