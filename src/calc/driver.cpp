@@ -82,19 +82,12 @@ QString progressLabel(int32_t i, int32_t count, bool singleRecord, double elapse
          + elapsedText(elapsedSeconds);
 }
 
-void BerechneDatensaetze(int32_t first, int32_t last)
+namespace {
+
+// Opens the progress window of a run: bar, frame and cancel button only for several records
+// (a single record cannot be cancelled).
+void openCalculationProgress(ProgressService& progress, const QString& titel, bool single)
 {
-    // Only the cancel button acts while the run lets window events through.
-    BusyGuard busy;
-    ProgressService& progress = progressService();
-    const QString titel = records::ProgrammTitel();
-    const bool single = first == last;
-
-    // The settings cannot change during the run: taken once.
-    CalculationSettings settings;
-    runStep([&] { settings = CalculationSettings::fromSettings(); });
-    abbruchFlag() = 0;
-
     runStep([&] {
         progress.load();
         progress.setCaption(QStringLiteral("Berechnung der Sedimenteigenschaften - läuft...") + kCR + titel
@@ -108,13 +101,109 @@ void BerechneDatensaetze(int32_t first, int32_t last)
             progress.setCancelVisible(true);
             progress.setBarLeft(progress.frameLeft());
         } else {
-            // A single record cannot be cancelled.
             progress.setBarVisible(false);
             progress.setFrameVisible(false);
             progress.setCancelVisible(false);
         }
     });
     runStep([&] { progress.show(); });
+}
+
+// Caption, label and bar of the progress window for record i; a step that fails is skipped.
+void showRecordProgress(ProgressService& progress, const QString& titel, int32_t i, bool single,
+                        double elapsedSeconds)
+{
+    quietly([&] {
+        progress.show();
+        progress.setCaption(titel + QStringLiteral(" berechnet Daten"));
+        progress.processEvents();
+    });
+    quietly([&] {
+        const QString label = progressLabel(i, records::zustand().AnzahlDatensaetze, single, elapsedSeconds);
+        if (!label.isEmpty())
+            progress.setLabel(label);
+    });
+    quietly([&] {
+        const int32_t count = records::zustand().AnzahlDatensaetze;
+        if (single || count == 0)
+            return;
+        const double width = static_cast<double>(progress.frameWidth()) / count * i;
+        progress.setBarWidth(static_cast<float>(width));
+        progress.setBarLeft(progress.frameLeft());
+    });
+}
+
+// Asks whether a cancel request stops the run; true when the user says yes.
+bool cancelConfirmed(const QString& titel)
+{
+    if (abbruchFlag() != -1)
+        return false;
+    const platform::MessageAnswer answer = platform::messageService().show(
+        QStringLiteral("Möchten Sie die Berechnung abbrechen?"), titel, platform::MessageIcon::Question,
+        platform::MessageButtons::YesNo, platform::MessageAnswer::No);
+    return answer == platform::MessageAnswer::Yes;
+}
+
+// The message at the end of a run: the number of records and the time it took.
+void reportCalculationDone(const QString& titel, double seconds)
+{
+    runStep([&] {
+        platform::messageService().show(QStringLiteral("Berechnung abgeschlossen!") + kCR + kCR
+                                            + QStringLiteral("Anzahl: ")
+                                            + QString::number(records::zustand().AnzahlDatensaetze)
+                                            + QStringLiteral(" Datensätze") + kCR + QStringLiteral("Dauer: ")
+                                            + elapsedText(seconds) + QStringLiteral(" (hh:mm:ss)"),
+                                        titel, platform::MessageIcon::None, platform::MessageButtons::Ok,
+                                        platform::MessageAnswer::Ok);
+    });
+}
+
+// Shows each failure to read or write a record of the work file once per run.
+class RecordFailures {
+public:
+    void readFailed(int32_t i)
+    {
+        if (readShown_)
+            return;
+        readShown_ = true;
+        showError(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(i));
+    }
+    void writeFailed(int32_t i)
+    {
+        if (writeShown_)
+            return;
+        writeShown_ = true;
+        showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(i));
+    }
+    // A write the batch could not do (it reaches the file only when a block is full or ends).
+    void checkBatchWrites()
+    {
+        const int32_t failed = records::Arbeitsdatei().failedWrite();
+        if (failed != 0)
+            writeFailed(failed);
+    }
+
+private:
+    bool readShown_ = false;
+    bool writeShown_ = false;
+};
+
+} // namespace
+
+void BerechneDatensaetze(int32_t first, int32_t last)
+{
+    // Only the cancel button acts while the run lets window events through.
+    BusyGuard busy;
+    ProgressService& progress = progressService();
+    const QString titel = records::ProgrammTitel();
+    const bool single = first == last;
+
+    // The settings cannot change during the run: taken once.
+    CalculationSettings settings;
+    runStep([&] { settings = CalculationSettings::fromSettings(); });
+    abbruchFlag() = 0;
+
+    openCalculationProgress(progress, titel, single);
 
     const qint64 start = platform::clock().steadyMs();
     auto secondsSince = [start](qint64 ms) { return static_cast<double>(ms - start) / 1000.0; };
@@ -123,19 +212,10 @@ void BerechneDatensaetze(int32_t first, int32_t last)
     // The records the work file holds; the run writes only these, so the number stays.
     int32_t inFile = 0;
     runStep([&] { inFile = records::Arbeitsdatei().count(); });
-    bool readFailureShown = false;
-    bool writeFailureShown = false;
+    RecordFailures failures;
     // The records move in blocks (one read and one write per 64 records); what is gathered
     // reaches the file at the latest when the run ends or is cancelled (the batch ends).
     records::RecordFile::Batch batch(records::Arbeitsdatei(), last);
-    const auto reportFailedWrite = [&] {
-        const int32_t failed = records::Arbeitsdatei().failedWrite();
-        if (failed != 0 && !writeFailureShown) {
-            writeFailureShown = true;
-            showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.")
-                          .arg(failed));
-        }
-    };
     // Label and bar are set for the first and the last record and otherwise at most every
     // 30 ms; the window lets events through at most as often.
     ProgressPacer pacer;
@@ -146,19 +226,14 @@ void BerechneDatensaetze(int32_t first, int32_t last)
 
         runStep([&] { progress.processEvents(); });
 
-        if (abbruchFlag() == -1) {
-            const platform::MessageAnswer answer = platform::messageService().show(
-                QStringLiteral("Möchten Sie die Berechnung abbrechen?"), titel, platform::MessageIcon::Question,
-                platform::MessageButtons::YesNo, platform::MessageAnswer::No);
-            // Yes stops at once; the progress window stays for the caller, no final message. The
-            // records computed so far are in the work file, the others as they were.
-            if (answer == platform::MessageAnswer::Yes) {
-                runStep([&] {
-                    batch.flush();
-                    reportFailedWrite();
-                });
-                return;
-            }
+        // Yes stops at once; the progress window stays for the caller, no final message. The
+        // records computed so far are in the work file, the others as they were.
+        if (cancelConfirmed(titel)) {
+            runStep([&] {
+                batch.flush();
+                failures.checkBatchWrites();
+            });
+            return;
         }
 
         // A record the work file does not hold is left alone; one that cannot be read is never
@@ -173,33 +248,12 @@ void BerechneDatensaetze(int32_t first, int32_t last)
             read = records::DatensatzLesen(i);
             if (read)
                 record = records::ProbenPuffer();
-            if (!read && !readFailureShown) {
-                readFailureShown = true;
-                showError(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.")
-                              .arg(i));
-            }
+            else
+                failures.readFailed(i);
         });
 
-        if (pacer.due(n == last)) {
-            quietly([&] {
-                progress.show();
-                progress.setCaption(titel + QStringLiteral(" berechnet Daten"));
-                progress.processEvents();
-            });
-            quietly([&] {
-                const QString label = progressLabel(i, records::zustand().AnzahlDatensaetze, single, secondsSince(pacer.lastMs()));
-                if (!label.isEmpty())
-                    progress.setLabel(label);
-            });
-            quietly([&] {
-                const int32_t count = records::zustand().AnzahlDatensaetze;
-                if (single || count == 0)
-                    return;
-                const double width = static_cast<double>(progress.frameWidth()) / count * i;
-                progress.setBarWidth(static_cast<float>(width));
-                progress.setBarLeft(progress.frameLeft());
-            });
-        }
+        if (pacer.due(n == last))
+            showRecordProgress(progress, titel, i, single, secondsSince(pacer.lastMs()));
         quietly([&] { progress.processEvents(); });
 
         if (!read)
@@ -210,29 +264,18 @@ void BerechneDatensaetze(int32_t first, int32_t last)
         runStep([&] { progress.processEvents(); });
         records::ProbenPuffer() = record;
         runStep([&] {
-            if (!records::DatensatzSchreiben(i) && !writeFailureShown) {
-                writeFailureShown = true;
-                showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.")
-                              .arg(i));
-            }
-            reportFailedWrite();
+            if (!records::DatensatzSchreiben(i))
+                failures.writeFailed(i);
+            failures.checkBatchWrites();
         });
     }
     runStep([&] {
         batch.flush();
-        reportFailedWrite();
+        failures.checkBatchWrites();
     });
 
     runStep([&] { progress.unload(); });
-    runStep([&] {
-        platform::messageService().show(QStringLiteral("Berechnung abgeschlossen!") + kCR + kCR
-                                            + QStringLiteral("Anzahl: ")
-                                            + QString::number(records::zustand().AnzahlDatensaetze)
-                                            + QStringLiteral(" Datensätze") + kCR + QStringLiteral("Dauer: ")
-                                            + elapsedText(secondsSince(platform::clock().steadyMs())) + QStringLiteral(" (hh:mm:ss)"),
-                                        titel, platform::MessageIcon::None, platform::MessageButtons::Ok,
-                                        platform::MessageAnswer::Ok);
-    });
+    reportCalculationDone(titel, secondsSince(platform::clock().steadyMs()));
 }
 
 } // namespace calc

@@ -196,6 +196,169 @@ void reportStepError(const std::exception& error)
                                     platform::MessageAnswer::Ok);
 }
 
+namespace {
+
+// The D-values of the mean curve with dg, dk and DX as their switches ask, written into the
+// record as they are found.
+void meanDiameters(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work,
+                   const EventPump& events)
+{
+    runStep([&] {
+        BestimmeDWerte(work.meanCurve, work.mean);
+        r.D2 = work.mean.D2;
+        r.D3 = work.mean.D3;
+        r.D4 = work.mean.D4;
+        r.D10 = work.mean.D10;
+        r.D17 = work.mean.D17;
+        r.D20 = work.mean.D20;
+        r.D30 = work.mean.D30;
+        r.D50 = work.mean.D50;
+        r.D60 = work.mean.D60;
+        r.D80 = work.mean.D80;
+    });
+    pump(events);
+
+    runStep([&] {
+        if (s.dg)
+            BestimmeDg(work.meanCurve, work.dg);
+        r.DG = s.dg ? work.dg : 0.0f;
+    });
+    runStep([&] {
+        if (s.dk)
+            BestimmeKennkornBieske(work.meanCurve, work.dk);
+        r.KennkornDk = s.dk ? work.dk : 0.0f;
+    });
+    runStep([&] {
+        float dx = 0.0f;
+        if (s.dx)
+            BestimmeSchrankenwert(work.meanCurve, s.schrankenwertProzent, dx);
+        r.DX = dx;
+    });
+
+    runStep([&] {
+        BestimmeDWerteStatistik(work.meanCurve, work.mean);
+        r.D5 = work.mean.D5;
+        r.D16 = work.mean.D16;
+        r.D25 = work.mean.D25;
+        r.D75 = work.mean.D75;
+        r.D84 = work.mean.D84;
+        r.D90 = work.mean.D90;
+        r.D95 = work.mean.D95;
+        r.D99 = work.mean.D99;
+    });
+    pump(events);
+
+    // Uniformity of the mean estimate; without a D10 it is undefined and taken as 0.
+    if (work.mean.D10 != 0.0f) {
+        const float quotient = work.mean.D60 / work.mean.D10;
+        work.U = std::isfinite(quotient) ? quotient : 0.0f;
+    }
+}
+
+// kf of the mean estimate and the porosities that need it, in the order each needs the one
+// before.
+void meanKfAndPorosities(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work)
+{
+    float kf = 0.0f;
+    float n = 0.0f;
+    runStep([&] {
+        KfDWerte d;
+        d.D2 = work.mean.D2;
+        d.D3 = work.mean.D3;
+        d.D4 = work.mean.D4;
+        d.D10 = work.mean.D10;
+        d.D20 = work.mean.D20;
+        d.D25 = work.mean.D25;
+        d.D50 = work.mean.D50;
+        d.D60 = work.mean.D60;
+        kf = kfOfEstimate(r, s, work, work.meanCurve, records::VarianteMittel, d, work.U);
+        r.kf = kf;
+        r.U = work.U;
+    });
+    const float kfMeter = kfMs(s, kf);
+    runStep([&] {
+        n = 0.0f;
+        if (s.p && kf != 0.0f)
+            n = totalPorosityOf(r, s, kfMeter, work.U, work.mean.D10, records::VarianteMittel);
+        r.p = n;
+    });
+    runStep([&] {
+        r.NP = s.np ? drainablePorosityOf(r, s, kfMeter, n, work.mean.D50, records::VarianteMittel) : 0.0f;
+    });
+    runStep([&] {
+        r.DP = s.dp ? flowPorosityOf(r, s, kfMeter, work.U, n, records::VarianteMittel) : 0.0f;
+    });
+    runStep([&] {
+        if (s.permeability)
+            r.Wasserdurchlaessigkeit.set(GliederungDurchlaessigkeit(kfMeter, s.gliederung));
+        else
+            r.Wasserdurchlaessigkeit.set(QStringLiteral("0"));
+    });
+}
+
+// Soil group, phi classes and frost class of the mean estimate.
+void meanClasses(records::ProbenDatensatz& r, const CalculationSettings& s, const RecordWorkingValues& work,
+                 const std::array<float, 9>& mittel, const EventPump& events)
+{
+    runStep([&] {
+        if (s.soilGroup) {
+            // Cc here is computed whatever its own switch says and is not stored.
+            const float cc = Kruemmungszahl(work.mean.D60, work.mean.D30, work.mean.D10);
+            r.Bodengruppe.set(BodengruppeDIN18196(work.U, cc, mittel));
+        } else {
+            r.Bodengruppe.set(QStringLiteral("0"));
+        }
+    });
+    runStep([&] {
+        const std::array<QString, kPhiKlassenAnzahl> phi = PhiKlassen(work.meanCurve);
+        for (int k = 0; k < kPhiKlassenAnzahl; ++k)
+            r.PhiKlassen[k].set(phi[k]);
+    });
+    pump(events);
+    runStep([&] {
+        const std::optional<QString> frost = Frostsicherheit(r.Bodengruppe.raw(), s.frost, s.frostVerfahren);
+        if (frost)
+            r.Frostsicherheit.set(*frost);
+    });
+}
+
+// TRASK's grading statistics of the mean estimate, when their switch is on.
+void meanTraskStatistics(records::ProbenDatensatz& r, const CalculationSettings& s, const RecordWorkingValues& work)
+{
+    runStep([&] {
+        const DWerte& d = work.mean;
+        r.MdTRASK = s.stat ? MedianTrask(d.D50) : 0.0f;
+        r.MTRASK = s.stat ? MittelTrask(d.D25, d.D75) : 0.0f;
+        r.SoTRASK = s.stat ? SortierungTrask(d.D25, d.D75) : 0.0f;
+        r.SkTRASK = s.stat ? SchiefeTrask(d.D25, d.D50, d.D75) : 0.0f;
+        r.KTRASK = s.stat ? KurtosisKelley(d.D10, d.D25, d.D75, d.D90) : 0.0f;
+    });
+}
+
+// The ranges from the lower and upper estimates (or the mean values for a single-class
+// sample), the mean D-values stored again, the values of description key 7 and the ranges put
+// in order.
+void rangesOfRecord(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work,
+                    const EventPump& events)
+{
+    if (isSingleClass(r))
+        runStep([&] { singleClassRanges(r, s, work); });
+    else
+        runStep([&] { estimateRanges(r, s, work); });
+
+    // Every stored D-value is the mean estimate's, whatever the range step used. The mean
+    // curve is kept apart from the curves of the range step, so its D-values need no new march.
+    pump(events);
+    storeMeanDValues(r, work.mean);
+
+    runStep([&] { key7Values(r, s, work); });
+    runStep([&] { orderRanges(r, s); });
+    if (!isSingleClass(r))
+        runStep([&] { putRangesInOrder(r); });
+}
+
+} // namespace
+
 void computeRecord(records::ProbenDatensatz& r, const CalculationSettings& s, const EventPump& events)
 {
     // Every working value starts fresh here.
@@ -212,57 +375,7 @@ void computeRecord(records::ProbenDatensatz& r, const CalculationSettings& s, co
     if (hasData) {
         runStep([&] { KurvenSteigungen(work.meanCurve); });
         pump(events);
-
-        runStep([&] {
-            BestimmeDWerte(work.meanCurve, work.mean);
-            r.D2 = work.mean.D2;
-            r.D3 = work.mean.D3;
-            r.D4 = work.mean.D4;
-            r.D10 = work.mean.D10;
-            r.D17 = work.mean.D17;
-            r.D20 = work.mean.D20;
-            r.D30 = work.mean.D30;
-            r.D50 = work.mean.D50;
-            r.D60 = work.mean.D60;
-            r.D80 = work.mean.D80;
-        });
-        pump(events);
-
-        runStep([&] {
-            if (s.dg)
-                BestimmeDg(work.meanCurve, work.dg);
-            r.DG = s.dg ? work.dg : 0.0f;
-        });
-        runStep([&] {
-            if (s.dk)
-                BestimmeKennkornBieske(work.meanCurve, work.dk);
-            r.KennkornDk = s.dk ? work.dk : 0.0f;
-        });
-        runStep([&] {
-            float dx = 0.0f;
-            if (s.dx)
-                BestimmeSchrankenwert(work.meanCurve, s.schrankenwertProzent, dx);
-            r.DX = dx;
-        });
-
-        runStep([&] {
-            BestimmeDWerteStatistik(work.meanCurve, work.mean);
-            r.D5 = work.mean.D5;
-            r.D16 = work.mean.D16;
-            r.D25 = work.mean.D25;
-            r.D75 = work.mean.D75;
-            r.D84 = work.mean.D84;
-            r.D90 = work.mean.D90;
-            r.D95 = work.mean.D95;
-            r.D99 = work.mean.D99;
-        });
-        pump(events);
-
-        // Uniformity of the mean estimate; without a D10 it is undefined and taken as 0.
-        if (work.mean.D10 != 0.0f) {
-            const float quotient = work.mean.D60 / work.mean.D10;
-            work.U = std::isfinite(quotient) ? quotient : 0.0f;
-        }
+        meanDiameters(r, s, work, events);
 
         const std::array<float, 9> mittel = estimateFractions(r, records::VarianteMittel);
         runStep([&] { r.Kornkennzahl.set(Kornkennzahl(mittel, s.p ? kOn : int16_t(0))); });
@@ -270,88 +383,13 @@ void computeRecord(records::ProbenDatensatz& r, const CalculationSettings& s, co
         // Clay or stones of 40 % or more: no kf and nothing that needs it (exactly 40 counts).
         const bool tonSteine = mittel[kTon] >= kGrenzeTonSteine || mittel[kSteine] >= kGrenzeTonSteine;
         if (!tonSteine) {
-            float kf = 0.0f;
-            float n = 0.0f;
-            runStep([&] {
-                KfDWerte d;
-                d.D2 = work.mean.D2;
-                d.D3 = work.mean.D3;
-                d.D4 = work.mean.D4;
-                d.D10 = work.mean.D10;
-                d.D20 = work.mean.D20;
-                d.D25 = work.mean.D25;
-                d.D50 = work.mean.D50;
-                d.D60 = work.mean.D60;
-                kf = kfOfEstimate(r, s, work, work.meanCurve, records::VarianteMittel, d, work.U);
-                r.kf = kf;
-                r.U = work.U;
-            });
-            const float kfMeter = kfMs(s, kf);
-            runStep([&] {
-                n = 0.0f;
-                if (s.p && kf != 0.0f)
-                    n = totalPorosityOf(r, s, kfMeter, work.U, work.mean.D10, records::VarianteMittel);
-                r.p = n;
-            });
-            runStep([&] {
-                r.NP = s.np ? drainablePorosityOf(r, s, kfMeter, n, work.mean.D50, records::VarianteMittel) : 0.0f;
-            });
-            runStep([&] {
-                r.DP = s.dp ? flowPorosityOf(r, s, kfMeter, work.U, n, records::VarianteMittel) : 0.0f;
-            });
-            runStep([&] {
-                if (s.permeability)
-                    r.Wasserdurchlaessigkeit.set(GliederungDurchlaessigkeit(kfMeter, s.gliederung));
-                else
-                    r.Wasserdurchlaessigkeit.set(QStringLiteral("0"));
-            });
-            runStep([&] {
-                if (s.soilGroup) {
-                    // Cc here is computed whatever its own switch says and is not stored.
-                    const float cc = Kruemmungszahl(work.mean.D60, work.mean.D30, work.mean.D10);
-                    r.Bodengruppe.set(BodengruppeDIN18196(work.U, cc, mittel));
-                } else {
-                    r.Bodengruppe.set(QStringLiteral("0"));
-                }
-            });
-            runStep([&] {
-                const std::array<QString, kPhiKlassenAnzahl> phi = PhiKlassen(work.meanCurve);
-                for (int k = 0; k < kPhiKlassenAnzahl; ++k)
-                    r.PhiKlassen[k].set(phi[k]);
-            });
-            pump(events);
-            runStep([&] {
-                const std::optional<QString> frost = Frostsicherheit(r.Bodengruppe.raw(), s.frost, s.frostVerfahren);
-                if (frost)
-                    r.Frostsicherheit.set(*frost);
-            });
+            meanKfAndPorosities(r, s, work);
+            meanClasses(r, s, work, mittel, events);
         }
 
         pump(events);
-        runStep([&] {
-            const DWerte& d = work.mean;
-            r.MdTRASK = s.stat ? MedianTrask(d.D50) : 0.0f;
-            r.MTRASK = s.stat ? MittelTrask(d.D25, d.D75) : 0.0f;
-            r.SoTRASK = s.stat ? SortierungTrask(d.D25, d.D75) : 0.0f;
-            r.SkTRASK = s.stat ? SchiefeTrask(d.D25, d.D50, d.D75) : 0.0f;
-            r.KTRASK = s.stat ? KurtosisKelley(d.D10, d.D25, d.D75, d.D90) : 0.0f;
-        });
-
-        // Ranges, or the mean values for a single-class sample.
-        if (isSingleClass(r))
-            runStep([&] { singleClassRanges(r, s, work); });
-        else
-            runStep([&] { estimateRanges(r, s, work); });
-
-        // Every stored D-value is the mean estimate's, whatever the range step used. The mean
-        // curve is kept apart from the curves of the range step, so its D-values need no new march.
-        pump(events);
-        storeMeanDValues(r, work.mean);
-
-        runStep([&] { key7Values(r, s, work); });
-        runStep([&] { orderRanges(r, s); });
-        if (!isSingleClass(r))
-            runStep([&] { putRangesInOrder(r); });
+        meanTraskStatistics(r, s, work);
+        rangesOfRecord(r, s, work, events);
     }
 
     r.Berechnet = records::kTrue;

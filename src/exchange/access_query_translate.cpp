@@ -147,132 +147,197 @@ QString kindReason(int kind)
 
 } // namespace
 
-bool sqliteExpression(const QString& a, QString& out, QString* reason, QStringList* sources)
-{
-    out.clear();
-    bool afterLike = false;  // the next text is a Like pattern
-    bool afterFrom = false;  // the next name is a source
-    QChar previous;          // the last character that was no blank
-    qsizetype i = 0;
-    const qsizetype n = a.size();
-    while (i < n) {
-        const QChar c = a[i];
-        if (c.isSpace()) {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('[')) {
-            const qsizetype end = a.indexOf(QLatin1Char(']'), i + 1);
-            if (end < 0)
-                return fail(reason, QStringLiteral("Eine eckige Klammer ist nicht geschlossen."));
-            const QString name = a.mid(i + 1, end - i - 1);
-            out += quoteName(name);
-            if (afterFrom && sources)
-                sources->append(name);
-            afterFrom = afterLike = false;
-            previous = QLatin1Char(']');
-            i = end + 1;
-            continue;
-        }
-        if (c == QLatin1Char('`')) {
-            // SQLite reads `...` as a name; so does the translation, so that nothing in it can
-            // pass for a quote, a semicolon or a comment.
-            QString name;
-            if (!readQuoted(a, i, c, name))
-                return fail(reason, QStringLiteral("Ein Name in `...` ist nicht geschlossen."));
-            out += quoteName(name);
-            if (afterFrom && sources)
-                sources->append(name);
-            afterFrom = afterLike = false;
-            previous = c;
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            QString text;
-            if (!readQuoted(a, i, c, text))
-                return fail(reason, QStringLiteral("Ein Text ist nicht geschlossen."));
-            if (afterLike) {
-                text.replace(QLatin1Char('*'), QLatin1Char('%'));
-                text.replace(QLatin1Char('?'), QLatin1Char('_'));
-            }
-            out += quoteText(text);
-            afterFrom = afterLike = false;
-            previous = c;
-            continue;
-        }
-        if (c == QLatin1Char('#')) {
-            const qsizetype end = a.indexOf(QLatin1Char('#'), i + 1);
-            double day = 0.0;
-            if (end < 0 || !dateLiteralValue(a.mid(i + 1, end - i - 1), day))
-                return fail(reason, QStringLiteral("Die Datumsangabe %1 ist nicht lesbar.").arg(a.mid(i, end < 0 ? -1 : end - i + 1)));
-            out += sqlNumber(day);
-            afterFrom = afterLike = false;
-            previous = c;
-            i = end + 1;
-            continue;
-        }
-        if (isWordStart(c)) {
-            qsizetype end = i + 1;
-            while (end < n && isWordChar(a[end]))
-                ++end;
-            const QString word = a.mid(i, end - i);
-            const QString upper = word.toUpper();
-            if (previous == QLatin1Char('.')) {
-                out += word;  // a column of a table: never a constant
-            } else if (upper == QStringLiteral("YES") || upper == QStringLiteral("TRUE")) {
-                out += QStringLiteral("-1");
-            } else if (upper == QStringLiteral("NO") || upper == QStringLiteral("FALSE")) {
-                out += QStringLiteral("0");
-            } else if (upper == QStringLiteral("UNION") || upper == QStringLiteral("INTERSECT")
-                       || upper == QStringLiteral("EXCEPT")) {
-                // A union is a query of its own kind, refused as such; written into a part of a
-                // query it is refused the same.
-                return fail(reason, QStringLiteral("Ihr Text verbindet Abfragen (%1).").arg(upper));
-            } else if (upper == QStringLiteral("MOD")) {
-                out += QLatin1Char('%');
+namespace {
+
+// One translation of an Access expression into SQLite's, token by token: each reader takes the
+// token at `at`, writes its translation and moves `at` past it; false (with the reason) where
+// the text cannot be translated.
+class ExpressionTranslation {
+public:
+    ExpressionTranslation(const QString& access, QString& out, QString* reason, QStringList* sources)
+        : a_(access), out_(out), reason_(reason), sources_(sources)
+    {
+    }
+
+    bool run()
+    {
+        while (at_ < a_.size()) {
+            const QChar c = a_[at_];
+            bool ok = true;
+            if (c.isSpace()) {
+                out_ += c;
+                ++at_;
+            } else if (c == QLatin1Char('[')) {
+                ok = bracketName();
+            } else if (c == QLatin1Char('`')) {
+                ok = backtickName();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                ok = quotedText(c);
+            } else if (c == QLatin1Char('#')) {
+                ok = dateLiteral();
+            } else if (isWordStart(c)) {
+                ok = word();
+            } else if (c.isDigit()) {
+                number();
             } else {
-                out += word;
-                if (afterFrom && sources)
-                    sources->append(word);
+                ok = sign(c);
             }
-            afterLike = upper == QStringLiteral("LIKE");
-            afterFrom = upper == QStringLiteral("FROM") || upper == QStringLiteral("JOIN");
-            previous = a[end - 1];
-            i = end;
-            continue;
+            if (!ok)
+                return false;
         }
-        if (c.isDigit()) {
-            qsizetype end = i + 1;
-            while (end < n && (a[end].isLetterOrNumber() || a[end] == QLatin1Char('.')))
-                ++end;
-            out += a.mid(i, end - i);
-            previous = a[end - 1];
-            afterFrom = afterLike = false;
-            i = end;
-            continue;
+        return true;
+    }
+
+private:
+    // A name in brackets or backticks; after FROM or JOIN it is a source of the query.
+    void name(const QString& text)
+    {
+        out_ += quoteName(text);
+        if (afterFrom_ && sources_)
+            sources_->append(text);
+        afterFrom_ = afterLike_ = false;
+    }
+
+    bool bracketName()
+    {
+        const qsizetype end = a_.indexOf(QLatin1Char(']'), at_ + 1);
+        if (end < 0)
+            return fail(reason_, QStringLiteral("Eine eckige Klammer ist nicht geschlossen."));
+        name(a_.mid(at_ + 1, end - at_ - 1));
+        previous_ = QLatin1Char(']');
+        at_ = end + 1;
+        return true;
+    }
+
+    // SQLite reads `...` as a name; so does the translation, so that nothing in it can pass for
+    // a quote, a semicolon or a comment.
+    bool backtickName()
+    {
+        QString text;
+        if (!readQuoted(a_, at_, QLatin1Char('`'), text))
+            return fail(reason_, QStringLiteral("Ein Name in `...` ist nicht geschlossen."));
+        name(text);
+        previous_ = QLatin1Char('`');
+        return true;
+    }
+
+    // A text in single or double quotes; after Like its wildcards become SQLite's.
+    bool quotedText(QChar quote)
+    {
+        QString text;
+        if (!readQuoted(a_, at_, quote, text))
+            return fail(reason_, QStringLiteral("Ein Text ist nicht geschlossen."));
+        if (afterLike_) {
+            text.replace(QLatin1Char('*'), QLatin1Char('%'));
+            text.replace(QLatin1Char('?'), QLatin1Char('_'));
         }
+        out_ += quoteText(text);
+        afterFrom_ = afterLike_ = false;
+        previous_ = quote;
+        return true;
+    }
+
+    // A date between # becomes its day number.
+    bool dateLiteral()
+    {
+        const qsizetype end = a_.indexOf(QLatin1Char('#'), at_ + 1);
+        double day = 0.0;
+        if (end < 0 || !dateLiteralValue(a_.mid(at_ + 1, end - at_ - 1), day))
+            return fail(reason_, QStringLiteral("Die Datumsangabe %1 ist nicht lesbar.")
+                                     .arg(a_.mid(at_, end < 0 ? -1 : end - at_ + 1)));
+        out_ += sqlNumber(day);
+        afterFrom_ = afterLike_ = false;
+        previous_ = QLatin1Char('#');
+        at_ = end + 1;
+        return true;
+    }
+
+    // A word: Access's constants and Mod become SQLite's, a union is refused, anything else
+    // stands as it is.
+    bool word()
+    {
+        qsizetype end = at_ + 1;
+        while (end < a_.size() && isWordChar(a_[end]))
+            ++end;
+        const QString text = a_.mid(at_, end - at_);
+        const QString upper = text.toUpper();
+        if (previous_ == QLatin1Char('.')) {
+            out_ += text; // a column of a table: never a constant
+        } else if (upper == QStringLiteral("YES") || upper == QStringLiteral("TRUE")) {
+            out_ += QStringLiteral("-1");
+        } else if (upper == QStringLiteral("NO") || upper == QStringLiteral("FALSE")) {
+            out_ += QStringLiteral("0");
+        } else if (upper == QStringLiteral("UNION") || upper == QStringLiteral("INTERSECT")
+                   || upper == QStringLiteral("EXCEPT")) {
+            // A union is a query of its own kind, refused as such; written into a part of a
+            // query it is refused the same.
+            return fail(reason_, QStringLiteral("Ihr Text verbindet Abfragen (%1).").arg(upper));
+        } else if (upper == QStringLiteral("MOD")) {
+            out_ += QLatin1Char('%');
+        } else {
+            out_ += text;
+            if (afterFrom_ && sources_)
+                sources_->append(text);
+        }
+        afterLike_ = upper == QStringLiteral("LIKE");
+        afterFrom_ = upper == QStringLiteral("FROM") || upper == QStringLiteral("JOIN");
+        previous_ = a_[end - 1];
+        at_ = end;
+        return true;
+    }
+
+    void number()
+    {
+        qsizetype end = at_ + 1;
+        while (end < a_.size() && (a_[end].isLetterOrNumber() || a_[end] == QLatin1Char('.')))
+            ++end;
+        out_ += a_.mid(at_, end - at_);
+        previous_ = a_[end - 1];
+        afterFrom_ = afterLike_ = false;
+        at_ = end;
+    }
+
+    // Any other character: an operator or a parenthesis.
+    bool sign(QChar c)
+    {
         if (c == QLatin1Char('!'))
-            return fail(reason, QStringLiteral("Sie liest Werte aus einem Formular oder Bericht."));
+            return fail(reason_, QStringLiteral("Sie liest Werte aus einem Formular oder Bericht."));
         // An expression is never more than one statement: a semicolon would end it and let the
         // text go on with a statement of its own.
         if (c == QLatin1Char(';'))
-            return fail(reason, QStringLiteral("Ihr Text enthält mehr als eine Anweisung."));
+            return fail(reason_, QStringLiteral("Ihr Text enthält mehr als eine Anweisung."));
         // "--" and "/*" begin comments in SQLite, not in Access: kept apart.
-        if ((c == QLatin1Char('-') && out.endsWith(QLatin1Char('-')))
-            || (c == QLatin1Char('*') && out.endsWith(QLatin1Char('/'))))
-            out += QLatin1Char(' ');
+        if ((c == QLatin1Char('-') && out_.endsWith(QLatin1Char('-')))
+            || (c == QLatin1Char('*') && out_.endsWith(QLatin1Char('/'))))
+            out_ += QLatin1Char(' ');
         if (c == QLatin1Char('&'))
-            out += QStringLiteral("||");
+            out_ += QStringLiteral("||");
         else if (c == QLatin1Char('/'))
-            out += QStringLiteral("*1.0/");  // Access divides as numbers with fractions, 7 / 2 is 3.5
+            out_ += QStringLiteral("*1.0/"); // Access divides as numbers with fractions, 7 / 2 is 3.5
         else
-            out += c;
-        afterFrom = afterLike = false;
-        previous = c;
-        ++i;
+            out_ += c;
+        afterFrom_ = afterLike_ = false;
+        previous_ = c;
+        ++at_;
+        return true;
     }
-    return true;
+
+    const QString& a_;
+    QString& out_;
+    QString* reason_;
+    QStringList* sources_;
+    qsizetype at_ = 0;
+    bool afterLike_ = false; // the next text is a Like pattern
+    bool afterFrom_ = false; // the next name is a source
+    QChar previous_;         // the last character that was no blank
+};
+
+} // namespace
+
+bool sqliteExpression(const QString& a, QString& out, QString* reason, QStringList* sources)
+{
+    out.clear();
+    return ExpressionTranslation(a, out, reason, sources).run();
 }
 
 bool sqliteQueryFromDefinition(const AccessQueryDefinition& definition, SqliteQuery& query, QString* reason)
