@@ -18,14 +18,19 @@
 
 namespace testsupport {
 
-// A control that shows something of its own: a label with a text or a picture, a button, a list
-// box, a text box or a number box.
+// A control of the form (it has a name; the unnamed parts Qt builds inside a control are drawn
+// with it) that shows something of its own: a label with a text or a picture, a button, a list
+// box, a number box, a text box with a frame or a text.
 inline bool showsSomething(const QWidget& w)
 {
+    if (w.objectName().isEmpty())
+        return false;
     if (const auto* label = qobject_cast<const QLabel*>(&w))
         return !label->text().trimmed().isEmpty() || !label->pixmap().isNull();
+    if (const auto* box = qobject_cast<const QLineEdit*>(&w))
+        return box->hasFrame() || !box->text().isEmpty();
     return qobject_cast<const QAbstractButton*>(&w) != nullptr || qobject_cast<const QComboBox*>(&w) != nullptr
-           || qobject_cast<const QLineEdit*>(&w) != nullptr || qobject_cast<const QAbstractSpinBox*>(&w) != nullptr;
+           || qobject_cast<const QAbstractSpinBox*>(&w) != nullptr;
 }
 
 // Success when `picture` (a grab of `window`) shows the window: it has the window's size, holds a
@@ -62,17 +67,14 @@ inline ::testing::AssertionResult showsTheWindow(const QWidget& window, const QI
     return ::testing::AssertionSuccess();
 }
 
-// Grabs `window`, checks that the picture shows it (showsTheWindow) and saves it as a PNG at
-// `path`.
+// Grabs `window`, saves the picture as a PNG at `path` (for a person to look at, also when the
+// check fails) and checks that it shows the window (showsTheWindow).
 inline ::testing::AssertionResult savedPictureShows(QWidget& window, const QString& path)
 {
     const QImage picture = window.grab().toImage();
-    ::testing::AssertionResult shown = showsTheWindow(window, picture);
-    if (!shown)
-        return shown;
     if (!picture.save(path, "PNG"))
         return ::testing::AssertionFailure() << "the picture could not be saved as " << path.toStdString();
-    return ::testing::AssertionSuccess();
+    return showsTheWindow(window, picture);
 }
 
 } // namespace testsupport
