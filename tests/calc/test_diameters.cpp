@@ -56,6 +56,12 @@ const Marsch kMaersche[] = {
      calc::reference::BestimmeKennkornBieske, calc::reference::BestimmeSchrankenwert},
 };
 
+// A march by its name in the test's listing.
+void PrintTo(const Marsch& marsch, std::ostream* os)
+{
+    *os << marsch.name;
+}
+
 class Diameters : public ::testing::TestWithParam<Marsch> {};
 
 INSTANTIATE_TEST_SUITE_P(BothMarches, Diameters, ::testing::ValuesIn(kMaersche),

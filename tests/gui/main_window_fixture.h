@@ -11,6 +11,7 @@
 #include "settings/initialisation.h"
 #include "settings/settings.h"
 #include "support/temp_program_folder.h"
+#include "support/window_wait.h"
 #include "worktable/file_dialog.h"
 #include "worktable/window_services.h"
 
@@ -223,7 +224,7 @@ protected:
         window->show();
         window->setFenstergroesse(mainwindow::kHMaskeBreite, mainwindow::kHMaskeHoehe);
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(testsupport::becomesActive(window.get()));
         log.clear();
     }
 

@@ -11,6 +11,8 @@
 #include "gui/mainwindow/work_table_view.h"
 #include "sheet/redraw.h"
 #include "support/fake_progress.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 #include "worktable/columns.h"
 #include "worktable/row_writing.h"
 #include "worktable/table_state.h"
@@ -145,7 +147,7 @@ protected:
         window->show();
         window->setFenstergroesse(mainwindow::kHMaskeBreite, mainwindow::kHMaskeHoehe);
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(testsupport::becomesActive(window.get()));
     }
 
     // The window gone and the program state forgotten; the program folder's files stay.
@@ -179,7 +181,7 @@ protected:
         worktable::TabelleNeuLaden();
         // The progress window is gone; the main window is active again, as on the desktop.
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(testsupport::becomesActive(window.get()));
         if (current > 0) {
             ASSERT_TRUE(worktable::moveToRecordRow(current));
         }
@@ -191,7 +193,7 @@ protected:
     void press(Qt::Key key)
     {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(testsupport::becomesActive(window.get()));
         QTest::keyClick(window.get(), key, Qt::ControlModifier);
     }
 
@@ -226,7 +228,10 @@ protected:
         return texts;
     }
 
-    void savePicture(const QString& name) { window->grab().save(testOutputFolder() + QLatin1Char('/') + name); }
+    void savePicture(const QString& name)
+    {
+        EXPECT_TRUE(testsupport::savedPictureShows(*window, testOutputFolder() + QLatin1Char('/') + name));
+    }
 
     TempProgramFolder folder;
     platform::RecordingMessageService messages;

@@ -2,6 +2,8 @@
 // The screen of a test run: the offscreen platform's own, or the one ctest asks for with the
 // platform's configuration file and a scale factor (SILTAVO_TEST_BILDSCHIRM="1024x768@2"),
 // and the checks every window must pass on it.
+#include "support/window_pictures.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -76,8 +78,8 @@ inline void ganzImBildschirm(QWidget& fenster, const QString& name)
             EXPECT_LE(label->heightForWidth(label->width()), label->height() + 1) << w->objectName().toStdString();
         }
     }
-    fenster.grab().save(ausgabeOrdner() + QStringLiteral("/screen_") + name + QLatin1Char('_') + laufName()
-                        + QStringLiteral(".png"));
+    EXPECT_TRUE(testsupport::savedPictureShows(fenster, ausgabeOrdner() + QStringLiteral("/screen_") + name
+                                                            + QLatin1Char('_') + laufName() + QStringLiteral(".png")));
 }
 
 // Whether a text on its background can be read: some pixels are dark (the text), and most are

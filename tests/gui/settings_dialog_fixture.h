@@ -12,6 +12,8 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "support/temp_program_folder.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +119,7 @@ protected:
         s.modalShow = [this](QDialog& dialog) {
             shown << dialog.objectName();
             dialog.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            EXPECT_TRUE(testsupport::becomesExposed(&dialog));
             if (drive)
                 drive(dialog);
             const bool stillOpen = dialog.isVisible();
@@ -157,7 +159,7 @@ protected:
     static void screenshot(QWidget& dialog, const QString& name)
     {
         const QString path = testOutputFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
-        EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+        EXPECT_TRUE(testsupport::savedPictureShows(dialog, path)) << path.toStdString();
     }
 
     TempProgramFolder folder;

@@ -17,6 +17,7 @@
 #include "records/record_file.h"
 #include "support/temp_program_folder.h"
 #include "exchange/access_import.h"
+#include "support/window_pictures.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -234,7 +235,8 @@ TEST(AccessPickerWindow, ImportThroughTheWindow)
         EXPECT_EQ(w.AwN1->count(), 14);
         w.AwN1->setCurrentIndex(w.AwN1->findText(QStringLiteral("ShipName")));
         w.AwN2->setCurrentIndex(w.AwN2->findText(QStringLiteral("ShipCity")));
-        w.grab().save(maintest::testOutputFolder() + QStringLiteral("/access_picker_window.png"));
+        EXPECT_TRUE(testsupport::savedPictureShows(w, maintest::testOutputFolder()
+                                                          + QStringLiteral("/access_picker_window.png")));
         QTest::mouseClick(w.OKButton, Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());
         w.AwPetr->setFocus();
@@ -402,7 +404,8 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
                 clickedAt = now;
                 // The window still paints, and its Abbrechen is heard.
                 EXPECT_TRUE(shown->isVisible()) << phase.what;
-                shown->grab().save(maintest::testOutputFolder() + QStringLiteral("/access_picker_query_running.png"));
+                EXPECT_TRUE(testsupport::savedPictureShows(
+                    *shown, maintest::testOutputFolder() + QStringLiteral("/access_picker_query_running.png")));
                 QTest::mouseClick(shown->CancelButton, Qt::LeftButton);
             }
             return now;

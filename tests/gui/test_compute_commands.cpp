@@ -9,6 +9,7 @@
 #include "petrography/compute_pipeline.h"
 #include "platform/recording_surface.h"
 #include "sheet/pictures.h"
+#include "support/window_wait.h"
 #include "worktable/kf_unit.h"
 
 #include <QAction>
@@ -177,7 +178,7 @@ TEST_F(ProgramWindowTest, FactorySettingsConvertTheStoredKfValuesIntoTheDefaultU
     const QString zelleVorher = cell(1, "kf");
 
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(testsupport::becomesActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_F9);
 
     EXPECT_EQ(settings::einstellungen().KfEinheit, QStringLiteral("m/s"));

@@ -3,6 +3,7 @@
 
 #include "gui/mainwindow/work_table_view.h"
 #include "settings/settings_file.h"
+#include "support/window_pictures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -664,8 +665,8 @@ TEST_F(MainWindowTest, TheRecordLabelShowsTheNumberAndShortensALongNameAtItsEnd)
         EXPECT_LE(label->fontMetrics().horizontalAdvance(gezeigt), label->contentsRect().width());
         EXPECT_EQ(label->text(), lang);
         EXPECT_EQ(label->toolTip(), lang);
-        w.grab().save(maintest::testOutputFolder() + QStringLiteral("/record_label_") + QString::fromLatin1(c.name)
-                      + QStringLiteral(".png"));
+        EXPECT_TRUE(testsupport::savedPictureShows(w, maintest::testOutputFolder() + QStringLiteral("/record_label_")
+                                                          + QString::fromLatin1(c.name) + QStringLiteral(".png")));
         // A short name fits the wide label of split 2: shown whole, without a tooltip.
         if (c.teilung == 2) {
             w.workTableControls->setRecordLabel(QStringLiteral("Datensatz 4: B 12 / 3,40 m"));

@@ -17,6 +17,8 @@
 #include <QToolButton>
 
 #include "gui/mainwindow/progress_window.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 
 namespace {
 
@@ -91,7 +93,8 @@ TEST_F(MainWindowTest, WelcomeWindowLooksAsDesigned)
     EXPECT_FALSE(w.Image1->pixmap().isNull());
     EXPECT_FALSE(w.Image2->pixmap().isNull());
     w.show();
-    w.grab().save(maintest::testOutputFolder() + QStringLiteral("/welcome_window.png"));
+    EXPECT_TRUE(
+        testsupport::savedPictureShows(w, maintest::testOutputFolder() + QStringLiteral("/welcome_window.png")));
 }
 
 TEST_F(MainWindowTest, NoticeClosesOnEnterThroughItsOkButtonAndOnEscOnlyWithoutFocus)
@@ -109,13 +112,14 @@ TEST_F(MainWindowTest, NoticeClosesOnEnterThroughItsOkButtonAndOnEscOnlyWithoutF
         });
         EXPECT_EQ(notice.exec(), int(QDialog::Accepted));
         notice.show();
-        notice.grab().save(maintest::testOutputFolder() + QStringLiteral("/notice_window.png"));
+        EXPECT_TRUE(testsupport::savedPictureShows(notice, maintest::testOutputFolder()
+                                                               + QStringLiteral("/notice_window.png")));
     }
     // Esc reaches the window itself only while none of its controls has the focus.
     mainwindow::FHinweis notice;
     notice.show();
     notice.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&notice));
+    ASSERT_TRUE(testsupport::becomesActive(&notice));
     notice.OK->setFocus();
     QTest::keyClick(notice.OK, Qt::Key_Escape);
     EXPECT_TRUE(notice.isVisible());
@@ -171,8 +175,8 @@ TEST_F(MainWindowTest, LoadRunsItsStepsInOrderAndStartsWithTheInactiveEditor)
     // Showing the window lays it out and draws the sheet.
     log.clear();
     window->show();
-    QTest::qWait(0);
-    EXPECT_TRUE(log.contains(QStringLiteral("BlattZeichnen 2")));
+    EXPECT_TRUE(
+        testsupport::comesTrue([this] { return log.contains(QStringLiteral("BlattZeichnen 2")); }, "the sheet drawn"));
 }
 
 TEST_F(MainWindowTest, StoredStatusBarSplitAndViewAreAppliedAtLoad)
@@ -406,8 +410,9 @@ TEST_F(MainWindowTest, RecordsOfOneRunComeBackInTheNextThroughResume)
     window = mainwindow::ProgrammStart(maintest::loggingServices(log), seams);
     window->setProgramEnd([this] { ++programEnds; });
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->grab().save(maintest::testOutputFolder() + QStringLiteral("/main_window_after_start.png"));
+    ASSERT_TRUE(testsupport::becomesActive(window.get()));
+    EXPECT_TRUE(testsupport::savedPictureShows(*window, maintest::testOutputFolder()
+                                                            + QStringLiteral("/main_window_after_start.png")));
     // Two records typed in during the run.
     records::ProbenPuffer() = sampleRecord(1, "GWM 3/1");
     ASSERT_TRUE(records::DatensatzSchreiben(1));
@@ -423,7 +428,7 @@ TEST_F(MainWindowTest, RecordsOfOneRunComeBackInTheNextThroughResume)
     settings::resetEinstellungen();
     window = mainwindow::ProgrammStart(maintest::loggingServices(log), seams);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(testsupport::becomesActive(window.get()));
     EXPECT_EQ(records::zustand().AnzahlDatensaetze, 0);
     QTest::keyClick(window.get(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(records::zustand().AnzahlDatensaetze, 2);

@@ -9,6 +9,8 @@
 #include "sheet/pictures.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom_state.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -134,7 +136,8 @@ TEST_F(Ausgabe, DraggingThePictureWithTheMousePansTheZoomedPage)
     QCoreApplication::processEvents();
     EXPECT_FLOAT_EQ(seite().Links, verschoben.Links);
     EXPECT_FLOAT_EQ(seite().Rechts, verschoben.Rechts);
-    EXPECT_TRUE(w.Grafik->grab().save(maintest::testOutputFolder() + QStringLiteral("/main_window_panned_picture.png")));
+    EXPECT_TRUE(testsupport::savedPictureShows(*w.Grafik, maintest::testOutputFolder()
+                                                              + QStringLiteral("/main_window_panned_picture.png")));
 }
 
 TEST_F(Ausgabe, TheCopyCommandsPutTheSheetAndThePictureOnTheClipboard)
@@ -170,7 +173,7 @@ TEST_F(Ausgabe, PageSetupAndPrintOpenTheirWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(testsupport::becomesActive(&w));
         messages.messages.clear();
         QString titel;
         // The window is modal: it is read and cancelled while it waits.

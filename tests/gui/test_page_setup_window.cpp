@@ -7,6 +7,8 @@
 #include "sheet/page_setup.h"
 #include "sheet/printer_test_support.h"
 #include "sheet/screen_test_support.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -41,7 +43,7 @@ protected:
             [&](QDialog& d) {
                 auto& fenster = static_cast<FSeiteneinrichtung&>(d);
                 fenster.show();
-                EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+                EXPECT_TRUE(testsupport::becomesExposed(&fenster));
                 bedienen(fenster);
                 fenster.close();
                 return fenster.result();
@@ -69,14 +71,14 @@ TEST_F(Seitenfenster, PageSetupAndPrintModes)
         EXPECT_EQ(f.Drucker->itemText(1), "Plotter");
         EXPECT_EQ(f.Papier->count(), 2);
         EXPECT_EQ(f.Papier->currentText(), kA4);
-        EXPECT_TRUE(f.grab().save(ausgabeOrdner() + QStringLiteral("/page_setup_window.png")));
+        EXPECT_TRUE(testsupport::savedPictureShows(f, ausgabeOrdner() + QStringLiteral("/page_setup_window.png")));
     });
     oeffnen(kModusDrucken, [&](FSeiteneinrichtung& f) {
         EXPECT_EQ(f.windowTitle(), "Drucken");
         EXPECT_TRUE(f.Kopien->isVisible());
         EXPECT_EQ(mainwindow::twipsGeometry(f.Orientierung).width, 3560);
         EXPECT_EQ(f.AnzKopien->text(), "1");
-        EXPECT_TRUE(f.grab().save(ausgabeOrdner() + QStringLiteral("/print_window.png")));
+        EXPECT_TRUE(testsupport::savedPictureShows(f, ausgabeOrdner() + QStringLiteral("/print_window.png")));
     });
     // The survey ran once, for the first opening.
     EXPECT_EQ(verlauf.labels, (QStringList{"Büro", "Plotter"}));

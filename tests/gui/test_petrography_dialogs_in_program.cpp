@@ -6,6 +6,7 @@
 #include "gui/petrography/component_rule_dialog.h"
 #include "gui/petrography/pretreatment_dialog.h"
 #include "settings/settings_file.h"
+#include "support/window_wait.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -55,7 +56,7 @@ protected:
     void key(Qt::Key k, std::function<void(QDialog&)> answer)
     {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(testsupport::becomesActive(window.get()));
         whenShown(std::move(answer));
         QTest::keyClick(window.get(), k);
     }

@@ -8,6 +8,8 @@
 #include "gui/mainwindow/goto_record_window.h"
 #include "gui/mainwindow/program_services.h"
 #include "gui/platform/qt_message_service.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 #include "worktable/file_dialog.h"
 #include "worktable/table_state.h"
 #include "worktable/work_table.h"
@@ -156,7 +158,7 @@ TEST_F(RecordWindow, GoToWindowTakesATypedNumber)
     click("icon_cent");
     QPointer<FGeheZuDSNr> dialog = gotoWindow();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+    ASSERT_TRUE(testsupport::becomesExposed(dialog.data()));
     // Its look: caption, fixed size, controls at their places; it does not block the main window.
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gehe zu Datensatznummer"));
     EXPECT_FALSE(dialog->isModal());
@@ -172,7 +174,8 @@ TEST_F(RecordWindow, GoToWindowTakesATypedNumber)
     EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("Abbrechen"));
     EXPECT_TRUE(dialog->OKButton->isDefault());
     EXPECT_EQ(dialog->DsNr->text(), QStringLiteral("1"));
-    dialog->grab().save(maintest::testOutputFolder() + QStringLiteral("/FGeheZuDSNr.png"));
+    EXPECT_TRUE(
+        testsupport::savedPictureShows(*dialog, maintest::testOutputFolder() + QStringLiteral("/FGeheZuDSNr.png")));
 
     // A number out of range: the message, the window stays with the text as typed.
     dialog->activateWindow();
@@ -257,7 +260,8 @@ TEST_F(RecordWindow, OpenAddSaveAndTheQuestionBeforeTheEnd)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("NRV-Siltavo 1.6.17 - [") + probe + QStringLiteral("]"));
     EXPECT_EQ(w.mauszeiger(), 0);
     EXPECT_EQ(records::zustand().HinzufuegenModus, 0);
-    w.grab().save(maintest::testOutputFolder() + QStringLiteral("/main_window_after_opening_a_record_file.png"));
+    EXPECT_TRUE(testsupport::savedPictureShows(
+        w, maintest::testOutputFolder() + QStringLiteral("/main_window_after_opening_a_record_file.png")));
 
     // "Speichern" writes back without a dialog; the button always asks.
     press(Qt::Key_S, Qt::ControlModifier);

@@ -13,6 +13,8 @@
 #include "gui/mainwindow/program_services.h"
 #include "gui/mainwindow/start.h"
 #include "settings/settings_file.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 #include "worktable/file_dialog.h"
 #include "worktable/row_writing.h"
 #include "worktable/table_state.h"
@@ -258,7 +260,7 @@ TEST_F(KeptRecords, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile)
     EXPECT_TRUE(records::ArbeitsdateiOffen());
 
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(testsupport::becomesActive(window.get()));
     press(Qt::Key_Q);
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), (QStringList{"1:GWM 1", "2:GWM 2"}));
@@ -433,7 +435,7 @@ TEST_F(KeptRecords, AnEndOnAFullDiskKeepsTheRecordsAndTheNextStartSaysWhatHappen
     messages.messages.clear();
 
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(testsupport::becomesActive(window.get()));
     press(Qt::Key_Q);
     EXPECT_EQ(programEnds, 1);
     ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
@@ -550,7 +552,8 @@ TEST_F(KeptRecords, AFileWithoutARecordIsRefusedAndEverythingStaysAsItWas)
             EXPECT_EQ(w.Adodc1->text(), before.counter);
         }
     }
-    w.grab().save(maintest::testOutputFolder() + QStringLiteral("/main_window_after_refusing_a_file_without_records.png"));
+    EXPECT_TRUE(testsupport::savedPictureShows(
+        w, maintest::testOutputFolder() + QStringLiteral("/main_window_after_refusing_a_file_without_records.png")));
 }
 
 // ---- Changed records before open and resume ----------------------------------------------------

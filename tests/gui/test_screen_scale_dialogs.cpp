@@ -12,6 +12,7 @@
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
 #include "gui/settings/petrography_openers.h"
+#include "support/window_pictures.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -72,8 +73,9 @@ TEST_F(ScreenDialogs, EverySettingsDialogCanBeUsedWholeWithItsButtonsInView)
                     EXPECT_EQ(bildlauf->horizontalScrollBar()->maximum(), 0) << d.width() << " of " << platz.width();
                 }
             }
-            d.grab().save(dialogtest::testOutputFolder() + QStringLiteral("/screen_") + QString::fromLatin1(c.name)
-                          + QLatin1Char('_') + laufName() + QStringLiteral(".png"));
+            EXPECT_TRUE(testsupport::savedPictureShows(d, dialogtest::testOutputFolder() + QStringLiteral("/screen_")
+                                                              + QString::fromLatin1(c.name) + QLatin1Char('_')
+                                                              + laufName() + QStringLiteral(".png")));
             dialogtest::click(d.findChild<QPushButton*>(QStringLiteral("CancelButton")));
             EXPECT_FALSE(d.isVisible());
         });

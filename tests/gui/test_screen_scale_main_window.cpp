@@ -10,6 +10,8 @@
 #include "gui/mainwindow/start.h"
 #include "gui/mainwindow/work_table_view.h"
 #include "sheet/pictures.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 
 #include <QHeaderView>
 #include <QMenuBar>
@@ -124,14 +126,15 @@ void hauptfensterPruefen(mainwindow::HMaske& w, const QString& name)
     EXPECT_TRUE(screenrun::lesbar(wieGezeigt(label))) << "record label";
     EXPECT_TRUE(screenrun::lesbar(wieGezeigt(w.AnzeigeFeldname))) << "edit hint";
 
-    w.grab().save(screenrun::ausgabeOrdner() + QStringLiteral("/screen_main_window_") + name + QLatin1Char('_')
-                  + laufName() + ".png");
+    EXPECT_TRUE(testsupport::savedPictureShows(w, screenrun::ausgabeOrdner() + QStringLiteral("/screen_main_window_")
+                                                      + name + QLatin1Char('_') + laufName() + ".png"));
     if (bildlauf->verticalScrollBar()->maximum() > 0 || bildlauf->horizontalScrollBar()->maximum() > 0) {
         bildlauf->horizontalScrollBar()->setValue(bildlauf->horizontalScrollBar()->maximum());
         bildlauf->verticalScrollBar()->setValue(bildlauf->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
-        w.grab().save(screenrun::ausgabeOrdner() + QStringLiteral("/screen_main_window_") + name
-                      + QStringLiteral("_gescrollt_") + laufName() + ".png");
+        EXPECT_TRUE(testsupport::savedPictureShows(w, screenrun::ausgabeOrdner()
+                                                          + QStringLiteral("/screen_main_window_") + name
+                                                          + QStringLiteral("_gescrollt_") + laufName() + ".png"));
         bildlauf->horizontalScrollBar()->setValue(0);
         bildlauf->verticalScrollBar()->setValue(0);
     }
@@ -159,7 +162,7 @@ TEST_F(ScreenMainWindow, EveryWindowOfTheStartAndBothSplitsFitTheAvailableArea)
     bool hinweisGesehen = false;
     seams.modalShow = [&](QDialog& dialog) {
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(testsupport::becomesExposed(&dialog));
         hinweisGesehen = true;
         screenrun::ganzImBildschirm(dialog, dialog.objectName());
         return int(QDialog::Accepted);
@@ -170,7 +173,7 @@ TEST_F(ScreenMainWindow, EveryWindowOfTheStartAndBothSplitsFitTheAvailableArea)
     EXPECT_TRUE(willkommenGesehen);
     EXPECT_TRUE(hinweisGesehen);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(testsupport::becomesActive(window.get()));
     mainwindow::HMaske& w = *window;
     // A record, so that the record label names it.
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
@@ -188,7 +191,7 @@ TEST_F(ScreenMainWindow, EveryWindowOfTheStartAndBothSplitsFitTheAvailableArea)
     bool infoGesehen = false;
     w.setModalShow([&](QDialog& dialog) {
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(testsupport::becomesExposed(&dialog));
         infoGesehen = true;
         screenrun::ganzImBildschirm(dialog, QStringLiteral("Willkommen_info"));
         return int(QDialog::Accepted);

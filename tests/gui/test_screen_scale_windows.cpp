@@ -13,6 +13,8 @@
 #include "gui/mainwindow/page_setup_dialog.h"
 #include "gui/mainwindow/progress_window.h"
 #include "gui/mainwindow/support_window.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 #include "worktable/file_dialog.h"
 
 #include <QComboBox>
@@ -33,7 +35,7 @@ protected:
         window->Laden();
         window->show();
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(testsupport::becomesActive(window.get()));
         return *window;
     }
 };
@@ -47,7 +49,7 @@ public:
 void zeigen(QWidget& fenster)
 {
     fenster.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster)) << fenster.objectName().toStdString();
+    EXPECT_TRUE(testsupport::becomesExposed(&fenster)) << fenster.objectName().toStdString();
 }
 
 TEST_F(ScreenWindows, TheSmallWindowsLieInsideTheAvailableAreaWithEveryControlInside)
@@ -76,7 +78,7 @@ TEST_F(ScreenWindows, TheSmallWindowsLieInsideTheAvailableAreaWithEveryControlIn
     }
     mainwindow::FGeheZuDSNr* geheZu = mainwindow::GeheZuDatensatzNummerZeigen(&w);
     ASSERT_NE(geheZu, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(geheZu));
+    EXPECT_TRUE(testsupport::becomesExposed(geheZu));
     screenrun::ganzImBildschirm(*geheZu, QStringLiteral("FGeheZuDSNr"));
     geheZu->close();
 }
@@ -121,8 +123,9 @@ TEST_F(ScreenWindows, TheOpenAndSaveDialogsShowTheirButtonsAndTheFileTypeList)
                     EXPECT_GE(t->width(), t->minimumSizeHint().width()) << t->objectName().toStdString();
                 }
             }
-            dialog.grab().save(screenrun::ausgabeOrdner() + QStringLiteral("/screen_") + name + QLatin1Char('_')
-                               + screenrun::laufName() + QStringLiteral(".png"));
+            EXPECT_TRUE(testsupport::savedPictureShows(dialog, screenrun::ausgabeOrdner() + QStringLiteral("/screen_")
+                                                                   + name + QLatin1Char('_') + screenrun::laufName()
+                                                                   + QStringLiteral(".png")));
             return int(QDialog::Rejected);
         });
         worktable::DateiDialogParameter p;

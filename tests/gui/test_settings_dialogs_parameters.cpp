@@ -5,9 +5,15 @@
 #include "gui/settings/parameter_methods_dialog.h"
 #include "platform/numbers.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <iterator>
+#include <vector>
 
 using namespace settings::dialogs;
 using dialogtest::click;
@@ -548,6 +554,8 @@ TEST_F(ParameterMethodsDialog, OpenedOnChangedSettingsOneControlOfEachKindAndOkR
     EXPECT_EQ(e.SysCalcDg, 0);
 }
 
+// Pictures of the dialog with three choices of methods: each shows its dialog whole (every
+// control drawn), its lists show the methods chosen, and no two pictures are alike.
 TEST_F(ParameterMethodsDialog, Screenshots)
 {
     struct Shot {
@@ -558,6 +566,7 @@ TEST_F(ParameterMethodsDialog, Screenshots)
         const char* durchfluss;
         int16_t erzwingen;
     };
+    std::vector<QImage> pictures;
     const Shot shots[] = {
         {"settings_dialog_FEinstellungenParameterberechnungen", "automatisch ermitteln", "Balke et al. (2000)",
          "Hennig (1966)", "Balke et al. (2000)", 0},
@@ -574,10 +583,21 @@ TEST_F(ParameterMethodsDialog, Screenshots)
         e.DurchflussporositaetVerfahren = s.durchfluss;
         e.AnwendungsgrenzenIgnorieren = s.erzwingen;
         open([&](Dialog& d) {
+            SCOPED_TRACE(s.name);
+            EXPECT_EQ(d.Verfahren->currentText(), QString::fromUtf8(s.kf));
+            EXPECT_EQ(d.abs_poro->currentText(), QString::fromUtf8(s.gesamt));
+            EXPECT_EQ(d.effekt_poro->currentText(), QString::fromUtf8(s.nutz));
+            EXPECT_EQ(d.durchfl_poro->currentText(), QString::fromUtf8(s.durchfluss));
+            EXPECT_EQ(d.poro_grenzen_ignore->isChecked(), s.erzwingen == -1);
             screenshot(d, QString::fromLatin1(s.name));
+            pictures.push_back(d.grab().toImage());
             click(d.CancelButton);
         });
     }
+    ASSERT_EQ(pictures.size(), std::size(shots));
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_TRUE(pictures[i] != pictures[j]) << shots[i].name << " and " << shots[j].name << " look alike";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "main_window_fixture.h"
 
 #include "settings/settings_file.h"
+#include "support/window_wait.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -48,7 +49,7 @@ TEST_F(SheetDialogsInTheMainWindow, F6F7AndF8OpenTheirDialogsOverTheWindowAndOkR
         SCOPED_TRACE(c.dialog);
         // The window is active again before the next key (the timer below must not run early).
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(testsupport::becomesActive(&w));
         log.clear();
         QString opened;
         whenShown([&](QDialog& d) {
@@ -75,7 +76,7 @@ TEST_F(SheetDialogsInTheMainWindow, AbbrechenLeavesTheSettingsAndTheWindowAlone)
     HMaske& w = openWired();
     for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}) {
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(testsupport::becomesActive(&w));
         const settings::Einstellungen before = settings::einstellungen();
         bool shown = false;
         whenShown([&](QDialog& d) {

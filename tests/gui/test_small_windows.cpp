@@ -6,6 +6,7 @@
 #include "gui/mainwindow/file_type_window.h"
 #include "gui/mainwindow/support_window.h"
 #include "platform/shell_service.h"
+#include "support/window_wait.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -138,7 +139,7 @@ TEST_F(SupportWindow, MailLinksOpenANewMailWithTheSubjectAndTheWebLinkTheSite)
         ++shown;
         auto& w = static_cast<FSupport&>(dialog);
         w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(testsupport::becomesExposed(&w));
         EXPECT_EQ(w.windowTitle(), "Support");
         EXPECT_TRUE(w.isModal());
         EXPECT_EQ(w.Label7->text(), "Support");
@@ -181,7 +182,7 @@ TEST_F(SupportWindow, ALinkNoProgramCanOpenGivesOneMessageNamingTheAddress)
     mainwindow::SupportZeigen(nullptr, [&](QDialog& dialog) {
         auto& w = static_cast<FSupport&>(dialog);
         w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(testsupport::becomesExposed(&w));
         click(w.LabelA);
         click(w.LabelC);
         w.close();

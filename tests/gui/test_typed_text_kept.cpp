@@ -1,5 +1,6 @@
 // A text typed into a cell of the record table and not yet confirmed is never dropped: every road
-// that ends the program, saves, opens, adds, computes, switches the view or leaves the record
+// that ends the program, saves, opens, adds, resumes, computes, sets up the page or prints, opens
+// a settings dialog, restores the standard settings, switches the view or leaves the record
 // takes it into the record first, as Enter does; so does every move of the table's current cell
 // (click, drag with the button held, keys). Where the record refuses it, the road is not taken
 // and the user stays in the cell with the text. The main window's shortcuts work while the
@@ -8,17 +9,23 @@
 
 #include "gui/mainwindow/goto_record_window.h"
 #include "records/record_file.h"
+#include "support/window_wait.h"
 #include "worktable/grid_sync.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,6 +35,18 @@ using platform::MessageAnswer;
 // What record 2's description was, and what the user types over it.
 const QString kVorher = QStringLiteral("G,s3");
 const QString kGetippt = QStringLiteral("G,s2");
+// The one record of the resume file that Strg+W brings back.
+const QString kWiederaufgenommen = QStringLiteral("Wiederaufgenommen");
+// A header setting away from its standard, which F9 puts back.
+const QString kFirmaGeaendert = QStringLiteral("Brunnenbau Ost");
+
+// A modal window a command opened: its form's name, its title and record 2's description in the
+// work file at the moment it appeared.
+struct OpenedDialog {
+    QString name;
+    QString title;
+    QString record2;
+};
 
 // Where the road leaves the records.
 enum class Ablage {
@@ -70,9 +89,36 @@ public:
 
     void TearDown() override
     {
+        dialogWatch.reset();
         delete gotoWindow().data();
         scopedDialogs.reset();
         ProgramWindowTest::TearDown();
+    }
+
+    // From now on every modal window a command opens (a settings dialog, the page setup) is
+    // noted in `opened` and closed as the user would close it, with "Abbrechen".
+    void cancelDialogs()
+    {
+        dialogWatch = std::make_unique<QTimer>();
+        dialogWatch->setInterval(0);
+        QObject::connect(dialogWatch.get(), &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            opened.push_back({dialog->objectName(), dialog->windowTitle(),
+                              description(records::ArbeitsdateiPfad(), 2)});
+            if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("CancelButton")))
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else
+                dialog->reject();
+        });
+        dialogWatch->start();
+    }
+
+    // A resume file holding one record, for Strg+W.
+    void putResumeFile()
+    {
+        maintest::writeRecordFile(records::WiederaufnahmeDateiPfad(), {maintest::sampleRecord(1, kWiederaufgenommen)});
     }
 
     // Types "G,s2" over record 2's description as the user does: a character on the cell, the
@@ -92,7 +138,7 @@ public:
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(testsupport::becomesActive(window.get()));
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : window.get(), k, modifiers);
     }
@@ -123,7 +169,7 @@ public:
         clickButton("icon_cent");
         QPointer<mainwindow::FGeheZuDSNr> go = gotoWindow();
         ASSERT_TRUE(go);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(go.data()));
+        ASSERT_TRUE(testsupport::becomesExposed(go.data()));
         go->DsNr->setText(QString::fromLatin1(number));
         QTest::mouseClick(go->OKButton, Qt::LeftButton);
     }
@@ -152,6 +198,8 @@ public:
     int petro = 0;
     maintest::QueuedFileDialogs dialogs;
     std::optional<worktable::ScopedFileDialogService> scopedDialogs;
+    std::unique_ptr<QTimer> dialogWatch;
+    std::vector<OpenedDialog> opened;
 };
 
 const auto records_ = [](int32_t count) {
@@ -173,6 +221,25 @@ const auto ansicht = [](int16_t a) {
 const auto teilung = [](int16_t f) {
     return [f](TypedText&) { EXPECT_EQ(settings::einstellungen().FensterTeilung, f); };
 };
+// The key opens a modal window, which the user closes with "Abbrechen".
+const auto toDialog = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [k, modifiers](TypedText& t) {
+        t.cancelDialogs();
+        t.key(k, modifiers);
+    };
+};
+// The window `name` (with this title, when given) opened, once, and the typed text was in the
+// record when it appeared: the command acted on the record as typed.
+const auto dialogOpened = [](const char* name, const char* title = nullptr) {
+    return [name, title](TypedText& t) {
+        ASSERT_EQ(t.opened.size(), 1u) << "one window opened";
+        EXPECT_EQ(t.opened[0].name, QString::fromLatin1(name));
+        if (title != nullptr) {
+            EXPECT_EQ(t.opened[0].title, QString::fromUtf8(title));
+        }
+        EXPECT_EQ(t.opened[0].record2, kGetippt) << "the text was in the record before the window opened";
+    };
+};
 
 const Road kRoads[] = {
     {"StrgQ_Speichern", [](TypedText& t) { t.key(Qt::Key_Q, Qt::ControlModifier); }, {MessageAnswer::Yes},
@@ -186,6 +253,18 @@ const Road kRoads[] = {
      Ablage::Gespeichert, [](TypedText& t) { EXPECT_EQ(t.dialogs.modes, (QList<int16_t>{2, 1})); }},
     {"StrgH", [](TypedText& t) { t.key(Qt::Key_H, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
      [](TypedText& t) { EXPECT_EQ(t.dialogs.modes, (QList<int16_t>{1})); }},
+    // The resumed records replace the ones worked on: those are offered for saving first ("Ja").
+    {"StrgW", [](TypedText& t) {
+         t.putResumeFile();
+         t.key(Qt::Key_W, Qt::ControlModifier);
+     }, {MessageAnswer::Yes}, Ablage::Gespeichert, [](TypedText&) {
+         EXPECT_EQ(records::zustand().DateiAnzeige, QStringLiteral("Wiederaufnahme-Datei"));
+         EXPECT_EQ(maintest::recordNames(records::ArbeitsdateiPfad()), QStringList{"1:" + kWiederaufgenommen});
+     }},
+    {"StrgE", toDialog(Qt::Key_E, Qt::ControlModifier), {}, Ablage::Arbeitsdatei,
+     dialogOpened("FSeiteneinrichtung", "Seite einrichten")},
+    {"StrgP", toDialog(Qt::Key_P, Qt::ControlModifier), {}, Ablage::Arbeitsdatei,
+     dialogOpened("FSeiteneinrichtung", "Drucken")},
     {"StrgN", [](TypedText& t) { t.key(Qt::Key_N, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
      records_(4)},
     {"StrgX_Abbrechen", [](TypedText& t) { t.key(Qt::Key_X, Qt::ControlModifier); }, {MessageAnswer::Cancel},
@@ -227,7 +306,27 @@ const Road kRoads[] = {
      ansicht(1)},
     {"F11", [](TypedText& t) { t.key(Qt::Key_F11); }, {}, Ablage::Arbeitsdatei, teilung(1)},
     {"F12", [](TypedText& t) { t.key(Qt::Key_F12); }, {}, Ablage::Arbeitsdatei, teilung(2)},
+    {"F2", toDialog(Qt::Key_F2), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenVorbehandlung")},
+    {"F3", toDialog(Qt::Key_F3), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenKomponentenerkennung")},
+    {"F4", toDialog(Qt::Key_F4), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenBerechnung")},
+    {"F5", toDialog(Qt::Key_F5), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenParameterberechnungen")},
+    {"F6", toDialog(Qt::Key_F6), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenKopfBeschriftung")},
+    {"F7", toDialog(Qt::Key_F7), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenDatenblatt")},
+    {"F8", toDialog(Qt::Key_F8), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenDiagramm")},
+    // The standard settings: a header setting changed before goes back to its standard.
+    {"F9", [](TypedText& t) {
+         settings::einstellungen().KopfFirmenname = kFirmaGeaendert;
+         t.key(Qt::Key_F9);
+     }, {}, Ablage::Arbeitsdatei, [](TypedText&) {
+         EXPECT_EQ(settings::einstellungen().KopfFirmenname, settings::Einstellungen{}.KopfFirmenname);
+     }},
 };
+
+// A road by its name in the test's listing.
+void PrintTo(const Road& road, std::ostream* os)
+{
+    *os << road.name;
+}
 
 class TypedTextRoads : public TypedText, public ::testing::WithParamInterface<Road> {};
 
@@ -280,6 +379,9 @@ TEST_F(TypedText, ARefusedTextStopsTheRoadAndKeepsTheUserInTheCell)
         {"close box", [](TypedText& t) { t.window->close(); }},
         {"Strg+S", [](TypedText& t) { t.key(Qt::Key_S, Qt::ControlModifier); }},
         {"Strg+O", [](TypedText& t) { t.key(Qt::Key_O, Qt::ControlModifier); }},
+        {"Strg+W", [](TypedText& t) { t.key(Qt::Key_W, Qt::ControlModifier); }},
+        {"Strg+E", [](TypedText& t) { t.key(Qt::Key_E, Qt::ControlModifier); }},
+        {"Strg+P", [](TypedText& t) { t.key(Qt::Key_P, Qt::ControlModifier); }},
         {"Strg+N", [](TypedText& t) { t.key(Qt::Key_N, Qt::ControlModifier); }},
         {"Strg+B", [](TypedText& t) { t.key(Qt::Key_B, Qt::ControlModifier); }},
         {"Umschalt+F2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ShiftModifier); }},
@@ -303,22 +405,40 @@ TEST_F(TypedText, ARefusedTextStopsTheRoadAndKeepsTheUserInTheCell)
         {"Strg+F1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ControlModifier); }},
         {"F11", [](TypedText& t) { t.key(Qt::Key_F11); }},
         {"F12", [](TypedText& t) { t.key(Qt::Key_F12); }},
+        {"F2", [](TypedText& t) { t.key(Qt::Key_F2); }},
+        {"F3", [](TypedText& t) { t.key(Qt::Key_F3); }},
+        {"F4", [](TypedText& t) { t.key(Qt::Key_F4); }},
+        {"F5", [](TypedText& t) { t.key(Qt::Key_F5); }},
+        {"F6", [](TypedText& t) { t.key(Qt::Key_F6); }},
+        {"F7", [](TypedText& t) { t.key(Qt::Key_F7); }},
+        {"F8", [](TypedText& t) { t.key(Qt::Key_F8); }},
+        {"F9", [](TypedText& t) { t.key(Qt::Key_F9); }},
     };
     typeIntoRecord2();
+    // A resume file that Strg+W would bring back, and a header setting away from its standard,
+    // which F9 would put back.
+    putResumeFile();
+    settings::einstellungen().KopfFirmenname = kFirmaGeaendert;
+    // Any window a road opened in spite of the refusal is noted and closed.
+    cancelDialogs();
     // The work file cannot be read: the record cannot take the text.
     records::ArbeitsdateiSchliessen();
     const QModelIndex cellTyped = view()->currentIndex();
+    const settings::Einstellungen settingsBefore = settings::einstellungen();
     const int16_t ansichtVorher = settings::einstellungen().Ansicht;
     const int16_t teilungVorher = settings::einstellungen().FensterTeilung;
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         messages.messages.clear();
+        opened.clear();
         road.take(*this);
         EXPECT_EQ(messageTexts(), QStringList{"Der Datensatz 2 kann nicht aus der Arbeitsdatei gelesen werden."});
         // The road was not taken.
         EXPECT_FALSE(window->beendet());
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(dialogs.modes.isEmpty()) << "no file dialog";
+        EXPECT_TRUE(opened.empty()) << "no window opened: " << opened.front().name.toStdString();
+        EXPECT_TRUE(settings::einstellungen() == settingsBefore) << "the settings stay as they were";
         EXPECT_EQ(records::zustand().AnzahlDatensaetze, 3);
         EXPECT_EQ(records::zustand().AktuellerDatensatz, 2);
         EXPECT_EQ(view()->currentIndex(), cellTyped);
@@ -329,7 +449,8 @@ TEST_F(TypedText, ARefusedTextStopsTheRoadAndKeepsTheUserInTheCell)
         EXPECT_EQ(window->action(QStringLiteral("MenueFensterHorizontal"))->isChecked(), teilungVorher == 2);
         // The user stays in the cell with the text, in the main window.
         EXPECT_EQ(editBox()->text(), kGetippt);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_TRUE(testsupport::comesTrue([this] { return QApplication::activeWindow() == window.get(); },
+                                               "the main window active again"));
         EXPECT_EQ(QApplication::focusWidget(), editBox());
         EXPECT_EQ(cell(1, "Petrographie"), kGetippt);
         EXPECT_EQ(worktable::workTable().value(1, petro).toString(), kVorher) << "the row holds what the record holds";
@@ -407,7 +528,7 @@ TEST_F(BoxShortcuts, EveryMenuShortcutWorksWhileTheEditBoxHasTheFocus)
     for (QAction* a : withKeys) {
         SCOPED_TRACE(a->objectName().toStdString() + " " + a->shortcut().toString().toStdString());
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(testsupport::becomesActive(&w));
         w.EditBox->setEnabled(true);
         w.EditBox->setText(QStringLiteral("Kies"));
         w.EditBox->setFocus();

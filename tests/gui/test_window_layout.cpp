@@ -17,6 +17,7 @@
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
 #include "gui/settings/petrography_openers.h"
+#include "support/window_wait.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -82,7 +83,7 @@ TEST_F(WindowLayout, EverySmallWindowHoldsItsControlsInsideItsClientArea)
     auto pruefen = [](QDialog& fenster, const QString& name, const QStringList& bandBilder = {}) {
         SCOPED_TRACE(name.toStdString());
         fenster.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+        EXPECT_TRUE(testsupport::becomesExposed(&fenster));
         screenshot(fenster, QStringLiteral("layout_") + name);
         const QStringList fehler = ausserhalb(fenster, bandBilder);
         EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QStringLiteral("; ")).toStdString();

@@ -12,6 +12,8 @@
 #include "records/sample_record.h"
 #include "settings/settings.h"
 #include "support/temp_program_folder.h"
+#include "support/window_pictures.h"
+#include "support/window_wait.h"
 #include "worktable/columns.h"
 #include "worktable/grid_sync.h"
 #include "worktable/row_writing.h"
@@ -78,7 +80,7 @@ protected:
         controls->AnzeigeDatensatzNamePetro->setGeometry(430, 5, 460, 24);
         controls->Adodc1->setGeometry(10, 32, 300, 24);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(testsupport::becomesExposed(&window));
     }
     void TearDown() override
     {
@@ -114,7 +116,7 @@ protected:
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, view()->visualRect(index).center());
     }
 
-    void save(const QString& name) { window.grab().save(testOutput(name)); }
+    void save(const QString& name) { EXPECT_TRUE(testsupport::savedPictureShows(window, testOutput(name))); }
 
     TempProgramFolder folder;
     platform::RecordingMessageService messages;

@@ -4,6 +4,7 @@
 #include "sheet/painter_surface.h"
 #include "sheet/pictures.h"
 #include "sheet/sheet_test_support.h"
+#include "support/picture_checks.h"
 
 #include <QImage>
 
@@ -50,7 +51,7 @@ protected:
 
     // The clipboard's paper-scale page of the current record on a picture of 150 dpi, so that a
     // person can read the small texts, saved as `datei` in test-output/. Null when it could not
-    // be drawn or saved (the failure is recorded).
+    // be drawn or saved, or when nothing was drawn on it (the failure is recorded).
     QImage seiteAlsBild(const char* datei)
     {
         Bildflaeche bildflaeche(QSize(1800, 1300), 150.0);
@@ -64,9 +65,11 @@ protected:
         kontext().Zeichenziel = nullptr;
         EXPECT_TRUE(meldungen.messages.isEmpty());
         const QImage bild = bildflaeche.bild();
+        const bool gezeigt = testsupport::holdsADrawing(bild);
+        EXPECT_TRUE(gezeigt) << datei << " is one plain colour";
         const bool gespeichert = bild.save(ausgabeOrdner() + "/" + datei);
         EXPECT_TRUE(gespeichert);
-        return gespeichert ? bild : QImage();
+        return gezeigt && gespeichert ? bild : QImage();
     }
 };
 

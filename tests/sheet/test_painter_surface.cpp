@@ -3,6 +3,7 @@
 #include "sheet/painter_surface.h"
 #include "sheet/pictures.h"
 #include "sheet/sheet_test_support.h"
+#include "support/picture_checks.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -148,8 +149,9 @@ TEST_F(Maler, PaperScalePicturesOfTheClipboard)
         EXPECT_EQ(bild.size(), QSize(1133, 1000));
         EXPECT_TRUE(meldungen.messages.isEmpty());
         ASSERT_TRUE(bild.save(ausgabeOrdner() + "/" + c.datei));
-        // No desk on the clipboard picture: its corner is white.
+        // No desk on the clipboard picture: its corner is white; the page is drawn on it.
         EXPECT_EQ(bild.pixelColor(2, 2), QColor(Qt::white));
+        EXPECT_TRUE(testsupport::holdsADrawing(bild)) << "nothing drawn on the page";
     }
 }
 

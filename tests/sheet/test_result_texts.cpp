@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using namespace sheet;
 using namespace sheet::testing_support;
@@ -421,6 +422,7 @@ TEST_F(Ergebnistexte, PicturesOfSmallAndUncomputedValues)
         {"result_texts_sheet_mean_without_kf.png", 2, [] { return mittelOhneKfUndU(); }},
         {"result_texts_diagram_mean_without_kf.png", 1, [] { return mittelOhneKfUndU(); }},
     };
+    std::vector<QImage> bilder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.datei);
         settings::resetEinstellungen();
@@ -428,6 +430,13 @@ TEST_F(Ergebnistexte, PicturesOfSmallAndUncomputedValues)
         e().ZeigeBieske = -1;
         e().StatistikRechts = c.ansicht == 1 ? -1 : 0;
         aktuell(c.datensatz());
-        EXPECT_FALSE(seiteAlsBild(c.datei).isNull());
+        bilder.push_back(seiteAlsBild(c.datei));
+        EXPECT_FALSE(bilder.back().isNull());
     }
+    // Each record shows on its page: no two pages of the same view look alike.
+    for (size_t i = 0; i < bilder.size(); ++i)
+        for (size_t j = i + 1; j < bilder.size(); ++j)
+            if (cases[i].ansicht == cases[j].ansicht) {
+                EXPECT_TRUE(bilder[i] != bilder[j]) << cases[i].datei << " and " << cases[j].datei << " look alike";
+            }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/program_folder.h"
 #include "support/small_tmpfs.h"
+#include "support/test_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,7 +215,10 @@ TEST_P(ReplacedDatabase, IsDeletedAndCreatedAnew)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, ReplacedDatabase, ::testing::Range(0, static_cast<int>(badFiles().size())));
+INSTANTIATE_TEST_SUITE_P(EveryKind, ReplacedDatabase, ::testing::Range(0, static_cast<int>(badFiles().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return testsupport::caseName(badFiles()[static_cast<size_t>(info.param)].what);
+                         });
 
 TEST_F(TempDatabase, FileThatCannotBeDeletedGivesOneMessageAndTheProgramGoesOn)
 {

@@ -17,6 +17,13 @@
 #include <random>
 #include <vector>
 
+// A language by its name in the test's listing ("German", not its number). In the global
+// namespace, where GoogleTest finds it for QLocale's enum.
+static void PrintTo(QLocale::Language language, std::ostream* os)
+{
+    *os << QLocale::languageToString(language).toStdString();
+}
+
 namespace {
 
 using worktable::columnValue;
@@ -79,7 +86,10 @@ TEST_P(Locales, RoundedValueIsThePatternValue)
     EXPECT_FALSE(std::signbit(roundedColumnValue(-0.0004f)));
 }
 
-INSTANTIATE_TEST_SUITE_P(GermanAndC, Locales, ::testing::Values(QLocale::German, QLocale::C));
+INSTANTIATE_TEST_SUITE_P(GermanAndC, Locales, ::testing::Values(QLocale::German, QLocale::C),
+                         [](const ::testing::TestParamInfo<QLocale::Language>& info) {
+                             return QLocale::languageToString(info.param).toStdString();
+                         });
 
 TEST(ValueRules, DoNotFollowTheCLibrarysLocale)
 {
