@@ -146,8 +146,8 @@ public:
                 if (wert != 0.0f)
                     leise([&] {
                         // 100 twips right of the column's left edge and 250 twips above its top,
-                        // whatever the scale.
-                        const QString text = platform::formatPattern(wert, 1) + QStringLiteral(" %");
+                        // whatever the scale; a share below 0.05 % with the places that show it.
+                        const QString text = platform::formatPatternNonZero(wert, 1) + QStringLiteral(" %");
                         beschriftungImPlot(z_, g_, text, x1 + 100.0, y - 250.0, x1, y);
                     });
             });

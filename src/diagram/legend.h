@@ -36,11 +36,11 @@ void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const record
                      int16_t nurEinzelwerte);
 
 // Text of row i (1 ... 14) of the statistics table.
-QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinzelwerte);
+QString statisticsRow(int i, const records::ProbenDatensatz& r, int16_t nurEinzelwerte);
 
 // Text of the legend cell in column `spalte` (1 ... 5) and row `zeile` (1 ... 8), "" for a blank
 // cell. A text may end in a colour key "$$Farbe_N" (N 1 ... 8).
-QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
+QString legendCell(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
                       const settings::Einstellungen& e);
 
 } // namespace diagram
