@@ -141,6 +141,11 @@ TEST(PhiClasses, TextsAreTheSharesInTheUserLocale)
 TEST(PhiClasses, AnEmptyClassHoldsZeroAndNoShareIsNegative)
 {
     const Fraktionen samples[] = {
+        // Sands with a trace of clay and no silt, whose flat curve through the silt classes left
+        // the residues 4.6E-07 and -9.3E-09 there.
+        fractions(0, 0, 0, 25.16f, 11.78f, 27.28f, 35.76f, 0, 0.02f),
+        fractions(25.55f, 0, 0, 44.6f, 0, 27.61f, 2.22f, 0, 0.01f),
+        fractions(55.71f, 0, 0, 37.35f, 4.66f, 2.25f, 0, 0, 0.03f),
         // 0.1 % silt and 0.1 % clay below a gravel.
         fractions(0, 30, 30, 19.8f, 10, 5, 5, 0.1f, 0.1f),
         // The gravel «gG, mG, fg2, t, gg2, s3» (mean estimate).
@@ -227,3 +232,4 @@ TEST_F(ClassesWithSettings, FrostClassFollowsTheSettings)
 }
 
 }  // namespace
+

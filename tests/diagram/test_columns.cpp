@@ -233,7 +233,9 @@ TEST_F(Saeulen, PhiClassesWithTheirPercentages)
     e().Absz1Einheit = 3;
     records::ProbenDatensatz r = mitAnteilen({0, 0, 0, 0, 0, 100, 0, 0, 0});
     // Fields 0 ... 15 from 64-100 mm down to 0.00195-0.0039 mm.
-    const char* werte[16] = {"0", "", "3", "5", "10", "12,5", "20", "15", "10", "8", "6", "4,25", "2", "1", "kein", "3"};
+    // Shares below 0.05 % show their first significant digit, not "0,0 %".
+    const char* werte[16] = {"0",  "",  "3", "5",    "10",     "12,5", "20",   "15",
+                             "10", "8", "6", "4,25", "0,04", "0,0012", "kein", "3"};
     for (int i = 0; i < 16; ++i)
         r.PhiKlassen[std::size_t(i)].set(QString::fromUtf8(werte[i]));
     zeichnen(r);
@@ -258,7 +260,7 @@ TEST_F(Saeulen, PhiClassesWithTheirPercentages)
     for (const Primitive& p : labels)
         texte << p.text;
     EXPECT_EQ(texte, (QStringList{"3,0 %", "5,0 %", "10,0 %", "12,5 %", "20,0 %", "15,0 %", "10,0 %", "8,0 %",
-                                  "6,0 %", "4,3 %", "2,0 %", "1,0 %", "3,0 %"}));
+                                  "6,0 %", "4,3 %", "0,04 %", "0,001 %", "3,0 %"}));
     // 100 twips right of the column's left edge, 250 twips above its top, in black.
     const Primitive* zwoelf = flaeche.findText("12,5 %");
     ASSERT_NE(zwoelf, nullptr);

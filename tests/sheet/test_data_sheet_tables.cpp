@@ -95,14 +95,14 @@ TEST(DatenblattTabellen, RangesAndSingleValuesInTheUsersLocale)
         EXPECT_EQ(werte(table2(r, c.einzelwerte))[0], c.porositaet);
     }
     // Fractions of the mean estimate with one decimal, D-values with three (their grid); a value
-    // off the grid below 0.01 mm keeps its two significant digits (none reads as its neighbour).
+    // off the grid below 0.01 mm reads in the pattern too, which shows it as not 0.
     const QStringList t3 = werte(table3(r));
     EXPECT_EQ(t3[0], "0,0 %");
     EXPECT_EQ(t3[7], "35,0 %");
     EXPECT_EQ(t3[11], "3,0 %");
     EXPECT_EQ(t3[13], "4,000 mm");
-    EXPECT_EQ(t3[31], "0,0051 mm");
-    EXPECT_EQ(t3[32], "0,0049 mm");
+    EXPECT_EQ(t3[31], "0,005 mm");
+    EXPECT_EQ(t3[32], "0,005 mm");
 }
 
 TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
@@ -131,7 +131,7 @@ TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         records::ProbenDatensatz r;
-        r.*c.feld = c.value;
+        r.*c.feld = c.wert;
         const QStringList t = c.tabelle == 1 ? werte(table1(r, true))
                               : c.tabelle == 2 ? werte(table2(r, true))
                                                : werte(table3(r));
@@ -220,7 +220,8 @@ TEST_F(Tabellen, ARangeWithAnEndNotComputedShowsTheValueAlone)
 
 TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndDashes)
 {
-    // Nothing was computed: every result reads "–", the fractions it does not hold 0,0 %.
+    // Nothing was computed: every result reads "–", and so do the fractions of a record that
+    // holds none.
     const records::ProbenDatensatz r;
     const QStringList t1 = werte(table1(r, false));
     EXPECT_EQ(t1[0], "");
@@ -228,7 +229,7 @@ TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndDashes)
     EXPECT_EQ(t1[15], "–");
     EXPECT_EQ(t1[17], "");
     EXPECT_EQ(werte(table2(r, true))[10], "–");
-    EXPECT_EQ(werte(table3(r))[0], "0,0 %");
+    EXPECT_EQ(werte(table3(r))[0], "–");
     EXPECT_EQ(werte(table3(r))[32], "–");
 }
 

@@ -546,13 +546,14 @@ TEST_F(Ergebnistexte, PicturesOfSmallAndUncomputedValues)
 TEST_F(Ergebnistexte, TheGravelByBeyerShowsNoEndOfARangeAsItsValue)
 {
     // «gG, mG, fg2, t, gg2, s3» under key 1, kf by Beyer (1964) with the tabulated coefficient:
-    // the mean's U lies beyond the method's limits, so the record holds kf 0 and only the upper
-    // end of the range (kfMax, with the porosities and the pore number of that end). The sheet
-    // and the legend show "–" for each value and the end that was computed on its side.
+    // the mean's U lies beyond the coefficient's table, so the record holds kf 0 and only the
+    // upper end of the range (kfMax, with the total porosity of that end and the pore number,
+    // which the calculation puts in order as eMax). The sheet and the legend show "–" for each
+    // value and the end that was computed on its side.
     const records::ProbenDatensatz kies = beschriebenerDatensatz("gG, mG, fg2, t, gg2, s3");
     EXPECT_EQ(kies.kf, 0.0f);
     EXPECT_EQ(kies.kfMin, 0.0f);
-    EXPECT_NEAR(kies.kfMax, 1.0438f, 1e-4);
+    EXPECT_NEAR(kies.kfMax, 0.00803f, 1e-5);
     EXPECT_EQ(kies.Verfahren.clean(), QStringLiteral("Beyer - ungültig -"));
     EXPECT_EQ(kies.p, 0.0f);
     EXPECT_EQ(kies.e, 0.0f);
@@ -567,8 +568,8 @@ TEST_F(Ergebnistexte, TheGravelByBeyerShowsNoEndOfARangeAsItsValue)
         const char* label;
         const char* wert;
     };
-    for (const Zeile& z : {Zeile{"kf-Wert:", "– (– - 1,04E+00)"}, Zeile{"Porosität:", "– - 0,24"},
-                           Zeile{"Porenzahl:", "0,31 - –"}, Zeile{"Nutzporosität:", "– - 0,23"}}) {
+    for (const Zeile& z : {Zeile{"kf-Wert:", "– (– - 8,03E-03)"}, Zeile{"Porosität:", "– - 0,24"},
+                           Zeile{"Porenzahl:", "– - 0,31"}, Zeile{"Nutzporosität:", "–"}}) {
         SCOPED_TRACE(z.label);
         EXPECT_EQ(wertRechts(blatt, QString::fromUtf8(z.label)), QString::fromUtf8(z.wert));
     }
@@ -578,9 +579,9 @@ TEST_F(Ergebnistexte, TheGravelByBeyerShowsNoEndOfARangeAsItsValue)
     e().StatistikRechts = -1;
     platform::RecordingSurface diagramm;
     ASSERT_TRUE(BlattZeichnen(kZielDrucker, diagramm));
-    for (const Zeile& z : {Zeile{"kf-Wert (Spannweite): ", "– (– - 1,04E+00 m/s)"},
+    for (const Zeile& z : {Zeile{"kf-Wert (Spannweite): ", "– (– - 8,03E-03 m/s)"},
                            Zeile{"Porosität n (Spannweite):", "– - 23,9 % (Balke et al., 2000)"},
-                           Zeile{"Porenzahl e (Spannweite):", "0,31 - –"}}) {
+                           Zeile{"Porenzahl e (Spannweite):", "– - 0,31"}}) {
         SCOPED_TRACE(z.label);
         EXPECT_EQ(wertRechts(diagramm, QString::fromUtf8(z.label)), QString::fromUtf8(z.wert));
     }
