@@ -87,7 +87,8 @@ QString porosityText(const ResultDisplay& percent, const QString& method)
 // "D80:   1,401 [mm]"; "D80:   –" where the curve did not reach it.
 QString dValueText(const char* name, float d)
 {
-    return QLatin1String(name) + QStringLiteral(":   ") + numberText(resultDisplay(true, d, 0.0f, 0.0f), kPlacesDValue, QStringLiteral(" [mm]"));
+    return QLatin1String(name) + QStringLiteral(":   ") +
+           numberText(resultDisplay(true, d, 0.0f, 0.0f), kPlacesDValue, QStringLiteral(" [mm]"));
 }
 
 QString withColourKey(const QString& text, int n)
@@ -170,7 +171,7 @@ QString statisticsRow(int i, const records::ProbenDatensatz& r, int16_t nurEinze
 }
 
 QString legendCell(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
-                      const settings::Einstellungen& e)
+                   const settings::Einstellungen& e)
 {
     const ResultDisplay kf = display(nurEinzelwerte, r.kf, r.kfMin, r.kfMax);
     const ResultDisplay u = display(nurEinzelwerte, r.U, r.UMin, r.UMax);

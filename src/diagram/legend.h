@@ -41,6 +41,6 @@ QString statisticsRow(int i, const records::ProbenDatensatz& r, int16_t nurEinze
 // Text of the legend cell in column `spalte` (1 ... 5) and row `zeile` (1 ... 8), "" for a blank
 // cell. A text may end in a colour key "$$Farbe_N" (N 1 ... 8).
 QString legendCell(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
-                      const settings::Einstellungen& e);
+                   const settings::Einstellungen& e);
 
 } // namespace diagram

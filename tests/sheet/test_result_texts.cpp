@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -45,7 +46,7 @@ records::ProbenDatensatz kleineWerte()
 
 // The same sand where kf (no method), U (D60 not reached), the porosities, dg and D60 were not
 // computed.
-records::ProbenDatensatz nichtBerechnet()
+records::ProbenDatensatz ohneErgebnisse()
 {
     records::ProbenDatensatz r = beschrifteterDatensatz();
     r.kf = r.kfMin = r.kfMax = 0.0f;
@@ -152,13 +153,20 @@ TEST_F(Ergebnistexte, EveryResultWithARangeReadsInItsPatternWithoutALoneEnd)
     // porosities in percent, "0.000" of the statistics table and the legend's TRASK median and
     // mean, "0.0000" of dk, scientific of kf), with more places only where the pattern would show
     // zeros; both ends of a range with the same places.
+    using Texte = std::array<const char*, 5>;
     struct Groesse {
         const char* name;
         Feld wert, min, max;
         Stelle stelle;
-        const char* blatt[5];
-        const char* legende[5]; // the cell or the statistics row; nullptr where there is none
+        Texte blatt;
+        Texte legende; // the cell or the statistics row; nullptr where there is none
     };
+    // The five cases in the patterns "0.00" and "0.000", and in the statistics table's rows.
+    const Texte zwei{"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"};
+    const Texte drei{"– - 1,044", "0,310 - –", "0,200 - 0,300", "0,034", "0,001"};
+    const Texte statistik{"      – - 1,044", "      0,310 - –", "      0,200 - 0,300", "      0,034",
+                          "      0,001"};
+    const Texte keine{};
     const char* const balke = " (Balke et al., 2000)";
     const char* const hennig = " (Hennig, 1966)";
     using P = records::ProbenDatensatz;
@@ -168,42 +176,31 @@ TEST_F(Ergebnistexte, EveryResultWithARangeReadsInItsPatternWithoutALoneEnd)
          {"– (– - 1,04E+00 m/s)", "– (3,10E-01 - – m/s)", "2,50E-01 m/s (2,00E-01 - 3,00E-01)", "3,40E-02 m/s",
           "1,20E-03 m/s"}},
         {"U", &P::U, &P::UMin, &P::UMax, kUngleich,
-         {"– (– - 1,04)", "– (0,31 - –)", "0,25 (0,20 - 0,30)", "0,03", "0,001"},
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"}},
+         {"– (– - 1,04)", "– (0,31 - –)", "0,25 (0,20 - 0,30)", "0,03", "0,001"}, zwei},
         {"porosity", &P::p, &P::pMin, &P::pMax, kPorositaet,
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"},
-         {"– - 104,4 %", "31,0 - – %", "20,0 - 30,0 %", "3,4 %", "0,1 %"}},
+         zwei, {"– - 104,4 %", "31,0 - – %", "20,0 - 30,0 %", "3,4 %", "0,1 %"}},
         {"drainable porosity", &P::NP, &P::NPMin, &P::NPMax, kNutzporositaet,
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"},
-         {"– - 104,4 %", "31,0 - – %", "20,0 - 30,0 %", "3,4 %", "0,1 %"}},
+         zwei, {"– - 104,4 %", "31,0 - – %", "20,0 - 30,0 %", "3,4 %", "0,1 %"}},
         {"pore number", &P::e, &P::eMin, &P::eMax, kPorenzahl,
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"},
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"}},
+         zwei, zwei},
         {"curvature", &P::c, &P::cMin, &P::cMax, kKruemmung,
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"},
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"}},
+         zwei, zwei},
         {"dg", &P::DG, &P::DGMin, &P::DGMax, kDg,
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"},
-         {nullptr, nullptr, nullptr, nullptr, nullptr}},
+         zwei, keine},
         {"dk", &P::KennkornDk, &P::KennkornDkMin, &P::KennkornDkMax, kKennkorn,
          {"– - 1,0438", "0,3100 - –", "0,2000 - 0,3000", "0,0340", "0,0012"},
          {"– - 1,0438 [mm]$$Farbe_5", "0,3100 - – [mm]$$Farbe_5", "0,2000 - 0,3000 [mm]$$Farbe_5",
           "0,0340 [mm]$$Farbe_5", "0,0012 [mm]$$Farbe_5"}},
         {"TRASK median", &P::MdTRASK, &P::MedianTRASKMin, &P::MedianTRASKMax, kMedian,
-         {"– - 1,044", "0,310 - –", "0,200 - 0,300", "0,034", "0,001"},
-         {"      – - 1,044", "      0,310 - –", "      0,200 - 0,300", "      0,034", "      0,001"}},
+         drei, statistik},
         {"TRASK mean", &P::MTRASK, &P::MeanTRASKMin, &P::MeanTRASKMax, kMittel,
-         {"– - 1,044", "0,310 - –", "0,200 - 0,300", "0,034", "0,001"},
-         {"      – - 1,044", "      0,310 - –", "      0,200 - 0,300", "      0,034", "      0,001"}},
+         drei, statistik},
         {"TRASK sorting", &P::SoTRASK, &P::SortTRASKMin, &P::SortTRASKMax, kSortierung,
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"},
-         {"      – - 1,044", "      0,310 - –", "      0,200 - 0,300", "      0,034", "      0,001"}},
+         zwei, statistik},
         {"TRASK skewness", &P::SkTRASK, &P::SchiTRASKMin, &P::SchiTRASKMax, kSchiefe,
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"},
-         {"      – - 1,044", "      0,310 - –", "      0,200 - 0,300", "      0,034", "      0,001"}},
+         zwei, statistik},
         {"Kelley kurtosis", &P::KTRASK, &P::KurtTRASKMin, &P::KurtTRASKMax, kKurtosis,
-         {"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"},
-         {"      – - 1,044", "      0,310 - –", "      0,200 - 0,300", "      0,034", "      0,001"}},
+         zwei, statistik},
     };
     e().ZeigeBieske = -1;
     for (const Groesse& g : groessen) {
@@ -244,7 +241,7 @@ TEST_F(Ergebnistexte, SheetRowsAndLegendCellsShowWhatTheRecordHolds)
         const char* legende; // the legend's cell or statistics row ("" where it has none)
     };
     const auto klein = [] { return kleineWerte(); };
-    const auto ohne = [] { return nichtBerechnet(); };
+    const auto ohne = [] { return ohneErgebnisse(); };
     const auto schluff = [] { return beschriebenerDatensatz("U;t5,fs1"); };
     const auto spannen = [] { return kleineSpannen(); };
     const auto keine = [] { return keineZahlen(); };
@@ -313,7 +310,7 @@ TEST_F(Ergebnistexte, SheetRowsAndLegendCellsShowWhatTheRecordHolds)
     EXPECT_EQ(diagram::legendCell(3, 3, silt, 0, s), QStringLiteral("Porenzahl e (Spannweite):"));
     EXPECT_EQ(diagram::legendCell(3, 4, silt, 0, s), QStringLiteral("Krümmungszahl C (Spannweite):"));
     EXPECT_EQ(diagram::legendCell(3, 4, kleineWerte(), 0, s), QStringLiteral("Krümmungszahl C (Spannweite):"));
-    EXPECT_EQ(diagram::legendCell(1, 5, nichtBerechnet(), 0, s), QStringLiteral("kf-Wert: "));
+    EXPECT_EQ(diagram::legendCell(1, 5, ohneErgebnisse(), 0, s), QStringLiteral("kf-Wert: "));
     EXPECT_EQ(diagram::legendCell(1, 5, silt, 0, s), QStringLiteral("kf-Wert: "));
     EXPECT_EQ(diagram::legendCell(1, 5, mittelOhneKfUndU(), 0, s), QStringLiteral("kf-Wert (Spannweite): "));
     EXPECT_EQ(diagram::legendCell(1, 7, mittelOhneKfUndU(), 0, s),
@@ -351,8 +348,8 @@ TEST_F(Ergebnistexte, NoResultOfTheDescribedSiltReadsAsZeroOnTheSheetOrInTheDiag
             for (const char* t : {"Porenzahl:", "– - 0,52", "Krümmungszahl:", "1,28 - –", "–", "3,98E-08"})
                 EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
         } else {
-            for (const char* t :
-                 {"Porenzahl e (Spannweite):", "– - 0,52", "Krümmungszahl C (Spannweite):", "1,28 - –", "3,98E-08 m/s"})
+            for (const char* t : {"Porenzahl e (Spannweite):", "– - 0,52", "Krümmungszahl C (Spannweite):",
+                                  "1,28 - –", "3,98E-08 m/s"})
                 EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
         }
     }
@@ -525,8 +522,8 @@ TEST_F(Ergebnistexte, PicturesOfSmallAndUncomputedValues)
     const Case cases[] = {
         {"result_texts_sheet_small_values.png", 2, [] { return kleineWerte(); }},
         {"result_texts_diagram_small_values.png", 1, [] { return kleineWerte(); }},
-        {"result_texts_sheet_not_computed.png", 2, [] { return nichtBerechnet(); }},
-        {"result_texts_diagram_not_computed.png", 1, [] { return nichtBerechnet(); }},
+        {"result_texts_sheet_not_computed.png", 2, [] { return ohneErgebnisse(); }},
+        {"result_texts_diagram_not_computed.png", 1, [] { return ohneErgebnisse(); }},
         {"result_texts_sheet_no_numbers.png", 2, [] { return keineZahlen(); }},
         {"result_texts_diagram_no_numbers.png", 1, [] { return keineZahlen(); }},
         {"result_texts_sheet_mean_without_kf.png", 2, [] { return mittelOhneKfUndU(); }},
