@@ -49,7 +49,11 @@ QString Kornkennzahl(const std::array<float, 9>& fraktionen)
 
 std::array<float, kPhiKlassenAnzahl> phiClassShares(const Kornsummenkurve& kurve)
 {
+    // The shares as the subtraction gives them, which the following shares are taken from, and
+    // the shares as they are stored.
+    std::array<float, kPhiKlassenAnzahl> computed{};
     std::array<float, kPhiKlassenAnzahl> shares{};
+    float passingAbove = 100.0f;
     for (int k = 0; k < kPhiKlassenAnzahl; ++k) {
         const double lnD = std::log(static_cast<double>(kPhiDurchmesser[k]));
         const float passing = static_cast<float>(SiebdurchgangBei(kurve, lnD));
@@ -57,9 +61,16 @@ std::array<float, kPhiKlassenAnzahl> phiClassShares(const Kornsummenkurve& kurve
         // that each share is the part between this diameter and the one above it.
         long double rest = 100.0L - static_cast<long double>(passing);
         for (int j = k - 1; j >= 0; --j)
-            rest -= static_cast<long double>(shares[j]);
+            rest -= static_cast<long double>(computed[j]);
         const float share = static_cast<float>(rest);
-        shares[k] = std::isfinite(share) ? share : 0.0f;
+        computed[k] = std::isfinite(share) ? share : 0.0f;
+        // Where the curve passes as much at this diameter as at the one above, the class holds
+        // nothing, and what the subtraction leaves is only the rounding of the shares above to
+        // single precision (such as -1.9E-07 or 8.9E-08): the class's share is 0. No share is
+        // negative. The following shares are still taken from the computed ones, so that they
+        // keep their values and the shares add up to 100 - P_16 as before.
+        shares[k] = passing >= passingAbove || computed[k] < 0.0f ? 0.0f : computed[k];
+        passingAbove = passing;
     }
     return shares;
 }

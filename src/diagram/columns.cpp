@@ -132,7 +132,9 @@ public:
                 continue;
             bool zahl = false;
             const float p = float(platform::parseNumber(r.PhiKlassen[std::size_t(i - 1)].clean(), &zahl));
-            const float wert = zahl ? p : 0.0f;
+            // A negative share is the rounding residue of an empty class that a record computed
+            // before such shares were stored as 0 may hold ("-1,937151E-07"): the class is empty.
+            const float wert = zahl && p > 0.0f ? p : 0.0f;
             if (logOrdinate_ && !(wert > 1.0f))
                 continue;
             // Counted from the fine end, the finest class (i = 16) is column 1.
@@ -146,8 +148,8 @@ public:
                 if (wert != 0.0f)
                     leise([&] {
                         // 100 twips right of the column's left edge and 250 twips above its top,
-                        // whatever the scale.
-                        const QString text = platform::formatPattern(wert, 1) + QStringLiteral(" %");
+                        // whatever the scale; a share below 0.05 % with the places that show it.
+                        const QString text = platform::formatPatternNonZero(wert, 1) + QStringLiteral(" %");
                         beschriftungImPlot(z_, g_, text, x1 + 100.0, y - 250.0, x1, y);
                     });
             });

@@ -147,7 +147,7 @@ void KoernungslinieZeichnen(Zeichenkontext& k)
     AchsenZeichnen(k, g);
     if (berechnet) {
         KornsummenkurvenZeichnen(k, g, r, nurEinzelwerte);
-        BieskeLinieZeichnen(k, g, r, nurEinzelwerte);
+        BieskeLinieZeichnen(k, g, r);
         SchrankenwertZeichnen(k, g, r);
         SchnittpunktlinienZeichnen(k, g, r);
     } else if (e.ZeigeKeineBerechnungDiag == -1) {

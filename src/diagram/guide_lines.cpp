@@ -62,20 +62,27 @@ float bieskeDurchgang(float dk)
     return float(-4.5511 * d * d - 2.0589 * d + 90.674);
 }
 
-QString bieskeBeschriftung(const Ergebnisanzeige& dk, float durchgang)
+// The places of the labels' diameters ("0.00") and percentages ("0.0").
+constexpr int kPlacesLabelDiameter = 2;
+constexpr int kPlacesLabelPercent = 1;
+
+QString bieskeLabel(float dkMin, float dkMax, float passing)
 {
-    return QStringLiteral("(X: ") + zahlenText(dk, kStellenFeinraster, QStringLiteral("mm")) +
-           QStringLiteral(" / Y: ") + platform::formatPatternNonZero(durchgang, 1) + QStringLiteral(" %)");
+    const QString range = rangeText(dkMin, dkMax, kPlacesLabelDiameter);
+    return QStringLiteral("(X: ") + (range == notComputed() ? range : range + QStringLiteral("mm")) +
+           QStringLiteral(" / Y: ") + platform::formatPatternNonZero(passing, kPlacesLabelPercent) +
+           QStringLiteral(" %)");
 }
 
-QString schrankenwertBeschriftung(float dx, float prozent)
+QString thresholdLabel(float dx, float percent)
 {
-    return QStringLiteral("(X: ") + ergebnisText(dx, kStellenFeinraster) + QStringLiteral("mm / Y: ") +
-           platform::formatPatternNonZero(prozent, 1) + QStringLiteral(" %)");
+    return QStringLiteral("(X: ") + numberText(resultDisplay(true, dx, 0.0f, 0.0f), kPlacesLabelDiameter,
+                                                 QStringLiteral("mm")) +
+           QStringLiteral(" / Y: ") + platform::formatPatternNonZero(percent, kPlacesLabelPercent) +
+           QStringLiteral(" %)");
 }
 
-void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r,
-                         int16_t nurEinzelwerte)
+void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r)
 {
     const settings::Einstellungen& e = settings::einstellungen();
     auto& z = k.ziel();
@@ -109,10 +116,8 @@ void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const re
                 // 150 twips right of and above the point whatever the scale, in the fore colour
                 // the curves left.
                 k.Fehler.schritt([&] {
-                    // dk as the legend shows it: its range, or the value alone.
-                    const Ergebnisanzeige anzeige = ergebnisanzeige(einzelwerteZeigen(nurEinzelwerte), dk,
-                                                                    r.KennkornDkMin, r.KennkornDkMax);
-                    beschriftungImPlot(z, g, bieskeBeschriftung(anzeige, pk), p.x + 150.0, p.y - 150.0, p.x, p.y);
+                    beschriftungImPlot(z, g, bieskeLabel(r.KennkornDkMin, r.KennkornDkMax, pk), p.x + 150.0,
+                                       p.y - 150.0, p.x, p.y);
                 });
                 k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
             }
@@ -144,7 +149,7 @@ void SchrankenwertZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const 
     k.Fehler.schritt([&] { z.setForeColor(kRot); });
     // 50 twips right of and below the crossing whatever the scale.
     k.Fehler.schritt([&] {
-        beschriftungImPlot(z, g, schrankenwertBeschriftung(r.DX, e.SchrankenwertProzent), p.x + 50.0, p.y + 50.0,
+        beschriftungImPlot(z, g, thresholdLabel(r.DX, e.SchrankenwertProzent), p.x + 50.0, p.y + 50.0,
                            p.x, p.y);
     });
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });

@@ -1,8 +1,9 @@
 #pragma once
 // Reference and guide lines of a computed record on the logarithmic abscissa:
 // - Bieske's characteristic-grain line, with guide lines from the axes to the sample's
-//   characteristic grain dk and the label "(X: dkMin - dkMax mm / Y: passing %)", its numbers by
-//   the rules of the legend (result_texts.h);
+//   characteristic grain dk and the label "(X: dkMin - dkMaxmm / Y: passing %)", its numbers in
+//   the patterns "0.00" and "0.0" by the rule of result_texts.h (never a 0 for a value that is
+//   not 0, "–" for an end that was not computed);
 // - the threshold mark: a red horizontal line at SchrankenwertProzent and a red vertical line at
 //   the threshold diameter DX across the plot, with its label;
 // - the D-value guide lines from the ordinate to D80, D60, D50, D30, D20, D17 and D10 and down
@@ -22,9 +23,8 @@ namespace diagram {
 // Draws Bieske's line when ZeigeBieske is -1 on the logarithmic abscissa; from then on the
 // drawing's failures are skipped without a note. Leaves the line width 1 and the font size
 // SchriftBasis; prints the dk label in the fore colour the curves left.
-// The label shows dk as the legend does (result_texts.h), by `nurEinzelwerte` of the record.
-void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r,
-                         int16_t nurEinzelwerte);
+// The label shows the range of dk.
+void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r);
 // Draws the threshold mark. Leaves the font size SchriftBasis and the fore colour black.
 void SchrankenwertZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r);
 // Draws the D-value guide lines of the values from 0.002 mm on, in line width 1.
@@ -35,11 +35,9 @@ void SchnittpunktlinienZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g,
 // 90.674 - 2.0589 dk - 4.5511 dk^2, in single precision.
 float bieskeDurchgang(float dk);
 
-// "(X: 0,2000 - 0,3000mm / Y: 89,5 %)": dk as the legend shows it (its range, the value alone or
-// the end that was computed, with the places of the sheet and the legend) and a passing, in the
-// user's locale.
-QString bieskeBeschriftung(const Ergebnisanzeige& dk, float durchgang);
-// "(X: 0,0024mm / Y: 43,0 %)": the threshold diameter with the places of the sheet.
-QString schrankenwertBeschriftung(float dx, float prozent);
+// "(X: 0,20 - 0,30mm / Y: 89,5 %)": the range of dk and the passing at dk, in the user's locale.
+QString bieskeLabel(float dkMin, float dkMax, float passing);
+// "(X: 0,20mm / Y: 43,0 %)": the threshold diameter and the threshold percentage.
+QString thresholdLabel(float dx, float percent);
 
 } // namespace diagram

@@ -10,29 +10,26 @@ namespace diagram {
 
 namespace {
 
-const QString kFarbmarke = QStringLiteral("$$Farbe_");
+const QString kColourMarker = QStringLiteral("$$Farbe_");
+
+// The places of the statistics table's values ("0.000").
+constexpr int kPlacesStatistics = 3;
 
 // What a cell of a result with a range shows: single values where the curves show the mean
-// only; else the range where both ends were computed, the value alone, or the end that was
-// computed (result_texts.h).
-Ergebnisanzeige anzeige(int16_t nurEinzelwerte, float wert, float min, float max)
+// only; else the range where both ends were computed or where the value was not, or the value
+// (result_texts.h).
+ResultDisplay display(int16_t nurEinzelwerte, float value, float min, float max)
 {
-    return ergebnisanzeige(einzelwerteZeigen(nurEinzelwerte), wert, min, max);
-}
-
-// True when the cell shows a number, not "–".
-bool zeigtZahl(const Ergebnisanzeige& a)
-{
-    return a.spanne || berechnet(a.wert);
+    return resultDisplay(showSingleValues(nurEinzelwerte), value, min, max);
 }
 
 // The label of a value cell: the first text for the value alone, the second for its range.
-QString einzelOderSpanne(bool spanne, const char16_t* einzel, const char16_t* mitSpanneText)
+QString singleOrRangeLabel(bool range, const char16_t* single, const char16_t* withRange)
 {
-    return QString::fromUtf16(spanne ? mitSpanneText : einzel);
+    return QString::fromUtf16(range ? withRange : single);
 }
 
-QString reduktion(int16_t regel)
+QString reductionText(int16_t regel)
 {
     if (regel < 1)
         return QStringLiteral("Reduktion: keine");
@@ -48,20 +45,20 @@ QString reduktion(int16_t regel)
     }
 }
 
-struct Zusatz {
+struct MethodSuffix {
     const char16_t* verfahren;
     const char16_t* text;
 };
 
 // The method a porosity was estimated by, after its value.
-constexpr Zusatz kGesamtporositaet[] = {
+constexpr MethodSuffix kTotalPorositySuffixes[] = {
     {u"Beims & Luckner (1999)", u" (Beims & Luckner, 1999)"},
     {u"Balke et al. (2000)", u" (Balke et al., 2000)"},
     {u"Istomina (1957)", u" Istomina (1957)"},
     {u"Helmbold", u" Helmbold"},
 };
 
-constexpr Zusatz kNutzporositaet[] = {
+constexpr MethodSuffix kDrainablePorositySuffixes[] = {
     {u"Hennig (1966)", u" (Hennig, 1966)"},
     {u"Beyer & Schweiger (1969)", u" (Beyer & Schweiger, 1969)"},
     {u"Seiler (1975)", u" (Seiler, 1975)"},
@@ -71,9 +68,9 @@ constexpr Zusatz kNutzporositaet[] = {
 };
 
 template <std::size_t N>
-QString verfahrenszusatz(const Zusatz (&tabelle)[N], const QString& verfahren)
+QString methodSuffix(const MethodSuffix (&tabelle)[N], const QString& verfahren)
 {
-    for (const Zusatz& z : tabelle)
+    for (const MethodSuffix& z : tabelle)
         if (verfahren == QString::fromUtf16(z.verfahren))
             return QString::fromUtf16(z.text);
     return QString();
@@ -81,25 +78,26 @@ QString verfahrenszusatz(const Zusatz (&tabelle)[N], const QString& verfahren)
 
 // A porosity (fraction of 1) in percent: "25,0 %" or "20,0 - 30,0 %", with the method after it;
 // "–" alone where it was not computed.
-QString porositaet(const Ergebnisanzeige& prozent, const QString& verfahren)
+QString porosityText(const ResultDisplay& percent, const QString& method)
 {
-    return zeigtZahl(prozent) ? zahlenText(prozent, 1, QStringLiteral(" %")) + verfahren : nichtBerechnet();
+    const QString number = numberText(percent, 1, QStringLiteral(" %"));
+    return number == notComputed() ? number : number + method;
 }
 
 // "D80:   1,401 [mm]"; "D80:   –" where the curve did not reach it.
-QString dWert(const char* name, float d)
+QString dValueText(const char* name, float d)
 {
     return QLatin1String(name) + QStringLiteral(":   ") +
-           (berechnet(d) ? ergebnisText(d, kStellenDWert) + QStringLiteral(" [mm]") : nichtBerechnet());
+           numberText(resultDisplay(true, d, 0.0f, 0.0f), kPlacesDValue, QStringLiteral(" [mm]"));
 }
 
-QString mitFarbe(const QString& text, int n)
+QString withColourKey(const QString& text, int n)
 {
-    return text + kFarbmarke + QString::number(n);
+    return text + kColourMarker + QString::number(n);
 }
 
 // The colour of a key N of "$$Farbe_N"; black for any other N.
-platform::Farbe farbschluessel(int n, const settings::Einstellungen& e)
+platform::Farbe keyColour(int n, const settings::Einstellungen& e)
 {
     switch (n) {
     case 1:
@@ -124,7 +122,7 @@ platform::Farbe farbschluessel(int n, const settings::Einstellungen& e)
 }
 
 // The number after the colour marker, read up to the first character that is not a digit.
-int schluesselNummer(const QString& rest)
+int keyNumber(const QString& rest)
 {
     int n = 0;
     for (QChar c : rest) {
@@ -137,12 +135,12 @@ int schluesselNummer(const QString& rest)
 
 } // namespace
 
-QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinzelwerte)
+QString statisticsRow(int i, const records::ProbenDatensatz& r, int16_t nurEinzelwerte)
 {
     // The value rows begin with six blanks.
-    QString einrueckung = QStringLiteral("      ");
+    QString indent = QStringLiteral("      ");
     const auto wert = [&](float einzel, float min, float max) {
-        return einrueckung + zahlenText(anzeige(nurEinzelwerte, einzel, min, max), 3);
+        return indent + numberText(display(nurEinzelwerte, einzel, min, max), kPlacesStatistics);
     };
     switch (i) {
     case 1:
@@ -162,7 +160,7 @@ QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinz
     case 11:
         return wert(r.SkTRASK, r.SchiTRASKMin, r.SchiTRASKMax);
     case 12:
-        return einrueckung;
+        return indent;
     case 13:
         return QStringLiteral("Kurtosis");
     case 14:
@@ -172,17 +170,17 @@ QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinz
     }
 }
 
-QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
-                      const settings::Einstellungen& e)
+QString legendCell(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
+                   const settings::Einstellungen& e)
 {
-    const Ergebnisanzeige kf = anzeige(nurEinzelwerte, r.kf, r.kfMin, r.kfMax);
-    const Ergebnisanzeige u = anzeige(nurEinzelwerte, r.U, r.UMin, r.UMax);
+    const ResultDisplay kf = display(nurEinzelwerte, r.kf, r.kfMin, r.kfMax);
+    const ResultDisplay u = display(nurEinzelwerte, r.U, r.UMin, r.UMax);
     // The porosities (fractions of 1) in percent.
-    const Ergebnisanzeige p = anzeige(nurEinzelwerte, 100.0f * r.p, 100.0f * r.pMin, 100.0f * r.pMax);
-    const Ergebnisanzeige np = anzeige(nurEinzelwerte, 100.0f * r.NP, 100.0f * r.NPMin, 100.0f * r.NPMax);
-    const Ergebnisanzeige porenzahl = anzeige(nurEinzelwerte, r.e, r.eMin, r.eMax);
-    const Ergebnisanzeige c = anzeige(nurEinzelwerte, r.c, r.cMin, r.cMax);
-    const Ergebnisanzeige dk = anzeige(nurEinzelwerte, r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax);
+    const ResultDisplay p = display(nurEinzelwerte, 100.0f * r.p, 100.0f * r.pMin, 100.0f * r.pMax);
+    const ResultDisplay np = display(nurEinzelwerte, 100.0f * r.NP, 100.0f * r.NPMin, 100.0f * r.NPMax);
+    const ResultDisplay poreNumber = display(nurEinzelwerte, r.e, r.eMin, r.eMax);
+    const ResultDisplay c = display(nurEinzelwerte, r.c, r.cMin, r.cMax);
+    const ResultDisplay dk = display(nurEinzelwerte, r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax);
     switch (spalte * 10 + zeile) {
     case 11:
         return QStringLiteral("Bezeichnung:");
@@ -193,13 +191,13 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
     case 14:
         return QStringLiteral("Bodengruppe nach DIN 18196: ");
     case 15:
-        return einzelOderSpanne(kf.spanne, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
+        return singleOrRangeLabel(kf.range, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
     case 16:
         return QStringLiteral("kf-Wert-Verfahren: ");
     case 17:
-        return einzelOderSpanne(u.spanne, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
+        return singleOrRangeLabel(u.range, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
     case 18:
-        return reduktion(r.Reduktionsregel);
+        return reductionText(r.Reduktionsregel);
 
     case 21: {
         // The names joined by ", "; no separator where a name is missing.
@@ -216,70 +214,70 @@ QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, 
     case 24:
         return r.Bodengruppe.clean();
     case 25:
-        // The stored kf is in the unit the settings name; the unit follows a number, and the
-        // range alone where the value was not computed.
-        return wertMitSpanneWissenschaftlich(kf, QLatin1Char(' ') + e.KfEinheit);
+        // The stored kf is in the unit the settings name; the unit follows the value, or the
+        // range where the value was not computed ("– (– - 1,04E+00 m/s)").
+        return valueWithRangeScientific(kf, QLatin1Char(' ') + e.KfEinheit);
     case 26:
         return r.Verfahren.clean().toUpper();
     case 27:
-        return zahlenText(u, 2);
+        return numberText(u, 2);
     case 28:
-        return e.ZeigeRueckstandskurve == -1 ? mitFarbe(QStringLiteral("Rückstandskurve"), 7) : QString();
+        return e.ZeigeRueckstandskurve == -1 ? withColourKey(QStringLiteral("Rückstandskurve"), 7) : QString();
 
     case 31:
-        return einzelOderSpanne(p.spanne, u"Porosität n:", u"Porosität n (Spannweite):");
+        return singleOrRangeLabel(p.range, u"Porosität n:", u"Porosität n (Spannweite):");
     case 32:
-        return einzelOderSpanne(np.spanne, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
+        return singleOrRangeLabel(np.range, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
     case 33:
-        return einzelOderSpanne(porenzahl.spanne, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
+        return singleOrRangeLabel(poreNumber.range, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
     case 34:
-        return einzelOderSpanne(c.spanne, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
+        return singleOrRangeLabel(c.range, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
     case 35:
         return QStringLiteral("Kornkennzahl (T, U, S, G):");
     case 36:
-        return einzelOderSpanne(dk.spanne, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
+        return singleOrRangeLabel(dk.range, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
     case 37:
-        return mitFarbe(QStringLiteral("wahrscheinl. Kornverteilung"), 3);
+        return withColourKey(QStringLiteral("wahrscheinl. Kornverteilung"), 3);
     case 38:
-        return mitFarbe(QStringLiteral("min. / max. Kornverteilung"), 4);
+        return withColourKey(QStringLiteral("min. / max. Kornverteilung"), 4);
 
     case 41:
-        return porositaet(p, verfahrenszusatz(kGesamtporositaet, e.GesamtporositaetVerfahren));
+        return porosityText(p, methodSuffix(kTotalPorositySuffixes, e.GesamtporositaetVerfahren));
     case 42:
-        return porositaet(np, verfahrenszusatz(kNutzporositaet, e.NutzporositaetVerfahren));
+        return porosityText(np, methodSuffix(kDrainablePorositySuffixes, e.NutzporositaetVerfahren));
     case 43:
-        return zahlenText(porenzahl, 2);
+        return numberText(poreNumber, 2);
     case 44:
-        return zahlenText(c, 2);
+        return numberText(c, 2);
     case 45:
         return r.Kornkennzahl.clean();
     case 46:
         if (e.ZeigeBieske != -1)
             return QString();
         // dk lies on a grid of 0.0001 mm: four decimals, as on the sheet.
-        return mitFarbe(zahlenText(dk, kStellenFeinraster, QStringLiteral(" [mm]")), 5);
+        return withColourKey(numberText(dk, kPlacesFineGrid, QStringLiteral(" [mm]")), 5);
     case 47:
-        return e.ZeigeSchnittpunktlinien == -1 ? mitFarbe(QStringLiteral("Schnittpunkte"), 6) : QString();
+        return e.ZeigeSchnittpunktlinien == -1 ? withColourKey(QStringLiteral("Schnittpunkte"), 6) : QString();
     case 48:
         // The odd columns of the class list: clay, fS, gS, mG and stones.
-        return e.ZeigeSaeulen == -1 ? mitFarbe(QStringLiteral("Säulen 1,3,5,7,9"), 1) : QString();
+        return e.ZeigeSaeulen == -1 ? withColourKey(QStringLiteral("Säulen 1,3,5,7,9"), 1) : QString();
 
     case 51:
-        return dWert("D80", r.D80);
+        return dValueText("D80", r.D80);
     case 52:
-        return dWert("D60", r.D60);
+        return dValueText("D60", r.D60);
     case 53:
-        return dWert("D50", r.D50) + QStringLiteral(" (Median, Q2)");
+        return dValueText("D50", r.D50) + QStringLiteral(" (Median, Q2)");
     case 54:
-        return dWert("D30", r.D30);
+        return dValueText("D30", r.D30);
     case 55:
-        return dWert("D20", r.D20);
+        return dValueText("D20", r.D20);
     case 56:
-        return dWert("D17", r.D17);
+        return dValueText("D17", r.D17);
     case 57:
-        return dWert("D10", r.D10);
+        return dValueText("D10", r.D10);
     case 58:
-        return e.ZeigeSaeulen == -1 ? mitFarbe(QStringLiteral("Säulen 2,4,6,8"), 2) : QString();
+        return e.ZeigeSaeulen == -1 ? withColourKey(QStringLiteral("Säulen 2,4,6,8"), 2) : QString();
     default:
         return QString();
     }
@@ -296,7 +294,7 @@ void StatistiktabelleZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, con
         k.Fehler.schritt([&] { z.setFontSize(k.SchriftLegende); });
         if (i == 1 || i == 6 || i == 12)
             k.Fehler.schritt([&] { z.setFontBold(true); });
-        const QString text = statistikZeile(i, r, nurEinzelwerte);
+        const QString text = statisticsRow(i, r, nurEinzelwerte);
         if (!text.isEmpty())
             k.Fehler.schritt([&] { druckeBei(z, text, x1 + k.s(100), double(g.Oben) + k.s(i * 170)); });
     }
@@ -341,19 +339,19 @@ void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const record
     for (int spalte = 1; spalte <= spalten; ++spalte) {
         const double zellLinks = links + (spalte - 1) * cw;
         for (int zeile = 1; zeile <= zeilen; ++zeile) {
-            QString text = legendenZelle(spalte, zeile, r, nurEinzelwerte, e);
+            QString text = legendCell(spalte, zeile, r, nurEinzelwerte, e);
             if (text.isEmpty())
                 continue;
             const double unten = oben + zeile * h;
-            const qsizetype marke = text.indexOf(kFarbmarke);
+            const qsizetype marke = text.indexOf(kColourMarker);
             if (marke >= 0) {
-                const int n = schluesselNummer(text.mid(marke + kFarbmarke.size()));
+                const int n = keyNumber(text.mid(marke + kColourMarker.size()));
                 // A key alone stands at the cell's left; after a label at four fifths of the
                 // column width. The box is W / 35 wide and 40 s high, its lower edge on the
                 // middle of the row.
                 const double bx = marke == 0 ? zellLinks + rand : zellLinks + rand + 4.0 / 5.0 * cw;
                 text = text.left(marke);
-                k.Fehler.schritt([&] { z.setForeColor(farbschluessel(n, e)); });
+                k.Fehler.schritt([&] { z.setForeColor(keyColour(n, e)); });
                 k.Fehler.schritt([&] {
                     const double ym = unten - h / 2.0;
                     z.filledBox(bx, ym, bx + cw / 7.0, ym - k.s(40));

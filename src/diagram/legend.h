@@ -8,8 +8,9 @@
 // Both show single values where the curves show the mean only (nurEinzelwerte -1: one class of
 // the mean estimate at 100 % or an estimate without fractions; or description key 7 chosen),
 // ranges (Min - Max) otherwise, by the rule the data sheet follows too (result_texts.h): a range
-// where both ends were computed, else the value or the end that was computed; "–" for a result
-// that was not computed, and no number that is not 0 reads as 0.
+// where both ends were computed or where the value was not, an end not computed reading "–" on
+// its side; never an end in the value's place; "–" for a result that was not computed, and no
+// number that is not 0 reads as 0.
 #include "diagram/drawing_context.h"
 #include "diagram/geometry.h"
 #include "records/sample_record.h"
@@ -36,11 +37,11 @@ void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const record
                      int16_t nurEinzelwerte);
 
 // Text of row i (1 ... 14) of the statistics table.
-QString statistikZeile(int i, const records::ProbenDatensatz& r, int16_t nurEinzelwerte);
+QString statisticsRow(int i, const records::ProbenDatensatz& r, int16_t nurEinzelwerte);
 
 // Text of the legend cell in column `spalte` (1 ... 5) and row `zeile` (1 ... 8), "" for a blank
 // cell. A text may end in a colour key "$$Farbe_N" (N 1 ... 8).
-QString legendenZelle(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
-                      const settings::Einstellungen& e);
+QString legendCell(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte,
+                   const settings::Einstellungen& e);
 
 } // namespace diagram

@@ -10,98 +10,103 @@ namespace diagram {
 
 namespace {
 
-const QString kBis = QStringLiteral(" - ");
+const QString kRangeSeparator = QStringLiteral(" - ");
 
 // A number followed by its unit; "–" alone where it was not computed.
-QString mitEinheit(const QString& zahl, const QString& einheit)
+QString withUnit(const QString& number, const QString& unit)
 {
-    return zahl == nichtBerechnet() ? zahl : zahl + einheit;
+    return number == notComputed() ? number : number + unit;
 }
 
-// The scientific form of both ends: every end has its two places already.
-QString spanneWissenschaftlich(float min, float max)
+// "min - max" of the two end texts; "–" where neither end was computed.
+QString joinEnds(float min, float max, const QString& minText, const QString& maxText)
 {
-    return ergebnisWissenschaftlich(min) + kBis + ergebnisWissenschaftlich(max);
+    if (!isComputed(min) && !isComputed(max))
+        return notComputed();
+    return minText + kRangeSeparator + maxText;
 }
 
-template <typename Zahl, typename Spanne>
-QString wertUndSpanne(const Ergebnisanzeige& a, const QString& einheit, Zahl zahl, Spanne spanne)
+template <typename Number, typename Range>
+QString valueAndRange(const ResultDisplay& a, const QString& unit, Number number, Range range)
 {
-    if (!a.spanne)
-        return mitEinheit(zahl(a.wert), einheit);
-    if (!berechnet(a.wert))
-        return spanne(a.min, a.max) + einheit;
-    return zahl(a.wert) + einheit + QStringLiteral(" (") + spanne(a.min, a.max) + QStringLiteral(")");
+    if (!a.range)
+        return withUnit(number(a.value), unit);
+    if (!isComputed(a.value))
+        return notComputed() + QStringLiteral(" (") + range(a.min, a.max) + unit + QStringLiteral(")");
+    return number(a.value) + unit + QStringLiteral(" (") + range(a.min, a.max) + QStringLiteral(")");
 }
 
 } // namespace
 
-QString nichtBerechnet()
+QString notComputed()
 {
     return QStringLiteral("\u2013");
 }
 
-bool berechnet(float wert)
+bool isComputed(float value)
 {
-    return wert != 0.0f && std::isfinite(wert);
+    return value != 0.0f && std::isfinite(value);
 }
 
-QString ergebnisText(float wert, int stellen)
+QString resultText(float value, int places)
 {
-    return berechnet(wert) ? platform::formatPatternNonZero(wert, stellen) : nichtBerechnet();
+    return isComputed(value) ? platform::formatPatternNonZero(value, places) : notComputed();
 }
 
-QString ergebnisWissenschaftlich(float wert)
+QString resultScientific(float value)
 {
-    return berechnet(wert) ? platform::formatScientific(wert, 2) : nichtBerechnet();
+    return isComputed(value) ? platform::formatScientific(value, 2) : notComputed();
 }
 
-bool einzelwerteZeigen(int16_t nurEinzelwerte)
+bool showSingleValues(int16_t nurEinzelwerte)
 {
     return nurMittelkurve(nurEinzelwerte);
 }
 
-Ergebnisanzeige ergebnisanzeige(bool einzelwerte, float wert, float min, float max)
+ResultDisplay resultDisplay(bool singleValues, float value, float min, float max)
 {
-    Ergebnisanzeige a;
-    a.wert = wert;
-    if (!einzelwerte && berechnet(min) && berechnet(max)) {
-        a.spanne = true;
-        a.min = min;
-        a.max = max;
-    } else if (!einzelwerte && !berechnet(wert)) {
-        // The value was not computed (e and C of the mean of a record with ranges): the end that
-        // was, alone. Which end it is says nothing here, as a range with an end 0 is not put in
-        // order.
-        a.wert = berechnet(min) ? min : max;
-    }
+    ResultDisplay a;
+    a.value = value;
+    a.min = min;
+    a.max = max;
+    const bool bothEnds = isComputed(min) && isComputed(max);
+    const bool oneEnd = isComputed(min) || isComputed(max);
+    // A value that was computed is never put aside for a range with a gap; one that was not
+    // gives its place to the range, with "–" for the end that was not computed either.
+    a.range = !singleValues && (bothEnds || (oneEnd && !isComputed(value)));
     return a;
 }
 
-QString spannenText(float min, float max, int stellen)
+QString rangeText(float min, float max, int places)
 {
-    if (!berechnet(min) || !berechnet(max))
-        return ergebnisText(min, stellen) + kBis + ergebnisText(max, stellen);
-    const int stellenBeider = std::max(platform::placesNonZero(min, stellen), platform::placesNonZero(max, stellen));
-    return platform::formatPatternNonZero(min, stellen, stellenBeider) + kBis +
-           platform::formatPatternNonZero(max, stellen, stellenBeider);
+    const auto needed = [&](float end) { return isComputed(end) ? platform::placesNonZero(end, places) : places; };
+    const int both = std::max(needed(min), needed(max));
+    const auto end = [&](float v) {
+        return isComputed(v) ? platform::formatPatternNonZero(v, places, both) : notComputed();
+    };
+    return joinEnds(min, max, end(min), end(max));
 }
 
-QString zahlenText(const Ergebnisanzeige& a, int stellen, const QString& einheit)
+QString rangeScientific(float min, float max)
 {
-    return mitEinheit(a.spanne ? spannenText(a.min, a.max, stellen) : ergebnisText(a.wert, stellen), einheit);
+    return joinEnds(min, max, resultScientific(min), resultScientific(max));
 }
 
-QString wertMitSpanne(const Ergebnisanzeige& a, int stellen, const QString& einheit)
+QString numberText(const ResultDisplay& a, int places, const QString& unit)
 {
-    return wertUndSpanne(
-        a, einheit, [&](float w) { return ergebnisText(w, stellen); },
-        [&](float min, float max) { return spannenText(min, max, stellen); });
+    return withUnit(a.range ? rangeText(a.min, a.max, places) : resultText(a.value, places), unit);
 }
 
-QString wertMitSpanneWissenschaftlich(const Ergebnisanzeige& a, const QString& einheit)
+QString valueWithRange(const ResultDisplay& a, int places, const QString& unit)
 {
-    return wertUndSpanne(a, einheit, ergebnisWissenschaftlich, spanneWissenschaftlich);
+    return valueAndRange(
+        a, unit, [&](float v) { return resultText(v, places); },
+        [&](float min, float max) { return rangeText(min, max, places); });
+}
+
+QString valueWithRangeScientific(const ResultDisplay& a, const QString& unit)
+{
+    return valueAndRange(a, unit, resultScientific, rangeScientific);
 }
 
 } // namespace diagram

@@ -252,34 +252,18 @@ QString formatPattern(double value, int decimals)
 namespace {
 
 // A result is plain text up to this many places and below this magnitude; beyond, it is written
-// with an exponent, so that its text stays short enough for its row.
+// with an exponent: the places of a smaller value would make its text too long for its row, and
+// a larger one has more digits than the pattern can show.
 constexpr int kMaxPlainPlaces = 6;
-constexpr double kPlainLimit = 1.0e7;
+constexpr double kPlainLimit = 1.0e15;
 
 // The digits a single-precision result holds: more places than its first seven significant
 // digits need would show the noise of its binary value (484.82f is 484.820007...).
 constexpr int kResultDigits = 7;
 
-// The plain text of `value` at `places` places without the zeros at its end beyond `decimals`.
-std::string trimmedPlainText(double value, int decimals, int places)
+bool showsADigit(const std::string& text)
 {
-    std::string text = roundedPlainText(value, places);
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos)
-        return text;
-    std::size_t end = text.size();
-    while (end > point + 1 + std::size_t(decimals) && text[end - 1] == '0')
-        --end;
-    text.resize(end);
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
-}
-
-int placesOf(const std::string& text)
-{
-    const std::size_t point = text.find('.');
-    return point == std::string::npos ? 0 : int(text.size() - point - 1);
+    return text.find_first_of("123456789") != std::string::npos;
 }
 
 } // namespace
@@ -290,25 +274,12 @@ int placesNonZero(double value, int decimals)
         decimals = 0;
     if (value == 0.0 || !std::isfinite(value))
         return decimals;
-    const std::string text = roundedPlainText(value, decimals);
-    // A value the pattern shows with a whole part, or with two significant digits, needs no more.
-    const std::size_t first = text.find_first_of("123456789");
-    if (first != std::string::npos) {
-        const std::size_t point = text.find('.');
-        if (point == std::string::npos || first < point)
-            return decimals;
-        if (text.find_first_of("0123456789", first + 1) != std::string::npos)
-            return decimals;
-    }
-    // The place of the second significant digit once the value is rounded to two: 0.00995 is
-    // 0.010 there, and needs no more places than 0.01.
-    DecimalDigits d = decimalDigits(std::fabs(value), 15);
-    int exponent = d.exponent;
-    roundDigits(d.digits, 2, exponent);
-    const int places = 1 - exponent;
-    if (places > kMaxPlainPlaces)
-        return places;
-    return std::max(decimals, placesOf(trimmedPlainText(value, decimals, places)));
+    // The pattern's places where they show a digit that is not 0; else the fewest more that do
+    // (0.0049 at 2 places is 0,005 at 3). Beyond six the value is written with an exponent.
+    int places = decimals;
+    while (places <= kMaxPlainPlaces && !showsADigit(roundedPlainText(value, places)))
+        ++places;
+    return places;
 }
 
 QString formatPatternNonZero(double value, int decimals)
@@ -330,7 +301,7 @@ QString formatPatternNonZero(double value, int decimals, int places)
     const int exponent = decimalDigits(std::fabs(value), 15).exponent;
     places = std::min(std::max(places, own), std::max(kMaxPlainPlaces, decimals));
     places = std::max(own, std::min(places, kResultDigits - 1 - exponent));
-    return withLocaleSeparator(trimmedPlainText(value, decimals, places));
+    return withLocaleSeparator(roundedPlainText(value, places));
 }
 
 QString formatGeneral(float value)

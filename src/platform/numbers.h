@@ -30,25 +30,24 @@ double roundDecimals(double value, int decimals);
 // Text of the pattern "0.000" (decimals = 3) in the user's locale, e.g. "1,235".
 QString formatPattern(double value, int decimals);
 
-// The same pattern for a result that must never read as 0 when it is not 0 and that shows at
-// least two significant digits: a value below 1 that the pattern would show with fewer gets the
-// places its first two significant digits need, without zeros at their end beyond the pattern's
-// places (0.0049 at 2 places -> "0,0049", 0.034 -> "0,034", 0.001 -> "0,001", 0.00135 at 3 ->
-// "0,0014"; 0.05 stays "0,05"). A value that would need more than six places, or one of 10^7 or
-// more, is written with an exponent and two significant digits ("1,2E-06", "1,0E+30"), so that
-// its text stays short. Any other value reads as formatPattern writes it ("0,25", "410,42"), 0
-// itself too ("0,00").
+// The same pattern for a result that must never read as 0 when it is not 0: a value the pattern
+// shows with a digit that is not 0 reads as formatPattern writes it ("0,03" for 0.034 at 2
+// places, "0,005" for 0.0049 at 3); one the pattern would show as zeros gets the fewest further
+// places that show its first significant digit (0.0049 at 2 -> "0,005", 0.0012 -> "0,001",
+// 0.04 at 1 -> "0,04"). A value that would need more than six places, or one of 10^15 or more
+// (beyond the digits the pattern can show), is written with an exponent ("1,2E-07"). 0 itself
+// reads as the pattern writes it ("0,00").
 QString formatPatternNonZero(double value, int decimals);
 
 // The places formatPatternNonZero writes `value` with at `decimals` places: `decimals`, or more
-// for a small value (0.0049 at 2 -> 4); above six the value is written with an exponent.
+// for a value the pattern would show as zeros (0.0049 at 2 -> 3); above six the value is written
+// with an exponent.
 int placesNonZero(double value, int decimals);
 
-// formatPatternNonZero with at least `places` places, as a number beside a smaller one takes the
-// places that one needs (the larger end of a range: 0.0051 beside 0.0049 at 2 places ->
-// "0,0051", 0.5123 -> "0,5123"): up to six places, no more than the seven significant digits of
-// a single-precision result, and zeros at the end beyond `decimals` dropped (484.82 -> "484,82").
-// A value that itself needs the exponent form keeps it.
+// formatPatternNonZero with at least `places` places, as the two ends of a range take the same
+// places (0.5 beside 0.0012 at 2 places -> "0,500"): up to six places, and no more than the seven
+// significant digits of a single-precision result. A value that itself needs the exponent form
+// keeps it.
 QString formatPatternNonZero(double value, int decimals, int places);
 
 // General number text of a single-precision value: 7 significant digits, trailing zeros dropped,

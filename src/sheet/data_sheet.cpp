@@ -158,7 +158,7 @@ void DatenblattZeichnen(Zeichenkontext& k)
     // tables show single values where the chart shows the mean curve only, by the rule the
     // diagram's legend follows too (diagram/result_texts.h).
     const int16_t einzelwert = diagram::NurEinzelwerte(r);
-    const bool einzelwerte = diagram::einzelwerteZeigen(einzelwert);
+    const bool einzelwerte = diagram::showSingleValues(einzelwert);
 
     k.Fehler.schritt([&] { z.setForeColor(platform::kSchwarz); });
     k.Fehler.schritt([&] { z.setFontSize(schriftgroesse(k.SchriftBasis)); });

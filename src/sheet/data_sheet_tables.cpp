@@ -14,13 +14,15 @@ namespace sheet {
 
 namespace {
 
-using diagram::ergebnisText;
-using diagram::kStellenDWert;
-using diagram::kStellenFeinraster;
+using diagram::kPlacesDValue;
+using diagram::kPlacesFineGrid;
+using diagram::resultText;
 
-// Diameters with the resolution of the grid that found them (diagram/result_texts.h); dg (0.02
-// mm) keeps two places. Every result that was computed reads with the digits it needs, one that
-// was not reads "–".
+// The places of the pattern "0.00" of most values and "0.0" of the class fractions. Diameters
+// show the resolution of the grid that found them (diagram/result_texts.h); dg (0.02 mm) keeps
+// two places. A result that was not computed reads "–".
+constexpr int kPlacesValue = 2;
+constexpr int kPlacesFraction = 1;
 
 // The smallest size a value is set in to fit its rows: 60 % of the list font, not below 1 point.
 double wertUntergrenze(double punkte)
@@ -42,15 +44,15 @@ constexpr int kVersatzRechts = 3;
 
 } // namespace
 
-std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte)
+std::vector<TableRow> table1(const records::ProbenDatensatz& r, bool einzelwerte)
 {
-    // A range is shown where both its ends were computed; else the value alone, or the end that
-    // was computed where the value was not. U and kf show their value with the range in
-    // parentheses, or the range alone where the value was not computed.
-    const QString ungleich = diagram::wertMitSpanne(diagram::ergebnisanzeige(einzelwerte, r.U, r.UMin, r.UMax), 2);
-    const QString dg = diagram::zahlenText(diagram::ergebnisanzeige(einzelwerte, r.DG, r.DGMin, r.DGMax), 2);
+    // U and kf show their value with the range in parentheses, dg its range alone, where
+    // diagram::resultDisplay chooses a range; an end or value not computed reads "–".
+    const QString uniformity =
+        diagram::valueWithRange(diagram::resultDisplay(einzelwerte, r.U, r.UMin, r.UMax), kPlacesValue);
+    const QString dg = diagram::numberText(diagram::resultDisplay(einzelwerte, r.DG, r.DGMin, r.DGMax), kPlacesValue);
     const QString kf =
-        diagram::wertMitSpanneWissenschaftlich(diagram::ergebnisanzeige(einzelwerte, r.kf, r.kfMin, r.kfMax));
+        diagram::valueWithRangeScientific(diagram::resultDisplay(einzelwerte, r.kf, r.kfMin, r.kfMax));
     return {
         {QStringLiteral("Probe:"), text(r.Name1)},
         {QStringLiteral("Bezeichnung:"), text(r.Name2)},
@@ -62,10 +64,10 @@ std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einz
         {QStringLiteral("Bodenklassifikation (DIN 18196):"), text(r.Bodengruppe)},
         {QStringLiteral("Petrographie (DIN 14688):"), text(r.DIN14688)},
         {QStringLiteral("Kornkennzahl (DIN 4022):"), text(r.Kornkennzahl)},
-        {QStringLiteral("Ungleichförmigkeit:"), ungleich, true},
+        {QStringLiteral("Ungleichförmigkeit:"), uniformity, true},
         {QStringLiteral("Wasserdurchlässigkeit:"), text(r.Wasserdurchlaessigkeit)},
         // The threshold diameter has no range.
-        {QStringLiteral("Schrankenwert:"), ergebnisText(r.DX, kStellenFeinraster), true},
+        {QStringLiteral("Schrankenwert:"), resultText(r.DX, kPlacesFineGrid), true},
         {QStringLiteral("Maßgebl. Korndurchm. dg:"), dg, true},
         {},
         {QStringLiteral("kf-Wert:"), kf, true},
@@ -79,68 +81,73 @@ std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einz
     };
 }
 
-std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einzelwerte)
+std::vector<TableRow> table2(const records::ProbenDatensatz& r, bool einzelwerte)
 {
-    struct Wert {
+    struct Value {
         const char16_t* label;
-        float einzel, min, max;
-        int stellen;
+        float single, min, max;
+        int places;
     };
-    const Wert werte[] = {
-        {u"Porosität:", r.p, r.pMin, r.pMax, 2},
-        {u"Nutzporosität:", r.NP, r.NPMin, r.NPMax, 2},
-        {u"Porenzahl:", r.e, r.eMin, r.eMax, 2},
-        {u"Krümmungszahl:", r.c, r.cMin, r.cMax, 2},
+    const Value values[] = {
+        {u"Porosität:", r.p, r.pMin, r.pMax, kPlacesValue},
+        {u"Nutzporosität:", r.NP, r.NPMin, r.NPMax, kPlacesValue},
+        {u"Porenzahl:", r.e, r.eMin, r.eMax, kPlacesValue},
+        {u"Krümmungszahl:", r.c, r.cMin, r.cMax, kPlacesValue},
         {nullptr, 0, 0, 0, 0},
-        {u"Median (TRASK):", r.MdTRASK, r.MedianTRASKMin, r.MedianTRASKMax, kStellenDWert},
-        {u"Mittlere Korngröße (TRASK):", r.MTRASK, r.MeanTRASKMin, r.MeanTRASKMax, kStellenDWert},
-        {u"Sortierung (TRASK):", r.SoTRASK, r.SortTRASKMin, r.SortTRASKMax, 2},
-        {u"Schiefe (TRASK):", r.SkTRASK, r.SchiTRASKMin, r.SchiTRASKMax, 2},
-        {u"Kurtosis (nach KELLEY):", r.KTRASK, r.KurtTRASKMin, r.KurtTRASKMax, 2},
-        {u"Kennkorn Bieske:", r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax, kStellenFeinraster},
+        {u"Median (TRASK):", r.MdTRASK, r.MedianTRASKMin, r.MedianTRASKMax, kPlacesDValue},
+        {u"Mittlere Korngröße (TRASK):", r.MTRASK, r.MeanTRASKMin, r.MeanTRASKMax, kPlacesDValue},
+        {u"Sortierung (TRASK):", r.SoTRASK, r.SortTRASKMin, r.SortTRASKMax, kPlacesValue},
+        {u"Schiefe (TRASK):", r.SkTRASK, r.SchiTRASKMin, r.SchiTRASKMax, kPlacesValue},
+        {u"Kurtosis (nach KELLEY):", r.KTRASK, r.KurtTRASKMin, r.KurtTRASKMax, kPlacesValue},
+        {u"Kennkorn Bieske:", r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax, kPlacesFineGrid},
     };
-    std::vector<Tabellenzeile> zeilen;
-    for (const Wert& w : werte) {
-        if (w.label == nullptr) {
-            zeilen.push_back({});
+    std::vector<TableRow> rows;
+    for (const Value& v : values) {
+        if (v.label == nullptr) {
+            rows.push_back({});
             continue;
         }
-        zeilen.push_back({QString::fromUtf16(w.label),
-                          diagram::zahlenText(diagram::ergebnisanzeige(einzelwerte, w.einzel, w.min, w.max),
-                                              w.stellen),
-                          true});
+        rows.push_back({QString::fromUtf16(v.label),
+                        diagram::numberText(diagram::resultDisplay(einzelwerte, v.single, v.min, v.max), v.places),
+                        true});
     }
-    return zeilen;
+    return rows;
 }
 
-std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r)
+std::vector<TableRow> table3(const records::ProbenDatensatz& r)
 {
-    // The class fractions of the mean estimate, whether the other tables show ranges or not; a
-    // fraction of 0 is a share the sample does not hold, and reads "0,0 %"; one that is no
-    // number reads "–".
-    const auto anteil = [&](int klasse) {
-        const float wert = r.Anteil(klasse, records::VarianteMittel);
-        return std::isfinite(wert) ? platform::formatPatternNonZero(wert, 1) + QStringLiteral(" %")
-                                   : diagram::nichtBerechnet();
+    // The class fractions of the mean estimate, whether the other tables show ranges or not. A
+    // fraction of 0 is a share the sample does not hold and reads "0,0 %"; where the mean
+    // estimate holds no fraction at all (no grain-size data, as a description whose main
+    // component was not recognised) nothing was computed and every row reads "–", as one that
+    // is no number.
+    bool anyFraction = false;
+    for (int klasse = 0; klasse < records::kClassCount; ++klasse)
+        anyFraction = anyFraction || r.Anteil(klasse, records::VarianteMittel) != 0.0f;
+    const auto fraction = [&](int klasse) {
+        const float value = r.Anteil(klasse, records::VarianteMittel);
+        return anyFraction && std::isfinite(value)
+                   ? platform::formatPatternNonZero(value, kPlacesFraction) + QStringLiteral(" %")
+                   : diagram::notComputed();
     };
     // A D-value of 0 was not reached by the curve: "–" without its unit.
-    const auto d = [](float wert) {
-        return diagram::berechnet(wert) ? ergebnisText(wert, kStellenDWert) + QStringLiteral(" mm")
-                                        : diagram::nichtBerechnet();
+    const auto d = [](float value) {
+        return diagram::numberText(diagram::resultDisplay(true, value, 0.0f, 0.0f), kPlacesDValue,
+                                   QStringLiteral(" mm"));
     };
     return {
-        {QStringLiteral("> 63 mm (Stein):"), anteil(0), true},
+        {QStringLiteral("> 63 mm (Stein):"), fraction(0), true},
         {},
-        {QStringLiteral("> 20 mm (Grobkies):"), anteil(1), true},
-        {QStringLiteral("> 6.3 mm (Mittelkies):"), anteil(2), true},
-        {QStringLiteral("> 2 mm (Feinkies):"), anteil(3), true},
+        {QStringLiteral("> 20 mm (Grobkies):"), fraction(1), true},
+        {QStringLiteral("> 6.3 mm (Mittelkies):"), fraction(2), true},
+        {QStringLiteral("> 2 mm (Feinkies):"), fraction(3), true},
         {},
-        {QStringLiteral("> 0.63 mm (Grobsand):"), anteil(4), true},
-        {QStringLiteral("> 0.2 mm (Mittelsand):"), anteil(5), true},
-        {QStringLiteral("> 0.063 mm (Feinsand):"), anteil(6), true},
+        {QStringLiteral("> 0.63 mm (Grobsand):"), fraction(4), true},
+        {QStringLiteral("> 0.2 mm (Mittelsand):"), fraction(5), true},
+        {QStringLiteral("> 0.063 mm (Feinsand):"), fraction(6), true},
         {},
-        {QStringLiteral("> 0.002 mm (Schluff):"), anteil(7), true},
-        {QStringLiteral("< 0.002 mm (Ton):"), anteil(8), true},
+        {QStringLiteral("> 0.002 mm (Schluff):"), fraction(7), true},
+        {QStringLiteral("< 0.002 mm (Ton):"), fraction(8), true},
         {},
         {QStringLiteral("D95:"), d(r.D95), true},
         {QStringLiteral("D90:"), d(r.D90), true},
@@ -192,19 +199,19 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
 
     // Table 1 starts on grid row 1, tables 2 and 3 three rows further down.
     struct Tabelle {
-        std::vector<Tabellenzeile> zeilen;
+        std::vector<TableRow> zeilen;
         double x;
         int ersteZeile;
         bool belegt(int rasterzeile) const
         {
             const int i = rasterzeile - ersteZeile;
             return i >= 0 && i < int(zeilen.size()) &&
-                   !(zeilen[std::size_t(i)].label.isEmpty() && zeilen[std::size_t(i)].wert.isEmpty());
+                   !(zeilen[std::size_t(i)].label.isEmpty() && zeilen[std::size_t(i)].value.isEmpty());
         }
     };
-    const std::array<Tabelle, 3> tabellen{{{tabelle1(r, einzelwerte), t.Label[0], 1},
-                                           {tabelle2(r, einzelwerte), t.Label[1], 1 + kVersatzRechts},
-                                           {tabelle3(r), t.Label[2], 1 + kVersatzRechts}}};
+    const std::array<Tabelle, 3> tabellen{{{table1(r, einzelwerte), t.Label[0], 1},
+                                           {table2(r, einzelwerte), t.Label[1], 1 + kVersatzRechts},
+                                           {table3(r), t.Label[2], 1 + kVersatzRechts}}};
     // A text keeps this gap from the next column or divider; tables 1 and 2 end above the chart.
     const double luecke = k.s(100);
     const double diagrammOben = diagrammBandOben(k, g);
@@ -217,7 +224,7 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
     };
     for (std::size_t n = 0; n < tabellen.size(); ++n) {
         const Tabelle& tab = tabellen[n];
-        const std::vector<Tabellenzeile>& zeilen = tab.zeilen;
+        const std::vector<TableRow>& zeilen = tab.zeilen;
         for (std::size_t i = 0; i < zeilen.size(); ++i) {
             if (zeilen[i].label.isEmpty())
                 continue;
@@ -234,7 +241,7 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
         // A value that is wider than its column is broken at word boundaries into the empty rows
         // below it; what does not fit there is shortened with "…".
         for (std::size_t i = 0; i < zeilen.size(); ++i) {
-            if (zeilen[i].wert.isEmpty())
+            if (zeilen[i].value.isEmpty())
                 continue;
             const int zeile = tab.ersteZeile + int(i);
             const double links = tab.x + t.Wert;
@@ -250,8 +257,8 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
             // that it always stands whole.
             QStringList teile;
             k.Fehler.schritt([&] {
-                teile = diagram::umbrochenEingepasst(z, zeilen[i].wert, breite, verfuegbar, listenschrift,
-                                                     zeilen[i].zahl ? kZahlUntergrenze
+                teile = diagram::umbrochenEingepasst(z, zeilen[i].value, breite, verfuegbar, listenschrift,
+                                                     zeilen[i].isNumber ? kZahlUntergrenze
                                                                     : wertUntergrenze(listenschrift));
             });
             for (qsizetype m = 0; m < teile.size(); ++m)

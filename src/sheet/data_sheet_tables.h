@@ -7,8 +7,9 @@
 // and scientific "0.00E+00" in the user's locale; diameters show the resolution of the grid that
 // found them (D-values and the TRASK median and mean "0.000", dk and the threshold diameter
 // "0.0000"). Results follow the rule of diagram/result_texts.h, as the legend does: one that was
-// not computed (0) reads "–", any other never reads as 0; a range whose end was not computed
-// shows the value alone, or the computed end where the value was not computed.
+// not computed (0) reads "–", any other in its pattern, with more places only where the pattern
+// would show zeros; a range shows an end that was not computed as "–" in its place, and a value
+// is never replaced by an end of its range.
 #include "records/sample_record.h"
 #include "sheet/data_sheet.h"
 
@@ -22,19 +23,19 @@ namespace sheet {
 // One row of a table; an empty label or value prints nothing. A value that is a number (a
 // result, a range, a fraction) is never shortened: where it does not fit its place it is set
 // smaller than a text would be, as far as it must.
-struct Tabellenzeile {
+struct TableRow {
     QString label;
-    QString wert;
-    bool zahl = false;
+    QString value;
+    bool isNumber = false;
 };
 
 // The rows of tables 1 (21 rows), 2 (11) and 3 (33). `einzelwerte` shows the single value of
-// the mean estimate in every row that can show a range (diagram::einzelwerteZeigen, as the
-// legend); without it a row shows its range where both ends were computed
-// (diagram::ergebnisanzeige).
-std::vector<Tabellenzeile> tabelle1(const records::ProbenDatensatz& r, bool einzelwerte);
-std::vector<Tabellenzeile> tabelle2(const records::ProbenDatensatz& r, bool einzelwerte);
-std::vector<Tabellenzeile> tabelle3(const records::ProbenDatensatz& r);
+// the mean estimate in every row that can show a range (diagram::showSingleValues, as the
+// legend); without it a row shows what diagram::resultDisplay chooses. The class fractions of a
+// record without any (no grain-size data) read "–".
+std::vector<TableRow> table1(const records::ProbenDatensatz& r, bool einzelwerte);
+std::vector<TableRow> table2(const records::ProbenDatensatz& r, bool einzelwerte);
+std::vector<TableRow> table3(const records::ProbenDatensatz& r);
 
 // Where the rows and columns of the tables lie, twips on the target.
 struct Tabellenraster {

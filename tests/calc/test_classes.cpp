@@ -134,6 +134,59 @@ TEST(PhiClasses, TextsAreTheSharesInTheUserLocale)
     }
 }
 
+// Where the curve passes as much at a diameter as at the one above, the class between them holds
+// nothing: its share is 0, not the rounding of the shares above (such as -1.9E-07 or 8.9E-08),
+// and no share is negative. The other shares keep the values of the subtraction: they are as the
+// shares of the classes above, taken from the curve, leave them.
+TEST(PhiClasses, AnEmptyClassHoldsZeroAndNoShareIsNegative)
+{
+    const Fraktionen samples[] = {
+        // Sands with a trace of clay and no silt, whose flat curve through the silt classes left
+        // the residues 4.6E-07 and -9.3E-09 there.
+        fractions(0, 0, 0, 25.16f, 11.78f, 27.28f, 35.76f, 0, 0.02f),
+        fractions(25.55f, 0, 0, 44.6f, 0, 27.61f, 2.22f, 0, 0.01f),
+        fractions(55.71f, 0, 0, 37.35f, 4.66f, 2.25f, 0, 0, 0.03f),
+        // 0.1 % silt and 0.1 % clay below a gravel.
+        fractions(0, 30, 30, 19.8f, 10, 5, 5, 0.1f, 0.1f),
+        // The gravel «gG, mG, fg2, t, gg2, s3» (mean estimate).
+        fractions(0, 42.76f, 40, 2.76f, 5.52f, 2.76f, 0.69f, 0, 5.52f),
+        fractions(0, 0, 5, 10, 10, 20, 30, 20, 5),
+        fractions(0, 0, 0, 0, 0, 100, 0, 0, 0),
+        fractions(0, 0, 0, 0, 0, 0, 2.5f, 60, 37.5f),
+        fractions(70, 0, 0, 0, 0, 0, 0, 20, 10),
+    };
+    const float diameters[16] = {64.0f, 32.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.0f, 0.5f,
+                                 0.25f, 0.125f, 0.0625f, 0.03125f, 0.01562f, 0.00781f, 0.0039f, 0.00195f};
+    int emptyAfterFilled = 0;
+    for (const Fraktionen& f : samples) {
+        const calc::Kornsummenkurve kurve = meanCurve(f);
+        const std::array<float, 16> shares = calc::phiClassShares(kurve);
+        const std::array<QString, 16> texts = calc::PhiKlassen(kurve);
+        float above = 100.0f;
+        bool filledAbove = false;
+        for (int k = 0; k < 16; ++k) {
+            SCOPED_TRACE(k);
+            const float passing =
+                static_cast<float>(calc::SiebdurchgangBei(kurve, std::log(static_cast<double>(diameters[k]))));
+            EXPECT_GE(shares[k], 0.0f);
+            if (passing == above) {
+                EXPECT_EQ(shares[k], 0.0f);
+                EXPECT_EQ(texts[k], QStringLiteral("0"));
+                emptyAfterFilled += filledAbove ? 1 : 0;
+            } else {
+                // The part between the two diameters, to the float rounding of the shares above.
+                EXPECT_NEAR(shares[k], double(above) - double(passing), 1e-4);
+                filledAbove = true;
+            }
+            above = passing;
+        }
+        const double p16 = calc::SiebdurchgangBei(kurve, std::log(static_cast<double>(0.00195f)));
+        EXPECT_NEAR(std::accumulate(shares.begin(), shares.end(), 0.0), 100.0 - p16, 1e-3);
+    }
+    // The samples have empty classes below filled ones, where the rounding residues arose.
+    EXPECT_GT(emptyAfterFilled, 0);
+}
+
 TEST(FrostClass, ByTheFirstTwoLettersOfTheSoilGroup)
 {
     struct Case {
@@ -179,3 +232,4 @@ TEST_F(ClassesWithSettings, FrostClassFollowsTheSettings)
 }
 
 }  // namespace
+

@@ -290,6 +290,24 @@ TEST_F(Driver, ComputedRecordHasEveryResultAndOthersStayUnchanged)
     EXPECT_EQ(r, inMemory);
 }
 
+TEST_F(Driver, PhiClassesOfEmptyClassesAreStoredAsZeroInTheRecordFile)
+{
+    // A sand with 0.02 % clay and no silt: between 0.063 and 0.002 mm its curve is flat, and the
+    // phi classes there hold nothing (the subtraction left 4.6E-07 in one of them). In the
+    // record file their texts read "0" (padded with blanks); no share is negative or a rounding
+    // residue written with an exponent.
+    const calctest::Fractions sand{0, 0, 0, 25.16f, 11.78f, 27.28f, 35.76f, 0, 0.02f};
+    fill({calctest::sampleRecord(sand, sand, sand)});
+    calc::BerechneDatensaetze(1, 1);
+    const ProbenDatensatz r = stored(1);
+    for (const records::Text255& t : r.PhiKlassen) {
+        EXPECT_FALSE(t.clean().isEmpty());
+        EXPECT_FALSE(t.clean().startsWith(QLatin1Char('-'))) << t.clean().toStdString();
+    }
+    // 0.03125 ... 0.0625 mm, the class of the residue.
+    EXPECT_EQ(r.PhiKlassen[11].raw(), QStringLiteral("0").leftJustified(records::kTextSize, QLatin1Char(' ')));
+}
+
 TEST_F(Driver, EveryRecordGetsWhatItGivesAloneWhateverCameBefore)
 {
     const calctest::Fractions clay100{0, 0, 0, 0, 0, 0, 0, 0, 100};

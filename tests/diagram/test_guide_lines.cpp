@@ -65,7 +65,7 @@ protected:
         const DiagrammGeometrie g = berechneGeometrie(k, e());
         // The record holds no class fractions; its label shows the range of dk as a record with
         // ranges does.
-        BieskeLinieZeichnen(k, g, r, 0);
+        BieskeLinieZeichnen(k, g, r);
         return g;
     }
     DiagrammGeometrie schrankenwert()
@@ -123,7 +123,7 @@ TEST_F(Hilfslinien, BieskeLineWithTheGuidesToTheCharacteristicGrain)
 
     // The label names the range of dk, 150 twips right of and above the point, in the colour the
     // curves left, at the legend's size.
-    const Primitive* label = flaeche.findText("(X: 0,4000 - 0,6000mm / Y: 88,5 %)");
+    const Primitive* label = flaeche.findText("(X: 0,40 - 0,60mm / Y: 88,5 %)");
     ASSERT_NE(label, nullptr);
     EXPECT_NEAR(label->x1, x + 150, 0.05);
     EXPECT_NEAR(label->y1, y - 150, 0.05);
@@ -204,7 +204,7 @@ TEST_F(Hilfslinien, ThresholdMarkAt43Percent)
     erwarteLinie(rot[0], kX0, y, kX0 + kW, y);
     erwarteLinie(rot[1], x, kY0 + kH, x, kY0);
     // In the user's locale, no blank before "mm", 50 twips right of and below the crossing.
-    const Primitive* label = flaeche.findText("(X: 0,2000mm / Y: 43,0 %)");
+    const Primitive* label = flaeche.findText("(X: 0,20mm / Y: 43,0 %)");
     ASSERT_NE(label, nullptr);
     EXPECT_NEAR(label->x1, x + 50, 0.05);
     EXPECT_NEAR(label->y1, y + 50, 0.05);
@@ -322,7 +322,7 @@ TEST_F(Hilfslinien, InTheDiagramAfterTheCurves)
     KoernungslinieZeichnen(k);
     EXPECT_FALSE(k.Fehler.hatFehler()) << k.Fehler.ersterFehler().toStdString();
     // The dk label takes the colour the envelope curve left.
-    const Primitive* label = flaeche.findText("(X: 0,4000 - 0,6000mm / Y: 88,5 %)");
+    const Primitive* label = flaeche.findText("(X: 0,40 - 0,60mm / Y: 88,5 %)");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->farbe, e().FarbeHuellkurven);
     // The order: the last curve segment, the Bieske line, the threshold mark, the D-value lines.

@@ -91,7 +91,7 @@ protected:
 
     QString zelle(int spalte, int zeile, const records::ProbenDatensatz& r, int16_t nurEinzelwerte)
     {
-        return legendenZelle(spalte, zeile, r, nurEinzelwerte, e());
+        return legendCell(spalte, zeile, r, nurEinzelwerte, e());
     }
 };
 
@@ -233,7 +233,7 @@ TEST_F(Legende, ARecordWhoseValuesWereNeverWritten)
     EXPECT_EQ(zelle(2, 1, leer, 0), QString());   // no separator without names
     EXPECT_EQ(zelle(4, 1, leer, -1), QStringLiteral("–"));
     EXPECT_EQ(zelle(4, 6, leer, 0), QStringLiteral("–$$Farbe_5"));
-    EXPECT_EQ(statistikZeile(2, leer, 0), QStringLiteral("      –"));
+    EXPECT_EQ(statisticsRow(2, leer, 0), QStringLiteral("      –"));
 }
 
 TEST_F(Legende, NoRangeWhereAnEndWasNotComputedOrAnEstimateHoldsNothing)
@@ -254,13 +254,13 @@ TEST_F(Legende, NoRangeWhereAnEndWasNotComputedOrAnEstimateHoldsNothing)
     EXPECT_EQ(zelle(3, 1, schluff, nurSchluff), QStringLiteral("Porosität n:"));
     EXPECT_EQ(zelle(4, 1, schluff, nurSchluff), QStringLiteral("34,2 % (Balke et al., 2000)"));
     // The median's range was computed from both estimates.
-    EXPECT_EQ(statistikZeile(2, schluff, nurSchluff), QStringLiteral("      0,009 - 0,009"));
+    EXPECT_EQ(statisticsRow(2, schluff, nurSchluff), QStringLiteral("      0,009 - 0,009"));
 
     e().ZeigeBieske = -1;
     const records::ProbenDatensatz key7 = beschriebenerDatensatz("U80,T20");
     const int16_t nurKey7 = NurEinzelwerte(key7);
     EXPECT_EQ(nurKey7, -1);
-    EXPECT_EQ(statistikZeile(2, key7, nurKey7), QStringLiteral("      0,009"));
+    EXPECT_EQ(statisticsRow(2, key7, nurKey7), QStringLiteral("      0,009"));
     EXPECT_EQ(zelle(3, 6, key7, nurKey7), QStringLiteral("Kennkorn nach Bieske:"));
     EXPECT_EQ(zelle(4, 6, key7, nurKey7), QStringLiteral("0,0251 [mm]$$Farbe_5"));
     EXPECT_EQ(zelle(4, 1, key7, nurKey7), QStringLiteral("34,2 % (Balke et al., 2000)"));

@@ -470,9 +470,18 @@ TEST_F(PipelineFile, TheDescribedSamplesOfTheDrawingTestsAreWhatTheStagesMake)
     for (const diagram::testing_support::BeschriebeneProbe& p : diagram::testing_support::kBeschriebeneProben) {
         SCOPED_TRACE(p.beschreibung);
         chooseKey(p.schluessel);
+        settings::Einstellungen& e = settings::einstellungen();
+        const QString kfVerfahren = e.KfVerfahren;
+        const int16_t beyer = e.BeyerInterpoliert;
+        if (p.kfVerfahren != nullptr) {
+            e.KfVerfahren = QString::fromUtf8(p.kfVerfahren);
+            e.BeyerInterpoliert = int16_t(p.beyerInterpoliert);
+        }
         write({beschreibung(QString::fromUtf8(p.beschreibung))});
         DatensaetzeVollstaendigBerechnen(1, 1);
         const ProbenDatensatz out = read(1);
+        e.KfVerfahren = kfVerfahren;
+        e.BeyerInterpoliert = beyer;
         expectKlassen(out, records::VarianteUG, p.unten);
         expectKlassen(out, records::VarianteMittel, p.mittel);
         expectKlassen(out, records::VarianteOG, p.oben);

@@ -47,67 +47,65 @@ void checkPatterns()
 
 void checkNonZeroPatterns()
 {
-    // A value that is not 0 never reads as 0 and shows at least two significant digits: where the
-    // pattern would show fewer, it takes the places of its first two (zeros at their end beyond
-    // the pattern's places dropped); other values read as the pattern shows them.
+    // A value that is not 0 never reads as 0: where the pattern shows a digit that is not 0 it
+    // reads as the pattern writes it; where the pattern would show zeros it takes the fewest
+    // further places that show its first significant digit.
     struct Case { double in; int decimals; const char* text; };
     const Case cases[] = {
-        {0.0049, 2, "0,0049"},          {0.001f, 2, "0,001"},      {0.003f, 2, "0,003"},
-        {0.0012f, 2, "0,0012"},         {0.00135f, 2, "0,0014"},
-        {0.00135, 2, "0,0014"},         {0.004999, 2, "0,005"},    {-0.001, 2, "-0,001"},
-        {0.0000996, 2, "0,0001"},       {0.00004, 3, "0,00004"},   {0.04, 0, "0,04"},
-        {0.0003, 1, "0,0003"},
-        // A value the pattern shows with one significant digit gets its second.
-        {0.005, 2, "0,005"},            {0.0051, 2, "0,0051"},     {0.034, 2, "0,034"},
-        {0.00135f, 3, "0,0014"},        {0.0006, 3, "0,0006"},     {-0.0049, 3, "-0,0049"},
-        {0.00995, 2, "0,01"},           {0.0095, 2, "0,0095"},     {0.3, 0, "0,3"},
-        // Beyond six places, and from 10^7, the exponent form with two significant digits.
-        {2.5e-7, 2, "2,5E-07"},         {-1e-30, 3, "-1,0E-30"},   {1.23e-6, 2, "1,2E-06"},
-        {-4.56e-6, 3, "-4,6E-06"},      {1e-6, 2, "1,0E-06"},      {9.99999e-6, 2, "0,00001"},
-        {1.5e-5, 2, "0,000015"},        {1e30, 2, "1,0E+30"},      {-1e30, 2, "-1,0E+30"},
-        {12345678.9, 2, "1,2E+07"},     {9999999.0, 2, "9999999,00"},
-        // Values the pattern shows with two significant digits or a whole part keep its text.
-        {0.05, 2, "0,05"},              {0.25, 2, "0,25"},         {410.42, 2, "410,42"},
-        {0.0951, 2, "0,10"},            {0.5, 1, "0,5"},           {0.0, 2, "0,00"},
-        {0.0, 1, "0,0"},                {-0.0, 2, "0,00"},
+        // The pattern would show zeros: the places of the first significant digit.
+        {0.0049, 2, "0,005"},           {0.001f, 2, "0,001"},      {0.003f, 2, "0,003"},
+        {0.0012f, 2, "0,001"},          {0.00135, 2, "0,001"},     {0.004999, 2, "0,005"},
+        {-0.001, 2, "-0,001"},          {-0.0012, 2, "-0,001"},    {0.0000996, 2, "0,0001"},
+        {0.00004, 3, "0,00004"},        {0.04, 0, "0,04"},         {0.0003, 1, "0,0003"},
+        {0.04, 1, "0,04"},              {0.3, 0, "0,3"},           {0.00049, 3, "0,0005"},
+        {0.00096, 2, "0,001"},
+        // The pattern shows a digit that is not 0: its text, whatever digits follow.
+        {0.005, 2, "0,01"},             {0.0051, 2, "0,01"},       {0.034, 2, "0,03"},
+        {0.00135f, 3, "0,001"},         {0.0006, 3, "0,001"},      {-0.0049, 3, "-0,005"},
+        {0.0049, 3, "0,005"},           {0.00995, 2, "0,01"},      {0.0095, 2, "0,01"},
+        {0.77, 1, "0,8"},               {0.05, 2, "0,05"},         {0.25, 2, "0,25"},
+        {410.42, 2, "410,42"},          {0.0951, 2, "0,10"},       {0.5, 1, "0,5"},
+        {12345678.9, 2, "12345678,90"}, {9999999.0, 2, "9999999,00"},
+        // Up to six places plain; beyond, and from 10^15, the exponent form.
+        {1.23e-6, 2, "0,000001"},       {-4.56e-6, 3, "-0,000005"}, {9.99999e-6, 2, "0,00001"},
+        {1.5e-5, 2, "0,00002"},         {4e-7, 2, "4,0E-07"},      {2.5e-7, 2, "2,5E-07"},
+        {-1e-30, 3, "-1,0E-30"},        {1e30, 2, "1,0E+30"},      {-1e30, 2, "-1,0E+30"},
+        {1e15, 2, "1,0E+15"},
+        // 0 reads as the pattern writes it.
+        {0.0, 2, "0,00"},               {0.0, 1, "0,0"},           {-0.0, 2, "0,00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatPatternNonZero(c.in, c.decimals), QString::fromUtf8(c.text)) << c.in << " at " << c.decimals;
-    // Every value that "0.00" shows as zeros reads back from its text as itself, within 5 %.
-    for (double v = 1e-6; v < 0.005; v *= 1.37) {
-        bool ok = false;
-        const double gelesen = parseNumber(formatPatternNonZero(v, 2), &ok);
-        ASSERT_TRUE(ok) << v;
-        EXPECT_NE(gelesen, 0.0) << v;
-        EXPECT_NEAR(gelesen, v, v * 0.05) << v;
-    }
-    // Every value below 1 reads back within 5 %, whatever the pattern's places.
+    // Every value below 1 reads back from its text as a number that is not 0, within half a unit
+    // of its last place, whatever the pattern's places.
     for (int decimals = 1; decimals <= 4; ++decimals)
-        for (double v = 1e-8; v < 1.0; v *= 1.37) {
+        for (double v = 1e-6; v < 1.0; v *= 1.37) {
             bool ok = false;
             const double gelesen = parseNumber(formatPatternNonZero(v, decimals), &ok);
             ASSERT_TRUE(ok) << v << " at " << decimals;
-            EXPECT_NEAR(gelesen, v, v * 0.05) << v << " at " << decimals;
+            EXPECT_NE(gelesen, 0.0) << v << " at " << decimals;
+            EXPECT_LE(std::fabs(gelesen - v), 0.5 * std::pow(10.0, -placesNonZero(v, decimals)) * (1 + 1e-9))
+                << v << " at " << decimals;
         }
 }
 
 void checkNonZeroPlaces()
 {
     // The places a number needs, and a number written with the places of another beside it (the
-    // ends of a range): up to six places, no more than the seven significant digits of a
-    // single-precision result, zeros beyond the pattern's places dropped.
+    // two ends of a range): up to six places, no more than the seven significant digits of a
+    // single-precision result.
     struct Places { double in; int decimals; int places; };
     const Places needed[] = {
-        {0.0049, 2, 4}, {0.034, 2, 3}, {0.05, 2, 2}, {0.25, 2, 2}, {484.82, 2, 2}, {0.0, 2, 2},
-        {0.00135, 3, 4}, {1.23e-6, 2, 7}, {0.00995, 2, 2},
+        {0.0049, 2, 3}, {0.034, 2, 2}, {0.05, 2, 2}, {0.25, 2, 2}, {484.82, 2, 2}, {0.0, 2, 2},
+        {0.00135, 3, 3}, {0.00049, 3, 4}, {1.23e-6, 2, 6}, {4e-7, 2, 7}, {0.00995, 2, 2}, {0.0012, 2, 3},
     };
     for (const Places& c : needed)
         EXPECT_EQ(placesNonZero(c.in, c.decimals), c.places) << c.in << " at " << c.decimals;
     struct Case { double in; int decimals; int places; const char* text; };
     const Case cases[] = {
-        {0.0051, 2, 4, "0,0051"},        {0.5123, 2, 4, "0,5123"},     {0.51f, 2, 4, "0,51"},
-        {484.82f, 2, 4, "484,82"},       {484.82f, 2, 6, "484,82"},    {0.51f, 2, 6, "0,51"},
-        {0.0012345, 2, 6, "0,001235"},   {0.5, 2, 9, "0,50"},          {1.2e-6, 2, 4, "1,2E-06"},
+        {0.5, 2, 3, "0,500"},            {0.0051, 2, 3, "0,005"},      {484.82f, 2, 4, "484,8200"},
+        {484.82f, 2, 6, "484,8200"},     {0.51f, 2, 6, "0,510000"},    {0.0012345, 2, 6, "0,001235"},
+        {0.5, 2, 9, "0,500000"},         {1.2e-6, 2, 4, "0,000001"},   {4e-7, 2, 4, "4,0E-07"},
         {1.0e30, 2, 4, "1,0E+30"},       {0.25, 2, 1, "0,25"},         {0.0, 2, 4, "0,00"},
     };
     for (const Case& c : cases)

@@ -17,19 +17,19 @@ using diagram::testing_support::gedruckteTexte;
 
 namespace {
 
-QStringList labels(const std::vector<Tabellenzeile>& zeilen)
+QStringList labels(const std::vector<TableRow>& zeilen)
 {
     QStringList l;
-    for (const Tabellenzeile& z : zeilen)
+    for (const TableRow& z : zeilen)
         l << z.label;
     return l;
 }
 
-QStringList werte(const std::vector<Tabellenzeile>& zeilen)
+QStringList werte(const std::vector<TableRow>& zeilen)
 {
     QStringList w;
-    for (const Tabellenzeile& z : zeilen)
-        w << z.wert;
+    for (const TableRow& z : zeilen)
+        w << z.value;
     return w;
 }
 
@@ -53,16 +53,16 @@ class Tabellen : public DatenblattTest {};
 TEST(DatenblattTabellen, LabelsOfTheThreeTables)
 {
     const records::ProbenDatensatz r;
-    EXPECT_EQ(labels(tabelle1(r, false)),
+    EXPECT_EQ(labels(table1(r, false)),
               (QStringList{"Probe:", "Bezeichnung:", "", "Petrographie:", "Vorbehandlung:", "Erkannte Petrographie:", "",
                            "Bodenklassifikation (DIN 18196):", "Petrographie (DIN 14688):", "Kornkennzahl (DIN 4022):",
                            "Ungleichförmigkeit:", "Wasserdurchlässigkeit:", "Schrankenwert:", "Maßgebl. Korndurchm. dg:",
                            "", "kf-Wert:", "Verfahren:", "Fehlerausgabe:", "", "", ""}));
-    EXPECT_EQ(labels(tabelle2(r, false)),
+    EXPECT_EQ(labels(table2(r, false)),
               (QStringList{"Porosität:", "Nutzporosität:", "Porenzahl:", "Krümmungszahl:", "", "Median (TRASK):",
                            "Mittlere Korngröße (TRASK):", "Sortierung (TRASK):", "Schiefe (TRASK):",
                            "Kurtosis (nach KELLEY):", "Kennkorn Bieske:"}));
-    EXPECT_EQ(labels(tabelle3(r)),
+    EXPECT_EQ(labels(table3(r)),
               (QStringList{"> 63 mm (Stein):", "", "> 20 mm (Grobkies):", "> 6.3 mm (Mittelkies):", "> 2 mm (Feinkies):", "",
                            "> 0.63 mm (Grobsand):", "> 0.2 mm (Mittelsand):", "> 0.063 mm (Feinsand):", "",
                            "> 0.002 mm (Schluff):", "< 0.002 mm (Ton):", "", "D95:", "D90:", "D84:", "D80:", "",
@@ -86,23 +86,23 @@ TEST(DatenblattTabellen, RangesAndSingleValuesInTheUsersLocale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.einzelwerte);
-        const QStringList t1 = werte(tabelle1(r, c.einzelwerte));
+        const QStringList t1 = werte(table1(r, c.einzelwerte));
         EXPECT_EQ(t1[10], c.ungleich);
         EXPECT_EQ(t1[13], c.dg);
         EXPECT_EQ(t1[15], c.kf);
         // The threshold diameter never shows a range; it lies on a grid of 0.0001 mm.
         EXPECT_EQ(t1[12], "0,2500");
-        EXPECT_EQ(werte(tabelle2(r, c.einzelwerte))[0], c.porositaet);
+        EXPECT_EQ(werte(table2(r, c.einzelwerte))[0], c.porositaet);
     }
     // Fractions of the mean estimate with one decimal, D-values with three (their grid); a value
-    // off the grid below 0.01 mm keeps its two significant digits (none reads as its neighbour).
-    const QStringList t3 = werte(tabelle3(r));
+    // off the grid below 0.01 mm reads in the pattern too, which shows it as not 0.
+    const QStringList t3 = werte(table3(r));
     EXPECT_EQ(t3[0], "0,0 %");
     EXPECT_EQ(t3[7], "35,0 %");
     EXPECT_EQ(t3[11], "3,0 %");
     EXPECT_EQ(t3[13], "4,000 mm");
-    EXPECT_EQ(t3[31], "0,0051 mm");
-    EXPECT_EQ(t3[32], "0,0049 mm");
+    EXPECT_EQ(t3[31], "0,005 mm");
+    EXPECT_EQ(t3[32], "0,005 mm");
 }
 
 TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
@@ -132,9 +132,9 @@ TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
         SCOPED_TRACE(c.name);
         records::ProbenDatensatz r;
         r.*c.feld = c.wert;
-        const QStringList t = c.tabelle == 1 ? werte(tabelle1(r, true))
-                              : c.tabelle == 2 ? werte(tabelle2(r, true))
-                                               : werte(tabelle3(r));
+        const QStringList t = c.tabelle == 1 ? werte(table1(r, true))
+                              : c.tabelle == 2 ? werte(table2(r, true))
+                                               : werte(table3(r));
         EXPECT_EQ(t[c.zeile], c.text);
     }
     // Fine soils computed from their descriptions and a pure clay: no diameter that is not 0
@@ -143,7 +143,7 @@ TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
          {diagram::testing_support::beschriebenerDatensatz("U, t"),
           diagram::testing_support::beschriebenerDatensatz("U;t5,fs1"), diagram::testing_support::reinerTon()}) {
         SCOPED_TRACE(r.Petrographie.clean().toStdString());
-        const QStringList t1 = werte(tabelle1(r, true)), t2 = werte(tabelle2(r, true)), t3 = werte(tabelle3(r));
+        const QStringList t1 = werte(table1(r, true)), t2 = werte(table2(r, true)), t3 = werte(table3(r));
         const std::pair<float, QString> durchmesser[] = {
             {r.DX, t1[12]},        {r.MdTRASK, t2[5]}, {r.MTRASK, t2[6]}, {r.KennkornDk, t2[10]}, {r.D95, t3[13]},
             {r.D80, t3[16]},       {r.D60, t3[19]},    {r.D50, t3[20]},   {r.D30, t3[21]},        {r.D25, t3[23]},
@@ -185,7 +185,7 @@ TEST_F(Tabellen, ARangeWithAnEndNotComputedShowsTheValueAlone)
         SCOPED_TRACE(c.name);
         records::ProbenDatensatz r = ergebnisse();
         r.*c.feld = 0.0f;
-        const QStringList t = c.tabelle == 1 ? werte(tabelle1(r, false)) : werte(tabelle2(r, false));
+        const QStringList t = c.tabelle == 1 ? werte(table1(r, false)) : werte(table2(r, false));
         EXPECT_EQ(t[c.zeile], c.text);
         EXPECT_EQ(r.*c.feld, 0.0f);
     }
@@ -220,16 +220,17 @@ TEST_F(Tabellen, ARangeWithAnEndNotComputedShowsTheValueAlone)
 
 TEST(DatenblattTabellen, AnEmptyRecordPrintsEmptyTextsAndDashes)
 {
-    // Nothing was computed: every result reads "–", the fractions it does not hold 0,0 %.
+    // Nothing was computed: every result reads "–", and so do the fractions of a record that
+    // holds none.
     const records::ProbenDatensatz r;
-    const QStringList t1 = werte(tabelle1(r, false));
+    const QStringList t1 = werte(table1(r, false));
     EXPECT_EQ(t1[0], "");
     EXPECT_EQ(t1[10], "–");
     EXPECT_EQ(t1[15], "–");
     EXPECT_EQ(t1[17], "");
-    EXPECT_EQ(werte(tabelle2(r, true))[10], "–");
-    EXPECT_EQ(werte(tabelle3(r))[0], "0,0 %");
-    EXPECT_EQ(werte(tabelle3(r))[32], "–");
+    EXPECT_EQ(werte(table2(r, true))[10], "–");
+    EXPECT_EQ(werte(table3(r))[0], "–");
+    EXPECT_EQ(werte(table3(r))[32], "–");
 }
 
 TEST(DatenblattTabellen, TheRemarksStandWholeBesideFehlerausgabeAndTheirThreeEmptyRows)
@@ -243,7 +244,7 @@ TEST(DatenblattTabellen, TheRemarksStandWholeBesideFehlerausgabeAndTheirThreeEmp
         SCOPED_TRACE(text.size());
         records::ProbenDatensatz r;
         r.Programmhinweis.set(text);
-        const std::vector<Tabellenzeile> t1 = tabelle1(r, false);
+        const std::vector<TableRow> t1 = table1(r, false);
         EXPECT_EQ(labels(t1).mid(17), (QStringList{"Fehlerausgabe:", "", "", ""}));
         EXPECT_EQ(werte(t1).mid(17), (QStringList{text, "", "", ""}));
     }

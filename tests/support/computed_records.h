@@ -17,7 +17,7 @@ using Anteile = std::array<float, 9>;
 // A record with the three estimates (lower, mean, upper), computed as the calculation does
 // under the description key `schluessel`.
 inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const Anteile& mittel,
-                                                     const Anteile& oben, int schluessel = 1)
+                                                     const Anteile& oben, calc::CalculationSettings einstellungen)
 {
     records::ProbenDatensatz r;
     r.Nr = 1;
@@ -28,11 +28,18 @@ inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const
         r.Anteil(c, records::VarianteMittel) = mittel[std::size_t(c)];
         r.Anteil(c, records::VarianteOG) = oben[std::size_t(c)];
     }
-    calc::CalculationSettings einstellungen = calc::CalculationSettings::fromSettings();
-    einstellungen.activeKey = schluessel;
     calc::computeRecord(r, einstellungen);
     r.Berechnet = records::kTrue;
     return r;
+}
+
+// The same with the settings in force, under the description key `schluessel`.
+inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const Anteile& mittel,
+                                                     const Anteile& oben, int schluessel = 1)
+{
+    calc::CalculationSettings einstellungen = calc::CalculationSettings::fromSettings();
+    einstellungen.activeKey = schluessel;
+    return berechneterDatensatz(unten, mittel, oben, einstellungen);
 }
 
 // A pure medium sand in all three estimates.
@@ -51,8 +58,10 @@ inline records::ProbenDatensatz sandMitSpanne()
 
 // Samples described as users describe them, with the three estimates that the pre-treatment
 // and recognition make of each description (the pipeline's tests check that they do) and the
-// texts they write: fine soils, a key 7 record whose lower and upper estimates hold nothing, and
-// a gravelly sand whose texts are long.
+// texts they write: fine soils, a key 7 record whose lower and upper estimates hold nothing, a
+// gravelly sand whose texts are long, and a gravel computed by Beyer (1964) with the tabulated
+// coefficient, whose mean has no kf (its U lies beyond the method's limits) while the upper end
+// of its range has one.
 struct BeschriebeneProbe {
     const char* beschreibung;
     int schluessel;
@@ -60,6 +69,20 @@ struct BeschriebeneProbe {
     const char* vorbehandlung;
     const char* erkannt;
     const char* kornkennzahl;
+    const char* kfVerfahren = nullptr; // the kf method, where not the one of the settings in force
+    int beyerInterpoliert = 1;         // with kfVerfahren: 1 the interpolated, 2 the tabulated coefficient
+
+    // The settings the sample is computed with: those in force, with its key and kf method.
+    calc::CalculationSettings einstellungen() const
+    {
+        calc::CalculationSettings e = calc::CalculationSettings::fromSettings();
+        e.activeKey = schluessel;
+        if (kfVerfahren != nullptr) {
+            e.kf.kfVerfahren = QString::fromUtf8(kfVerfahren);
+            e.kf.beyerInterpoliert = beyerInterpoliert;
+        }
+        return e;
+    }
 };
 
 inline constexpr BeschriebeneProbe kBeschriebeneProben[] = {
@@ -71,6 +94,10 @@ inline constexpr BeschriebeneProbe kBeschriebeneProben[] = {
     {"mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1", 1, {0, 3.33f, 3.33f, 10, 40, 40, 3.33f, 0, 0},
      {0, 1.67f, 1.67f, 6.67f, 40, 40, 6.67f, 1.67f, 1.67f}, {0, 0, 0, 3.33f, 40, 40, 10, 3.33f, 3.33f},
      "mS,gS,fs2,fg2,mg1,gg1,u1,t1,x1", "gS,mS,fg2,fs2,gg1,mg1,u1,t1", "( 1,67 / 1,67 / 86,67 / 10,01 )"},
+    {"gG, mG, fg2, t, gg2, s3", 1, {0, 45.45f, 40, 1.82f, 5.45f, 1.82f, 0, 0, 5.45f},
+     {0, 42.76f, 40, 2.76f, 5.52f, 2.76f, 0.69f, 0, 5.52f}, {0, 41.11f, 40, 3.33f, 5.56f, 3.33f, 1.11f, 0, 5.56f},
+     "gG,mG,fg2,t,gg2,gs3,ms2,fs1", "gG,mG,gs3,t3,fg2,ms2,fs1", "( 5,52 / 0 / 8,97 / 85,52 )",
+     "Beyer (1964)", 2},
 };
 
 // The sample of kBeschriebeneProben with this description, computed, with its texts.
@@ -79,7 +106,7 @@ inline records::ProbenDatensatz beschriebenerDatensatz(const char* beschreibung)
     for (const BeschriebeneProbe& p : kBeschriebeneProben) {
         if (std::string_view(p.beschreibung) != beschreibung)
             continue;
-        records::ProbenDatensatz r = berechneterDatensatz(p.unten, p.mittel, p.oben, p.schluessel);
+        records::ProbenDatensatz r = berechneterDatensatz(p.unten, p.mittel, p.oben, p.einstellungen());
         r.Datenart = 1;
         r.Name1.set(QStringLiteral("B 7"));
         r.Name2.set(QStringLiteral("2,0 - 3,0 m"));
