@@ -10,9 +10,10 @@ namespace sheet {
 
 namespace {
 
-// The wait for an answer ends at the deadline instead of going on.
-int stopWaiting(http_t* /*http*/, void* /*data*/)
+// The wait for an answer ends at the deadline instead of going on, and says that it ended so.
+int stopWaiting(http_t* /*http*/, void* data)
 {
+    *static_cast<bool*>(data) = true;
     return 0;
 }
 
@@ -28,9 +29,11 @@ bool printServerAnswers(int deadlineMs)
         const auto waited = std::chrono::steady_clock::now() - start;
         return waited < std::chrono::milliseconds(deadlineMs / 2);
     }
-    httpSetTimeout(http, deadlineMs / 1000.0, stopWaiting, nullptr);
+    bool timedOut = false;
+    httpSetTimeout(http, deadlineMs / 1000.0, stopWaiting, &timedOut);
+    // Any answer counts, also a refusal (no default printer, not allowed): the server is there.
     ipp_t* answer = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
-    const bool answered = answer != nullptr;
+    const bool answered = answer != nullptr || !timedOut;
     ippDelete(answer);
     httpClose(http);
     return answered;

@@ -173,7 +173,7 @@ void clickInto(QWidget* box)
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
     if (list && list->view()->isVisible()) {
         QTest::keyClick(list->view(), Qt::Key_Escape);
-        QTRY_VERIFY(!list->view()->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); })) << "the list stayed open";
     }
 }
 
@@ -217,13 +217,21 @@ TEST_F(WheelInDialogs, TheFocusADialogGivesAtItsOpeningTakesNoWheelAClickDoes)
     owner.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     const settings::Einstellungen zuvor = settings::einstellungen();
+    int tried = 0;
     for (const dialogtest::SettingsDialogOpener& c : dialogtest::settingsDialogOpeners(true)) {
         SCOPED_TRACE(c.name);
         openWith<QDialog>(c.opener, [&](QDialog& d) {
             d.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             QWidget* box = openingBox(d);
-            ASSERT_NE(box, nullptr) << "the dialog holds a list or number box";
+            if (box == nullptr) {
+                // A dialog of check boxes and text boxes only: nothing takes the wheel.
+                EXPECT_TRUE(d.findChildren<QComboBox*>().isEmpty());
+                EXPECT_TRUE(d.findChildren<QAbstractSpinBox*>().isEmpty());
+                click(d.findChild<QPushButton*>(QStringLiteral("CancelButton")));
+                return;
+            }
+            ++tried;
             SCOPED_TRACE(box->objectName().toStdString());
             ASSERT_TRUE(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
             if (auto* bildlauf = d.findChild<QScrollArea*>(QStringLiteral("Bildlauf")))
@@ -255,6 +263,8 @@ TEST_F(WheelInDialogs, TheFocusADialogGivesAtItsOpeningTakesNoWheelAClickDoes)
             click(d.findChild<QPushButton*>(QStringLiteral("CancelButton")));
         });
     }
+    // The parameter methods, the data sheet, the diagram and the file-type window hold boxes.
+    EXPECT_GE(tried, 4);
     EXPECT_EQ(settings::einstellungen().KfVerfahren, zuvor.KfVerfahren);
     EXPECT_EQ(settings::einstellungen().Standarddateityp, zuvor.Standarddateityp);
 }

@@ -10,13 +10,20 @@
 #include "sheet/print_server.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QHostAddress>
-#include <QTcpServer>
 
 #include <cups/cups.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -28,13 +35,44 @@ using maintest::ProgramWindowTest;
 // Qt's printer support waits on each question.
 constexpr qint64 kGenerousMs = 30000;
 
+// A TCP socket on 127.0.0.1 that listens and never reads or answers: the kernel takes the
+// connections and the requests, nobody answers them.
+class SilentListener {
+public:
+    SilentListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 64) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    // 0 when no socket could be made.
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 class SilentPrintServer : public ProgramWindowTest {
 protected:
     void SetUp() override
     {
-        // The kernel takes the connections and the requests; nobody reads or answers them.
-        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
-        server = QStringLiteral("127.0.0.1:%1").arg(listener.serverPort()).toUtf8();
+        ASSERT_NE(listener.port(), 0) << "no listening socket on 127.0.0.1";
+        server = QStringLiteral("127.0.0.1:%1").arg(listener.port()).toUtf8();
         cupsSetServer(server.constData());
         // The system's printers, asked for the first time, as at a start.
         sheet::setDruckerdienst(system.get());
@@ -54,7 +92,7 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
 
-    QTcpServer listener;
+    SilentListener listener;
     QByteArray server;
     std::unique_ptr<sheet::Druckerdienst> system = sheet::systemDruckerdienst();
     qint64 startMs = 0;
@@ -77,7 +115,18 @@ TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServe
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 
     uhr.restart();
+    // The window opens with empty lists and is cancelled while it waits.
+    QString titel;
+    QTimer::singleShot(0, [&] {
+        auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
+        if (fenster == nullptr)
+            return;
+        titel = fenster->windowTitle();
+        EXPECT_EQ(fenster->Drucker->count(), 0);
+        QTest::mouseClick(fenster->CancelButton, Qt::LeftButton);
+    });
     press(Qt::Key_E);
+    EXPECT_EQ(titel, "Seite einrichten");
     EXPECT_LT(uhr.elapsed(), kGenerousMs) << "the page setup waited on the print server";
     EXPECT_EQ(
         messageTexts(),

@@ -11,7 +11,16 @@ namespace mainwindow {
 
 FocusReturn::FocusReturn(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow)
 {
+    soon_.setSingleShot(true);
+    soon_.setInterval(0);
+    connect(&soon_, &QTimer::timeout, this, &FocusReturn::giveBack);
     QCoreApplication::instance()->installEventFilter(this);
+}
+
+void FocusReturn::giveBackSoon(QWidget* owner)
+{
+    owner_ = owner;
+    soon_.start();
 }
 
 bool FocusReturn::eventFilter(QObject* watched, QEvent* event)
@@ -22,10 +31,9 @@ bool FocusReturn::eventFilter(QObject* watched, QEvent* event)
     if (w == nullptr || !w->isWindow())
         return false;
     if (w == main_) {
-        if (event->type() == QEvent::Show && (pending_ || QGuiApplication::focusWindow() == nullptr)) {
-            pending_ = false;
-            QTimer::singleShot(0, this, [this] { giveBack(main_); });
-        }
+        // Shown (after the start notice): the main window takes the focus unless a window has it.
+        if (event->type() == QEvent::Show)
+            giveBackSoon(main_);
         return false;
     }
     // Menus, lists and tips hand the focus back inside their own window.
@@ -37,22 +45,21 @@ bool FocusReturn::eventFilter(QObject* watched, QEvent* event)
     const QWindow* handle = w->windowHandle();
     if (!w->isActiveWindow() && (handle == nullptr || QGuiApplication::focusWindow() != handle))
         return false;
-    if (!main_->isVisible()) {
-        pending_ = true;
+    // Before the main window is shown (the start notice) it takes the focus when it appears.
+    if (!main_->isVisible())
         return false;
-    }
-    const QPointer<QWidget> owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-    QTimer::singleShot(0, this, [this, owner] { giveBack(owner); });
+    giveBackSoon(w->parentWidget() ? w->parentWidget()->window() : nullptr);
     return false;
 }
 
-void FocusReturn::giveBack(const QPointer<QWidget>& owner)
+void FocusReturn::giveBack()
 {
-    if (QGuiApplication::focusWindow() != nullptr)
+    // A window that is still shown has the focus (the window manager gave it): nothing to do.
+    if (const QWindow* focus = QGuiApplication::focusWindow(); focus != nullptr && focus->isVisible())
         return;
     QWidget* target = QApplication::activeModalWidget();
     if (target == nullptr || !target->isVisible())
-        target = owner && owner->isVisible() ? owner.data() : main_;
+        target = owner_ && owner_->isVisible() ? owner_.data() : main_;
     if (target->isVisible())
         target->activateWindow();
 }

@@ -8,6 +8,7 @@
 // With a window manager this is what the manager does anyway.
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QWidget;
 
@@ -22,13 +23,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // After the window system has had its say: the focus to `owner` (or the modal window, or the
+    // After the window system has had its say: the focus to owner_ (or the modal window, or the
     // main window) when no window of the program holds it.
-    void giveBack(const QPointer<QWidget>& owner);
+    void giveBack();
+    void giveBackSoon(QWidget* owner);
 
     QWidget* main_;
-    // A window closed before the main window was shown (the start notice).
-    bool pending_ = false;
+    // The window the closed one belonged to, and the wait for the window system's say.
+    QPointer<QWidget> owner_;
+    QTimer soon_;
 };
 
 } // namespace mainwindow
