@@ -21,8 +21,9 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   # The German locale de_DE.UTF-8, under which the tests run a second time.
   locales
-  # The CUPS client library through which the program lists the printers and prints.
-  libcups2
+  # The CUPS client library through which the program lists the printers and prints, with its
+  # header: the program asks the print server itself, with a deadline, whether it answers.
+  libcups2 libcups2-dev
   "$@"
 )
 

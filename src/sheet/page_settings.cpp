@@ -1,6 +1,7 @@
 #include "sheet/page_settings.h"
 
 #include "platform/service_slot.h"
+#include "sheet/print_server.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
@@ -49,12 +50,15 @@ std::optional<QPageSize::PageSizeId> seitenformat(int16_t code)
 }
 
 // The printers of the system, through Qt's printer support (CUPS on Linux). The current printer
-// is one printer object, made anew when another printer becomes current.
+// is one printer object, made anew when another printer becomes current. Qt waits on the print
+// server without end: before the first question, and anew whenever the page setup asks
+// serverAnswers(), the server is asked with a deadline; while it does not answer, no question goes
+// to Qt and the service answers as one with no printer.
 class SystemDrucker : public Druckerdienst {
 public:
     QPrinter* drucker(const QString& name) override
     {
-        if (!aktuellMachen(name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name))
+        if (!antwortet() || !aktuellMachen(name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name))
             return nullptr;
         const settings::Einstellungen& e = settings::einstellungen();
         setAusrichtung(e.Ausrichtung);
@@ -68,17 +72,17 @@ public:
     QString aktuellerDruckerName() override
     {
         if (!gefragt_) {
-            name_ = QPrinterInfo::defaultPrinterName();
+            name_ = antwortet() ? QPrinterInfo::defaultPrinterName() : QString();
             gefragt_ = true;
         }
         return name_;
     }
 
-    QStringList druckerNamen() override { return QPrinterInfo::availablePrinterNames(); }
+    QStringList druckerNamen() override { return antwortet() ? QPrinterInfo::availablePrinterNames() : QStringList(); }
 
     bool aktuellMachen(const QString& name) override
     {
-        if (name.isEmpty())
+        if (name.isEmpty() || !antwortet())
             return false;
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull() || info.printerName() != name)
@@ -103,7 +107,7 @@ public:
     {
         QPrinter* drucker = systemDrucker().get();
         const std::optional<QPageSize::PageSizeId> format = seitenformat(code);
-        if (drucker == nullptr || !format)
+        if (drucker == nullptr || !format || !antwortet())
             return false;
         const QList<QPageSize> vorhanden = QPrinterInfo(*drucker).supportedPageSizes();
         const bool hatFormat = std::any_of(vorhanden.begin(), vorhanden.end(),
@@ -137,7 +141,23 @@ public:
             drucker->setCopyCount(kopien);
     }
 
+    bool serverAnswers() override
+    {
+        server_ = printServerAnswers() ? Server::Answers : Server::Silent;
+        return server_ == Server::Answers;
+    }
+
 private:
+    // Whether the print server answered when it was last asked; asked before the first question.
+    bool antwortet()
+    {
+        if (server_ == Server::Unasked)
+            serverAnswers();
+        return server_ == Server::Answers;
+    }
+
+    enum class Server { Unasked, Answers, Silent };
+    Server server_ = Server::Unasked;
     QString name_;
     bool gefragt_ = false;
 };
@@ -153,6 +173,11 @@ QString& DruckerAktuell()
 Druckerdienst& druckerdienst()
 {
     return platform::serviceInForce<Druckerdienst, SystemDrucker>();
+}
+
+std::unique_ptr<Druckerdienst> systemDruckerdienst()
+{
+    return std::make_unique<SystemDrucker>();
 }
 
 void setDruckerdienst(Druckerdienst* dienst)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 class QPrinter;
 
@@ -64,10 +65,16 @@ public:
     // Orientation (1 portrait, 2 landscape) and number of copies of the current printer.
     virtual void setAusrichtung(int16_t ausrichtung) { (void)ausrichtung; }
     virtual void setKopien(int kopien) { (void)kopien; }
+
+    // Asks anew whether the print server answers (within a short deadline); false when it does
+    // not. While its last answer is no, the service answers as one with no printer installed.
+    virtual bool serverAnswers() { return true; }
 };
 
 // The service in force: by default the printers the system knows (CUPS).
 Druckerdienst& druckerdienst();
+// A new service of the system's printers, as the program's default is at the start (for tests).
+std::unique_ptr<Druckerdienst> systemDruckerdienst();
 // Installs a service (not owned); nullptr restores the default.
 void setDruckerdienst(Druckerdienst* dienst);
 

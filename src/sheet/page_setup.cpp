@@ -19,6 +19,12 @@ namespace {
 
 constexpr QChar kCR = QChar(u'\r');
 
+// What a page setup without a printer leaves: OK changes nothing, and nothing is printed.
+QString seiteBleibt()
+{
+    return QStringLiteral("Die Seite bleibt, wie sie ist, und gedruckt wird nichts.");
+}
+
 void warnen(const QString& text)
 {
     platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
@@ -49,21 +55,38 @@ void SeiteneinrichtungVorbereiten(int16_t modus)
 {
     SeiteneinrichtungZustand& s = seiteneinrichtung();
     s.SeiteneinrichtungModus = modus;
+    Druckerdienst& dienst = druckerdienst();
+    // The user asks for the printers now: the print server is asked anew whether it answers.
+    s.druckserverStumm = !dienst.serverAnswers();
     SeiteVorgabenSetzen();
-    if (s.DruckerGeprueft == 0) {
-        DruckerPruefen();
-        s.DruckerGeprueft = -1;
+    if (s.druckserverStumm) {
+        warnen(QStringLiteral("Der Druckserver antwortet nicht.") + kCR + seiteBleibt());
+    } else {
+        if (s.DruckerGeprueft == 0) {
+            DruckerPruefen();
+            s.DruckerGeprueft = -1;
+        }
+        if (dienst.druckerNamen().isEmpty())
+            warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR + seiteBleibt());
     }
-    if (druckerdienst().druckerNamen().isEmpty())
-        warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR
-               + QStringLiteral("Die Seite lässt sich einrichten, drucken lässt sie sich nicht."));
     s.AusrichtungVorher = settings::einstellungen().Ausrichtung;
+}
+
+QString DruckerVorauswahl()
+{
+    if (!DruckerAktuell().isEmpty())
+        return DruckerAktuell();
+    const QStringList liste = DruckerListe();
+    return liste.isEmpty() ? QString() : liste.first();
 }
 
 QStringList DruckerListe()
 {
     const records::Programmzustand& z = records::zustand();
     QStringList liste;
+    // A print server that does not answer offers no printer, as none were installed.
+    if (seiteneinrichtung().druckserverStumm)
+        return liste;
     // The survey keeps the entries of one printer together: each name is listed once.
     for (int i = 1; i < eintraege(); ++i) {
         const QString& name = z.DruckerName[i];
@@ -107,12 +130,30 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
     const records::Programmzustand& z = records::zustand();
     settings::Einstellungen& e = settings::einstellungen();
     SeiteneinrichtungZustand& s = seiteneinrichtung();
-    QString& drucker = DruckerAktuell();
-    drucker = wahl.drucker;
+    Druckerdienst& dienst = druckerdienst();
+
+    // The printer first: without one that is installed the OK is refused, and no page setting
+    // changes (the page on the screen stays as it is).
+    const QStringList installiert = s.druckserverStumm ? QStringList() : dienst.druckerNamen();
+    s.druckerFehlt =
+        wahl.drucker.isEmpty() || !installiert.contains(wahl.drucker) || !dienst.aktuellMachen(wahl.drucker);
+    if (s.druckerFehlt) {
+        // With no printer at all, or a print server that does not answer, the opening has said so.
+        if (!installiert.isEmpty()) {
+            QString text = wahl.drucker.isEmpty()
+                               ? QStringLiteral("Es ist kein Drucker gewählt.")
+                               : QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(wahl.drucker);
+            if (s.SeiteneinrichtungModus == kModusDrucken)
+                text += kCR + QStringLiteral("Das Blatt wird nicht gedruckt.");
+            warnen(text);
+        }
+        return;
+    }
+    DruckerAktuell() = wahl.drucker;
 
     float w = 0, h = 0;
     for (int i = 1; i < eintraege(); ++i) {
-        if (z.DruckerName[i] == drucker && z.PapierFormatText[i] == wahl.papier) {
+        if (z.DruckerName[i] == wahl.drucker && z.PapierFormatText[i] == wahl.papier) {
             w = z.PapierBreiteMm[i];
             h = z.PapierHoeheMm[i];
             e.PapierFormat = wahl.papier.left(2);
@@ -133,20 +174,6 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
         e.SeiteHoeheCm = breite;
     }
 
-    Druckerdienst& dienst = druckerdienst();
-    const QStringList installiert = dienst.druckerNamen();
-    s.druckerFehlt = !installiert.contains(drucker) || !dienst.aktuellMachen(drucker);
-    if (s.druckerFehlt) {
-        // With no printer at all the opening has said so already.
-        if (!installiert.isEmpty()) {
-            QString text = drucker.isEmpty() ? QStringLiteral("Es ist kein Drucker gewählt.")
-                                             : QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(drucker);
-            if (s.SeiteneinrichtungModus == kModusDrucken)
-                text += kCR + QStringLiteral("Das Blatt wird nicht gedruckt.");
-            warnen(text);
-        }
-        return;
-    }
     dienst.setAusrichtung(e.Ausrichtung);
     dienst.setPapierCode(e.PapierGroesse);
     if (s.SeiteneinrichtungModus == kModusDrucken)

@@ -19,19 +19,27 @@ struct SeiteneinrichtungZustand {
     int16_t AusrichtungVorher = 0;      // the orientation when the dialog opened
     // The printer chosen at the last OK is not installed: nothing is printed.
     bool druckerFehlt = false;
+    // The print server did not answer when the dialog opened: no printer is offered.
+    bool druckserverStumm = false;
 };
 
 SeiteneinrichtungZustand& seiteneinrichtung();
 // Back to the state of a start (for tests).
 void resetSeiteneinrichtung();
 
-// The opening, before the window is filled: the mode, missing page settings (the current
-// printer's name on the first opening), the printer survey on the first opening only, and the
-// orientation to compare with at OK. With no printer installed the user is told so once.
+// The opening, before the window is filled: the mode, whether the print server answers (asked
+// anew, with a deadline), missing page settings (the current printer's name on the first opening),
+// the printer survey on the first opening only, and the orientation to compare with at OK. With no
+// printer installed, or a print server that does not answer, the user is told so once.
 void SeiteneinrichtungVorbereiten(int16_t modus);
 
-// The printers of the survey lists, each once, in list order.
+// The printers of the survey lists, each once, in list order; none while the print server does
+// not answer.
 QStringList DruckerListe();
+
+// The printer the dialog preselects: the current printer (the system's default), or the first
+// printer of the list when the system names none.
+QString DruckerVorauswahl();
 
 // The formats the survey found for exactly this printer, each once, and the text to preselect:
 // the format that names the page settings' PapierFormat, or empty.
@@ -52,8 +60,9 @@ struct Seitenwahl {
 // OK, before the window closes: the printer name, paper format and code, orientation and page
 // size (whole millimetres of the surveyed page, in cm; 0 x 0 when the paper is not in the lists,
 // which the next redraw turns into A4 portrait) become the page settings; the printer of exactly
-// that name becomes current with that orientation and paper, in print mode with the copies. A
-// printer that is not installed is not replaced by another: the user is told and nothing prints.
+// that name becomes current with that orientation and paper, in print mode with the copies. No
+// printer chosen, or one that is not installed, refuses the OK: no page setting changes, no other
+// printer stands in, the user is told and nothing prints.
 void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl);
 
 // OK, after the window has closed: the screen is redrawn (a changed orientation fits the page

@@ -206,3 +206,82 @@ TEST_F(Seitenfenster, TheHelpLink)
     }
     EXPECT_EQ(hilfe, (QStringList{"print.html", "print_edit.html"}));
 }
+
+namespace {
+
+// One installed printer, which the system does not name as its default.
+class EinDrucker : public BildTest {
+protected:
+    void SetUp() override
+    {
+        BildTest::SetUp();
+        drucker.hinzufuegen(QStringLiteral("Büro"), {{8, {297, 420}}, {9, {209.98, 297.03}}});
+        drucker.ohneStandard = true;
+    }
+
+    TestDrucker drucker;
+    DruckerInstalliert installiert{drucker};
+};
+
+} // namespace
+
+// The first opening after a start preselects the printer and the paper of the page settings, as
+// the second does. An OK refused (no printer chosen, or one that is not installed) leaves the page
+// as it was, whatever orientation was clicked, and the picture shows the same page again.
+TEST_F(EinDrucker, TheFirstOpeningPreselectsThePrinterAndARefusedOkKeepsThePage)
+{
+    BlattZeichnen(kZielBildschirm);
+    const QImage vorher = Grafik().bild();
+    for (int oeffnung = 1; oeffnung <= 2; ++oeffnung) {
+        SCOPED_TRACE(oeffnung);
+        mainwindow::SeiteneinrichtungZeigen(kModusSeiteEinrichten, nullptr,
+                                            [&](QDialog& d) {
+                                                auto& f = static_cast<FSeiteneinrichtung&>(d);
+                                                f.show();
+                                                EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+                                                EXPECT_EQ(f.Drucker->currentText(), "Büro");
+                                                EXPECT_EQ(f.Papier->currentText(), kA4);
+                                                QTest::keyClick(f.CancelButton, Qt::Key_Escape);
+                                                return f.result();
+                                            },
+                                            {});
+    }
+    EXPECT_EQ(verlauf.labels, QStringList{"Büro"});
+
+    struct Case {
+        QString drucker;
+        QString meldung;
+    };
+    const Case cases[] = {
+        {"", "Es ist kein Drucker gewählt."},
+        {"Alt", "Der Drucker \"Alt\" ist nicht installiert."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drucker.toStdString());
+        meldungen.messages.clear();
+        const int redraws = bildschirm;
+        mainwindow::SeiteneinrichtungZeigen(kModusSeiteEinrichten, nullptr,
+                                            [&](QDialog& d) {
+                                                auto& f = static_cast<FSeiteneinrichtung&>(d);
+                                                f.show();
+                                                EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+                                                f.Drucker->setEditText(c.drucker);
+                                                QTest::mouseClick(f.Option1, Qt::LeftButton, Qt::NoModifier,
+                                                                  QPoint(6, f.Option1->height() / 2));
+                                                EXPECT_TRUE(f.Option1->isChecked());
+                                                QTest::mouseClick(f.OKButton, Qt::LeftButton);
+                                                return f.result();
+                                            },
+                                            {});
+        ASSERT_EQ(meldungen.messages.size(), 1);
+        EXPECT_EQ(meldungen.messages[0].text, c.meldung);
+        EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+        EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
+        EXPECT_EQ(e().Ausrichtung, 2);
+        EXPECT_EQ(e().PapierGroesse, 9);
+        // Redrawn once, the same landscape page as before.
+        EXPECT_EQ(bildschirm, redraws + 1);
+        EXPECT_EQ(Grafik().bild(), vorher);
+    }
+    EXPECT_TRUE(Grafik().bild().save(ausgabeOrdner() + QStringLiteral("/page_setup_refused_ok.png")));
+}

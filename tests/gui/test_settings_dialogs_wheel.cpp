@@ -1,6 +1,7 @@
 // The mouse wheel never changes a setting on its own: over a list box or a number box without
 // the keyboard focus it scrolls the page the box stands on (or does nothing where nothing
-// scrolls) and gives the box no focus; a box that has the focus takes the wheel.
+// scrolls) and gives the box no focus; a box takes the wheel only once the user has put the
+// focus there (a click, Tab), not from the focus the dialog gives at its opening.
 #include "settings_dialog_fixture.h"
 #include "settings_dialog_openers.h"
 
@@ -13,7 +14,9 @@
 #include "gui/settings/petrography_openers.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -33,6 +36,15 @@ void wheel(QWidget* box, int notches, bool seitwaerts = false)
     QWheelEvent event(at, box->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(box, &event);
+}
+
+// The list box or number box a focus widget belongs to (the box, or the box of its edit field).
+QWidget* valueBoxOf(QWidget* w)
+{
+    for (int i = 0; w && i < 2; ++i, w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            return w;
+    return nullptr;
 }
 
 // What a box shows.
@@ -147,6 +159,114 @@ TEST_F(WheelInDialogs, NoListOrNumberBoxOfAnyDialogTakesTheWheelWithoutTheFocus)
         });
     }
     EXPECT_GE(boxes, 20) << "the dialogs' list boxes were tried";
+}
+
+// A click into a box as the user makes it: into its edit field where it has one; a list without
+// one opens its entries, which Escape closes again.
+void clickInto(QWidget* box)
+{
+    auto* list = qobject_cast<QComboBox*>(box);
+    if (auto* edit = box->findChild<QLineEdit*>(); edit && edit->isVisible()) {
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        return;
+    }
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    if (list && list->view()->isVisible()) {
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); })) << "the list stayed open";
+    }
+}
+
+// The box that holds the focus a dialog gives at its opening; where that is no list or number
+// box (a dialog whose first control is a check box), the first box in the dialog's order gets
+// the focus the way a program gives it.
+QWidget* openingBox(QDialog& d)
+{
+    if (QWidget* box = valueBoxOf(d.focusWidget()))
+        return box;
+    QWidget* w = d.focusWidget() ? d.focusWidget() : &d;
+    for (QWidget* next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
+        auto* list = qobject_cast<QComboBox*>(next);
+        if ((list || qobject_cast<QAbstractSpinBox*>(next)) && next->isVisibleTo(&d) && next->isEnabled()
+            && (!list || list->count() > 1)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return next;
+        }
+    }
+    return nullptr;
+}
+
+// One notch of the wheel toward the side where the box can still go; false when it did not turn.
+bool turns(QWidget* box)
+{
+    const QString vorher = boxText(box);
+    wheel(box, -1);
+    if (boxText(box) == vorher)
+        wheel(box, 1);
+    return boxText(box) != vorher;
+}
+
+// Each dialog opened through its opener on an active window: the wheel over the box that holds
+// the opening focus changes nothing, nor after the focus came back from another window (a message
+// box); after a click into the box the wheel turns it; Cancel stores nothing.
+TEST_F(WheelInDialogs, TheFocusADialogGivesAtItsOpeningTakesNoWheelAClickDoes)
+{
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    const settings::Einstellungen zuvor = settings::einstellungen();
+    int tried = 0;
+    for (const dialogtest::SettingsDialogOpener& c : dialogtest::settingsDialogOpeners(true)) {
+        SCOPED_TRACE(c.name);
+        openWith<QDialog>(c.opener, [&](QDialog& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            QWidget* box = openingBox(d);
+            if (box == nullptr) {
+                // A dialog of check boxes and text boxes only: nothing takes the wheel.
+                EXPECT_TRUE(d.findChildren<QComboBox*>().isEmpty());
+                EXPECT_TRUE(d.findChildren<QAbstractSpinBox*>().isEmpty());
+                click(d.findChild<QPushButton*>(QStringLiteral("CancelButton")));
+                return;
+            }
+            ++tried;
+            SCOPED_TRACE(box->objectName().toStdString());
+            ASSERT_TRUE(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+            if (auto* bildlauf = d.findChild<QScrollArea*>(QStringLiteral("Bildlauf")))
+                bildlauf->ensureWidgetVisible(box);
+            const QString vorher = boxText(box);
+            for (int notches : {-1, -1, 1, 1, 1})
+                wheel(box, notches);
+            EXPECT_EQ(boxText(box), vorher) << "the opening focus took the wheel";
+
+            clickInto(box);
+            ASSERT_TRUE(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+            EXPECT_TRUE(turns(box)) << "a click into the box gives it the wheel";
+            const QString gedreht = boxText(box);
+
+            // Another window comes and goes (a message box); the focus comes back without the user.
+            {
+                QWidget meldung;
+                meldung.resize(100, 50);
+                meldung.show();
+                meldung.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&meldung));
+            }
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+            for (int notches : {-1, 1, 1})
+                wheel(box, notches);
+            EXPECT_EQ(boxText(box), gedreht) << "the focus that came back took the wheel";
+            click(d.findChild<QPushButton*>(QStringLiteral("CancelButton")));
+        });
+    }
+    // The parameter methods, the data sheet, the diagram and the file-type window hold boxes.
+    EXPECT_GE(tried, 4);
+    EXPECT_EQ(settings::einstellungen().KfVerfahren, zuvor.KfVerfahren);
+    EXPECT_EQ(settings::einstellungen().Standarddateityp, zuvor.Standarddateityp);
 }
 
 } // namespace

@@ -74,7 +74,12 @@ public:
     QString aktuellerDruckerName() override
     {
         ++namensfragen;
-        return aktuell.isEmpty() && !drucker_.empty() ? drucker_.front().name : aktuell;
+        return aktuell.isEmpty() && !drucker_.empty() && !ohneStandard ? drucker_.front().name : aktuell;
+    }
+    bool serverAnswers() override
+    {
+        ++serverfragen;
+        return !stumm;
     }
     QStringList druckerNamen() override
     {
@@ -128,6 +133,11 @@ public:
     int16_t ausrichtung = 2;
     int kopien = 1;
     int namensfragen = 0;
+    // The system names no default printer: the current printer stays unnamed until one is made current.
+    bool ohneStandard = false;
+    // The print server does not answer (the service's own printers stay as they are).
+    bool stumm = false;
+    int serverfragen = 0;
     QStringList protokoll;
 
 private:

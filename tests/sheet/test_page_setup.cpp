@@ -209,32 +209,85 @@ TEST_F(Seiteneinrichtung, APrinterThatIsNotInstalledIsNamedAndNothingPrints)
     for (const Case& c : cases) {
         SCOPED_TRACE((c.name + QStringLiteral(" %1").arg(c.modus)).toStdString());
         meldungen.messages.clear();
-        ok(c.modus, {c.name, kA4, 2, "2"});
+        ok(c.modus, {c.name, kA4, 1, "2"});
         ASSERT_EQ(meldungen.messages.size(), 1);
         EXPECT_EQ(meldungen.messages[0].text, c.meldung);
         EXPECT_EQ(meldungen.messages[0].icon, platform::MessageIcon::Exclamation);
         EXPECT_EQ(meldungen.messages[0].title, "NRV-Siltavo");
-        // No other printer stands in, and nothing changes on the current one.
+        // No other printer stands in, nothing changes on the current one, and the page stays.
         EXPECT_TRUE(drucker.protokoll.isEmpty());
+        EXPECT_EQ(DruckerAktuell(), "Neu");
+        EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+        EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
+        EXPECT_EQ(e().Ausrichtung, 2);
+        EXPECT_EQ(e().PapierFormat, "A4");
         EXPECT_EQ(drucker.kopien, 1);
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }
 
-TEST_F(Seiteneinrichtung, WithNoPrinterTheSetupSaysSoOnceAndNoPictureIsDrawnInstead)
+TEST_F(Seiteneinrichtung, WithNoPrinterTheSetupSaysSoOnceAndThePageStays)
 {
-    ok(kModusDrucken, {"", "", 2, "1"});
+    ok(kModusDrucken, {"", "", 1, "1"});
     ASSERT_EQ(meldungen.messages.size(), 1);
     EXPECT_EQ(meldungen.messages[0].text,
-              "Es ist kein Drucker installiert.\rDie Seite lässt sich einrichten, drucken lässt sie sich nicht.");
+              "Es ist kein Drucker installiert.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts.");
     EXPECT_TRUE(DruckerListe().isEmpty());
+    EXPECT_TRUE(DruckerVorauswahl().isEmpty());
     EXPECT_TRUE(PapierListe({}).formate.isEmpty());
-    // The fallback page on the screen, one redraw; the print draws into no other picture.
+    // The page of the start on the screen, one redraw; the print draws into no other picture.
     EXPECT_EQ(bildschirm, 1);
     EXPECT_EQ(zwischenablage, 0);
-    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 21.0f);
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
+    EXPECT_EQ(e().Ausrichtung, 2);
     EXPECT_EQ(kontext().Ziel, kZielBildschirm);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A print server that does not answer when the dialog opens: the user is told, no survey runs and
+// no printer is offered; OK changes nothing. The next opening asks the server again.
+TEST_F(Seiteneinrichtung, APrintServerThatDoesNotAnswerOffersNoPrinterAndIsAskedAgainAtTheNextOpening)
+{
+    drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}});
+    drucker.stumm = true;
+    ok(kModusDrucken, {"Büro", kA4, 1, "1"});
+    ASSERT_EQ(meldungen.messages.size(), 1);
+    EXPECT_EQ(meldungen.messages[0].text,
+              "Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts.");
+    EXPECT_EQ(meldungen.messages[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(seiteneinrichtung().DruckerGeprueft, 0);
+    EXPECT_TRUE(verlauf.labels.isEmpty());
+    EXPECT_TRUE(DruckerListe().isEmpty());
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
+    EXPECT_EQ(e().Ausrichtung, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    drucker.stumm = false;
+    meldungen.messages.clear();
+    SeiteneinrichtungVorbereiten(kModusSeiteEinrichten);
+    EXPECT_EQ(drucker.serverfragen, 2);
+    EXPECT_TRUE(meldungen.messages.isEmpty());
+    EXPECT_EQ(seiteneinrichtung().DruckerGeprueft, -1);
+    EXPECT_EQ(DruckerListe(), QStringList{"Büro"});
+}
+
+// The preselected printer: the current one (the system's default), or the first of the list when
+// the system names none; the paper of the page settings with it, at the first opening as later.
+TEST_F(Seiteneinrichtung, TheFirstOpeningPreselectsTheCurrentPrinterOrTheFirstOfTheList)
+{
+    drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}});
+    drucker.hinzufuegen(QStringLiteral("Plotter"), {{8, {297, 420}}, {9, {210, 297}}});
+    drucker.ohneStandard = true;
+    SeiteneinrichtungVorbereiten(kModusSeiteEinrichten);
+    // The survey left the last printer current; the page setup names none.
+    EXPECT_TRUE(DruckerAktuell().isEmpty());
+    EXPECT_EQ(DruckerVorauswahl(), "Büro");
+    EXPECT_EQ(PapierListe(DruckerVorauswahl()).vorauswahl, kA4);
+
+    DruckerAktuell() = QStringLiteral("Plotter");
+    EXPECT_EQ(DruckerVorauswahl(), "Plotter");
 }
 
 TEST_F(Seiteneinrichtung, OkKeepsAZoomedViewInPlaceAndAChangedOrientationFitsThePageAnew)

@@ -63,7 +63,7 @@ FAccTabs::FAccTabs(QWidget* owner, const QString& datei, const QStringList& eint
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [this] { handlers_.abgebrochen(); });
     // A screen with less room shows the window smaller, whole.
-    fensterEinpassen(this, platzFuerFenster(owner));
+    fitWindowToRoom(this, roomForWindow(owner));
 }
 
 void FAccTabs::tabelleGewaehlt(int index)

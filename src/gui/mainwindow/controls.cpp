@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPalette>
@@ -63,7 +64,7 @@ void styleLabel(QLabel* label, const QFont& font, int32_t colour, Qt::Alignment 
     setForeColour(label, colour);
 }
 
-double fensterEinpassen(QWidget* fenster, const QSize& platz)
+double fitWindowToRoom(QWidget* fenster, const QSize& platz)
 {
     const QSize groesse = fenster->size();
     if (groesse.isEmpty() || platz.isEmpty() || (groesse.width() <= platz.width() && groesse.height() <= platz.height()))
@@ -105,13 +106,13 @@ double fensterEinpassen(QWidget* fenster, const QSize& platz)
     return f;
 }
 
-QSize platzFuerFenster(const QWidget* owner, bool mitRahmen)
+QSize roomForWindow(const QWidget* owner, bool mitRahmen)
 {
     const QWidget* fenster = owner ? owner->window() : nullptr;
     const QScreen* schirm = fenster && fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
     if (!schirm)
         return QSize();
-    return mitRahmen ? platzAufBildschirm(*schirm) : schirm->availableGeometry().size();
+    return mitRahmen ? roomOnScreen(*schirm) : schirm->availableGeometry().size();
 }
 
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at)
@@ -156,6 +157,22 @@ QWidget* valueBox(QObject* object)
     return nullptr;
 }
 
+// The list box or number box an event goes to: the box itself, or the box whose edit field it is.
+QWidget* boxOf(QObject* object)
+{
+    if (QWidget* box = valueBox(object))
+        return box;
+    return object && qobject_cast<QLineEdit*>(object) ? valueBox(object->parent()) : nullptr;
+}
+
+// Whether the user put the focus there: a click, Tab or Backtab, or a shortcut. The focus a
+// window gives its first control when it opens or comes back (after a message box) is none.
+bool givenByTheUser(Qt::FocusReason reason)
+{
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+           || reason == Qt::ShortcutFocusReason;
+}
+
 // The wheel goes on from `from` to its parents, as the application passes on a wheel that a
 // widget does not take, until one takes it or the window is reached.
 void handWheelOn(QWidget* from, const QWheelEvent& wheel)
@@ -179,24 +196,53 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish) {
+        switch (event->type()) {
+        case QEvent::Polish:
             // Boxes made elsewhere (Qt's own dialogs) take the focus from a click or Tab, never
             // from the wheel.
             if (QWidget* box = valueBox(watched); box && box->focusPolicy() == Qt::WheelFocus)
                 box->setFocusPolicy(Qt::StrongFocus);
-        } else if (event->type() == QEvent::Wheel) {
-            QWidget* box = valueBox(watched);
-            const QWidget* focus = QApplication::focusWidget();
-            if (box && !box->hasFocus() && !(focus && box->isAncestorOf(focus))) {
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A click into a box that holds the focus already hands it to the user as well.
+            if (QWidget* box = boxOf(watched))
+                chosen_ = box;
+            break;
+        case QEvent::FocusIn:
+            if (QWidget* box = boxOf(watched)) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (givenByTheUser(reason))
+                    chosen_ = box;
+                // The box's own list closing gives the focus back as it was.
+                else if (reason != Qt::PopupFocusReason && chosen_ == box)
+                    chosen_ = nullptr;
+            }
+            break;
+        case QEvent::Wheel:
+            if (QWidget* box = valueBox(watched); box && !takesTheWheel(box)) {
                 // The box does not see the wheel; its parents do (the page scrolls). The wheel is
                 // dealt with here: the application passes it on no further.
                 handWheelOn(box, *static_cast<QWheelEvent*>(event));
                 event->accept();
                 return true;
             }
+            break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    // A box takes the wheel while it holds the focus that the user put there.
+    bool takesTheWheel(QWidget* box) const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return chosen_ == box && (box->hasFocus() || (focus && box->isAncestorOf(focus)));
+    }
+
+    // The box the user last put the focus in (by a click, Tab or shortcut).
+    QPointer<QWidget> chosen_;
 };
 
 } // namespace

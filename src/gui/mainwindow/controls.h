@@ -46,18 +46,20 @@ QPushButton* placeButton(QWidget* parent, const QString& name, const QString& te
 QComboBox* placeCombo(QWidget* parent, const QString& name, const TwipsRect& at);
 
 // A window whose controls stand at fixed places and that is larger than `platz` (the room on its
-// screen, see platzAufBildschirm) is made smaller as a whole: the places and sizes of its
+// screen, see roomOnScreen) is made smaller as a whole: the places and sizes of its
 // controls, their fonts and pictures shrink by one factor, so that everything stays in view and
 // in proportion. A window that fits stays as it is. Returns the factor (1 where it fits).
-double fensterEinpassen(QWidget* fenster, const QSize& platz);
+double fitWindowToRoom(QWidget* fenster, const QSize& platz);
 // The room for a window on the screen of `owner` (the primary screen without one): the screen's
 // available area, less the window system's border and title bar unless the window has none.
-QSize platzFuerFenster(const QWidget* owner, bool mitRahmen = true);
+QSize roomForWindow(const QWidget* owner, bool mitRahmen = true);
 
 // The wheel changes a list box (QComboBox) or a number box (QAbstractSpinBox) only while the box
-// has the keyboard focus, in every window of the program: over a box without the focus the wheel
-// goes on to the box's parent (a page that scrolls scrolls), and the wheel never gives a box the
-// focus. One filter on the application does it; every window that holds such boxes installs it
+// has the keyboard focus and the user put it there (a click into the box, Tab or Backtab, or a
+// shortcut), in every window of the program: the focus a window gives its first box when it opens,
+// or that comes back to a box when a message box closes, does not count. Over any other box the
+// wheel goes on to the box's parent (a page that scrolls scrolls), and the wheel never gives a box
+// the focus. One filter on the application does it; every window that holds such boxes installs it
 // (once for the run; later calls do nothing).
 void installWheelGuard();
 

@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/cell_editing.h"
 #include "gui/mainwindow/controls.h"
+#include "gui/mainwindow/focus_return.h"
 #include "gui/mainwindow/picture_widget.h"
 #include "gui/mainwindow/work_table_view.h"
 #include "gui/mainwindow/progress_window.h"
@@ -165,6 +166,9 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     // Every window of the program, Qt's own dialogs included: the wheel changes no list box or
     // number box that the user has not given the focus.
     installWheelGuard();
+    // With no window manager the keyboard focus comes back here when a window the program opened
+    // closes.
+    new FocusReturn(this);
     setWindowTitle(records::zustand().HauptfensterTitel);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.svg")));
     // The surface fills the view; it is larger only where the screen cannot give the window the
@@ -183,7 +187,7 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     buildMenus();
     connectPicture();
     setFenstergroesse(kHMaskeBreite, kHMaskeHoehe);
-    inDenBildschirm();
+    keepOnScreen();
     calc::setMainWindowService(this);
     worktable::setMainWindowFrame(this);
 }
@@ -398,43 +402,43 @@ void HMaske::setFenstergroesse(double breite, double hoehe)
     resize(w, h + menuBarHeight(w));
 }
 
-QSizeF HMaske::groessteFenstergroesse() const
+QSizeF HMaske::largestWindowSize() const
 {
     const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!schirm)
         return QSizeF(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
-    const QSize platz = platzAufBildschirm(*schirm);
+    const QSize platz = roomOnScreen(*schirm);
     return QSizeF(pixelsToTwips(platz.width()) + kRahmenBreite,
                   pixelsToTwips(std::max(0, platz.height() - menuBarHeight(platz.width()))) + kRahmenHoehe);
 }
 
-void HMaske::inDenBildschirm()
+void HMaske::keepOnScreen()
 {
     const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!schirm)
         return;
     // The designed size is larger than a small screen, or than a large one at a high scale: the
     // window takes the room there is, so that its menus, toolbar and status bar are all in view.
-    const QSizeF groesste = groessteFenstergroesse();
+    const QSizeF groesste = largestWindowSize();
     if (fensterBreite() > groesste.width() || fensterHoehe() > groesste.height())
         setFenstergroesse(std::min(fensterBreite(), groesste.width()), std::min(fensterHoehe(), groesste.height()));
     // Centred, the border and title bar included, and never beyond an edge of the area.
     const QRect area = schirm->availableGeometry();
-    const QSize platz = platzAufBildschirm(*schirm);
+    const QSize platz = roomOnScreen(*schirm);
     const QSize rahmen = size() + (area.size() - platz);
     const QRect mitte(area.center() - QPoint(rahmen.width() / 2, rahmen.height() / 2), rahmen);
-    move(rahmenImBildschirm(mitte, area).topLeft());
+    move(frameInsideScreen(mitte, area).topLeft());
 }
 
 void HMaske::clientResized()
 {
-    ++groesseWirdGemeldet_;
-    groesseAusFlaeche();
+    ++resizeBeingHandled_;
+    sizeFromSurface();
     HauptfensterAnordnen();
-    --groesseWirdGemeldet_;
+    --resizeBeingHandled_;
 }
 
-void HMaske::groesseAusFlaeche()
+void HMaske::sizeFromSurface()
 {
     // The size in twips stays as set while the surface's pixels agree with it; a size that the
     // user or the window system gave is read from the pixels. The surface's size follows from
@@ -788,7 +792,7 @@ void HMaske::buildToolbar()
     toolbar_.append({EditBox, kEditBox.left, kEditBox.top, 7});
     toolbar_.append({AnzeigeFeldname, kEditBox.left + kEditBox.width + 60, kAnzeigeFeldname.top, 7});
     AnzeigeFeldnameCapt->lower();
-    workTableControls->hinweisGeaendert = [this] { hinweisPlatzieren(); };
+    workTableControls->hinweisGeaendert = [this] { placeEditHint(); };
 }
 
 } // namespace mainwindow

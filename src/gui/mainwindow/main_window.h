@@ -170,41 +170,41 @@ private:
     void buildToolbar();
     void clientResized();
     // W and H from the surface's pixels where they no longer agree with them.
-    void groesseAusFlaeche();
+    void sizeFromSurface();
     // Lets the scroll area size the surface at once (to its view, or to its least size).
-    void flaecheAbgleichen();
+    void matchSurface();
     int menuBarHeight(int windowWidth) const;
     void clampSize(double minBreite, double minHoehe);
     // Inside the handling of a resize the clamp is put off until it is done (true); once done
     // the window is laid out again from its real size.
-    bool spaeterKlemmen();
+    bool clampLater();
     // Keeps the surface at the part of the least height that the screen cannot give the window.
-    void flaechenMinimum(double minHoehe);
-    // Flows toolbar and status bar into the view's width (kopfZusatz_, fussZusatz_), keeps the
+    void keepSurfaceMinimum(double minHoehe);
+    // Flows toolbar and status bar into the view's width (toolbarExtra_, statusBarExtra_), keeps the
     // surface at least at the split's least size plus their further rows and grows the window
     // towards it.
-    void kopfUndMindestgroesse(double minBreite, double minHoehe);
+    void flowBarsAndMinimumSize(double minBreite, double minHoehe);
     // Flows toolbar and status bar into a width; the height of their further rows (twips).
-    double kopfUndFuss(double sichtbareBreite);
+    double flowToolbarAndStatusBar(double sichtbareBreite);
     // Places the toolbar's buttons, the edit box and its hint in rows of the visible width; the
     // extra height of the rows after the first (twips).
-    double toolbarAnordnen(double sichtbareBreite);
+    double arrangeToolbar(double sichtbareBreite);
     // The width and height of the view onto the surface (twips), without scroll bars.
-    QSizeF ansichtsGroesse() const;
+    QSizeF viewSize() const;
     // The edit hint behind the edit box, as wide as its text needs and the view has room for.
-    void hinweisPlatzieren();
+    void placeEditHint();
     // The least width of the hint: its text in two lines (twips).
-    double hinweisMindestbreite() const;
+    double editHintMinimumWidth() const;
     // The largest outer size (twips) whose window fits the room on the window's screen.
-    QSizeF groessteFenstergroesse() const;
+    QSizeF largestWindowSize() const;
     // Keeps the window inside the available area of its screen: no larger, and no edge outside.
-    void inDenBildschirm();
+    void keepOnScreen();
     void layoutSplit1();
     void layoutSplit2();
     // The Top of the horizontal splitter frame below the toolbar's rows for a wanted one, in a
     // room of `raum` twips between the toolbar's rows and the status bar's: no further than the
     // drag's upper limit, table and picture each at least their least height.
-    double teilerHImFenster(double position, double raum) const;
+    double horizontalSplitterTop(double position, double raum) const;
     void layoutStatusRow();
     void layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, bool ueberGanzemBild);
     void redraw();
@@ -238,21 +238,21 @@ private:
     double breite_ = 14100.0;  // twips
     double hoehe_ = 10080.0;   // twips
     int layoutDepth_ = 0;
-    int groesseWirdGemeldet_ = 0;     // inside the handling of a resize of the surface
-    QTimer* klemmen_ = nullptr;       // the clamp put off until that handling is done (pending while active)
+    int resizeBeingHandled_ = 0;   // inside the handling of a resize of the surface
+    QTimer* clampTimer_ = nullptr; // the clamp put off until that handling is done (pending while active)
     // The toolbar: each button, the edit box and its hint with its place at design (twips) and
     // its group (a new row starts only between groups).
-    struct ToolbarTeil {
+    struct ToolbarItem {
         QWidget* control;
         double left;
         double top;
         int gruppe;
     };
-    QList<ToolbarTeil> toolbar_;
-    double kopfZusatz_ = 0.0;       // extra height of the toolbar's rows after the first (twips)
-    double fussZusatz_ = 0.0;       // extra height of the status bar's rows after the first (twips)
-    double sichtbar_ = 0.0;         // the width toolbar and status bar were flowed into (twips)
-    double teilerVersatzH_ = 0.0;   // kopfZusatz_ when FensterTeilerH was placed last
+    QList<ToolbarItem> toolbar_;
+    double toolbarExtra_ = 0.0;    // extra height of the toolbar's rows after the first (twips)
+    double statusBarExtra_ = 0.0;  // extra height of the status bar's rows after the first (twips)
+    double flowedWidth_ = 0.0;     // the width toolbar and status bar were flowed into (twips)
+    double splitterOffsetH_ = 0.0; // toolbarExtra_ when FensterTeilerH was placed last
     int mauszeiger_ = 0;
     int grafikMauszeiger_ = 0;
     int32_t teilerFarbeV_ = 0;

@@ -4,7 +4,7 @@
 // the bands measured from the bottom and the right keep their distance from the client edge.
 // Where the view is too narrow for the toolbar or the status bar in one row, they continue in
 // further rows; everything between them is placed as in a window that much lower, below the
-// toolbar's rows (kopfZusatz_) and above the status bar's (fussZusatz_). Where the screen
+// toolbar's rows (toolbarExtra_) and above the status bar's (statusBarExtra_). Where the screen
 // cannot give the window the split's least height, the surface keeps it and the view scrolls.
 #include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/main_window.h"
@@ -164,14 +164,14 @@ void HMaske::HauptfensterAnordnen()
 void HMaske::redraw()
 {
     if (auto* bild = qobject_cast<PictureWidget*>(Grafik))
-        bild->bildGroesseAbgleichen();
+        bild->matchPictureSize();
     if (services_.MauspunkteLoeschen)
         services_.MauspunkteLoeschen();
     if (services_.BlattZeichnen)
         services_.BlattZeichnen(2);
 }
 
-QSizeF HMaske::ansichtsGroesse() const
+QSizeF HMaske::viewSize() const
 {
     // The view is the window's client below the menu bar. The window's own size is read: a window
     // that is not shown yet has not passed a new size on to its controls.
@@ -179,7 +179,7 @@ QSizeF HMaske::ansichtsGroesse() const
     return QSizeF(pixelsToTwips(width()), pixelsToTwips(hoehe));
 }
 
-void HMaske::flaecheAbgleichen()
+void HMaske::matchSurface()
 {
     QEvent anfrage(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(Bildlauf, &anfrage);
@@ -190,33 +190,33 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     // Only the outermost pass clamps: the nested pass that the new size raises lays out with it.
     if (layoutDepth_ != 1)
         return;
-    const QSizeF groesste = groessteFenstergroesse();
+    const QSizeF groesste = largestWindowSize();
     const bool zuHoch = minHoehe > groesste.height();
     if (minBreite <= groesste.width() && !zuHoch) {
         if (fensterBreite() >= minBreite && fensterHoehe() >= minHoehe)
             return;
-        if (spaeterKlemmen())
+        if (clampLater())
             return;
         // A surface still higher than the window from an earlier layout: the window keeps its
         // own height while it grows in width.
         if (fensterBreite() < minBreite)
-            setFenstergroesse(minBreite, client->minimumHeight() > 0 ? ansichtsGroesse().height() + kRahmenHoehe
-                                                                     : fensterHoehe());
+            setFenstergroesse(minBreite,
+                              client->minimumHeight() > 0 ? viewSize().height() + kRahmenHoehe : fensterHoehe());
         if (fensterHoehe() < minHoehe)
             setFenstergroesse(fensterBreite(), minHoehe);
         return;
     }
     // On a screen with less room the window grows as far as the room goes; the surface keeps
-    // the rest of the least height and scrolls (flaechenMinimum). The window's own size is the
+    // the rest of the least height and scrolls (keepSurfaceMinimum). The window's own size is the
     // one that grows: the surface may still be larger from an earlier layout.
-    const QSizeF ansicht = ansichtsGroesse();
+    const QSizeF ansicht = viewSize();
     const double breite = ansicht.width() + kRahmenBreite;
     const double hoehe = ansicht.height() + kRahmenHoehe;
     const double neueBreite = std::max(breite, std::min(minBreite, groesste.width()));
     const double neueHoehe = std::max(hoehe, std::min(minHoehe, groesste.height()));
     if (neueBreite == breite && neueHoehe == hoehe)
         return;
-    if (spaeterKlemmen())
+    if (clampLater())
         return;
     if (neueBreite != breite)
         breite_ = neueBreite;
@@ -227,7 +227,7 @@ void HMaske::clampSize(double minBreite, double minHoehe)
     resize(w, h + menuBarHeight(w));
 }
 
-bool HMaske::spaeterKlemmen()
+bool HMaske::clampLater()
 {
     // A size set while the window's resize is being handled does not last: the layouts of the
     // window and its scroll area that are still on their way place the surface for the size being
@@ -235,80 +235,80 @@ bool HMaske::spaeterKlemmen()
     // window already has, so no resize follows. This pass lays out for the size the window has;
     // the clamp follows right after, from the size the window then really has, and lays out again
     // for the clamped size.
-    if (groesseWirdGemeldet_ == 0)
+    if (resizeBeingHandled_ == 0)
         return false;
-    if (!klemmen_) {
-        klemmen_ = new QTimer(this);
-        klemmen_->setSingleShot(true);
-        klemmen_->setInterval(0);
-        connect(klemmen_, &QTimer::timeout, this, [this] {
-            groesseAusFlaeche();
+    if (!clampTimer_) {
+        clampTimer_ = new QTimer(this);
+        clampTimer_->setSingleShot(true);
+        clampTimer_->setInterval(0);
+        connect(clampTimer_, &QTimer::timeout, this, [this] {
+            sizeFromSurface();
             HauptfensterAnordnen();
         });
     }
-    if (!klemmen_->isActive())
-        klemmen_->start();
+    if (!clampTimer_->isActive())
+        clampTimer_->start();
     return true;
 }
 
-void HMaske::flaechenMinimum(double minHoehe)
+void HMaske::keepSurfaceMinimum(double minHoehe)
 {
     // The part of the least height that the screen cannot give the window goes to the surface:
     // it keeps that height and the view scrolls over it, so that nothing is placed over anything.
     // The width needs no such help: toolbar and status bar continue in further rows instead.
-    const QSizeF groesste = groessteFenstergroesse();
+    const QSizeF groesste = largestWindowSize();
     const QSize mindestens(0, minHoehe > groesste.height() ? twipsToPixels(minHoehe - kRahmenHoehe) : 0);
     if (client->minimumSize() != mindestens) {
         client->setMinimumSize(mindestens);
-        flaecheAbgleichen();
+        matchSurface();
     }
-    groesseAusFlaeche();
+    sizeFromSurface();
 }
 
-double HMaske::kopfUndFuss(double sichtbareBreite)
+double HMaske::flowToolbarAndStatusBar(double sichtbareBreite)
 {
-    kopfZusatz_ = toolbarAnordnen(sichtbareBreite);
-    fussZusatz_ = (statusFluss(sichtbareBreite).zeilen - 1) * kStatusZeile;
-    return kopfZusatz_ + fussZusatz_;
+    toolbarExtra_ = arrangeToolbar(sichtbareBreite);
+    statusBarExtra_ = (statusFluss(sichtbareBreite).zeilen - 1) * kStatusZeile;
+    return toolbarExtra_ + statusBarExtra_;
 }
 
-void HMaske::kopfUndMindestgroesse(double minBreite, double minHoehe)
+void HMaske::flowBarsAndMinimumSize(double minBreite, double minHoehe)
 {
     // Width first: the rows of toolbar and status bar follow from the width, the least height
     // from the rows.
     clampSize(minBreite, 0.0);
-    double zusatz = kopfUndFuss(ansichtsGroesse().width());
+    double zusatz = flowToolbarAndStatusBar(viewSize().width());
     clampSize(minBreite, minHoehe + zusatz);
     // The clamp may have widened the view. Where the surface is higher than the view, its
     // vertical scroll bar takes its width from the rows.
-    const QSizeF groesste = groessteFenstergroesse();
-    const QSizeF ansicht = ansichtsGroesse();
+    const QSizeF groesste = largestWindowSize();
+    const QSizeF ansicht = viewSize();
     const double balken =
         pixelsToTwips(Bildlauf->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Bildlauf));
     const auto senkrecht = [&](double z) {
         return minHoehe + z > groesste.height() && minHoehe + z - kRahmenHoehe > ansicht.height();
     };
-    zusatz = kopfUndFuss(ansicht.width());
+    zusatz = flowToolbarAndStatusBar(ansicht.width());
     if (senkrecht(zusatz))
-        zusatz = kopfUndFuss(ansicht.width() - balken);
-    flaechenMinimum(minHoehe + zusatz);
+        zusatz = flowToolbarAndStatusBar(ansicht.width() - balken);
+    keepSurfaceMinimum(minHoehe + zusatz);
 }
 
-double HMaske::toolbarAnordnen(double sichtbareBreite)
+double HMaske::arrangeToolbar(double sichtbareBreite)
 {
-    sichtbar_ = sichtbareBreite;
+    flowedWidth_ = sichtbareBreite;
     // The places at design. The edit box counts with its present width while it stays where it
     // is; the box that moves to another row starts again from its design width (split 1 then
     // widens it towards the table). Its hint counts with the width in which its text takes two
     // lines, at most its design width.
     const auto fluss = [this, sichtbareBreite](double boxBreite) {
         std::vector<FlussTeil> teile;
-        for (const ToolbarTeil& t : toolbar_) {
+        for (const ToolbarItem& t : toolbar_) {
             if (t.control == EditBox)
                 teile.push_back({t.left, boxBreite, t.gruppe});
             else if (t.control == AnzeigeFeldname)
-                teile.push_back({kEditBoxLinks + boxBreite + 60,
-                                 std::min(kFeldhinweisBreite, hinweisMindestbreite()), t.gruppe});
+                teile.push_back(
+                    {kEditBoxLinks + boxBreite + 60, std::min(kFeldhinweisBreite, editHintMinimumWidth()), t.gruppe});
             else
                 teile.push_back({t.left, twWidth(t.control), t.gruppe});
         }
@@ -321,7 +321,7 @@ double HMaske::toolbarAnordnen(double sichtbareBreite)
         setTwipsWidth(EditBox, kEditBoxBreite);
         f = fluss(kEditBoxBreite);
     }
-    for (const ToolbarTeil& t : toolbar_) {
+    for (const ToolbarItem& t : toolbar_) {
         const size_t g = size_t(t.gruppe);
         const double left = t.control == AnzeigeFeldname ? kEditBoxLinks + twWidth(EditBox) + 60 : t.left;
         moveTwips(t.control, left + f.dx[g], t.top + f.zeile[g] * kToolbarZeile);
@@ -329,7 +329,7 @@ double HMaske::toolbarAnordnen(double sichtbareBreite)
     return (f.zeilen - 1) * kToolbarZeile;
 }
 
-double HMaske::hinweisMindestbreite() const
+double HMaske::editHintMinimumWidth() const
 {
     // The text broken at the blank that gives the narrower of its two lines.
     const QString text = AnzeigeFeldname->text();
@@ -340,7 +340,7 @@ double HMaske::hinweisMindestbreite() const
     return std::max(600.0, pixelsToTwips(breite + 2));
 }
 
-void HMaske::hinweisPlatzieren()
+void HMaske::placeEditHint()
 {
     // The hint stands right behind the edit box, whose width follows the table in split 1. It
     // is as wide as its text needs (at least as at design) and ends before the view's right
@@ -350,15 +350,15 @@ void HMaske::hinweisPlatzieren()
     const QFontMetrics fm = AnzeigeFeldname->fontMetrics();
     const double text = pixelsToTwips(fm.horizontalAdvance(AnzeigeFeldname->text()) + 2);
     double breite = std::max(kFeldhinweisBreite, text);
-    if (sichtbar_ > 0.0)
-        breite = std::max(hinweisMindestbreite(), std::min(breite, sichtbar_ - 60 - left));
+    if (flowedWidth_ > 0.0)
+        breite = std::max(editHintMinimumWidth(), std::min(breite, flowedWidth_ - 60 - left));
     const double hoehe = std::max(twHeight(AnzeigeFeldname), pixelsToTwips(2 * fm.lineSpacing()));
     setTwipsGeometry(AnzeigeFeldname, left, twTop(EditBox), breite, hoehe);
 }
 
 void HMaske::layoutSplit1()
 {
-    kopfUndMindestgroesse(kMinBreite1, kMinHoehe1);
+    flowBarsAndMinimumSize(kMinBreite1, kMinHoehe1);
     if (TeilerPosition[0] == 0.0)
         TeilerPosition[0] = twLeft(FensterTeilerV);
     const double W = fensterBreite();
@@ -371,8 +371,8 @@ void HMaske::layoutSplit1()
 
     // Table and picture begin below the toolbar's last row (R) and end above the status bar's
     // first row, which its further rows (F) lift.
-    const double R = kopfZusatz_;
-    const double unten = H - fussZusatz_;
+    const double R = toolbarExtra_;
+    const double unten = H - statusBarExtra_;
     const double oben = 600 + R;
     const double P = twLeft(FensterTeilerV);
     const double S = twWidth(FensterTeilerV);
@@ -394,25 +394,25 @@ void HMaske::layoutSplit1()
 
 void HMaske::layoutSplit2()
 {
-    kopfUndMindestgroesse(kMinBreite2, kMinHoehe2);
+    flowBarsAndMinimumSize(kMinBreite2, kMinHoehe2);
     const double W = fensterBreite();
     const double H = fensterHoehe();
-    const double R = kopfZusatz_;
-    const double unten = H - fussZusatz_;
+    const double R = toolbarExtra_;
+    const double unten = H - statusBarExtra_;
     // The position counts from below the toolbar's rows, so that it stays where it was when they
     // change.
     if (TeilerPosition[1] == 0.0) {
-        TeilerPosition[1] = twTop(FensterTeilerH) - teilerVersatzH_;
+        TeilerPosition[1] = twTop(FensterTeilerH) - splitterOffsetH_;
         // A screen lower than the design leaves the window lower: there the splitter starts where
         // it divides table and picture as at design, so that the picture keeps its share.
-        if (groessteFenstergroesse().height() - R - fussZusatz_ < kHMaskeHoehe)
+        if (largestWindowSize().height() - R - statusBarExtra_ < kHMaskeHoehe)
             TeilerPosition[1] = std::round(TeilerPosition[1] * (unten - R) / kHMaskeHoehe);
     }
     // As in split 1, a position beyond the limit in this window stands at it and is kept for a
     // higher window.
-    setTwipsGeometry(FensterTeilerH, 0, teilerHImFenster(TeilerPosition[1], unten - R) + R, W,
+    setTwipsGeometry(FensterTeilerH, 0, horizontalSplitterTop(TeilerPosition[1], unten - R) + R, W,
                      twHeight(FensterTeilerH));
-    teilerVersatzH_ = R;
+    splitterOffsetH_ = R;
 
     const double Q = twTop(FensterTeilerH);
     const double T = twHeight(FensterTeilerH);
@@ -425,7 +425,7 @@ void HMaske::layoutSplit2()
     layoutZoomImagesAndRecordLabel(Q + T / 2, Q + T / 2, false);
 }
 
-double HMaske::teilerHImFenster(double position, double raum) const
+double HMaske::horizontalSplitterTop(double position, double raum) const
 {
     // Between the toolbar's rows and the status bar's (`raum`): the drag's upper limit, then the
     // least heights. The picture spans from T + 200 below the frame to 1400 above the room's bottom;
@@ -443,8 +443,8 @@ void HMaske::layoutStatusRow()
     // as loaded. Where the view is narrower than the row, its groups continue in further rows
     // below the first, which stands as high above the bottom as their rows need.
     const double W = fensterBreite();
-    const double unten = fensterHoehe() - fussZusatz_;
-    const Fluss fluss = statusFluss(sichtbar_ > 0.0 ? sichtbar_ : W - kRahmenBreite);
+    const double unten = fensterHoehe() - statusBarExtra_;
+    const Fluss fluss = statusFluss(flowedWidth_ > 0.0 ? flowedWidth_ : W - kRahmenBreite);
     Statuslinie->colour = 0x00808080;
     Statuslinie->setLine(0, unten - 1300, W, unten - 1300);
     for (qsizetype i = 0; i < statusControls.size() && i < qsizetype(std::size(kStatusPlaetze)); ++i) {
@@ -464,7 +464,7 @@ void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, b
     moveTwips(ZoomMinus, twLeft(ZoomPlus) + d, imagesTop);
     moveTwips(ZoomMinusTotal, twLeft(ZoomMinus) + d, imagesTop);
     const double N = twLeft(ZoomMinusTotal) + twWidth(ZoomMinusTotal) + 100;
-    hinweisPlatzieren();
+    placeEditHint();
     // The label ends with the picture; in split 1 it spans the picture's whole width, in split 2
     // it begins at N. A picture narrower than the room before N has the label over its whole
     // width, never over the table beside it. It lies on the window's own background: its text is
@@ -555,10 +555,11 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
         FensterTeilerH->show();
         // Measured from below the toolbar's rows, as the layout places the frame, and no further
         // than the layout would place it.
-        const double R = teilerVersatzH_;
-        const double raum = fensterHoehe() - R - fussZusatz_;
+        const double R = splitterOffsetH_;
+        const double raum = fensterHoehe() - R - statusBarExtra_;
         const float fy = betweenFifths(raum, y - R);
-        moveTwips(FensterTeilerH, twLeft(FensterTeilerH), R + teilerHImFenster(fy - twHeight(FensterTeilerH) / 2, raum));
+        moveTwips(FensterTeilerH, twLeft(FensterTeilerH),
+                  R + horizontalSplitterTop(fy - twHeight(FensterTeilerH) / 2, raum));
     }
 }
 
@@ -571,7 +572,7 @@ void HMaske::FormMouseUp(int button, double x, double y)
         setBackColour(FensterTeilerV, teilerFarbeV_);
         HauptfensterAnordnen();
     } else if (teilung == 2 && TeilerPosition[1] == kMarkiert) {
-        TeilerPosition[1] = twTop(FensterTeilerH) - teilerVersatzH_;
+        TeilerPosition[1] = twTop(FensterTeilerH) - splitterOffsetH_;
         FensterTeilerH->hide();
         setBackColour(FensterTeilerH, teilerFarbeH_);
         HauptfensterAnordnen();

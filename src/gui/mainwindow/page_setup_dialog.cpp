@@ -107,7 +107,7 @@ void FSeiteneinrichtung::fuellen(int16_t modus)
 
     Drucker->clear();
     Drucker->addItems(sheet::DruckerListe());
-    Drucker->setEditText(sheet::DruckerAktuell());
+    Drucker->setEditText(sheet::DruckerVorauswahl());
     PapierListeFuellen();
 
     if (modus == sheet::kModusDrucken) {

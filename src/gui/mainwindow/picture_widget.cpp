@@ -9,7 +9,7 @@
 
 namespace mainwindow {
 
-int mausKnoepfe(Qt::MouseButtons knoepfe)
+int mouseButtonCode(Qt::MouseButtons knoepfe)
 {
     int bits = 0;
     if (knoepfe & Qt::LeftButton)
@@ -21,7 +21,7 @@ int mausKnoepfe(Qt::MouseButtons knoepfe)
     return bits;
 }
 
-int umschaltStatus(Qt::KeyboardModifiers tasten)
+int shiftStateCode(Qt::KeyboardModifiers tasten)
 {
     int bits = 0;
     if (tasten & Qt::ShiftModifier)
@@ -77,7 +77,7 @@ void PictureWidget::paintEvent(QPaintEvent*)
 void PictureWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    bildGroesseAbgleichen();
+    matchPictureSize();
     emit resized();
 }
 
@@ -87,7 +87,7 @@ qreal PictureWidget::pixelVerhaeltnis() const
     return r > 0.0 ? r : 1.0;
 }
 
-void PictureWidget::bildGroesseAbgleichen()
+void PictureWidget::matchPictureSize()
 {
     // At a screen scale above 100 % one logical pixel is several device pixels: the picture is
     // drawn in device pixels at a resolution raised by the same ratio, so that the sheet keeps its
@@ -100,19 +100,20 @@ void PictureWidget::bildGroesseAbgleichen()
 void PictureWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPointF t = inTwips(event->position());
-    emit mausGedrueckt(mausKnoepfe(event->button()), umschaltStatus(event->modifiers()), float(t.x()), float(t.y()));
+    emit mausGedrueckt(mouseButtonCode(event->button()), shiftStateCode(event->modifiers()), float(t.x()),
+                       float(t.y()));
 }
 
 void PictureWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF t = inTwips(event->position());
-    emit mausBewegt(mausKnoepfe(event->buttons()), umschaltStatus(event->modifiers()), float(t.x()), float(t.y()));
+    emit mausBewegt(mouseButtonCode(event->buttons()), shiftStateCode(event->modifiers()), float(t.x()), float(t.y()));
 }
 
 void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF t = inTwips(event->position());
-    emit mausLosgelassen(mausKnoepfe(event->button()), umschaltStatus(event->modifiers()), float(t.x()),
+    emit mausLosgelassen(mouseButtonCode(event->button()), shiftStateCode(event->modifiers()), float(t.x()),
                          float(t.y()));
 }
 

@@ -12,8 +12,8 @@
 namespace mainwindow {
 
 // Mouse buttons as a bit set: 1 left, 2 right, 4 middle. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
-int mausKnoepfe(Qt::MouseButtons knoepfe);
-int umschaltStatus(Qt::KeyboardModifiers tasten);
+int mouseButtonCode(Qt::MouseButtons knoepfe);
+int shiftStateCode(Qt::KeyboardModifiers tasten);
 
 class PictureWidget : public QWidget {
     Q_OBJECT
@@ -26,14 +26,14 @@ public:
 
     // Gives the screen picture the widget's present size. The layout calls it before a redraw,
     // because a hidden widget learns its new size before its resize event arrives.
-    void bildGroesseAbgleichen();
+    void matchPictureSize();
 
     // Device pixels per logical pixel of the widget's screen (1 at 100 %, 2 at 200 %); the
     // picture has this many pixels per pixel of the widget.
     qreal pixelVerhaeltnis() const;
 
 signals:
-    // A button went down or up (knopf: the one button, as a bit of mausKnoepfe), or the mouse
+    // A button went down or up (knopf: the one button, as a bit of mouseButtonCode), or the mouse
     // moved (knoepfe: every button held); x and y in twips from the picture's top-left corner.
     void mausGedrueckt(int knopf, int umschalt, float x, float y);
     void mausBewegt(int knoepfe, int umschalt, float x, float y);

@@ -66,7 +66,7 @@ FHinweis::FHinweis(QWidget* owner)
     OK->setAutoDefault(true);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
     // A screen with less room shows the window smaller, whole.
-    fensterEinpassen(this, platzFuerFenster(owner));
+    fitWindowToRoom(this, roomForWindow(owner));
 }
 
 void FHinweis::keyPressEvent(QKeyEvent* event)
@@ -156,14 +156,14 @@ Willkommen::Willkommen(QWidget* owner, ModalShow modalShow)
         child->installEventFilter(this);
     // Without border or title bar it may take the screen's whole available area; a screen with
     // less room shows it smaller, whole.
-    fensterEinpassen(this, platzFuerFenster(owner, false));
+    fitWindowToRoom(this, roomForWindow(owner, false));
     // Centred over its owner and inside the screen's available area. (Qt's own placement of a
     // dialog counts a frame that this window does not have and may push it over the edge.)
     if (owner) {
         const QWidget* ueber = owner->window();
         const QScreen* schirm = ueber->screen() ? ueber->screen() : QGuiApplication::primaryScreen();
         const QRect mitte(ueber->frameGeometry().center() - QPoint(width() / 2, height() / 2), size());
-        move(schirm ? rahmenImBildschirm(mitte, schirm->availableGeometry()).topLeft() : mitte.topLeft());
+        move(schirm ? frameInsideScreen(mitte, schirm->availableGeometry()).topLeft() : mitte.topLeft());
     }
 }
 

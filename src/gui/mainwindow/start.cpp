@@ -61,7 +61,7 @@ std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSe
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         const QRect mitte(area.center() - QPoint(welcome->width() / 2, welcome->height() / 2), welcome->size());
-        welcome->move(rahmenImBildschirm(mitte, area).topLeft());
+        welcome->move(frameInsideScreen(mitte, area).topLeft());
     }
     welcome->show();
 

@@ -88,7 +88,7 @@ FSupport::FSupport(QWidget* owner)
     for (QLabel* l : links_)
         l->setCursor(Qt::WhatsThisCursor);
     // A screen with less room shows the window smaller, whole.
-    fensterEinpassen(this, platzFuerFenster(owner));
+    fitWindowToRoom(this, roomForWindow(owner));
 }
 
 void FSupport::mouseMoveEvent(QMouseEvent* event)

@@ -38,7 +38,7 @@ int twipsToPixels(double twips)
     return static_cast<int>(std::lround(px));
 }
 
-QSize platzAufBildschirm(const QScreen& screen)
+QSize roomOnScreen(const QScreen& screen)
 {
     // Room for the border left and right, and for the title bar and border top and bottom.
     constexpr int kRahmenX = 16;
@@ -47,7 +47,7 @@ QSize platzAufBildschirm(const QScreen& screen)
     return QSize(std::max(1, frei.width() - kRahmenX), std::max(1, frei.height() - kRahmenY));
 }
 
-QRect rahmenImBildschirm(const QRect& rahmen, const QRect& verfuegbar)
+QRect frameInsideScreen(const QRect& rahmen, const QRect& verfuegbar)
 {
     QRect r = rahmen;
     r.setWidth(std::min(r.width(), verfuegbar.width()));

@@ -48,10 +48,10 @@ bool setTwipsHeight(QWidget* control, double height);
 
 // The largest client area a window may have on the screen: the screen's available area (without
 // task bars and docks) less the room the window system takes for a border and a title bar.
-QSize platzAufBildschirm(const QScreen& screen);
+QSize roomOnScreen(const QScreen& screen);
 
 // A window's frame placed inside the screen's available area: as large as it is where it fits,
 // else as large as the area; moved so that no edge lies outside it (the title bar first).
-QRect rahmenImBildschirm(const QRect& rahmen, const QRect& verfuegbar);
+QRect frameInsideScreen(const QRect& rahmen, const QRect& verfuegbar);
 
 } // namespace mainwindow

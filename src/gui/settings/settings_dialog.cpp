@@ -369,7 +369,7 @@ void SettingsDialog::fitToScreen()
     const QScreen* schirm = bezug && bezug->screen() ? bezug->screen() : QGuiApplication::primaryScreen();
     if (!schirm)
         return;
-    const QSize frei = mainwindow::platzAufBildschirm(*schirm);
+    const QSize frei = mainwindow::roomOnScreen(*schirm);
     if (width() <= frei.width() && height() <= frei.height())
         return;
     // Larger than the screen (a small screen, or a large scale): the controls go onto a page that
