@@ -66,8 +66,8 @@ int startInFolder(const QByteArray& input, const platform::ChildSender& send)
         if (release < 0)
             return 2;
     }
-    std::unique_ptr<mainwindow::Programmsperre> lock;
-    const bool ran = mainwindow::ProgrammordnerSperren(lock);
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    const bool ran = mainwindow::lockProgramFolder(lock);
     if (!send(outcome(ran, messages)))
         return 2;
     if (release >= 0) {
@@ -248,8 +248,8 @@ TEST_F(ProgramFolderLock, SeveralStartsAtOneMomentExactlyOneRuns)
     for (auto& start : starts)
         EXPECT_TRUE(start->finished());
     // Once they are gone, the folder is free again.
-    std::unique_ptr<mainwindow::Programmsperre> lock;
-    EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
     EXPECT_NE(lock, nullptr);
 }
 
@@ -285,8 +285,8 @@ TEST_F(ProgramFolderLock, ASecondStartWhileTheQuestionIsOpen)
             second = start.report();
             EXPECT_TRUE(start.finished());
         };
-        std::unique_ptr<mainwindow::Programmsperre> lock;
-        const bool ran = mainwindow::ProgrammordnerSperren(lock);
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        const bool ran = mainwindow::lockProgramFolder(lock);
         EXPECT_EQ(ran, answer == A::Yes);
         ASSERT_EQ(asking.messages.size(), 1);
         EXPECT_TRUE(asking.messages[0].text.contains(QStringLiteral("messrechner-07")));
@@ -337,14 +337,14 @@ TEST_F(ProgramFolderLock, ACopiedFolderStarts)
     const QByteArray copied = fileBytes(original.file(QStringLiteral("~Siltavo.LCK")));
     putFile(lockPath(), copied);
     platform::setProgramFolder(folder.path());
-    std::unique_ptr<mainwindow::Programmsperre> lock;
-    EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
     EXPECT_TRUE(fileBytes(lockPath()).startsWith(QByteArray::number(::getpid()) + '\n'));
     // The original is still locked by its run.
     platform::setProgramFolder(original.path());
-    std::unique_ptr<mainwindow::Programmsperre> other;
-    EXPECT_FALSE(mainwindow::ProgrammordnerSperren(other));
+    std::unique_ptr<mainwindow::ProgramFolderLock> other;
+    EXPECT_FALSE(mainwindow::lockProgramFolder(other));
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits")));
     EXPECT_EQ(fileBytes(original.file(QStringLiteral("~Siltavo.LCK"))), copied);
@@ -367,8 +367,8 @@ TEST_F(ProgramFolderLock, AForeignHolderIsNamedAsAnotherProcess)
             Child holder("test-foreign-holder", QFile::encodeName(lockPath()));
             ASSERT_FALSE(holder.linesUpTo("locked").isEmpty()) << "the holder did not lock";
             ASSERT_TRUE(holder.runsAnotherProgram()) << "the holder did not become another program";
-            std::unique_ptr<mainwindow::Programmsperre> lock;
-            EXPECT_FALSE(mainwindow::ProgrammordnerSperren(lock));
+            std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+            EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
             ASSERT_EQ(messages.messages.size(), 1);
             const QString text = messages.messages[0].text;
             EXPECT_TRUE(text.startsWith(QStringLiteral("Die Sperrdatei des Programmordners wird von einem anderen "
@@ -380,8 +380,8 @@ TEST_F(ProgramFolderLock, AForeignHolderIsNamedAsAnotherProcess)
             EXPECT_EQ(fileBytes(lockPath()), before);
         }
         messages.messages.clear();
-        std::unique_ptr<mainwindow::Programmsperre> lock;
-        EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
         EXPECT_TRUE(messages.messages.isEmpty());
     }
 }
@@ -422,8 +422,8 @@ TEST_F(ProgramFolderLock, ALinkOrAFolderAsLockFileIsRefusedAndWhatItNamesStays)
         QDir(lockPath()).removeRecursively();
         c.make();
         messages.messages.clear();
-        std::unique_ptr<mainwindow::Programmsperre> lock;
-        EXPECT_FALSE(mainwindow::ProgrammordnerSperren(lock));
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_TRUE(messages.messages[0].text.startsWith(
             QStringLiteral("Die Sperrdatei des Programmordners kann nicht geöffnet werden:\r") + lockPath()))
@@ -453,8 +453,8 @@ TEST_F(ProgramFolderLock, ANewLockFileIsOpenToEveryoneWhoMayWriteInTheFolder)
         SCOPED_TRACE(c.folderMode);
         QFile::remove(lockPath());
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), c.folderMode), 0);
-        std::unique_ptr<mainwindow::Programmsperre> lock;
-        EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(lockPath()).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, c.lockMode);
