@@ -441,7 +441,10 @@ bool RegularFileReader::open(const QString& path, LinkedFile links)
     const int fd = ::open(nativePath(path).constData(),
                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == LinkedFile::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        error_ = systemError(errno);
+        // A link refused under a name of the program's own is no loop of links.
+        error_ = links == LinkedFile::Refuse && errno == ELOOP
+                     ? QStringLiteral("Unter diesem Namen liegt eine Verknüpfung, keine Datei des Programms.")
+                     : systemError(errno);
         return false;
     }
     struct stat info {};

@@ -254,6 +254,16 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
     return full ? DatenbankStand::DatentraegerVoll : DatenbankStand::NichtAngelegt;
 }
 
+QString tempDatabaseUnusableMessage(const QString& reason)
+{
+    const QChar cr(u'\r');
+    return QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + cr + tempDatabasePath() + cr
+           + reason + cr
+           + QStringLiteral("NRV-Siltavo braucht sie als gewöhnliche Datei. Bitte entfernen Sie, was unter "
+                            "diesem Namen liegt (einen Ordner oder eine andere Art von Datei), oder starten Sie "
+                            "das Programm aus einem anderen Ordner.");
+}
+
 void TempDatenbankAnlegen()
 {
     QString reason;
@@ -264,10 +274,7 @@ void TempDatenbankAnlegen()
                   + QChar(u'\r') + tempDatabasePath() + QChar(u'\r')
                   + QStringLiteral("Die Tabelle der Datensätze bleibt leer."));
     else if (stand == DatenbankStand::KeineGewoehnlicheDatei)
-        showError(QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + QChar(u'\r')
-                  + tempDatabasePath() + QChar(u'\r') + reason + QChar(u'\r')
-                  + QStringLiteral("Bitte entfernen Sie, was unter diesem Namen liegt. Die Tabelle der "
-                                   "Datensätze bleibt leer."));
+        showError(tempDatabaseUnusableMessage(reason));
     TabelleBinden();
 }
 

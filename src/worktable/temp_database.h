@@ -52,6 +52,10 @@ enum class DatenbankStand {
 // replaced by a copy of its own. *reason, when given, says why a name cannot be had.
 DatenbankStand TempDatenbankBereitstellen(QString* reason = nullptr);
 
+// The one message for a name of the database that holds a folder or another kind of file
+// (KeineGewoehnlicheDatei): the file, the cause and the remedy.
+QString tempDatabaseUnusableMessage(const QString& reason);
+
 // At start: TempDatenbankBereitstellen, saying so once when the old file cannot be deleted; then
 // binds the table view to kfTabTemp with the caption "Datensatz".
 void TempDatenbankAnlegen();

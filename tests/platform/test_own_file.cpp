@@ -110,10 +110,11 @@ TEST(OwnFile, ALinkIsReplacedAHardLinkBecomesOwnAndAFolderOrPipeIsRefused)
             EXPECT_EQ(reason, c.reason);
         }
         // What a link named, or the other name of a hard link, is as it was, or still missing.
-        if (otherExisted)
+        if (otherExisted) {
             EXPECT_EQ(fileBytes(other), kPrecious);
-        else
+        } else {
             EXPECT_FALSE(QFileInfo::exists(other));
+        }
         EXPECT_EQ(ownFileId(name).isValid(), c.opens);
     }
 }

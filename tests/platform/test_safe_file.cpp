@@ -125,8 +125,9 @@ TEST(SystemErrorText, EveryCauseInGermanWords)
         EXPECT_EQ(systemErrorText(c.code), c.text);
         // Qt's file classes give the system's words: they are read the same way (a cause without
         // words of ours is not known by its text).
-        if (c.code != EDOM)
+        if (c.code != EDOM) {
             EXPECT_EQ(systemErrorText(qt_error_string(c.code)), c.text);
+        }
     }
     // A file Qt cannot open gives its reason in German too.
     QTemporaryDir dir;

@@ -47,23 +47,6 @@ void message(const QString& text, platform::MessageIcon icon)
                                     platform::MessageAnswer::Ok);
 }
 
-// Live records of a record file (Nr at least 1, not deleted); -1 when it cannot be read.
-int32_t countLiveRecords(const QString& path)
-{
-    records::RecordFile file;
-    if (!file.open(path, records::RecordFile::Mode::ReadOnly))
-        return -1;
-    int32_t live = 0;
-    records::ProbenDatensatz r;
-    for (int32_t n = 1; n <= file.count(); ++n) {
-        if (!file.read(n, r))
-            return -1;
-        if (r.Nr >= 1 && r.Geloescht == 0)
-            ++live;
-    }
-    return live;
-}
-
 } // namespace
 
 LeftoverWorkFile rescueLeftoverWorkFile()
@@ -75,7 +58,7 @@ LeftoverWorkFile rescueLeftoverWorkFile()
         return LeftoverWorkFile::None;
 
     // A leftover without live records never replaces a resume file that holds some.
-    const int32_t live = countLiveRecords(work);
+    const int32_t live = records::LebendeDatensaetze(work);
     if (live == 0 && QFile::remove(work))
         return LeftoverWorkFile::Empty;
     if (live > 0 && records::DatensaetzeKopieren(work, records::WiederaufnahmeDateiPfad(), 0)
@@ -481,6 +464,11 @@ void sayHeld(int fd, const QString& path)
 
 } // namespace
 
+void sayStartProblem(const QString& text)
+{
+    message(text, platform::MessageIcon::Exclamation);
+}
+
 void sayProgramFolderFull()
 {
     message(QStringLiteral("Der Datenträger des Programmordners ist voll:") + CR + platform::programFolder() + CR
@@ -592,7 +580,7 @@ bool workFileCanBeHad()
     if (errno == EROFS || !folderWritable(platform::programFolder()))
         sayFolderReadOnly();
     else
-        message(records::workFileFailureMessage(work, reason), platform::MessageIcon::Exclamation);
+        sayStartProblem(records::workFileFailureMessage(work, reason));
     return false;
 }
 

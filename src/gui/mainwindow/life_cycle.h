@@ -83,6 +83,9 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock);
 // The one message for a program folder whose disk is full: it names the folder.
 void sayProgramFolderFull();
 
+// Shows the one message of a start that ends (`text` names the file, the cause and the remedy).
+void sayStartProblem(const QString& text);
+
 // Whether the work file "~Siltavo.TMP" can be opened for the run (it need not exist): a link
 // under its name is removed and a hard-linked one made a file of its own on the way
 // (platform/own_file.h). When it cannot (a folder, a named pipe or a device under its name, a
@@ -92,7 +95,8 @@ bool workFileCanBeHad();
 
 // Removes what earlier runs left of the program's own scratch files in the program folder:
 // the safe writer's scratch files (platform::isScratchFileOf) of the work file, the resume file,
-// the settings file and the compaction scratch file, and the compaction scratch file
+// the settings file, the lock file (a start killed while it gave a hard-linked lock file a file
+// of its own) and the compaction scratch file, and the compaction scratch file
 // "~Siltavo_Z1.TMP" itself. Only regular files of exactly these names, changed before `before`
 // (the moment the lock was taken) and locked by no writer, are removed. Returns how many went.
 int removeLeftoverScratchFiles(const QDateTime& before);
