@@ -447,18 +447,20 @@ DecodeResult decodeSettingsRecord(const QByteArray& data, Einstellungen& e)
 
 namespace {
 
-// Whether a name is taken by anything, a link (dangling or not) included.
+// Whether a name is taken by anything but a symbolic link (dangling or not): a link under a name
+// of the program's own is replaced, never followed.
 bool nameTaken(const QString& path)
 {
     struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode);
 }
 
 } // namespace
 
 QString damagedSettingsCopyPath()
 {
-    // A name that holds anything is passed over, a link too: the copy never lands where one leads.
+    // A name that holds a file (an earlier copy) is passed over; one that holds a link is taken,
+    // and the copy replaces the link: it never lands where the link leads.
     QString first = settingsFilePath() + QStringLiteral(".defekt");
     if (!nameTaken(first))
         return first;
@@ -479,7 +481,7 @@ void EinstellungenLaden()
         // a link under the name is no settings file of ours (the next save replaces it). What is
         // read is bounded before it is read: a file far larger than the record cannot be ours.
         platform::RegularFileReader file;
-        if (!nameTaken(path) || !file.open(path, platform::LinkedFile::Refuse))
+        if (!file.open(path, platform::LinkedFile::Refuse))
             return;
         oversized = file.size() > kMostSettingsFileBytes;
         if (!oversized) {

@@ -17,7 +17,7 @@ namespace settings {
 // the next save. A file larger than kMostSettingsFileBytes is not read at all: it is set aside
 // by renaming it to that name, with the same message. Only a regular file under its own name is
 // read (a link under the name counts as no file: the next save replaces it), and the copy never
-// lands where a link leads. Every value read passes the checks of the settings dialogs
+// lands where a link leads (a link under its name is replaced). Every value read passes the checks of the settings dialogs
 // (EinstellungenPruefen); a value that fails takes its default, and one message names the
 // settings replaced.
 void EinstellungenLaden();
@@ -43,7 +43,8 @@ constexpr qsizetype kVariableTextRoom = 34;        // bytes
 QString settingsFilePath();
 
 // Where EinstellungenLaden keeps a damaged settings file: the first free name of
-// "SILTAVO.GSP.defekt", "SILTAVO.GSP.defekt2", ... beside it (a name that holds a link is taken).
+// "SILTAVO.GSP.defekt", "SILTAVO.GSP.defekt2", ... beside it (a name that holds a symbolic link
+// counts as free: the copy replaces the link).
 QString damagedSettingsCopyPath();
 
 // The record of the given settings, exactly kSettingsRecordSize bytes. Variable texts

@@ -170,7 +170,8 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
             } else {
                 EXPECT_FALSE(QFileInfo::exists(other));
             }
-            if (kind == Kind::HardLink) {
+            // (An earlier damaged copy is never replaced: a hard-linked one keeps both names.)
+            if (kind == Kind::HardLink && name != QStringLiteral("SILTAVO.GSP.defekt")) {
                 struct stat info {};
                 ASSERT_EQ(::stat(nativeOther.constData(), &info), 0);
                 EXPECT_EQ(info.st_nlink, 1u);

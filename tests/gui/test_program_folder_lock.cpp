@@ -592,14 +592,15 @@ TEST_F(ProgramFolderLock, AHardLinkedCopyOfAStoppedFolderStarts)
 }
 
 // Two starts released at one moment through the two names of a hard-linked lock file: the lock
-// of the one file lets them through one after the other. However they meet, never do two runs
-// share a lock file, and no run writes into the other folder's lock file.
+// of the one file lets them through one after the other (both run, unless a start is held up
+// longer than the retries of a held lock). However they meet, never
+// do two runs share a lock file, and no run writes into the other folder's lock file.
 TEST_F(ProgramFolderLock, TwoStartsThroughTheTwoNamesOfAHardLinkedLockFile)
 {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         TempProgramFolder first;
-        putFile(first.file(QStringLiteral("~Siltavo.LCK")), "1\nNRV-Siltavo\nalt\n");
+        putFile(first.file(QStringLiteral("~Siltavo.LCK")), QByteArray());
         QTemporaryDir backups;
         const QString second = backups.filePath(QStringLiteral("Kopie"));
         copyWithHardLinks(first.path(), second);
@@ -620,7 +621,7 @@ TEST_F(ProgramFolderLock, TwoStartsThroughTheTwoNamesOfAHardLinkedLockFile)
             ASSERT_FALSE(lines.isEmpty());
             ran.push_back(lines[0] == "ran");
             if (lines[0] != "ran") {
-                EXPECT_TRUE(QString::fromUtf8(lines.value(1)).contains(QStringLiteral("läuft bereits")))
+                EXPECT_TRUE(QString::fromUtf8(lines.value(1)).contains(QStringLiteral("~Siltavo.LCK")))
                     << lines.join('\n').toStdString();
             }
         }

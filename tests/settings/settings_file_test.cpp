@@ -831,7 +831,7 @@ TEST_F(SettingsFile, DamagedFileIsKeptBesideUnderTheNameTheMessageGives)
 
 // What is read of the settings file is bounded before it is read: an 8 GB (sparse) file is set
 // aside by its name alone, unread, with the one message, and the defaults are used. A link
-// planted under the copy's name is passed over: the bad file's bytes never land where it leads.
+// planted under the copy's name is replaced: the bad file's bytes never land where it leads.
 // A link under the settings name itself is no settings file: the defaults stay, and the save
 // replaces the link, leaving what it names as it was.
 TEST_F(SettingsFile, AnOversizedFileIsSetAsideAndLinksAreNeverFollowed)
@@ -852,14 +852,15 @@ TEST_F(SettingsFile, AnOversizedFileIsSetAsideAndLinksAreNeverFollowed)
     EXPECT_EQ(einstellungen(), defaults_);
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_FALSE(QFileInfo::exists(path()));
-    EXPECT_EQ(QFileInfo(copy + QStringLiteral("2")).size(), qint64(8) << 30);
+    EXPECT_FALSE(QFileInfo(copy).isSymLink());
+    EXPECT_EQ(QFileInfo(copy).size(), qint64(8) << 30);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text,
               QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path())
                   + QStringLiteral("\" ist beschädigt und kann nicht gelesen werden. Es gelten die "
                                    "Standardeinstellungen.\rDie Datei wurde als \"")
-                  + QDir::toNativeSeparators(copy + QStringLiteral("2")) + QStringLiteral("\" aufbewahrt."));
-    QFile::remove(copy + QStringLiteral("2"));
+                  + QDir::toNativeSeparators(copy) + QStringLiteral("\" aufbewahrt."));
+    QFile::remove(copy);
 
     // A link under the settings name: not read, and replaced by the save.
     const QByteArray foreign = settings::encodeSettingsRecord(everyPersistedSettingChanged());

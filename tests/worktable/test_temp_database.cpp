@@ -369,9 +369,11 @@ int tableInFolder(const QByteArray& input, const platform::ChildSender& send)
     while (release >= 0 && ::read(release, &byte, 1) > 0) {
     }
     workTable().refresh();
-    const QByteArray answer = "rows " + QByteArray::number(workTable().rowCount()) + ' '
-                              + workTable().cellText(0, 1).toUtf8() + ' '
-                              + (workTable().setCell(0, 1, QStringLiteral("A neu")) ? "changed" : "refused") + '\n';
+    const int rows = workTable().storedRows();
+    const QByteArray name = workTable().cellText(0, 1).toUtf8();
+    const bool changed = workTable().setCell(0, 1, QStringLiteral("A neu"));
+    const QByteArray answer =
+        "rows " + QByteArray::number(rows) + ' ' + name + ' ' + (changed ? "changed" : "refused") + '\n';
     workTable().close();
     return send(answer) ? 0 : 2;
 }

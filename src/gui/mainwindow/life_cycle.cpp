@@ -287,6 +287,10 @@ void openToTheFolderWriters(int fd, const QByteArray& folder)
 // would be written into it). Anything but a regular file is refused (errno EISDIR or
 // platform::kNotARegularFile). A hard-linked lock file is opened as it is: its lock is the
 // lock of the file itself, which excludes a start through either name.
+// How often, and after how long a pause, a held lock is asked again before the start ends.
+constexpr int kHeldRetries = 10;
+constexpr useconds_t kHeldRetryMicroseconds = 20000;
+
 int openLockFile(const QByteArray& path, const QByteArray& folder)
 {
     int fd = -1;
@@ -502,9 +506,16 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
         held = std::make_unique<ProgramFolderLock>(fd);
         state = platform::lockExclusively(fd);
         lockError = errno;
-        if (state != platform::FileLock::Taken || stillNamed(fd, nativePath))
+        // A start through another name of a hard-linked lock file holds it only for the moment
+        // in which it gives its name a file of its own: held is asked again a few times first.
+        for (int retry = 0; retry < kHeldRetries && state == platform::FileLock::Held; ++retry) {
+            ::usleep(kHeldRetryMicroseconds);
+            state = platform::lockExclusively(fd);
+            lockError = errno;
+        }
+        if (state == platform::FileLock::Unsupported || stillNamed(fd, nativePath))
             break;
-        held.reset();
+        held.reset();   // the name names another file now: open that one
     }
     if (!held)
         return false;
