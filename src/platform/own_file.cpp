@@ -43,7 +43,7 @@ bool copyToOwnFile(const QString& path, const struct stat& named, QString* error
     const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ELOOP || fail(errno, error); // gone or replaced: look again
-    struct stat opened {};
+    struct stat opened { };
     if (::fstat(fd, &opened) != 0 || !sameFile(opened, named)) {
         ::close(fd);
         return true; // replaced meanwhile: look again
@@ -78,7 +78,7 @@ bool claimOwnFile(const QString& path, QString* error)
     // Each round removes a link or replaces a hard-linked file; another process that keeps
     // planting them is refused after a few.
     for (int round = 0; round < 8; ++round) {
-        struct stat info {};
+        struct stat info { };
         if (::lstat(native.constData(), &info) != 0)
             return errno == ENOENT || fail(errno, error);
         if (S_ISLNK(info.st_mode)) {
@@ -103,14 +103,15 @@ int openOwnFile(const QString& path, OwnFileOpen how, QString* error)
     for (int round = 0; round < 8; ++round) {
         if (!claimOwnFile(path, error))
             return -1;
-        const int fd = ::open(native.constData(), O_RDWR | create | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(native.constData(), O_RDWR | create | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == ELOOP)
                 continue; // a link came meanwhile: it is removed in the next round
             fail(errno, error);
             return -1;
         }
-        struct stat info {};
+        struct stat info { };
         if (::fstat(fd, &info) != 0) {
             const int code = errno;
             ::close(fd);
@@ -140,7 +141,7 @@ int openOwnFile(const QString& path, OwnFileOpen how, QString* error)
 
 FileId ownFileId(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
         return {};
     return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};

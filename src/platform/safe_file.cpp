@@ -438,8 +438,8 @@ bool RegularFileReader::open(const QString& path, LinkedFile links)
     error_.clear();
     // Non-blocking, so that a named pipe without a writer does not hold us up; the type is
     // then checked on the open file itself.
-    const int fd = ::open(nativePath(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == LinkedFile::Refuse ? O_NOFOLLOW : 0));
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
+                                                            | (links == LinkedFile::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
         // A link refused under a name of the program's own is no loop of links.
         error_ = links == LinkedFile::Refuse && errno == ELOOP

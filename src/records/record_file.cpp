@@ -42,7 +42,7 @@ bool RecordFile::open(const QString& path, Mode mode)
         fd = platform::openOwnFile(path, platform::OwnFileOpen::ReadWriteCreate, &error_);
     } else {
         fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-        struct stat info {};
+        struct stat info { };
         if (fd < 0)
             error_ = platform::systemErrorText(errno);
         else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
@@ -288,9 +288,9 @@ bool ArbeitsdateiOeffnen()
     if (workFile().isOpen() && workFile().path() == path)
         return true;
     if (!workFile().open(path)) {
-        platform::messageService().show(workFileFailureMessage(path, workFile().errorString()),
-                                        zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
-                                        platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+        platform::messageService().show(workFileFailureMessage(path, workFile().errorString()), zustand().ProgrammTitel,
+                                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
+                                        platform::MessageAnswer::Ok);
         return false;
     }
     zustand().ArbeitsdateiNr = 1;

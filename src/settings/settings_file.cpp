@@ -451,7 +451,7 @@ namespace {
 // of the program's own is replaced, never followed.
 bool nameTaken(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode);
 }
 
@@ -526,8 +526,9 @@ void EinstellungenLaden()
                    + QStringLiteral("Es gelten die Standardeinstellungen.");
     // An oversized file is set aside by its name alone (its bytes are never read or copied); a
     // small one is copied, so that the settings name stays as it was until the next save.
-    const bool kept = oversized ? ::rename(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0
-                                : platform::writeWholeFile(copy, data, nullptr, platform::LinkedTarget::Replace);
+    const bool kept = oversized
+                          ? ::rename(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0
+                          : platform::writeWholeFile(copy, data, nullptr, platform::LinkedTarget::Replace);
     if (kept)
         text += QChar('\r') + QStringLiteral("Die Datei wurde als \"") + QDir::toNativeSeparators(copy)
                 + QStringLiteral("\" aufbewahrt.");

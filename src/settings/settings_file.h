@@ -17,9 +17,8 @@ namespace settings {
 // the next save. A file larger than kMostSettingsFileBytes is not read at all: it is set aside
 // by renaming it to that name, with the same message. Only a regular file under its own name is
 // read (a link under the name counts as no file: the next save replaces it), and the copy never
-// lands where a link leads (a link under its name is replaced). Every value read passes the checks of the settings dialogs
-// (EinstellungenPruefen); a value that fails takes its default, and one message names the
-// settings replaced.
+// lands where a link leads (a link under its name is replaced). Every value read passes the checks of the settings
+// dialogs (EinstellungenPruefen); a value that fails takes its default, and one message names the settings replaced.
 void EinstellungenLaden();
 
 // Writes every persisted setting as the whole settings file. The record goes to a new

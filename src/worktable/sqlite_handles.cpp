@@ -33,8 +33,7 @@ QString resultText(int code)
 {
     switch (code & 0xff) {
     case SQLITE_FULL: return QStringLiteral("Der Datenträger ist voll.");
-    case SQLITE_IOERR:
-        return QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.");
+    case SQLITE_IOERR: return QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.");
     case SQLITE_CANTOPEN: return QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden.");
     case SQLITE_READONLY: return QStringLiteral("Die Datenbank ist schreibgeschützt.");
     case SQLITE_PERM:

@@ -257,8 +257,8 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
 QString tempDatabaseUnusableMessage(const QString& reason)
 {
     const QChar cr(u'\r');
-    return QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + cr + tempDatabasePath() + cr
-           + reason + cr
+    return QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + cr + tempDatabasePath() + cr + reason
+           + cr
            + QStringLiteral("NRV-Siltavo braucht sie als gewöhnliche Datei. Bitte entfernen Sie, was unter "
                             "diesem Namen liegt (einen Ordner oder eine andere Art von Datei), oder starten Sie "
                             "das Programm aus einem anderen Ordner.");

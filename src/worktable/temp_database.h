@@ -37,11 +37,11 @@ bool opensOwnFile(const QSqlDatabase& db, const QString& path, const platform::F
 
 // What became of the database file at start.
 enum class DatenbankStand {
-    Bereit,           // it has the current layout (kept or created anew)
+    Bereit,                 // it has the current layout (kept or created anew)
     KeineGewoehnlicheDatei, // a folder, a named pipe or a device lies under its name
-    NichtLoeschbar,   // outdated or damaged, and it cannot be deleted
-    NichtAngelegt,    // it could not be created
-    DatentraegerVoll, // it could not be created because the disk is full
+    NichtLoeschbar,         // outdated or damaged, and it cannot be deleted
+    NichtAngelegt,          // it could not be created
+    DatentraegerVoll,       // it could not be created because the disk is full
 };
 
 // Keeps the database when it has the current layout, otherwise deletes it and creates it anew;

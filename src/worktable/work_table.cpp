@@ -70,10 +70,7 @@ struct WorkTable::RowInserter {
             sqlite3_finalize(statement);
     }
 
-    QString error() const
-    {
-        return db ? sqliteMessage(db) : QStringLiteral("Die Datenbank ist nicht erreichbar.");
-    }
+    QString error() const { return db ? sqliteMessage(db) : QStringLiteral("Die Datenbank ist nicht erreichbar."); }
 
     bool prepare(const QSqlDatabase& connection, const QString& sql)
     {

@@ -145,11 +145,16 @@ int reportsWhatItInherited(const QByteArray&, const platform::ChildSender& send)
 
 [[maybe_unused]] const bool testJobs = [] {
     const std::vector<std::pair<const char*, platform::ChildJob>> jobs{
-        {"test-sends", sendsAndFinishes},      {"test-echoes", echoes},
-        {"test-fails", saysWhyItFailed},       {"test-crashes", crashes},
-        {"test-throws", throws},               {"test-waits", waitsWithoutEnd},
-        {"test-loops", sendsOnceThenLoops},    {"test-takes-memory", takesMemoryWithoutEnd},
-        {"test-floods", sendsWithoutEnd},      {"test-inherited", reportsWhatItInherited},
+        {"test-sends", sendsAndFinishes},
+        {"test-echoes", echoes},
+        {"test-fails", saysWhyItFailed},
+        {"test-crashes", crashes},
+        {"test-throws", throws},
+        {"test-waits", waitsWithoutEnd},
+        {"test-loops", sendsOnceThenLoops},
+        {"test-takes-memory", takesMemoryWithoutEnd},
+        {"test-floods", sendsWithoutEnd},
+        {"test-inherited", reportsWhatItInherited},
         {"test-holds-input", holdsItsInput},
     };
     for (const auto& [name, job] : jobs)

@@ -9,6 +9,7 @@
 
 #include "gui/mainwindow/start.h"
 #include "settings/settings_file.h"
+#include "support/file_bytes.h"
 #include "support/named_pipe.h"
 #include "worktable/record_commands.h"
 #include "worktable/table_state.h"
@@ -27,18 +28,8 @@ namespace {
 
 using maintest::sampleRecord;
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using testsupport::fileBytes;
+using testsupport::putFile;
 
 enum class Kind { DanglingLink, Link, HardLink, Folder, Pipe, Oversized };
 
@@ -56,8 +47,8 @@ const char* kindName(Kind kind)
 }
 
 // English words of the system or of SQLite that no message may carry.
-const char* const kEnglish[] = {"error", "No such", "denied", "Is a directory", "database or disk", "File exists",
-                                "Too many", "not supported", "Invalid argument", "exists"};
+const char* const kEnglish[] = {"error",       "No such",  "denied",        "Is a directory",   "database or disk",
+                                "File exists", "Too many", "not supported", "Invalid argument", "exists"};
 
 class OwnFiles : public maintest::MainWindowTest {
 protected:
@@ -98,13 +89,13 @@ protected:
 struct Case {
     QString name;
     Kind kind;
-    bool starts;  // the start goes on to the window
+    bool starts; // the start goes on to the window
 };
 
 TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
 {
-    const QStringList names{QStringLiteral("~Siltavo.LCK"),     QStringLiteral("~Siltavo.TMP"),
-                            QStringLiteral("_NRV_Siltavo.tmp"), QStringLiteral("SILTAVO.GSP"),
+    const QStringList names{QStringLiteral("~Siltavo.LCK"),       QStringLiteral("~Siltavo.TMP"),
+                            QStringLiteral("_NRV_Siltavo.tmp"),   QStringLiteral("SILTAVO.GSP"),
                             QStringLiteral("SILTAVO.GSP.defekt"), QStringLiteral("~Siltavo.RSM"),
                             QStringLiteral("~Siltavo_Z1.TMP")};
     // Names without which the program cannot work end the start when a folder or a pipe takes
@@ -113,8 +104,8 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
                              QStringLiteral("_NRV_Siltavo.tmp")};
     const QByteArray precious = "Gutachten Brunnen 3\n";
     for (const QString& name : names) {
-        for (const Kind kind : {Kind::DanglingLink, Kind::Link, Kind::HardLink, Kind::Folder, Kind::Pipe,
-                                Kind::Oversized}) {
+        for (const Kind kind :
+             {Kind::DanglingLink, Kind::Link, Kind::HardLink, Kind::Folder, Kind::Pipe, Kind::Oversized}) {
             SCOPED_TRACE(name.toStdString() + ": " + kindName(kind));
             TempProgramFolder folder;
             QTemporaryDir elsewhere;
@@ -130,9 +121,7 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
             if (name == QStringLiteral("SILTAVO.GSP.defekt"))
                 putFile(folder.file(QStringLiteral("SILTAVO.GSP")), "kaputt");
             switch (kind) {
-            case Kind::DanglingLink:
-                ASSERT_EQ(::symlink(nativeOther.constData(), nativePath.constData()), 0);
-                break;
+            case Kind::DanglingLink: ASSERT_EQ(::symlink(nativeOther.constData(), nativePath.constData()), 0); break;
             case Kind::Link:
                 putFile(other, precious);
                 ASSERT_EQ(::symlink(nativeOther.constData(), nativePath.constData()), 0);
@@ -141,12 +130,8 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
                 putFile(other, precious);
                 ASSERT_EQ(::link(nativeOther.constData(), nativePath.constData()), 0);
                 break;
-            case Kind::Folder:
-                ASSERT_TRUE(QDir().mkpath(path));
-                break;
-            case Kind::Pipe:
-                ASSERT_TRUE(makeNamedPipe(path));
-                break;
+            case Kind::Folder: ASSERT_TRUE(QDir().mkpath(path)); break;
+            case Kind::Pipe: ASSERT_TRUE(makeNamedPipe(path)); break;
             case Kind::Oversized: {
                 const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 ASSERT_GE(fd, 0);
@@ -172,12 +157,12 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
             }
             // (An earlier damaged copy is never replaced: a hard-linked one keeps both names.)
             if (kind == Kind::HardLink && name != QStringLiteral("SILTAVO.GSP.defekt")) {
-                struct stat info {};
+                struct stat info { };
                 ASSERT_EQ(::stat(nativeOther.constData(), &info), 0);
                 EXPECT_EQ(info.st_nlink, 1u);
             }
             // No link stays under the name.
-            struct stat named {};
+            struct stat named { };
             if (::lstat(nativePath.constData(), &named) == 0) {
                 EXPECT_FALSE(S_ISLNK(named.st_mode));
             }
@@ -190,7 +175,8 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
             if (refused) {
                 ASSERT_EQ(messages.messages.size(), 1);
                 EXPECT_TRUE(messages.messages[0].text.contains(path)) << messages.messages[0].text.toStdString();
-                EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Bitte"))) << messages.messages[0].text.toStdString();
+                EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Bitte")))
+                    << messages.messages[0].text.toStdString();
             }
             // An oversized settings file is set aside, unread, with the one message.
             if (name == QStringLiteral("SILTAVO.GSP") && kind == Kind::Oversized) {

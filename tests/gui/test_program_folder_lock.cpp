@@ -11,6 +11,7 @@
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
+#include "support/file_bytes.h"
 #include "support/named_pipe.h"
 #include "support/temp_program_folder.h"
 
@@ -185,18 +186,47 @@ QByteArray startInput(const QString& folder, const QString& release = {}, const 
            + QByteArray::number(lockRefusedWith);
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::fileBytes;
+using testsupport::putFile;
 
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+// A start's lock step in `folder` in a child, released at once, that keeps what it took until
+// end(): a run of the program in that folder.
+class HeldStart {
+public:
+    HeldStart() = default;
+    HeldStart(const HeldStart&) = delete;
+    HeldStart& operator=(const HeldStart&) = delete;
+    ~HeldStart()
+    {
+        if (go_ >= 0)
+            ::close(go_);
+    }
+    // The child's report ("ran", or "refused" and its message); empty when it did not come.
+    QList<QByteArray> start(const QString& folder)
+    {
+        const QString release = pipes_.filePath(QStringLiteral("los"));
+        if (!makeNamedPipe(release))
+            return {};
+        child_ = std::make_unique<Child>("test-start-in-folder", startInput(folder, release));
+        if (child_->linesUpTo("ready").isEmpty())
+            return {};
+        go_ = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
+        return go_ >= 0 ? child_->linesUpTo("end") : QList<QByteArray>();
+    }
+    // Lets the child end, and with it its lock; whether it ended well.
+    bool end()
+    {
+        if (go_ >= 0)
+            ::close(go_);
+        go_ = -1;
+        return child_ && child_->finished();
+    }
+
+private:
+    QTemporaryDir pipes_;
+    std::unique_ptr<Child> child_;
+    int go_ = -1;
+};
 
 class ProgramFolderLock : public ::testing::Test {
 protected:
@@ -331,15 +361,8 @@ TEST_F(ProgramFolderLock, ASecondStartWhileTheQuestionIsOpen)
 TEST_F(ProgramFolderLock, ACopiedFolderStarts)
 {
     TempProgramFolder original;
-    QTemporaryDir pipes;
-    const QString release = pipes.filePath(QStringLiteral("los"));
-    ASSERT_TRUE(makeNamedPipe(release));
-    Child running("test-start-in-folder", startInput(original.path(), release));
-    ASSERT_FALSE(running.linesUpTo("ready").isEmpty());
-    const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(go, 0);
-    const QList<QByteArray> first = running.linesUpTo("end");
-    ASSERT_EQ(first.value(0), "ran");
+    HeldStart running;
+    ASSERT_EQ(running.start(original.path()).value(0), "ran");
 
     const QByteArray copied = fileBytes(original.file(QStringLiteral("~Siltavo.LCK")));
     putFile(lockPath(), copied);
@@ -375,8 +398,7 @@ TEST_F(ProgramFolderLock, ACopiedFolderStarts)
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits")));
     EXPECT_EQ(fileBytes(original.file(QStringLiteral("~Siltavo.LCK"))), copied);
     platform::setProgramFolder(folder.path());
-    ::close(go);
-    EXPECT_TRUE(running.finished());
+    EXPECT_TRUE(running.end());
 }
 
 // A lock file held by a process that is not this program: one message says that another process
@@ -465,7 +487,7 @@ TEST_F(ProgramFolderLock, ALinkIsReplacedAFolderOrPipeIsRefusedAndWhatItNamesSta
         EXPECT_EQ(mainwindow::lockProgramFolder(lock), c.runs);
         if (c.runs) {
             EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
-            struct stat info {};
+            struct stat info { };
             ASSERT_EQ(::lstat(QFile::encodeName(lockPath()).constData(), &info), 0);
             EXPECT_TRUE(S_ISREG(info.st_mode));
             EXPECT_EQ(info.st_nlink, 1u);
@@ -541,7 +563,7 @@ void copyWithHardLinks(const QString& from, const QString& to)
 
 struct stat statOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     ::lstat(QFile::encodeName(path).constData(), &info);
     return info;
 }
@@ -562,14 +584,8 @@ TEST_F(ProgramFolderLock, AHardLinkedCopyOfAStoppedFolderStarts)
     const QString copyLock = copy + QStringLiteral("/~Siltavo.LCK");
     ASSERT_EQ(statOf(copyLock).st_nlink, 2u);
 
-    QTemporaryDir pipes;
-    const QString release = pipes.filePath(QStringLiteral("los"));
-    ASSERT_TRUE(makeNamedPipe(release));
-    Child inCopy("test-start-in-folder", startInput(copy, release));
-    ASSERT_FALSE(inCopy.linesUpTo("ready").isEmpty());
-    const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(go, 0);
-    const QList<QByteArray> lines = inCopy.linesUpTo("end");
+    HeldStart inCopy;
+    const QList<QByteArray> lines = inCopy.start(copy);
     ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[0], "ran");
     EXPECT_EQ(fileBytes(lockPath()), original);
@@ -587,8 +603,7 @@ TEST_F(ProgramFolderLock, AHardLinkedCopyOfAStoppedFolderStarts)
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits mit diesem Programmordner")));
     platform::setProgramFolder(folder.path());
-    ::close(go);
-    EXPECT_TRUE(inCopy.finished());
+    EXPECT_TRUE(inCopy.end());
 }
 
 // Two starts released at one moment through the two names of a hard-linked lock file: the lock
@@ -652,14 +667,8 @@ TEST_F(ProgramFolderLock, TwoStartsThroughTheTwoNamesOfAHardLinkedLockFile)
 TEST_F(ProgramFolderLock, AHardLinkedCopyOfARunningFolderWaitsForIt)
 {
     TempProgramFolder original;
-    QTemporaryDir pipes;
-    const QString release = pipes.filePath(QStringLiteral("los"));
-    ASSERT_TRUE(makeNamedPipe(release));
-    Child running("test-start-in-folder", startInput(original.path(), release));
-    ASSERT_FALSE(running.linesUpTo("ready").isEmpty());
-    const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(go, 0);
-    ASSERT_EQ(running.linesUpTo("end").value(0), "ran");
+    HeldStart running;
+    ASSERT_EQ(running.start(original.path()).value(0), "ran");
     const QString originalLock = original.file(QStringLiteral("~Siltavo.LCK"));
     const QByteArray bytes = fileBytes(originalLock);
 
@@ -679,8 +688,7 @@ TEST_F(ProgramFolderLock, AHardLinkedCopyOfARunningFolderWaitsForIt)
         EXPECT_TRUE(text.contains(copy));
         EXPECT_EQ(fileBytes(originalLock), bytes);
     }
-    ::close(go);
-    EXPECT_TRUE(running.finished());
+    EXPECT_TRUE(running.end());
     messages.messages.clear();
     std::unique_ptr<mainwindow::ProgramFolderLock> lock;
     EXPECT_TRUE(mainwindow::lockProgramFolder(lock));

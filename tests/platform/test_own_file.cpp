@@ -4,6 +4,7 @@
 // reason.
 #include "platform/own_file.h"
 
+#include "support/file_bytes.h"
 #include "support/named_pipe.h"
 
 #include <QDir>
@@ -22,22 +23,12 @@ namespace {
 
 using namespace platform;
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using testsupport::fileBytes;
+using testsupport::putFile;
 
 struct stat lstatOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     ::lstat(QFile::encodeName(path).constData(), &info);
     return info;
 }
@@ -46,9 +37,9 @@ struct stat lstatOf(const QString& path)
 struct Case {
     const char* what;
     std::function<void(const QString& name, const QString& other)> make;
-    bool opens;        // the open succeeds (and the name is then a regular file of one name)
-    QString reason;    // the reason of a refused open
-    QByteArray kept;   // what the open gives (the old bytes of the name)
+    bool opens;      // the open succeeds (and the name is then a regular file of one name)
+    QString reason;  // the reason of a refused open
+    QByteArray kept; // what the open gives (the old bytes of the name)
 };
 
 const QByteArray kPrecious = "Gutachten Brunnen 3\n";
@@ -61,24 +52,37 @@ std::vector<Case> cases()
     return {
         {"nothing", [](const QString&, const QString&) {}, true, {}, {}},
         {"a regular file", [](const QString& name, const QString&) { putFile(name, "eigen"); }, true, {}, "eigen"},
-        {"a dangling link into another folder", [&](const QString& name, const QString& other) { link(other, name); },
-         true, {}, {}},
+        {"a dangling link into another folder",
+         [&](const QString& name, const QString& other) { link(other, name); },
+         true,
+         {},
+         {}},
         {"a link to a file in another folder",
          [&](const QString& name, const QString& other) {
              putFile(other, kPrecious);
              link(other, name);
          },
-         true, {}, {}},
+         true,
+         {},
+         {}},
         {"a hard link of a file in another folder",
          [](const QString& name, const QString& other) {
              putFile(other, kPrecious);
              ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0);
          },
-         true, {}, kPrecious},
-        {"a folder", [](const QString& name, const QString&) { ASSERT_TRUE(QDir().mkpath(name)); }, false,
-         QStringLiteral("Das ist ein Ordner, keine Datei."), {}},
-        {"a named pipe", [](const QString& name, const QString&) { ASSERT_TRUE(makeNamedPipe(name)); }, false,
-         QStringLiteral("Das ist keine gewöhnliche Datei."), {}},
+         true,
+         {},
+         kPrecious},
+        {"a folder",
+         [](const QString& name, const QString&) { ASSERT_TRUE(QDir().mkpath(name)); },
+         false,
+         QStringLiteral("Das ist ein Ordner, keine Datei."),
+         {}},
+        {"a named pipe",
+         [](const QString& name, const QString&) { ASSERT_TRUE(makeNamedPipe(name)); },
+         false,
+         QStringLiteral("Das ist keine gewöhnliche Datei."),
+         {}},
     };
 }
 

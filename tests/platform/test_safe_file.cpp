@@ -149,7 +149,8 @@ TEST(SafeFileWriter, EveryFailureKeepsTheOldFileAndLeavesNoScratchFile)
         {"disk full at once", {0, false, false}, full},
         {"disk full in the middle of a write", {12345, false, false}, full},
         {"disk full one byte short", {19999, false, false}, full},
-        {"sync fails", {-1, true, false},
+        {"sync fails",
+         {-1, true, false},
          QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.")},
         {"rename fails", {-1, false, true}, QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner.")},
     };

@@ -415,7 +415,8 @@ TEST_F(TempDatabase, TwoProgramsWhoseDatabasesAreLinkedKeepTheirOwnTables)
         first.setArguments({QString::fromLatin1(platform::kChildMarker), QStringLiteral("test-table-in-folder"),
                             QString::number(QCoreApplication::applicationPid())});
         first.start();
-        first.write(platform::childFrame({}, QFile::encodeName(firstFolder.path()) + '\n' + QFile::encodeName(release)));
+        first.write(
+            platform::childFrame({}, QFile::encodeName(firstFolder.path()) + '\n' + QFile::encodeName(release)));
         first.closeWriteChannel();
         QByteArray received;
         ASSERT_TRUE(childLinesUpTo(first, received, "ready\n").contains("ready")) << "the first program did not start";
@@ -432,11 +433,11 @@ TEST_F(TempDatabase, TwoProgramsWhoseDatabasesAreLinkedKeepTheirOwnTables)
         TabelleNeuLaden();
         EXPECT_EQ(numbersInTable(), (std::vector<int>{1, 2}));
         EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
-        struct stat own {};
+        struct stat own { };
         ASSERT_EQ(::lstat(to.constData(), &own), 0);
         EXPECT_TRUE(S_ISREG(own.st_mode));
         EXPECT_EQ(own.st_nlink, 1u);
-        struct stat theirs {};
+        struct stat theirs { };
         ASSERT_EQ(::lstat(from.constData(), &theirs), 0);
         EXPECT_NE(own.st_ino, theirs.st_ino);
         EXPECT_EQ(theirs.st_nlink, 1u);

@@ -77,12 +77,11 @@ LeftoverWorkFile rescueLeftoverWorkFile()
                                      "läuft (Prozess %1 auf diesem Computer); seine Arbeitsdatei stammt von dort. ")
                               .arg(original)
                           + rescued
-                : why.isEmpty()
-                    ? QStringLiteral("Die letzte Sitzung wurde nicht regulär beendet. ") + rescued
-                    : QStringLiteral("Beim Beenden der letzten Sitzung konnten die Datensätze nicht in die "
-                                     "Wiederaufnahme-Datei geschrieben werden:")
-                          + CR + why + CR
-                          + QStringLiteral("Sie sind in der Arbeitsdatei erhalten geblieben. ") + rescued,
+                : why.isEmpty() ? QStringLiteral("Die letzte Sitzung wurde nicht regulär beendet. ") + rescued
+                                : QStringLiteral("Beim Beenden der letzten Sitzung konnten die Datensätze nicht in die "
+                                                 "Wiederaufnahme-Datei geschrieben werden:")
+                                      + CR + why + CR
+                                      + QStringLiteral("Sie sind in der Arbeitsdatei erhalten geblieben. ") + rescued,
                 platform::MessageIcon::Information);
         return LeftoverWorkFile::Moved;
     }
@@ -275,7 +274,7 @@ bool folderTakesFiles(const QString& folder)
 // for good. A failure leaves the umask's permissions: no data at stake.
 void openToTheFolderWriters(int fd, const QByteArray& folder)
 {
-    struct stat room {};
+    struct stat room { };
     mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
     if (::stat(folder.constData(), &room) == 0)
         mode |= room.st_mode & (S_IWGRP | S_IWOTH);
@@ -295,7 +294,7 @@ int openLockFile(const QByteArray& path, const QByteArray& folder)
 {
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 10; ++attempt) {
-        struct stat named {};
+        struct stat named { };
         if (::lstat(path.constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
             if (::unlink(path.constData()) != 0 && errno != ENOENT)
                 return -1;
@@ -305,14 +304,14 @@ int openLockFile(const QByteArray& path, const QByteArray& folder)
         if (fd >= 0)
             break;
         if (errno == ELOOP)
-            continue;   // a link came meanwhile: it goes in the next round
+            continue; // a link came meanwhile: it goes in the next round
         if (errno != ENOENT)
             return -1;
         fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
         if (fd >= 0)
             openToTheFolderWriters(fd, folder);
         else if (errno != EEXIST)
-            return -1;   // EEXIST: another start made it meanwhile; open that one
+            return -1; // EEXIST: another start made it meanwhile; open that one
     }
     if (fd < 0)
         return -1;
@@ -335,15 +334,15 @@ bool sameFile(const struct stat& a, const struct stat& b)
 // Whether the lock file open as `fd` has more than one name (a hard-linked copy of the folder).
 bool hasSecondName(int fd)
 {
-    struct stat info {};
+    struct stat info { };
     return ::fstat(fd, &info) == 0 && info.st_nlink > 1;
 }
 
 // Whether `path` still names the file open as `fd`.
 bool stillNamed(int fd, const QByteArray& path)
 {
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened { };
+    struct stat named { };
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named);
 }
 
@@ -452,11 +451,13 @@ void sayHeld(int fd, const QString& path)
     QString openedAs;
     const long holder = platform::lockHolder(path, &openedAs);
     const bool otherComputer = !content.host.isEmpty() && content.host != QSysInfo::machineHostName();
-    const bool thisProgram = holder != 0 ? platform::processRunsThisProgram(holder)
-                                         : !otherComputer && platform::processRunsThisProgram(static_cast<long>(content.pid));
+    const bool thisProgram = holder != 0
+                                 ? platform::processRunsThisProgram(holder)
+                                 : !otherComputer && platform::processRunsThisProgram(static_cast<long>(content.pid));
     // A run through another name of a hard-linked lock file runs in the folder of that name.
-    if (thisProgram && !openedAs.isEmpty() && QFileInfo(folderOf(openedAs)).canonicalFilePath()
-                                                   != QFileInfo(platform::programFolder()).canonicalFilePath())
+    if (thisProgram && !openedAs.isEmpty()
+        && QFileInfo(folderOf(openedAs)).canonicalFilePath()
+               != QFileInfo(platform::programFolder()).canonicalFilePath())
         sayRunningInTheOriginal(QDir::toNativeSeparators(folderOf(openedAs)));
     else if (thisProgram)
         sayRunning(QString());
@@ -515,16 +516,14 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
         }
         if (state == platform::FileLock::Unsupported || stillNamed(fd, nativePath))
             break;
-        held.reset();   // the name names another file now: open that one
+        held.reset(); // the name names another file now: open that one
     }
     if (!held)
         return false;
     const int fd = held->descriptor();
 
     switch (state) {
-    case platform::FileLock::Held:
-        sayHeld(fd, path);
-        return false;
+    case platform::FileLock::Held: sayHeld(fd, path); return false;
     case platform::FileLock::Unsupported:
         // No lock to be had: whether another run works here cannot be known. The user decides.
         held.reset();
@@ -587,7 +586,7 @@ bool workFileCanBeHad()
         return true;
     }
     if (errno == ENOENT)
-        return true;   // the load creates it
+        return true; // the load creates it
     if (errno == EROFS || !folderWritable(platform::programFolder()))
         sayFolderReadOnly();
     else

@@ -41,7 +41,7 @@ QString lockFilePath();
 // of a hard-linked file, which gets a file of its own before its content is written).
 class ProgramFolderLock {
 public:
-    explicit ProgramFolderLock(int fd) : fd_(fd) {}
+    explicit ProgramFolderLock(int fd) : fd_(fd) { }
     ~ProgramFolderLock();
     ProgramFolderLock(const ProgramFolderLock&) = delete;
     ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;

@@ -28,7 +28,7 @@ namespace {
 // Keeps the program folder's lock as long as the main window lives.
 class LockHolder : public QObject {
 public:
-    LockHolder(QObject* owner, std::unique_ptr<ProgramFolderLock> lock) : QObject(owner), lock_(std::move(lock)) {}
+    LockHolder(QObject* owner, std::unique_ptr<ProgramFolderLock> lock) : QObject(owner), lock_(std::move(lock)) { }
 
 private:
     std::unique_ptr<ProgramFolderLock> lock_;
@@ -53,14 +53,11 @@ std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSe
     // the start, as a full folder does, and so does a name under which no database can be made.
     QString reason;
     switch (worktable::TempDatenbankBereitstellen(&reason)) {
-    case worktable::DatenbankStand::DatentraegerVoll:
-        sayProgramFolderFull();
-        return nullptr;
+    case worktable::DatenbankStand::DatentraegerVoll: sayProgramFolderFull(); return nullptr;
     case worktable::DatenbankStand::KeineGewoehnlicheDatei:
         sayStartProblem(worktable::tempDatabaseUnusableMessage(reason));
         return nullptr;
-    default:
-        break;
+    default: break;
     }
 
     settings::ProgrammInitialisieren();
