@@ -149,7 +149,7 @@ private:
     qsizetype written_ = 0;
 };
 
-// Reading: first the resident memory the child holds once started (from which its growth is
+// Reading: first the resident memory the child holds with its input read (from which its growth is
 // measured), then its answer, which goes to the receiver as long as the output limit holds.
 class AnswerReader {
 public:

@@ -21,7 +21,7 @@ namespace exchange {
 struct ChildLimits {
     // Seconds the child may go without sending anything.
     double quietSeconds = 30.0;
-    // Bytes of memory the child may take beyond what the program held when it started it.
+    // Bytes of memory the child may take beyond what it holds with its input read.
     int64_t extraMemoryBytes = int64_t{1} << 30;
     // Bytes the child may send in all (the text imports' limit of 1 GB).
     int64_t outputBytes = int64_t{1} << 30;

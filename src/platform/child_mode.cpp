@@ -167,12 +167,6 @@ int runChildJob(int argc, char** argv)
         ::close(devnull);
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
         ::_exit(3);
-    // First the memory the child holds once started, from which the parent measures its growth.
-    QByteArray started;
-    appendNumber(started, statmBytes(::getpid(), 1));
-    if (!posix::writeAll(reply, started.constData(), started.size()))
-        ::_exit(3);
-
     FrameHeader header;
     if (!readHeader(header))
         ::_exit(3);
@@ -184,6 +178,12 @@ int runChildJob(int argc, char** argv)
         if (!posix::readAll(STDIN_FILENO, input.data(), header.inputSize))
             ::_exit(3);
         ::close(STDIN_FILENO);
+        // First the memory the child holds with its input read, from which the parent measures
+        // its growth: the input is the job's own, and its own limit above adds it already.
+        QByteArray started;
+        appendNumber(started, statmBytes(::getpid(), 1));
+        if (!posix::writeAll(reply, started.constData(), started.size()))
+            ::_exit(3);
         status = found->second(input, [reply](const QByteArray& bytes) {
             return posix::writeAll(reply, bytes.constData(), bytes.size());
         });

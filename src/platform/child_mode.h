@@ -46,7 +46,7 @@ struct ChildSelfLimits {
     int64_t cpuSeconds = 0;        // processor time; 0 none
 };
 
-// The child's answer begins with the resident memory it holds once started (8 bytes), then
+// The child's answer begins with the resident memory it holds once its input is read (8 bytes), then
 // what its job sends.
 constexpr int kChildStartBytes = 8;
 int64_t childStartNumber(const char* bytes);

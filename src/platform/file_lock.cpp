@@ -17,6 +17,10 @@ namespace {
 
 FileLock lockWhole(int fd, short type)
 {
+    if (const int refused = valueInForce<SimulatedLockFaults>().refuseWith; refused != 0) {
+        errno = refused;
+        return FileLock::Unsupported;
+    }
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
@@ -71,8 +75,9 @@ bool fdHoldsExclusiveLock(const char* pid, const char* fd)
     return held;
 }
 
-// Whether process `pid` has the file `target` open with an exclusive lock on that open.
-bool processHoldsLock(const char* pid, const struct stat& target)
+// Whether process `pid` has the file `target` open with an exclusive lock on that open; *openedAs
+// gets the name under which it opened it.
+bool processHoldsLock(const char* pid, const struct stat& target, QString* openedAs)
 {
     char folder[512];
     if (!procPath(folder, "/proc/%s/fd", pid))
@@ -91,6 +96,12 @@ bool processHoldsLock(const char* pid, const struct stat& target)
         char path[512];
         struct stat open {};
         held = procPath(path, "/proc/%s/fd/%s", pid, entry->d_name) && ::stat(path, &open) == 0 && sameFile(open, target) && fdHoldsExclusiveLock(pid, entry->d_name);
+        if (held && openedAs) {
+            char name[4096];
+            const ssize_t n = ::readlink(path, name, sizeof name);
+            if (n > 0 && n < static_cast<ssize_t>(sizeof name))
+                *openedAs = QFile::decodeName(QByteArray(name, n));
+        }
     }
     ::closedir(fds);
     return held;
@@ -166,7 +177,7 @@ bool processRunsThisProgram(long pid)
     return hidden && !name.isEmpty() && name == procLine("/proc/self/comm");
 }
 
-long lockHolder(const QString& path)
+long lockHolder(const QString& path, QString* openedAs)
 {
     struct stat target {};
     if (::stat(QFile::encodeName(path).constData(), &target) != 0)
@@ -182,7 +193,7 @@ long lockHolder(const QString& path)
             break;
         if (!isNumber(entry->d_name))
             continue;
-        if (processHoldsLock(entry->d_name, target))
+        if (processHoldsLock(entry->d_name, target, openedAs))
             holder = std::strtol(entry->d_name, nullptr, 10);
     }
     ::closedir(processes);

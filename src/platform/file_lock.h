@@ -8,6 +8,8 @@
 // program on another computer sees them too. An exclusive lock needs a descriptor open for
 // writing (NFS grants it only then); a shared one is enough to learn that nobody holds an
 // exclusive one, and needs only a descriptor open for reading.
+#include "platform/service_slot.h"
+
 #include <QString>
 
 namespace platform {
@@ -18,20 +20,32 @@ enum class FileLock {
     Unsupported, // the file system keeps no locks (errno says why)
 };
 
-// Takes an exclusive lock on the whole file open as `fd`, without waiting.
+// Takes an exclusive lock on the whole file open as `fd`, without waiting. On Unsupported errno
+// says why (ENOLCK: a network share whose lock service is down; EINVAL, ...).
 FileLock lockExclusively(int fd);
 // Takes a shared lock on the whole file open as `fd`, without waiting: Taken means that nobody
 // holds an exclusive lock on it now.
 FileLock lockShared(int fd);
 
 // The process id of a process that holds an exclusive lock on the file at `path`; 0 when there
-// is none or none can be seen (another user's processes, another computer's).
-long lockHolder(const QString& path);
+// is none or none can be seen (another user's processes, another computer's). *openedAs, when
+// given, gets the name under which the holder opened the file (another name of a hard-linked
+// file shows there), or stays empty.
+long lockHolder(const QString& path, QString* openedAs = nullptr);
 
 // Whether process `pid` runs this program: the same executable file, or the same path (this
 // program's executable replaced by an update while the other ran), or, for a process whose
 // executable this user may not see (another user's), the same process name. Only for the words
 // of a message: whose lock a held lock file is.
 bool processRunsThisProgram(long pid);
+
+// A refusal of the file system that tests simulate, as a network share whose lock service is
+// down answers: every lock taken while the value is in force fails with `refuseWith` (ENOLCK,
+// EINVAL, ...) as the file system's error; 0 simulates nothing. A value kept the way of
+// platform/service_slot.h.
+struct SimulatedLockFaults {
+    int refuseWith = 0;
+};
+using ScopedLockFaults = ScopedValue<SimulatedLockFaults>;
 
 } // namespace platform

@@ -188,27 +188,64 @@ int removeAbandonedScratchFiles(const QString& target, qint64 beforeNs)
     return removed;
 }
 
+namespace {
+
+// The reasons of failed file operations in German words of our own: a user under any locale
+// reads them so.
+struct ErrorText {
+    int code;
+    const char* text;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {ENOENT, "Die Datei oder der Ordner wurde nicht gefunden."},
+    {EACCES, "Keine Berechtigung für diese Datei oder diesen Ordner."},
+    {EPERM, "Keine Berechtigung für diese Datei oder diesen Ordner."},
+    {EROFS, "Das Laufwerk ist schreibgeschützt."},
+    {ENOSPC, "Der Datenträger ist voll."},
+    {EDQUOT, "Der Datenträger ist voll."},
+    {EISDIR, "Das ist ein Ordner, keine Datei."},
+    {ENOTDIR, "Ein Teil des Pfades ist kein Ordner."},
+    {ELOOP, "Der Pfad führt über zu viele oder im Kreis laufende Verknüpfungen."},
+    {ENAMETOOLONG, "Der Dateiname ist zu lang."},
+    {EIO, "Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten."},
+    {EEXIST, "Die Datei ist bereits vorhanden."},
+    {EFBIG, "Die Datei ist zu groß für den Datenträger."},
+    {EMFILE, "Das Programm hat zu viele Dateien zugleich geöffnet."},
+    {ENFILE, "Im System sind zu viele Dateien zugleich geöffnet."},
+    {ENOLCK, "Das Dateisystem kann die Datei nicht sperren (auf einem Netzlaufwerk etwa, dessen "
+             "Sperrdienst nicht läuft)."},
+    {EINVAL, "Das Dateisystem unterstützt diesen Vorgang nicht."},
+    {ENOTSUP, "Das Dateisystem unterstützt diesen Vorgang nicht."},
+    {EBUSY, "Die Datei wird gerade von einem anderen Vorgang verändert."},
+    {ETXTBSY, "Die Datei wird gerade von einem anderen Vorgang verändert."},
+    {EAGAIN, "Die Datei ist von einem anderen Prozess gesperrt."},
+    {EXDEV, "Die Datei liegt auf einem anderen Datenträger."},
+    {ENXIO, "Das Gerät oder die Adresse ist nicht vorhanden."},
+    {ENODEV, "Das Gerät oder die Adresse ist nicht vorhanden."},
+    {EBADF, "Die Datei ist nicht geöffnet."},
+    {ENOMEM, "Der Arbeitsspeicher reicht nicht aus."},
+    {ESTALE, "Die Datei auf dem Netzlaufwerk ist nicht mehr gültig."},
+    {ETIMEDOUT, "Das Netzlaufwerk antwortet nicht."},
+    {EINTR, "Der Vorgang wurde unterbrochen."},
+};
+
+} // namespace
+
 QString systemErrorText(int code)
 {
-    switch (code) {
-    case ENOENT: return QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden.");
-    case EACCES:
-    case EPERM: return QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner.");
-    case EROFS: return QStringLiteral("Das Laufwerk ist schreibgeschützt.");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("Der Datenträger ist voll.");
-    case EISDIR: return QStringLiteral("Das ist ein Ordner, keine Datei.");
-    case ELOOP: return QStringLiteral("Der Pfad führt über zu viele oder im Kreis laufende Verknüpfungen.");
-    case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
-    default: return qt_error_string(code);
+    for (const ErrorText& known : kErrorTexts) {
+        if (known.code == code)
+            return QString::fromUtf8(known.text);
     }
+    // A cause we have no words for is named by its number, never in the system's (English) words.
+    return QStringLiteral("Das Betriebssystem meldet den Fehler Nr. %1.").arg(code);
 }
 
 QString systemErrorText(const QString& systemText)
 {
-    for (const int code : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR, ELOOP, ENAMETOOLONG}) {
-        if (systemText == qt_error_string(code))
-            return systemErrorText(code);
+    for (const ErrorText& known : kErrorTexts) {
+        if (systemText == qt_error_string(known.code))
+            return systemErrorText(known.code);
     }
     return systemText;
 }
@@ -395,15 +432,19 @@ QString writeFailureMessage(const SafeFileWriter& writer)
                                      : QStringLiteral("Es wurde keine Datei angelegt."));
 }
 
-bool RegularFileReader::open(const QString& path)
+bool RegularFileReader::open(const QString& path, LinkedFile links)
 {
     close();
     error_.clear();
     // Non-blocking, so that a named pipe without a writer does not hold us up; the type is
     // then checked on the open file itself.
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
+                                                            | (links == LinkedFile::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        error_ = systemError(errno);
+        // A link refused under a name of the program's own is no loop of links.
+        error_ = links == LinkedFile::Refuse && errno == ELOOP
+                     ? QStringLiteral("Unter diesem Namen liegt eine Verknüpfung, keine Datei des Programms.")
+                     : systemError(errno);
         return false;
     }
     struct stat info {};

@@ -22,11 +22,12 @@
 
 namespace platform {
 
-// The reason of a failed file operation for a message: the common causes (not found, no
-// permission, read-only, disk full, a folder) in German words of our own, any other in the
-// system's words.
+// The reason of a failed file operation for a message, in German words of our own whatever the
+// locale (not found, no permission, read-only, disk full, a folder, an input/output error, ...);
+// a cause without words of ours is named by its number.
 QString systemErrorText(int errnoCode);
-// The same for a reason Qt gives in the system's words (QFileDevice::errorString()).
+// The same for a reason Qt gives in the system's words (QFileDevice::errorString()); a text
+// that is no system error's stays as it is.
 QString systemErrorText(const QString& systemText);
 
 // How a save treats a target that is a symbolic link.
@@ -117,6 +118,9 @@ struct SimulatedWriteFaults {
 // platform/service_slot.h; none are simulated otherwise).
 using ScopedWriteFaults = ScopedValue<SimulatedWriteFaults>;
 
+// Whether a reader follows a symbolic link to the file it names.
+enum class LinkedFile { Follow, Refuse };
+
 class RegularFileReader {
 public:
     RegularFileReader() = default;
@@ -125,8 +129,9 @@ public:
     RegularFileReader& operator=(const RegularFileReader&) = delete;
 
     // Opens `path` for reading when it is a regular file; anything else is refused without
-    // blocking. False with errorString() set otherwise.
-    bool open(const QString& path);
+    // blocking. False with errorString() set otherwise. The program's own files are read only
+    // under their own names (Refuse: a link under the name is refused with ELOOP).
+    bool open(const QString& path, LinkedFile links = LinkedFile::Follow);
     void close();
     bool isOpen() const { return fd_ >= 0; }
 

@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "platform/posix_io.h"
 #include "platform/program_folder.h"
+#include "platform/own_file.h"
 #include "platform/safe_file.h"
 #include "records/program_state.h"
 
@@ -25,6 +26,7 @@ bool RecordFile::open(const QString& path, Mode mode)
 {
     close();
     writeError_ = 0;
+    error_.clear();
     path_ = path;
     // Unbuffered: every record goes straight to the operating system, so another reader of
     // the same file (a copy, a second handle) always sees what was written. Records are read
@@ -32,16 +34,29 @@ bool RecordFile::open(const QString& path, Mode mode)
     const bool writing = mode == Mode::ReadWrite;
     const QIODevice::OpenMode flags = (writing ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
     // Only a regular file is opened: a named pipe or a device under the name would block the
-    // program or answer with anything. A file written in place (the work file) is never reached
-    // through a link: the records would land in whatever the link names.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          (writing ? O_RDWR | O_CREAT | O_NOFOLLOW : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                          0666);
+    // program or answer with anything. A file written in place (the work file, the import's
+    // scratch file: the program's own) is opened by the rule of platform/own_file.h: never
+    // through a link, and never as one name of a file with two.
+    int fd = -1;
+    if (writing) {
+        fd = platform::openOwnFile(path, platform::OwnFileOpen::ReadWriteCreate, &error_);
+    } else {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat info { };
+        if (fd < 0)
+            error_ = platform::systemErrorText(errno);
+        else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+                 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            error_ = S_ISDIR(info.st_mode) ? platform::systemErrorText(EISDIR)
+                                           : QStringLiteral("Das ist keine gewöhnliche Datei.");
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
-        || !file_.open(fd, flags, QFileDevice::AutoCloseHandle)) {
+    if (!file_.open(fd, flags, QFileDevice::AutoCloseHandle)) {
+        error_ = platform::systemErrorText(file_.errorString());
         ::close(fd);
         return false;
     }
@@ -258,16 +273,24 @@ QString KompaktierungsDateiPfad()
     return work.left(work.size() - 4) + QStringLiteral("_Z1.TMP");
 }
 
+QString workFileFailureMessage(const QString& path, const QString& reason)
+{
+    const QChar cr('\r');
+    return QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:") + cr + path + cr + reason + cr
+           + QStringLiteral("NRV-Siltavo braucht sie als gewöhnliche Datei. Bitte entfernen Sie, was unter "
+                            "diesem Namen liegt (einen Ordner oder eine andere Art von Datei), oder starten "
+                            "Sie das Programm aus einem anderen Ordner.");
+}
+
 bool ArbeitsdateiOeffnen()
 {
     const QString path = ArbeitsdateiPfad();
     if (workFile().isOpen() && workFile().path() == path)
         return true;
     if (!workFile().open(path)) {
-        platform::messageService().show(
-            QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:") + QChar('\r') + path,
-            zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
-            platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+        platform::messageService().show(workFileFailureMessage(path, workFile().errorString()), zustand().ProgrammTitel,
+                                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
+                                        platform::MessageAnswer::Ok);
         return false;
     }
     zustand().ArbeitsdateiNr = 1;
@@ -366,8 +389,13 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
             showCopyFailure(text);
         return false;
     };
+    // The program's own files are read only under their own names, as they are written.
+    const auto ownFile = [](const QString& path) {
+        return samePath(path, ArbeitsdateiPfad()) || samePath(path, WiederaufnahmeDateiPfad())
+               || samePath(path, KompaktierungsDateiPfad());
+    };
     platform::RegularFileReader in;
-    if (!in.open(source))
+    if (!in.open(source, ownFile(source) ? platform::LinkedFile::Refuse : platform::LinkedFile::Follow))
         return failure(readFailureMessage(source, in.errorString()), in.errorString());
 
     const bool appending = append == kTrue;
@@ -384,10 +412,8 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
     // The records go into a new file beside the target, which replaces the target only when
     // it is complete and on the disk. The source is streamed: memory does not grow with it.
     // The program's own files are never written through a link planted under their names.
-    const bool ownFile = samePath(target, ArbeitsdateiPfad()) || samePath(target, WiederaufnahmeDateiPfad())
-                         || samePath(target, KompaktierungsDateiPfad());
-    platform::SafeFileWriter out(target, ownFile ? platform::LinkedTarget::Replace
-                                                 : platform::LinkedTarget::WriteThrough);
+    platform::SafeFileWriter out(target, ownFile(target) ? platform::LinkedTarget::Replace
+                                                         : platform::LinkedTarget::WriteThrough);
     QString readFailure; // set when a file to be read fails; else a failure is the writer's
     QString readReason;  // its reason alone
     bool ok = out.open();

@@ -15,12 +15,17 @@ namespace records {
 // One open record file.
 class RecordFile {
 public:
-    // Opens for reading and writing (a missing file is created empty), or read-only.
+    // Opens for reading and writing (a missing file is created empty), or read-only. Record
+    // files opened this way are the program's own (the work file, the import's scratch file):
+    // never reached through a link, and a hard-linked one is made a file of its own before it
+    // is opened for writing (platform/own_file.h). Only a regular file is opened.
     enum class Mode { ReadWrite, ReadOnly };
     bool open(const QString& path, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return file_.isOpen(); }
     QString path() const { return path_; }
+    // Why the last open() failed, in German words (platform::systemErrorText).
+    QString errorString() const { return error_; }
 
     // Number of whole records; a trailing part shorter than one record is not a record.
     int32_t count() const;
@@ -74,6 +79,7 @@ private:
 
     QFile file_;
     QString path_;   // as given to open(), kept after close()
+    QString error_;
     qint64 size_ = 0; // bytes in the file, kept here so that reads and writes need no stat call
     int batchDepth_ = 0;
     int writeError_ = 0;
@@ -97,8 +103,10 @@ QString WiederaufnahmeDateiPfad();
 QString KompaktierungsDateiPfad();
 
 // Opens the work file (a missing file is created). Returns true when it is open; when it cannot
-// be opened, says so once in a message box and returns false.
+// be opened, says so once in a message box (workFileFailureMessage) and returns false.
 bool ArbeitsdateiOeffnen();
+// The one message for a work file that cannot be opened: the file, the cause and the remedy.
+QString workFileFailureMessage(const QString& path, const QString& reason);
 // Closes the work file when it is open; closing twice is harmless.
 void ArbeitsdateiSchliessen();
 bool ArbeitsdateiOffen();

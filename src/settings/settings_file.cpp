@@ -18,6 +18,9 @@
 #include <cstring>
 #include <vector>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 namespace settings {
 
 namespace {
@@ -442,14 +445,28 @@ DecodeResult decodeSettingsRecord(const QByteArray& data, Einstellungen& e)
     return DecodeResult::Ok;
 }
 
+namespace {
+
+// Whether a name is taken by anything but a symbolic link (dangling or not): a link under a name
+// of the program's own is replaced, never followed.
+bool nameTaken(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode);
+}
+
+} // namespace
+
 QString damagedSettingsCopyPath()
 {
+    // A name that holds a file (an earlier copy) is passed over; one that holds a link is taken,
+    // and the copy replaces the link: it never lands where the link leads.
     QString first = settingsFilePath() + QStringLiteral(".defekt");
-    if (!QFile::exists(first))
+    if (!nameTaken(first))
         return first;
     for (int n = 2;; ++n) {
         QString next = first + QString::number(n);
-        if (!QFile::exists(next))
+        if (!nameTaken(next))
             return next;
     }
 }
@@ -458,14 +475,20 @@ void EinstellungenLaden()
 {
     const QString path = settingsFilePath();
     QByteArray data;
+    bool oversized = false;
     {
-        // Only a regular file is read: a named pipe under the name would block the start.
+        // Only a regular file under its own name is read: a named pipe would block the start, and
+        // a link under the name is no settings file of ours (the next save replaces it). What is
+        // read is bounded before it is read: a file far larger than the record cannot be ours.
         platform::RegularFileReader file;
-        if (!QFileInfo::exists(path) || !file.open(path))
+        if (!file.open(path, platform::LinkedFile::Refuse))
             return;
-        data.resize(file.size());
-        if (!file.readAt(0, data.data(), data.size()))
-            return;
+        oversized = file.size() > kMostSettingsFileBytes;
+        if (!oversized) {
+            data.resize(file.size());
+            if (!file.readAt(0, data.data(), data.size()))
+                return;
+        }
     }   // closed before it may be deleted
 
     const auto say = [](const QString& text) {
@@ -473,7 +496,7 @@ void EinstellungenLaden()
                                         platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
     };
     const QString shownPath = QDir::toNativeSeparators(path);
-    const DecodeResult result = decodeSettingsRecord(data, einstellungen());
+    const DecodeResult result = oversized ? DecodeResult::Damaged : decodeSettingsRecord(data, einstellungen());
     if (result == DecodeResult::Ok) {
         // Every value passes the dialogs' checks; one that fails takes its default, and the user
         // learns once that the file did not hold what was saved.
@@ -501,7 +524,11 @@ void EinstellungenLaden()
                           ? QStringLiteral("\" hat ein unbekanntes Format und kann nicht gelesen werden. ")
                           : QStringLiteral("\" ist beschädigt und kann nicht gelesen werden. "))
                    + QStringLiteral("Es gelten die Standardeinstellungen.");
-    const bool kept = platform::writeWholeFile(copy, data);
+    // An oversized file is set aside by its name alone (its bytes are never read or copied); a
+    // small one is copied, so that the settings name stays as it was until the next save.
+    const bool kept = oversized
+                          ? ::rename(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0
+                          : platform::writeWholeFile(copy, data, nullptr, platform::LinkedTarget::Replace);
     if (kept)
         text += QChar('\r') + QStringLiteral("Die Datei wurde als \"") + QDir::toNativeSeparators(copy)
                 + QStringLiteral("\" aufbewahrt.");

@@ -14,9 +14,11 @@ namespace settings {
 // another version, or one that is too short or damaged, changes nothing either (the defaults
 // stay), but is first kept beside as a copy ("SILTAVO.GSP.defekt", then ".defekt2", ...) that
 // one message names; a file of another version is then deleted, a damaged one is replaced by
-// the next save. Every value read passes the checks of the settings dialogs
-// (EinstellungenPruefen); a value that fails takes its default, and one message names the
-// settings replaced.
+// the next save. A file larger than kMostSettingsFileBytes is not read at all: it is set aside
+// by renaming it to that name, with the same message. Only a regular file under its own name is
+// read (a link under the name counts as no file: the next save replaces it), and the copy never
+// lands where a link leads (a link under its name is replaced). Every value read passes the checks of the settings
+// dialogs (EinstellungenPruefen); a value that fails takes its default, and one message names the settings replaced.
 void EinstellungenLaden();
 
 // Writes every persisted setting as the whole settings file. The record goes to a new
@@ -30,6 +32,8 @@ bool EinstellungenSpeichern(QString* fehler = nullptr);
 // ---- Helpers around the record (also used by the tests) ------------------------
 
 constexpr qsizetype kSettingsRecordSize = 4991;   // bytes of the record in the file
+// A settings file larger than this is not read: it is set aside as a damaged one.
+constexpr qint64 kMostSettingsFileBytes = qint64(1) << 20;
 constexpr int kSettingsVersion = 4;
 // Room for the 17 variable texts together: record size minus the fixed part.
 constexpr qsizetype kVariableTextRoom = 34;        // bytes
@@ -38,7 +42,8 @@ constexpr qsizetype kVariableTextRoom = 34;        // bytes
 QString settingsFilePath();
 
 // Where EinstellungenLaden keeps a damaged settings file: the first free name of
-// "SILTAVO.GSP.defekt", "SILTAVO.GSP.defekt2", ... beside it.
+// "SILTAVO.GSP.defekt", "SILTAVO.GSP.defekt2", ... beside it (a name that holds a symbolic link
+// counts as free: the copy replaces the link).
 QString damagedSettingsCopyPath();
 
 // The record of the given settings, exactly kSettingsRecordSize bytes. Variable texts

@@ -26,9 +26,49 @@ SqliteStatement sqlitePrepare(sqlite3* db, const QString& sql, bool* moreThanOne
     return SqliteStatement(statement);
 }
 
+namespace {
+
+// SQLite's failures that concern the file or the machine, in German words of our own.
+QString resultText(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL: return QStringLiteral("Der Datenträger ist voll.");
+    case SQLITE_IOERR: return QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.");
+    case SQLITE_CANTOPEN: return QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden.");
+    case SQLITE_READONLY: return QStringLiteral("Die Datenbank ist schreibgeschützt.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("Keine Berechtigung für die Datenbank.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("Die Datenbank ist beschädigt.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("Die Datenbank wird gerade von einem anderen Vorgang benutzt.");
+    case SQLITE_NOMEM: return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    case SQLITE_TOOBIG: return QStringLiteral("Ein Wert ist zu groß für die Datenbank.");
+    case SQLITE_NOLFS: return QStringLiteral("Die Datenbank ist zu groß für den Datenträger.");
+    case SQLITE_PROTOCOL: return QStringLiteral("Die Datenbankdatei kann nicht gesperrt werden.");
+    default: return {};
+    }
+}
+
+} // namespace
+
 QString sqliteMessage(sqlite3* db)
 {
-    return QStringLiteral("SQLite meldet: ") + QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    if (!db)
+        return resultText(SQLITE_NOMEM);
+    const QString words = resultText(sqlite3_extended_errcode(db));
+    return !words.isEmpty() ? words : QStringLiteral("SQLite meldet: ") + QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QString sqliteErrorText(const QSqlError& error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    const QString words = number ? resultText(code) : QString();
+    if (!words.isEmpty())
+        return words;
+    const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return said.trimmed().isEmpty() ? QString() : QStringLiteral("SQLite meldet: ") + said;
 }
 
 } // namespace worktable

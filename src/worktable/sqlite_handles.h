@@ -2,6 +2,7 @@
 // Owners of SQLite's own handles, for the code that talks to SQLite directly (the scratch
 // database of the Access queries, the result table export): the connection is closed and the
 // statement finalised when its owner goes.
+#include <QSqlError>
 #include <QString>
 
 #include <sqlite3.h>
@@ -23,7 +24,11 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
 // more than one statement (anything but blanks after the first): then *moreThanOne is true.
 SqliteStatement sqlitePrepare(sqlite3* db, const QString& sql, bool* moreThanOne = nullptr);
 
-// SQLite's words about the last failure on the connection: "SQLite meldet: ...".
+// The last failure on the connection in German: a full disk, a read or write error, a damaged
+// or locked file, no memory in words of our own; any other (a statement's text) as "SQLite
+// meldet: ..." with SQLite's words.
 QString sqliteMessage(sqlite3* db);
+// The same for a failure Qt's SQLite driver reports (its native code is SQLite's).
+QString sqliteErrorText(const QSqlError& error);
 
 } // namespace worktable

@@ -1,9 +1,12 @@
 #include "worktable/temp_database.h"
 
 #include "calc/progress_service.h"
+#include "platform/own_file.h"
 #include "platform/program_folder.h"
+#include "platform/safe_file.h"
 #include "records/program_state.h"
 #include "worktable/columns.h"
+#include "worktable/sqlite_handles.h"
 #include "worktable/window_services.h"
 #include "worktable/work_table.h"
 
@@ -13,23 +16,28 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace worktable {
 
 namespace {
 
 const QString kCheckConnection = QStringLiteral("siltavo_kfTabTemp_check");
 const QString kCreateConnection = QStringLiteral("siltavo_kfTabTemp_create");
+const QString kReplacedMeanwhile =
+    QStringLiteral("Die Datei wurde beim Öffnen durch eine Verknüpfung oder eine andere Datei ersetzt.");
 
 // Every SQLite file begins with these 16 bytes.
 constexpr char kSqliteHeader[] = "SQLite format 3";
 
 bool hasSqliteHeader(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(16);
-    return head == QByteArray(kSqliteHeader, 16);
+    platform::RegularFileReader file;
+    char head[16];
+    return file.open(path, platform::LinkedFile::Refuse) && file.size() >= 16 && file.readAt(0, head, 16)
+           && QByteArray(head, 16) == QByteArray(kSqliteHeader, 16);
 }
 
 // The page size of a database we create (see createTempDatabase).
@@ -76,15 +84,27 @@ bool holdsCurrentTables(QSqlDatabase& db)
 }
 
 // Deletes the database file and the journal files SQLite may have left beside it (a stale
-// journal must never be applied to the new file). False when the database file stays.
+// journal must never be applied to the new file). Names are removed as they are: a link goes,
+// what it names stays. False when the database file stays.
 bool removeDatabaseFiles(const QString& path)
 {
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QString side = path + QLatin1String(suffix);
-        if (QFileInfo::exists(side))
-            QFile::remove(side);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        ::unlink(QFile::encodeName(path + QLatin1String(suffix)).constData());
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+// The new database's file, empty, made by us under its own name (SQLite takes an empty file
+// for a new database): SQLite would create the file a link planted meanwhile names.
+bool createEmptyFile(const QString& path, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = platform::systemErrorText(errno);
+        return false;
     }
-    return QFile::remove(path) || !QFileInfo::exists(path);
+    ::close(fd);
+    return true;
 }
 
 } // namespace
@@ -97,9 +117,25 @@ QString tempDatabasePath()
     return z.ProgrammPfad + z.TempDatenbankName;
 }
 
+bool opensOwnFile(const QSqlDatabase& db, const QString& path, const platform::FileId& checked)
+{
+    if (!checked.isValid() || platform::ownFileId(path) != checked)
+        return false;
+    // SQLite names the file it opened as it resolved the path: a link it followed leads elsewhere.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA database_list")))
+        return false;
+    while (query.next()) {
+        if (query.value(1).toString() == QStringLiteral("main"))
+            return platform::ownFileId(query.value(2).toString()) == checked;
+    }
+    return false;
+}
+
 bool hasCurrentLayout(const QString& path)
 {
-    if (!QFileInfo(path).isFile() || !hasSqliteHeader(path))
+    const platform::FileId file = platform::ownFileId(path);
+    if (!file.isValid() || !hasSqliteHeader(path))
         return false;
     bool current = false;
     {
@@ -107,7 +143,7 @@ bool hasCurrentLayout(const QString& path)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open())
-            current = holdsCurrentTables(db);
+            current = opensOwnFile(db, path, file) && holdsCurrentTables(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(kCheckConnection);
@@ -121,10 +157,12 @@ bool createTempDatabase(const QString& path, QString* error, bool* diskFull)
     bool full = false;
     // The error of a failed step: its text, and whether SQLite found the disk full.
     const auto note = [&](const QSqlError& e) {
-        text = e.text();
+        text = sqliteErrorText(e);
         full = e.nativeErrorCode() == QStringLiteral("13"); // SQLITE_FULL
     };
-    {
+    const bool made = platform::claimOwnFile(path, &text) && createEmptyFile(path, &text);
+    const platform::FileId file = platform::ownFileId(path);
+    if (made) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCreateConnection);
         db.setDatabaseName(path);
         // Large pages, set before the first table: a reload empties the table, which visits
@@ -141,6 +179,10 @@ bool createTempDatabase(const QString& path, QString* error, bool* diskFull)
         bool begun = db.open();
         if (!begun)
             note(db.lastError());
+        if (begun && !opensOwnFile(db, path, file)) {
+            text = kReplacedMeanwhile;
+            begun = false;
+        }
         begun = begun && run(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) && run(QStringLiteral("BEGIN"));
         if (begun) {
             QString columnsSql;
@@ -173,7 +215,8 @@ bool createTempDatabase(const QString& path, QString* error, bool* diskFull)
         }
         db.close();
     }
-    QSqlDatabase::removeDatabase(kCreateConnection);
+    if (made)
+        QSqlDatabase::removeDatabase(kCreateConnection);
     if (error)
         *error = text;
     if (diskFull)
@@ -181,11 +224,20 @@ bool createTempDatabase(const QString& path, QString* error, bool* diskFull)
     return ok;
 }
 
-DatenbankStand TempDatenbankBereitstellen()
+DatenbankStand TempDatenbankBereitstellen(QString* reason)
 {
     const QString path = tempDatabasePath();
     // Our own connection lets go of the file before it is checked or replaced.
     workTable().close();
+    // A link under the name goes (what it names is another program's business); a database
+    // with a second name becomes a copy of its own, so that the other name's program keeps its
+    // table. A folder or another kind of file stays, and the table cannot be had.
+    QString claimError;
+    if (!platform::claimOwnFile(path, &claimError)) {
+        if (reason)
+            *reason = claimError;
+        return DatenbankStand::KeineGewoehnlicheDatei;
+    }
 
     if (QFileInfo::exists(path) && !hasCurrentLayout(path)) {
         if (!removeDatabaseFiles(path))
@@ -202,13 +254,27 @@ DatenbankStand TempDatenbankBereitstellen()
     return full ? DatenbankStand::DatentraegerVoll : DatenbankStand::NichtAngelegt;
 }
 
+QString tempDatabaseUnusableMessage(const QString& reason)
+{
+    const QChar cr(u'\r');
+    return QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + cr + tempDatabasePath() + cr + reason
+           + cr
+           + QStringLiteral("NRV-Siltavo braucht sie als gewöhnliche Datei. Bitte entfernen Sie, was unter "
+                            "diesem Namen liegt (einen Ordner oder eine andere Art von Datei), oder starten Sie "
+                            "das Programm aus einem anderen Ordner.");
+}
+
 void TempDatenbankAnlegen()
 {
-    if (TempDatenbankBereitstellen() == DatenbankStand::NichtLoeschbar)
+    QString reason;
+    const DatenbankStand stand = TempDatenbankBereitstellen(&reason);
+    if (stand == DatenbankStand::NichtLoeschbar)
         showError(QStringLiteral("Die temporäre Datenbank ist veraltet oder beschädigt und kann nicht "
                                  "gelöscht werden:")
                   + QChar(u'\r') + tempDatabasePath() + QChar(u'\r')
                   + QStringLiteral("Die Tabelle der Datensätze bleibt leer."));
+    else if (stand == DatenbankStand::KeineGewoehnlicheDatei)
+        showError(tempDatabaseUnusableMessage(reason));
     TabelleBinden();
 }
 
@@ -217,7 +283,7 @@ bool TempDatenbankErneuern()
     const QString path = tempDatabasePath();
     WorkTable& table = workTable();
     table.close();
-    if (!removeDatabaseFiles(path) || !createTempDatabase(path))
+    if (!platform::claimOwnFile(path) || !removeDatabaseFiles(path) || !createTempDatabase(path))
         return false;
     return table.open(path);
 }

@@ -3,7 +3,11 @@
 // version table "SLVversion16A15b" (column "Version", one row 'registered') and the work table
 // kfTabTemp. It outlives the program run; a start keeps it when it has the current layout and
 // replaces it otherwise.
+#include "platform/own_file.h"
+
 #include <QString>
+
+class QSqlDatabase;
 
 namespace worktable {
 
@@ -20,22 +24,37 @@ QString tempDatabasePath();
 bool hasCurrentLayout(const QString& path);
 
 // Creates the database with its two tables at a path where no file is (in one transaction, so
-// that a failure leaves no half layout). False, with the database's error text, when it fails;
+// that a failure leaves no half layout). The file is made under its own name first, never where
+// a link would lead. False, with the database's error text, when it fails;
 // *diskFull then tells whether the disk was full.
 bool createTempDatabase(const QString& path, QString* error = nullptr, bool* diskFull = nullptr);
 
+// Whether the connection `db`, just opened on `path`, holds the file `checked` (platform::ownFileId
+// of `path` before the open): the name is still that regular file of one name, and the file
+// SQLite opened is it, not one a link planted meanwhile led to. Asked before anything is
+// written through the connection.
+bool opensOwnFile(const QSqlDatabase& db, const QString& path, const platform::FileId& checked);
+
 // What became of the database file at start.
 enum class DatenbankStand {
-    Bereit,           // it has the current layout (kept or created anew)
-    NichtLoeschbar,   // outdated or damaged, and it cannot be deleted
-    NichtAngelegt,    // it could not be created
-    DatentraegerVoll, // it could not be created because the disk is full
+    Bereit,                 // it has the current layout (kept or created anew)
+    KeineGewoehnlicheDatei, // a folder, a named pipe or a device lies under its name
+    NichtLoeschbar,         // outdated or damaged, and it cannot be deleted
+    NichtAngelegt,          // it could not be created
+    DatentraegerVoll,       // it could not be created because the disk is full
 };
 
 // Keeps the database when it has the current layout, otherwise deletes it and creates it anew;
 // a database that could not be created leaves no file behind. Shows nothing. The start asks it
 // before any window, so that a program folder whose disk cannot take the database ends the start.
-DatenbankStand TempDatenbankBereitstellen();
+// Before anything, the name is made the program's own (platform/own_file.h): a link under it is
+// removed and what it names is left alone; a database with a second name (a hard link) is
+// replaced by a copy of its own. *reason, when given, says why a name cannot be had.
+DatenbankStand TempDatenbankBereitstellen(QString* reason = nullptr);
+
+// The one message for a name of the database that holds a folder or another kind of file
+// (KeineGewoehnlicheDatei): the file, the cause and the remedy.
+QString tempDatabaseUnusableMessage(const QString& reason);
 
 // At start: TempDatenbankBereitstellen, saying so once when the old file cannot be deleted; then
 // binds the table view to kfTabTemp with the caption "Datensatz".

@@ -1,6 +1,9 @@
 #include "worktable/work_table.h"
 
 #include "platform/numbers.h"
+#include "platform/own_file.h"
+#include "worktable/sqlite_handles.h"
+#include "worktable/temp_database.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -67,10 +70,7 @@ struct WorkTable::RowInserter {
             sqlite3_finalize(statement);
     }
 
-    QString error() const
-    {
-        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Die Datenbank ist nicht erreichbar.");
-    }
+    QString error() const { return db ? sqliteMessage(db) : QStringLiteral("Die Datenbank ist nicht erreichbar."); }
 
     bool prepare(const QSqlDatabase& connection, const QString& sql)
     {
@@ -161,14 +161,23 @@ QVariant WorkTable::headerData(int section, Qt::Orientation orientation, int rol
 bool WorkTable::open(const QString& path)
 {
     close();
-    if (!QFileInfo(path).isFile())
+    // Only the program's own file: never one a link names (another program's table would be
+    // emptied by the next reload), and never one name of a file with two.
+    const platform::FileId file = platform::ownFileId(path);
+    if (!file.isValid())
         return failText(QStringLiteral("Die temporäre Datenbank ist nicht vorhanden: ") + path);
     {
         QSqlDatabase db = QSqlDatabase::contains(connection_) ? database()
                                                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path);
         if (!db.open())
-            return failText(db.lastError().text());
+            return failText(sqliteErrorText(db.lastError()));
+        if (!opensOwnFile(db, path, file)) {
+            db.close();
+            return failText(QStringLiteral("Die temporäre Datenbank wurde beim Öffnen durch eine Verknüpfung oder "
+                                           "eine andere Datei ersetzt: ")
+                            + path);
+        }
         // The table is a display copy of the work file, emptied and refilled from it: a write
         // need not wait for the disk, and the undo journal of a transaction stays in memory. A
         // file damaged by a crash is found and replaced at the next start.
@@ -348,7 +357,7 @@ bool WorkTable::beginAppend(int expectedRows)
         return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
     QSqlDatabase db = database();
     if (!db.transaction())
-        return failText(db.lastError().text());
+        return failText(sqliteErrorText(db.lastError()));
     QString marks = QStringLiteral("?");
     for (int c = 1; c < kColumnCount; ++c)
         marks += QStringLiteral(",?");
@@ -386,7 +395,7 @@ bool WorkTable::finishAppend()
     QSqlDatabase db = database();
     if (db.commit())
         return true;
-    failText(db.lastError().text());
+    failText(sqliteErrorText(db.lastError()));
     const QString error = lastError_;
     db.rollback();
     // The rows in memory must show what the table holds after the failed commit.
@@ -507,7 +516,7 @@ void WorkTable::clearPendingText()
 
 bool WorkTable::fail(const QSqlQuery& query)
 {
-    QString text = query.lastError().text();
+    QString text = sqliteErrorText(query.lastError());
     if (text.trimmed().isEmpty())
         text = QStringLiteral("Die Tabelle kfTabTemp kann nicht gelesen oder geschrieben werden.");
     return failText(text);

@@ -102,6 +102,20 @@ int takesMemoryWithoutEnd(const QByteArray&, const platform::ChildSender& send)
     return 0;
 }
 
+// Holds its input while it answers a few times, with pauses in which the parent looks at its memory.
+int holdsItsInput(const QByteArray& input, const platform::ChildSender& send)
+{
+    long sum = 0;
+    for (qsizetype i = 0; i < input.size(); i += 4096)
+        sum += input[i];
+    for (int i = 0; i < 10; ++i) {
+        if (!send(QByteArray::number(sum % 10)))
+            return 2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return 0;
+}
+
 int sendsWithoutEnd(const QByteArray&, const platform::ChildSender& send)
 {
     const QByteArray block(1 << 20, 'f');
@@ -131,11 +145,17 @@ int reportsWhatItInherited(const QByteArray&, const platform::ChildSender& send)
 
 [[maybe_unused]] const bool testJobs = [] {
     const std::vector<std::pair<const char*, platform::ChildJob>> jobs{
-        {"test-sends", sendsAndFinishes},      {"test-echoes", echoes},
-        {"test-fails", saysWhyItFailed},       {"test-crashes", crashes},
-        {"test-throws", throws},               {"test-waits", waitsWithoutEnd},
-        {"test-loops", sendsOnceThenLoops},    {"test-takes-memory", takesMemoryWithoutEnd},
-        {"test-floods", sendsWithoutEnd},      {"test-inherited", reportsWhatItInherited},
+        {"test-sends", sendsAndFinishes},
+        {"test-echoes", echoes},
+        {"test-fails", saysWhyItFailed},
+        {"test-crashes", crashes},
+        {"test-throws", throws},
+        {"test-waits", waitsWithoutEnd},
+        {"test-loops", sendsOnceThenLoops},
+        {"test-takes-memory", takesMemoryWithoutEnd},
+        {"test-floods", sendsWithoutEnd},
+        {"test-inherited", reportsWhatItInherited},
+        {"test-holds-input", holdsItsInput},
     };
     for (const auto& [name, job] : jobs)
         platform::registerChildJob(name, job);
@@ -213,6 +233,20 @@ TEST(ChildCall, AChildThatBreaksALimitIsStoppedAndSaysWhichLimit)
     ScopedChildLimits noProcessorLimit({5.0, int64_t{64} << 20, int64_t{8} << 20, 0});
     ChildBytes output;
     EXPECT_EQ(runChild("test-loops", {}, output), ChildOutcome::TooQuiet);
+}
+
+// The memory limit counts what the child takes beyond its input: a job that only holds 96 MB of
+// input runs to its end under a limit of 64 MB.
+TEST(ChildCall, TheMemoryLimitCountsFromAfterTheInput)
+{
+    ScopedChildLimits limits({60.0, int64_t{64} << 20, int64_t{8} << 20, 0});
+    const QByteArray input(96 << 20, 'e');
+    ChildBytes output;
+    EXPECT_EQ(runChild("test-holds-input", input, output), ChildOutcome::Finished);
+    EXPECT_EQ(output.bytes.size(), 10);
+    // Growth beyond the input is still stopped.
+    ChildBytes grown;
+    EXPECT_EQ(runChild("test-takes-memory", input, grown), ChildOutcome::TooBig);
 }
 
 TEST(ChildCall, TheCallerMayStopTheChildWhileItWaits)

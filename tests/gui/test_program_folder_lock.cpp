@@ -9,6 +9,9 @@
 #include "platform/message_service.h"
 #include "platform/program_folder.h"
 #include "records/program_state.h"
+#include "records/record_file.h"
+#include "records/sample_record.h"
+#include "support/file_bytes.h"
 #include "support/named_pipe.h"
 #include "support/outside_wait.h"
 #include "support/temp_program_folder.h"
@@ -47,14 +50,16 @@ QByteArray outcome(bool ran, const platform::RecordingMessageService& messages)
     return lines + "end\n";
 }
 
-// The start's lock step in a child: input "<program folder>\n<release pipe or empty>\n<answer>".
-// Says "ready", waits for the release (the parent opens the pipe for writing), takes the lock,
-// reports, and holds the lock until the parent closes the pipe.
+// The start's lock step in a child: input "<program folder>\n<release pipe or empty>\n<answer>"
+// and, optionally, "\n<errno>" of a lock refusal the file system simulates. Says "ready", waits
+// for the release (the parent opens the pipe for writing), takes the lock, reports, and holds the
+// lock until the parent closes the pipe.
 int startInFolder(const QByteArray& input, const platform::ChildSender& send)
 {
     const QList<QByteArray> parts = input.split('\n');
     if (parts.size() < 3)
         return 2;
+    platform::ScopedLockFaults refused({parts.value(3).toInt()});
     platform::setProgramFolder(QFile::decodeName(parts[0]));
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
@@ -67,8 +72,8 @@ int startInFolder(const QByteArray& input, const platform::ChildSender& send)
         if (release < 0)
             return 2;
     }
-    std::unique_ptr<mainwindow::Programmsperre> lock;
-    const bool ran = mainwindow::ProgrammordnerSperren(lock);
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    const bool ran = mainwindow::lockProgramFolder(lock);
     if (!send(outcome(ran, messages)))
         return 2;
     if (release >= 0) {
@@ -178,23 +183,54 @@ private:
     QByteArray received_;
 };
 
-QByteArray startInput(const QString& folder, const QString& release = {}, const char* answer = "no")
+QByteArray startInput(const QString& folder, const QString& release = {}, const char* answer = "no",
+                      int lockRefusedWith = 0)
 {
-    return QFile::encodeName(folder) + '\n' + QFile::encodeName(release) + '\n' + answer;
+    return QFile::encodeName(folder) + '\n' + QFile::encodeName(release) + '\n' + answer + '\n'
+           + QByteArray::number(lockRefusedWith);
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::fileBytes;
+using testsupport::putFile;
 
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+// A start's lock step in `folder` in a child, released at once, that keeps what it took until
+// end(): a run of the program in that folder.
+class HeldStart {
+public:
+    HeldStart() = default;
+    HeldStart(const HeldStart&) = delete;
+    HeldStart& operator=(const HeldStart&) = delete;
+    ~HeldStart()
+    {
+        if (go_ >= 0)
+            ::close(go_);
+    }
+    // The child's report ("ran", or "refused" and its message); empty when it did not come.
+    QList<QByteArray> start(const QString& folder)
+    {
+        const QString release = pipes_.filePath(QStringLiteral("los"));
+        if (!makeNamedPipe(release))
+            return {};
+        child_ = std::make_unique<Child>("test-start-in-folder", startInput(folder, release));
+        if (child_->linesUpTo("ready").isEmpty())
+            return {};
+        go_ = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
+        return go_ >= 0 ? child_->linesUpTo("end") : QList<QByteArray>();
+    }
+    // Lets the child end, and with it its lock; whether it ended well.
+    bool end()
+    {
+        if (go_ >= 0)
+            ::close(go_);
+        go_ = -1;
+        return child_ && child_->finished();
+    }
+
+private:
+    QTemporaryDir pipes_;
+    std::unique_ptr<Child> child_;
+    int go_ = -1;
+};
 
 class ProgramFolderLock : public ::testing::Test {
 protected:
@@ -252,8 +288,8 @@ TEST_F(ProgramFolderLock, SeveralStartsAtOneMomentExactlyOneRuns)
     for (auto& start : starts)
         EXPECT_TRUE(start->finished());
     // Once they are gone, the folder is free again.
-    std::unique_ptr<mainwindow::Programmsperre> lock;
-    EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
     EXPECT_NE(lock, nullptr);
 }
 
@@ -289,8 +325,8 @@ TEST_F(ProgramFolderLock, ASecondStartWhileTheQuestionIsOpen)
             second = start.report();
             EXPECT_TRUE(start.finished());
         };
-        std::unique_ptr<mainwindow::Programmsperre> lock;
-        const bool ran = mainwindow::ProgrammordnerSperren(lock);
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        const bool ran = mainwindow::lockProgramFolder(lock);
         EXPECT_EQ(ran, answer == A::Yes);
         ASSERT_EQ(asking.messages.size(), 1);
         EXPECT_TRUE(asking.messages[0].text.contains(QStringLiteral("messrechner-07")));
@@ -324,37 +360,49 @@ TEST_F(ProgramFolderLock, ASecondStartWhileTheQuestionIsOpen)
 }
 
 // A copy of a running program's folder (its lock file names a live run of this program in the
-// other folder, which nobody holds here) starts without a word, and the original keeps running.
+// other folder, which nobody holds here) starts, and the original keeps running. The records of
+// the copied work file are rescued with a message saying that the folder is a copy.
 TEST_F(ProgramFolderLock, ACopiedFolderStarts)
 {
     TempProgramFolder original;
-    QTemporaryDir pipes;
-    const QString release = pipes.filePath(QStringLiteral("los"));
-    ASSERT_TRUE(makeNamedPipe(release));
-    Child running("test-start-in-folder", startInput(original.path(), release));
-    ASSERT_FALSE(running.linesUpTo("ready").isEmpty());
-    const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(go, 0);
-    const QList<QByteArray> first = running.linesUpTo("end");
-    ASSERT_EQ(first.value(0), "ran");
+    HeldStart running;
+    ASSERT_EQ(running.start(original.path()).value(0), "ran");
 
     const QByteArray copied = fileBytes(original.file(QStringLiteral("~Siltavo.LCK")));
     putFile(lockPath(), copied);
     platform::setProgramFolder(folder.path());
-    std::unique_ptr<mainwindow::Programmsperre> lock;
-    EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+    // The copy holds the running program's work file with a record.
+    {
+        records::RecordFile work;
+        ASSERT_TRUE(work.open(folder.file(QStringLiteral("~Siltavo.TMP"))));
+        records::ProbenDatensatz record;
+        record.Nr = 1;
+        ASSERT_TRUE(work.write(1, record));
+    }
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
     EXPECT_TRUE(fileBytes(lockPath()).startsWith(QByteArray::number(::getpid()) + '\n'));
+    // Its records are rescued with a message that says the folder is a copy of a running
+    // program's folder, not that the last run ended abnormally.
+    EXPECT_EQ(mainwindow::rescueLeftoverWorkFile(), mainwindow::LeftoverWorkFile::Moved);
+    ASSERT_EQ(messages.messages.size(), 1);
+    const QString said = messages.messages[0].text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Dieser Programmordner ist eine Kopie eines Ordners, in dem "
+                                               "NRV-Siltavo noch läuft (Prozess ")
+                                + QString::fromUtf8(copied.split('\n').value(0))))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("nicht regulär beendet")));
+    messages.messages.clear();
     // The original is still locked by its run.
     platform::setProgramFolder(original.path());
-    std::unique_ptr<mainwindow::Programmsperre> other;
-    EXPECT_FALSE(mainwindow::ProgrammordnerSperren(other));
+    std::unique_ptr<mainwindow::ProgramFolderLock> other;
+    EXPECT_FALSE(mainwindow::lockProgramFolder(other));
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits")));
     EXPECT_EQ(fileBytes(original.file(QStringLiteral("~Siltavo.LCK"))), copied);
     platform::setProgramFolder(folder.path());
-    ::close(go);
-    EXPECT_TRUE(running.finished());
+    EXPECT_TRUE(running.end());
 }
 
 // A lock file held by a process that is not this program: one message says that another process
@@ -371,8 +419,8 @@ TEST_F(ProgramFolderLock, AForeignHolderIsNamedAsAnotherProcess)
             Child holder("test-foreign-holder", QFile::encodeName(lockPath()));
             ASSERT_FALSE(holder.linesUpTo("locked").isEmpty()) << "the holder did not lock";
             ASSERT_TRUE(holder.runsAnotherProgram()) << "the holder did not become another program";
-            std::unique_ptr<mainwindow::Programmsperre> lock;
-            EXPECT_FALSE(mainwindow::ProgrammordnerSperren(lock));
+            std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+            EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
             ASSERT_EQ(messages.messages.size(), 1);
             const QString text = messages.messages[0].text;
             EXPECT_TRUE(text.startsWith(QStringLiteral("Die Sperrdatei des Programmordners wird von einem anderen "
@@ -384,16 +432,18 @@ TEST_F(ProgramFolderLock, AForeignHolderIsNamedAsAnotherProcess)
             EXPECT_EQ(fileBytes(lockPath()), before);
         }
         messages.messages.clear();
-        std::unique_ptr<mainwindow::Programmsperre> lock;
-        EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
         EXPECT_TRUE(messages.messages.isEmpty());
     }
 }
 
 // Only a regular file is the lock file. A link under its name is never followed (its content
-// would overwrite whatever the link names), nor is anything else taken: the start ends with one
-// message naming the lock file, and what the link names stays as it was or is not created.
-TEST_F(ProgramFolderLock, ALinkOrAFolderAsLockFileIsRefusedAndWhatItNamesStays)
+// would overwrite whatever the link names): it is replaced by a lock file of the program's own,
+// and what it names stays as it was or is not created. A hard link of a user's file is locked,
+// and its content written only into a file of its own. A folder or a named pipe ends the start
+// with one message naming the lock file.
+TEST_F(ProgramFolderLock, ALinkIsReplacedAFolderOrPipeIsRefusedAndWhatItNamesStays)
 {
     QTemporaryDir elsewhere;
     const QString victim = elsewhere.filePath(QStringLiteral("Gutachten.txt"));
@@ -401,46 +451,255 @@ TEST_F(ProgramFolderLock, ALinkOrAFolderAsLockFileIsRefusedAndWhatItNamesStays)
     struct Case {
         const char* what;
         std::function<void()> make;
+        bool runs;
+    };
+    const auto link = [&] {
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath()).constData()), 0);
     };
     const Case cases[] = {
         {"link to a user's file",
          [&] {
              putFile(victim, precious);
-             ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath()).constData()), 0);
-         }},
+             link();
+         },
+         true},
         {"dangling link",
          [&] {
              QFile::remove(victim);
-             ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath()).constData()), 0);
-         }},
-        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(lockPath())); }},
+             link();
+         },
+         true},
         {"hard link of a user's file",
          [&] {
              putFile(victim, precious);
              ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath()).constData()), 0);
-         }},
+         },
+         true},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(lockPath())); }, false},
+        {"named pipe", [&] { ASSERT_TRUE(makeNamedPipe(lockPath())); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(lockPath());
         QDir(lockPath()).removeRecursively();
-        c.make();
+        const bool victimExisted = [&] {
+            c.make();
+            return QFileInfo::exists(victim);
+        }();
         messages.messages.clear();
-        std::unique_ptr<mainwindow::Programmsperre> lock;
-        EXPECT_FALSE(mainwindow::ProgrammordnerSperren(lock));
-        ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.startsWith(
-            QStringLiteral("Die Sperrdatei des Programmordners kann nicht geöffnet werden:\r") + lockPath()))
-            << messages.messages[0].text.toStdString();
-        const QString what = QString::fromLatin1(c.what);
-        if (what == QStringLiteral("link to a user's file") || what == QStringLiteral("hard link of a user's file")) {
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_EQ(mainwindow::lockProgramFolder(lock), c.runs);
+        if (c.runs) {
+            EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+            struct stat info { };
+            ASSERT_EQ(::lstat(QFile::encodeName(lockPath()).constData(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_nlink, 1u);
+            EXPECT_TRUE(fileBytes(lockPath()).startsWith(QByteArray::number(::getpid()) + '\n'));
+        } else {
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages[0].text.startsWith(
+                QStringLiteral("Die Sperrdatei des Programmordners kann nicht geöffnet werden:\r") + lockPath()))
+                << messages.messages[0].text.toStdString();
+            EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("keine gewöhnliche Datei")));
+        }
+        if (victimExisted) {
             EXPECT_EQ(fileBytes(victim), precious);
-        } else if (what == QStringLiteral("dangling link")) {
+        } else {
             EXPECT_FALSE(QFileInfo::exists(victim));
         }
+        lock.reset();
     }
     QFile::remove(lockPath());
     QDir(lockPath()).removeRecursively();
+}
+
+// Where the file system refuses the lock for another reason than "held" (a network share whose
+// lock service is down: ENOLCK; EINVAL), the start asks before it goes on without a lock, naming
+// the folder and the reason in German, with "Nein" as the default; "Nein" ends the start.
+TEST_F(ProgramFolderLock, ALockTheFileSystemRefusesIsAskedAbout)
+{
+    struct Case {
+        int error;
+        const char* answer;
+        QString reason;
+    };
+    const Case cases[] = {
+        {ENOLCK, "no",
+         QStringLiteral("Das Dateisystem kann die Datei nicht sperren (auf einem Netzlaufwerk etwa, dessen "
+                        "Sperrdienst nicht läuft).")},
+        {ENOLCK, "yes",
+         QStringLiteral("Das Dateisystem kann die Datei nicht sperren (auf einem Netzlaufwerk etwa, dessen "
+                        "Sperrdienst nicht läuft).")},
+        {EINVAL, "no", QStringLiteral("Das Dateisystem unterstützt diesen Vorgang nicht.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.error) + " " + c.answer);
+        Child start("test-start-in-folder", startInput(folder.path(), {}, c.answer, c.error));
+        const QList<QByteArray> lines = start.report();
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines[0], QByteArray(c.answer) == "yes" ? "ran" : "refused");
+        const QString text = QString::fromUtf8(lines[1]);
+        EXPECT_TRUE(lines[1].startsWith(QByteArray::number(int(platform::MessageIcon::Question)) + ' '));
+        EXPECT_TRUE(text.contains(QStringLiteral("Der Programmordner kann nicht gesperrt werden:|") + folder.path()
+                                  + QLatin1Char('|') + c.reason))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(lockPath()));
+        EXPECT_TRUE(start.finished());
+    }
+    // The question's default is "Nein".
+    platform::ScopedLockFaults refused({ENOLCK});
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(messages.messages[0].defaultButton, A::No);
+}
+
+// Copies the folder with hard links, as `cp -al` makes a quick backup.
+void copyWithHardLinks(const QString& from, const QString& to)
+{
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-al"), from, to});
+    ASSERT_TRUE(cp.waitForFinished(60000)) << "cp -al did not end";
+    ASSERT_EQ(cp.exitCode(), 0) << cp.readAllStandardError().toStdString();
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat info { };
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+// A hard-linked copy of a stopped program's folder (cp -al) starts in either folder; the lock
+// file of the other folder keeps its bytes, and each folder ends with a lock file of its own. A
+// run in the copy holds its own lock: a second start there is refused, one in the original runs.
+TEST_F(ProgramFolderLock, AHardLinkedCopyOfAStoppedFolderStarts)
+{
+    {
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        ASSERT_TRUE(mainwindow::lockProgramFolder(lock));
+    }
+    const QByteArray original = fileBytes(lockPath());
+    QTemporaryDir backups;
+    const QString copy = backups.filePath(QStringLiteral("Sicherung"));
+    copyWithHardLinks(folder.path(), copy);
+    const QString copyLock = copy + QStringLiteral("/~Siltavo.LCK");
+    ASSERT_EQ(statOf(copyLock).st_nlink, 2u);
+
+    HeldStart inCopy;
+    const QList<QByteArray> lines = inCopy.start(copy);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "ran");
+    EXPECT_EQ(fileBytes(lockPath()), original);
+    EXPECT_EQ(statOf(lockPath()).st_nlink, 1u);
+    EXPECT_EQ(statOf(copyLock).st_nlink, 1u);
+    EXPECT_NE(fileBytes(copyLock), original);
+
+    // The original folder is free; the copy is held by its run.
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+    platform::setProgramFolder(copy);
+    std::unique_ptr<mainwindow::ProgramFolderLock> second;
+    EXPECT_FALSE(mainwindow::lockProgramFolder(second));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits mit diesem Programmordner")));
+    platform::setProgramFolder(folder.path());
+    EXPECT_TRUE(inCopy.end());
+}
+
+// Two starts released at one moment through the two names of a hard-linked lock file: the lock
+// of the one file lets them through one after the other (both run, unless a start is held up
+// longer than the retries of a held lock). However they meet, never
+// do two runs share a lock file, and no run writes into the other folder's lock file.
+TEST_F(ProgramFolderLock, TwoStartsThroughTheTwoNamesOfAHardLinkedLockFile)
+{
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        TempProgramFolder first;
+        putFile(first.file(QStringLiteral("~Siltavo.LCK")), QByteArray());
+        QTemporaryDir backups;
+        const QString second = backups.filePath(QStringLiteral("Kopie"));
+        copyWithHardLinks(first.path(), second);
+        QTemporaryDir pipes;
+        const QString release = pipes.filePath(QStringLiteral("los"));
+        ASSERT_TRUE(makeNamedPipe(release));
+        const QStringList folders{first.path(), second};
+        std::vector<std::unique_ptr<Child>> starts;
+        for (const QString& f : folders)
+            starts.push_back(std::make_unique<Child>("test-start-in-folder", startInput(f, release)));
+        for (auto& start : starts)
+            ASSERT_FALSE(start->linesUpTo("ready").isEmpty());
+        const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(go, 0);
+        std::vector<bool> ran;
+        for (auto& start : starts) {
+            const QList<QByteArray> lines = start->linesUpTo("end");
+            ASSERT_FALSE(lines.isEmpty());
+            ran.push_back(lines[0] == "ran");
+            if (lines[0] != "ran") {
+                EXPECT_TRUE(QString::fromUtf8(lines.value(1)).contains(QStringLiteral("~Siltavo.LCK")))
+                    << lines.join('\n').toStdString();
+            }
+        }
+        EXPECT_TRUE(ran[0] || ran[1]);
+        // Each folder that runs has a lock file of its own, locked: a start there is refused.
+        if (ran[0] && ran[1]) {
+            EXPECT_NE(statOf(first.file(QStringLiteral("~Siltavo.LCK"))).st_ino,
+                      statOf(second + QStringLiteral("/~Siltavo.LCK")).st_ino);
+            EXPECT_NE(fileBytes(first.file(QStringLiteral("~Siltavo.LCK"))),
+                      fileBytes(second + QStringLiteral("/~Siltavo.LCK")));
+        }
+        for (int i = 0; i < 2; ++i) {
+            platform::setProgramFolder(folders[i]);
+            messages.messages.clear();
+            std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+            EXPECT_EQ(mainwindow::lockProgramFolder(lock), !ran[size_t(i)]) << folders[i].toStdString();
+        }
+        platform::setProgramFolder(folder.path());
+        ::close(go);
+        for (auto& start : starts)
+            EXPECT_TRUE(start->finished());
+    }
+}
+
+// A hard-linked copy of a running program's folder: its lock file is the running program's, so
+// a start in the copy is refused while that program runs, with a message naming the folder where
+// it runs; the running program's lock file keeps its bytes. Once it ends, the copy starts.
+TEST_F(ProgramFolderLock, AHardLinkedCopyOfARunningFolderWaitsForIt)
+{
+    TempProgramFolder original;
+    HeldStart running;
+    ASSERT_EQ(running.start(original.path()).value(0), "ran");
+    const QString originalLock = original.file(QStringLiteral("~Siltavo.LCK"));
+    const QByteArray bytes = fileBytes(originalLock);
+
+    QTemporaryDir backups;
+    const QString copy = backups.filePath(QStringLiteral("Sicherung"));
+    copyWithHardLinks(original.path(), copy);
+    platform::setProgramFolder(copy);
+    {
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
+        ASSERT_EQ(messages.messages.size(), 1);
+        const QString text = messages.messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("NRV-Siltavo läuft bereits mit dem Programmordner\r")
+                                    + original.path() + QLatin1Char('\r')))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Kopie davon mit harten Verknüpfungen")));
+        EXPECT_TRUE(text.contains(copy));
+        EXPECT_EQ(fileBytes(originalLock), bytes);
+    }
+    EXPECT_TRUE(running.end());
+    messages.messages.clear();
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+    EXPECT_EQ(fileBytes(originalLock), bytes);
+    EXPECT_EQ(statOf(originalLock).st_nlink, 1u);
+    platform::setProgramFolder(folder.path());
 }
 
 // A new lock file may be opened for writing by everyone who may write in the program folder,
@@ -457,8 +716,8 @@ TEST_F(ProgramFolderLock, ANewLockFileIsOpenToEveryoneWhoMayWriteInTheFolder)
         SCOPED_TRACE(c.folderMode);
         QFile::remove(lockPath());
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), c.folderMode), 0);
-        std::unique_ptr<mainwindow::Programmsperre> lock;
-        EXPECT_TRUE(mainwindow::ProgrammordnerSperren(lock));
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(lockPath()).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, c.lockMode);

@@ -343,8 +343,8 @@ TEST_F(KeptRecords, ALeftoverLockFileDoesNotLockTheUserOut)
             EXPECT_TRUE(now.startsWith(QByteArray::number(::getpid()) + "\nNRV-Siltavo")) << now.toStdString();
             EXPECT_TRUE(now.contains("\n" + host + "\n"));
             messages.messages.clear();
-            std::unique_ptr<mainwindow::Programmsperre> second;
-            EXPECT_FALSE(mainwindow::ProgrammordnerSperren(second));
+            std::unique_ptr<mainwindow::ProgramFolderLock> second;
+            EXPECT_FALSE(mainwindow::lockProgramFolder(second));
             ASSERT_EQ(messages.messages.size(), 1);
             EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("läuft bereits mit diesem Programmordner:")));
         } else {

@@ -93,7 +93,9 @@ TEST(SafeFileWriter, TheOldFileStaysUntilTheNewOneIsComplete)
     EXPECT_EQ(folderEntries(dir.path()), (QStringList{"daten.SLV", "neu.txt"}));
 }
 
-TEST(SystemErrorText, CommonCausesInGermanWordsTheRestInTheSystemsWords)
+// Every reason a user reads is German, under any locale: the common causes in words of their own,
+// a cause without words of ours by its number, never in the system's (English) words.
+TEST(SystemErrorText, EveryCauseInGermanWords)
 {
     const struct {
         int code;
@@ -108,14 +110,24 @@ TEST(SystemErrorText, CommonCausesInGermanWordsTheRestInTheSystemsWords)
         {EISDIR, QStringLiteral("Das ist ein Ordner, keine Datei.")},
         {ELOOP, QStringLiteral("Der Pfad führt über zu viele oder im Kreis laufende Verknüpfungen.")},
         {ENAMETOOLONG, QStringLiteral("Der Dateiname ist zu lang.")},
-        {EIO, qt_error_string(EIO)},
-        {EMFILE, qt_error_string(EMFILE)},
+        {EIO, QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.")},
+        {EEXIST, QStringLiteral("Die Datei ist bereits vorhanden.")},
+        {EFBIG, QStringLiteral("Die Datei ist zu groß für den Datenträger.")},
+        {EMFILE, QStringLiteral("Das Programm hat zu viele Dateien zugleich geöffnet.")},
+        {ENOLCK, QStringLiteral("Das Dateisystem kann die Datei nicht sperren (auf einem Netzlaufwerk etwa, dessen "
+                                "Sperrdienst nicht läuft).")},
+        {EINVAL, QStringLiteral("Das Dateisystem unterstützt diesen Vorgang nicht.")},
+        {ENOTDIR, QStringLiteral("Ein Teil des Pfades ist kein Ordner.")},
+        {EDOM, QStringLiteral("Das Betriebssystem meldet den Fehler Nr. %1.").arg(EDOM)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(systemErrorText(c.code), c.text);
-        // Qt's file classes give the system's words: they are read the same way.
-        EXPECT_EQ(systemErrorText(qt_error_string(c.code)), c.text);
+        // Qt's file classes give the system's words: they are read the same way (a cause without
+        // words of ours is not known by its text).
+        if (c.code != EDOM) {
+            EXPECT_EQ(systemErrorText(qt_error_string(c.code)), c.text);
+        }
     }
     // A file Qt cannot open gives its reason in German too.
     QTemporaryDir dir;
@@ -137,7 +149,9 @@ TEST(SafeFileWriter, EveryFailureKeepsTheOldFileAndLeavesNoScratchFile)
         {"disk full at once", {0, false, false}, full},
         {"disk full in the middle of a write", {12345, false, false}, full},
         {"disk full one byte short", {19999, false, false}, full},
-        {"sync fails", {-1, true, false}, qt_error_string(EIO)},
+        {"sync fails",
+         {-1, true, false},
+         QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.")},
         {"rename fails", {-1, false, true}, QStringLiteral("Keine Berechtigung für diese Datei oder diesen Ordner.")},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -324,8 +325,10 @@ TEST_F(RecordFiles, NamedPipeAsSourceIsRefusedAtOnce)
 }
 
 // The work file, written in place, opens only as a regular file of its own name: a named pipe
-// under its name is refused at once, and a link is never followed (the records would land in
-// whatever it names). Reading a file the user names still follows a link.
+// under its name is refused at once; a link is never followed (the records would land in
+// whatever it names) but replaced by a work file of the program's own; a hard-linked work file
+// becomes a file of its own before it is written, so that the other name keeps its bytes.
+// Reading a file the user names still follows a link.
 TEST_F(RecordFiles, TheWorkFileIsNeitherAPipeNorReachedThroughALink)
 {
     platform::RecordingMessageService messages;
@@ -336,20 +339,37 @@ TEST_F(RecordFiles, TheWorkFileIsNeitherAPipeNorReachedThroughALink)
     const auto opened = resultWithoutWaitingOnPipe(work, [] { return ArbeitsdateiOeffnen(); });
     ASSERT_TRUE(opened.has_value()) << "the open waited for a writer of the named pipe";
     EXPECT_FALSE(*opened);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:\r")
+                                                     + work + QStringLiteral("\rDas ist keine gewöhnliche Datei.\r")))
+        << messages.messages[0].text.toStdString();
     QFile::remove(work);
 
     const QString elsewhere = folder.file("fremd.SLV");
     writeFile(elsewhere, {recordNamed(1, "fremd")});
     const QByteArray before = fileBytes(elsewhere);
-    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(work).constData()), 0);
-    EXPECT_FALSE(ArbeitsdateiOeffnen());
-    EXPECT_EQ(fileBytes(elsewhere), before);
-    EXPECT_EQ(messages.messages.size(), 2);   // one for each refused open
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        const QByteArray from = QFile::encodeName(elsewhere);
+        const QByteArray to = QFile::encodeName(work);
+        ASSERT_EQ(hard ? ::link(from.constData(), to.constData()) : ::symlink(from.constData(), to.constData()), 0);
+        ASSERT_TRUE(ArbeitsdateiOeffnen());
+        // A hard-linked work file keeps its records in a file of its own; a link is gone.
+        EXPECT_EQ(Arbeitsdatei().count(), hard ? 1 : 0);
+        ProbenPuffer() = recordNamed(1, "eigen");
+        ASSERT_TRUE(DatensatzSchreiben(1));
+        ArbeitsdateiSchliessen();
+        EXPECT_EQ(fileBytes(elsewhere), before);
+        EXPECT_FALSE(QFileInfo(work).isSymLink());
+        QFile::remove(work);
+    }
+    EXPECT_EQ(messages.messages.size(), 1);
 
-    RecordFile reading;
-    ASSERT_TRUE(reading.open(work, RecordFile::Mode::ReadOnly));
-    EXPECT_EQ(reading.count(), 1);
-    QFile::remove(work);
+    // A user's file read through a link.
+    const QString link = folder.file("Verknuepfung.SLV");
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(DatensaetzeKopieren(link, folder.file("kopie.SLV"), 0));
+    EXPECT_EQ(readFile(folder.file("kopie.SLV")).size(), 1u);
 }
 
 TEST_F(RecordFiles, CopyIntoTheOpenWorkFileReopensIt)
@@ -404,6 +424,12 @@ TEST_F(RecordFiles, WorkFileThatCannotBeOpenedIsReported)
     EXPECT_FALSE(ArbeitsdateiOeffnen());
     ASSERT_EQ(fake.messages.size(), 1);
     EXPECT_EQ(fake.messages[0].icon, platform::MessageIcon::Exclamation);
+    // The file, the cause and the remedy.
+    EXPECT_EQ(fake.messages[0].text,
+              QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:\r") + ArbeitsdateiPfad()
+                  + QStringLiteral("\rDas ist ein Ordner, keine Datei.\rNRV-Siltavo braucht sie als gewöhnliche "
+                                   "Datei. Bitte entfernen Sie, was unter diesem Namen liegt (einen Ordner oder eine "
+                                   "andere Art von Datei), oder starten Sie das Programm aus einem anderen Ordner."));
 }
 
 TEST_F(RecordFiles, FilePaths)

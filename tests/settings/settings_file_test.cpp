@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 using settings::DecodeResult;
 using settings::Einstellungen;
@@ -824,6 +827,52 @@ TEST_F(SettingsFile, DamagedFileIsKeptBesideUnderTheNameTheMessageGives)
     settings::EinstellungenLaden();
     EXPECT_EQ(messages.messages.size(), 2);
     EXPECT_TRUE(QFile::exists(copy));
+}
+
+// What is read of the settings file is bounded before it is read: an 8 GB (sparse) file is set
+// aside by its name alone, unread, with the one message, and the defaults are used. A link
+// planted under the copy's name is replaced: the bad file's bytes never land where it leads.
+// A link under the settings name itself is no settings file: the defaults stay, and the save
+// replaces the link, leaving what it names as it was.
+TEST_F(SettingsFile, AnOversizedFileIsSetAsideAndLinksAreNeverFollowed)
+{
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    {
+        QFile huge(path());
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(8) << 30));
+    }
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("fremd.dat"));
+    const QString copy = path() + QStringLiteral(".defekt");
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(copy).constData()), 0);
+
+    settings::EinstellungenLaden();
+    EXPECT_EQ(einstellungen(), defaults_);
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    EXPECT_FALSE(QFileInfo(copy).isSymLink());
+    EXPECT_EQ(QFileInfo(copy).size(), qint64(8) << 30);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path())
+                  + QStringLiteral("\" ist beschädigt und kann nicht gelesen werden. Es gelten die "
+                                   "Standardeinstellungen.\rDie Datei wurde als \"")
+                  + QDir::toNativeSeparators(copy) + QStringLiteral("\" aufbewahrt."));
+    QFile::remove(copy);
+
+    // A link under the settings name: not read, and replaced by the save.
+    const QByteArray foreign = settings::encodeSettingsRecord(everyPersistedSettingChanged());
+    writeFile(outside, foreign);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(path()).constData()), 0);
+    messages.messages.clear();
+    settings::EinstellungenLaden();
+    EXPECT_EQ(einstellungen(), defaults_);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    ASSERT_TRUE(settings::EinstellungenSpeichern());
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(readFile(outside), foreign);
 }
 
 TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)

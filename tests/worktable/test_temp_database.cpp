@@ -7,8 +7,19 @@
 #include "support/small_tmpfs.h"
 #include "support/test_names.h"
 
+#include "platform/child_mode.h"
+#include "support/named_pipe.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -220,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ReplacedDatabase, ::testing::Range(0, static
                              return testsupport::caseName(badFiles()[static_cast<size_t>(info.param)].what);
                          });
 
-TEST_F(TempDatabase, FileThatCannotBeDeletedGivesOneMessageAndTheProgramGoesOn)
+TEST_F(TempDatabase, AFolderUnderItsNameGivesOneMessageAndTheProgramGoesOn)
 {
-    // A folder in place of the file cannot be deleted as a file.
+    // A folder in place of the file is no database, and it is not removed.
     ASSERT_TRUE(QDir().mkpath(path()));
     {
         QFile inside(path() + QStringLiteral("/fremd.txt"));
@@ -231,8 +242,10 @@ TEST_F(TempDatabase, FileThatCannotBeDeletedGivesOneMessageAndTheProgramGoesOn)
     TempDatenbankAnlegen();
 
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("kann nicht gelöscht werden")));
-    EXPECT_TRUE(messages.messages[0].text.contains(path()));
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Die temporäre Datenbank kann nicht angelegt "
+                                                                    "werden:\r")
+                                                     + path() + QStringLiteral("\rDas ist ein Ordner, keine Datei.\r")))
+        << messages.messages[0].text.toStdString();
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("NRV-Siltavo"));
     EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_TRUE(QFile::exists(path() + QStringLiteral("/fremd.txt")));
@@ -332,3 +345,116 @@ TEST_F(TempDatabase, AtTheEndNoDeletedRowStaysReadableInTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// Another program with its own folder: input "<program folder>\n<release pipe>". Makes its
+// database, puts a row into its work table, says "ready", waits for the release (the parent
+// opens the pipe and closes it again), and says how many rows its table holds then and whether
+// it can still change them.
+int tableInFolder(const QByteArray& input, const platform::ChildSender& send)
+{
+    const QList<QByteArray> parts = input.split('\n');
+    if (parts.size() < 2)
+        return 2;
+    platform::setProgramFolder(QFile::decodeName(parts[0]));
+    records::ProgrammzustandStandard();
+    if (TempDatenbankBereitstellen() != DatenbankStand::Bereit || !workTable().open(tempDatabasePath()))
+        return 3;
+    {
+        QSqlQuery insert(QSqlDatabase::database(QStringLiteral("siltavo_kfTabTemp")));
+        if (!insert.exec(QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (1, 'A eigen')")))
+            return 4;
+    }
+    if (!send("ready\n"))
+        return 2;
+    const int release = ::open(parts[1].constData(), O_RDONLY | O_CLOEXEC);
+    char byte = 0;
+    while (release >= 0 && ::read(release, &byte, 1) > 0) {
+    }
+    workTable().refresh();
+    const int rows = workTable().storedRows();
+    const QByteArray name = workTable().cellText(0, 1).toUtf8();
+    const bool changed = workTable().setCell(0, 1, QStringLiteral("A neu"));
+    const QByteArray answer =
+        "rows " + QByteArray::number(rows) + ' ' + name + ' ' + (changed ? "changed" : "refused") + '\n';
+    workTable().close();
+    return send(answer) ? 0 : 2;
+}
+
+[[maybe_unused]] const bool tableJob = platform::registerChildJob("test-table-in-folder", tableInFolder);
+
+// The lines a child sends, after its start bytes, up to `last` (a minute at most).
+QByteArray childLinesUpTo(QProcess& child, QByteArray& received, const QByteArray& last)
+{
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        received += child.readAllStandardOutput();
+        const QByteArray lines = received.mid(platform::kChildStartBytes);
+        if (lines.contains(last))
+            return lines;
+        if (child.state() == QProcess::NotRunning && !child.waitForReadyRead(0))
+            break;
+        child.waitForReadyRead(100);
+    }
+    return received.mid(platform::kChildStartBytes);
+}
+
+} // namespace
+
+// Two programs in two folders whose databases are linked (a symbolic link or a hard link under
+// the name of the second one's database, to the first one's): the second start gets a database
+// of its own, and its reload of the table leaves the first program's table as it was; the first
+// program can still change its rows.
+TEST_F(TempDatabase, TwoProgramsWhoseDatabasesAreLinkedKeepTheirOwnTables)
+{
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        QTemporaryDir firstFolder;
+        QTemporaryDir pipes;
+        const QString release = pipes.filePath(QStringLiteral("los"));
+        ASSERT_TRUE(makeNamedPipe(release));
+        QProcess first;
+        first.setProgram(QCoreApplication::applicationFilePath());
+        first.setArguments({QString::fromLatin1(platform::kChildMarker), QStringLiteral("test-table-in-folder"),
+                            QString::number(QCoreApplication::applicationPid())});
+        first.start();
+        first.write(
+            platform::childFrame({}, QFile::encodeName(firstFolder.path()) + '\n' + QFile::encodeName(release)));
+        first.closeWriteChannel();
+        QByteArray received;
+        ASSERT_TRUE(childLinesUpTo(first, received, "ready\n").contains("ready")) << "the first program did not start";
+        const QString firstDatabase = firstFolder.filePath(QStringLiteral("_NRV_Siltavo.tmp"));
+
+        // The second program's folder: its database name leads to the first one's database.
+        workTable().close();
+        QFile::remove(path());
+        const QByteArray from = QFile::encodeName(firstDatabase);
+        const QByteArray to = QFile::encodeName(path());
+        ASSERT_EQ(hard ? ::link(from.constData(), to.constData()) : ::symlink(from.constData(), to.constData()), 0);
+        TempDatenbankAnlegen();
+        writeNumbered(2);
+        TabelleNeuLaden();
+        EXPECT_EQ(numbersInTable(), (std::vector<int>{1, 2}));
+        EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+        struct stat own { };
+        ASSERT_EQ(::lstat(to.constData(), &own), 0);
+        EXPECT_TRUE(S_ISREG(own.st_mode));
+        EXPECT_EQ(own.st_nlink, 1u);
+        struct stat theirs { };
+        ASSERT_EQ(::lstat(from.constData(), &theirs), 0);
+        EXPECT_NE(own.st_ino, theirs.st_ino);
+        EXPECT_EQ(theirs.st_nlink, 1u);
+
+        // The first program's table still holds its row, and takes its changes.
+        const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(go, 0);
+        ::close(go);
+        EXPECT_TRUE(first.waitForFinished(60000)) << "the first program did not end";
+        EXPECT_EQ(first.exitCode(), 0);
+        received += first.readAllStandardOutput();
+        EXPECT_TRUE(received.contains("\nrows 1 A eigen changed\n"))
+            << received.mid(platform::kChildStartBytes).toStdString();
+        workTable().close();
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/message_service.h"
+#include "platform/own_file.h"
 #include "platform/posix_io.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QSysInfo>
 
@@ -31,39 +33,32 @@ namespace {
 
 const QChar CR('\r');
 
+// The run of this program whose folder this one is a copy of (a free lock file's content named
+// it, and it still runs), for the words of the leftover work file's message; 0 for none.
+qint64& copiedFromRun()
+{
+    static qint64 pid = 0;
+    return pid;
+}
+
 void message(const QString& text, platform::MessageIcon icon)
 {
     platform::messageService().show(text, records::ProgrammTitel(), icon, platform::MessageButtons::Ok,
                                     platform::MessageAnswer::Ok);
 }
 
-// Live records of a record file (Nr at least 1, not deleted); -1 when it cannot be read.
-int32_t countLiveRecords(const QString& path)
-{
-    records::RecordFile file;
-    if (!file.open(path, records::RecordFile::Mode::ReadOnly))
-        return -1;
-    int32_t live = 0;
-    records::ProbenDatensatz r;
-    for (int32_t n = 1; n <= file.count(); ++n) {
-        if (!file.read(n, r))
-            return -1;
-        if (r.Nr >= 1 && r.Geloescht == 0)
-            ++live;
-    }
-    return live;
-}
-
 } // namespace
 
-LeftoverWorkFile ArbeitsdateiRestSichern()
+LeftoverWorkFile rescueLeftoverWorkFile()
 {
     const QString work = records::ArbeitsdateiPfad();
-    if (records::ArbeitsdateiOffen() || !QFileInfo::exists(work))
+    // A link under the name goes first (what it names is no work file of ours); a work file with
+    // a second name (a folder copied with hard links) becomes a file of its own.
+    if (records::ArbeitsdateiOffen() || !platform::claimOwnFile(work) || !QFileInfo::exists(work))
         return LeftoverWorkFile::None;
 
     // A leftover without live records never replaces a resume file that holds some.
-    const int32_t live = countLiveRecords(work);
+    const int32_t live = records::LebendeDatensaetze(work);
     if (live == 0 && QFile::remove(work))
         return LeftoverWorkFile::Empty;
     if (live > 0 && records::DatensaetzeKopieren(work, records::WiederaufnahmeDateiPfad(), 0)
@@ -76,12 +71,17 @@ LeftoverWorkFile ArbeitsdateiRestSichern()
         const QString rescued = QStringLiteral("Ihre ") + QString::number(live)
                                 + QStringLiteral(" Datensätze wurden gesichert und können mit "
                                                  "\"Wiederaufnahme\" (Strg+W) zurückgeholt werden.");
-        message(why.isEmpty()
-                    ? QStringLiteral("Die letzte Sitzung wurde nicht regulär beendet. ") + rescued
-                    : QStringLiteral("Beim Beenden der letzten Sitzung konnten die Datensätze nicht in die "
-                                     "Wiederaufnahme-Datei geschrieben werden:")
-                          + CR + why + CR
-                          + QStringLiteral("Sie sind in der Arbeitsdatei erhalten geblieben. ") + rescued,
+        const qint64 original = copiedFromRun();
+        message(original != 0
+                    ? QStringLiteral("Dieser Programmordner ist eine Kopie eines Ordners, in dem NRV-Siltavo noch "
+                                     "läuft (Prozess %1 auf diesem Computer); seine Arbeitsdatei stammt von dort. ")
+                              .arg(original)
+                          + rescued
+                : why.isEmpty() ? QStringLiteral("Die letzte Sitzung wurde nicht regulär beendet. ") + rescued
+                                : QStringLiteral("Beim Beenden der letzten Sitzung konnten die Datensätze nicht in die "
+                                                 "Wiederaufnahme-Datei geschrieben werden:")
+                                      + CR + why + CR
+                                      + QStringLiteral("Sie sind in der Arbeitsdatei erhalten geblieben. ") + rescued,
                 platform::MessageIcon::Information);
         return LeftoverWorkFile::Moved;
     }
@@ -97,7 +97,7 @@ LeftoverWorkFile ArbeitsdateiRestSichern()
     return LeftoverWorkFile::Kept;
 }
 
-QString SperrdateiPfad()
+QString lockFilePath()
 {
     return platform::programFile(QStringLiteral("~Siltavo.LCK"));
 }
@@ -111,7 +111,7 @@ bool folderWritable(const QString& folder)
 
 // Below this much free room the program cannot work in its folder: the temporary database alone
 // begins with pages of 64 KB and a journal of the same size.
-constexpr qint64 kMindestPlatz = qint64(1) << 20;
+constexpr qint64 kMinimumRoom = qint64(1) << 20;
 
 bool folderFull(const QString& folder)
 {
@@ -119,7 +119,7 @@ bool folderFull(const QString& folder)
     if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
         return false;   // cannot tell: the writes will say it
     const qint64 unit = info.f_frsize != 0 ? qint64(info.f_frsize) : qint64(info.f_bsize);
-    return qint64(info.f_bavail) * unit < kMindestPlatz;
+    return qint64(info.f_bavail) * unit < kMinimumRoom;
 }
 
 void sayFolderReadOnly()
@@ -138,14 +138,14 @@ void sayRunning(const QString& host)
                 + QStringLiteral(":") + CR + platform::programFolder() + CR
                 + QStringLiteral("Ein zweiter Start hier würde die Datensätze des laufenden Programms "
                                  "gefährden. Bitte arbeiten Sie im laufenden Programm weiter.")
-                + CR + CR + QStringLiteral("Sperrdatei: ") + QDir::toNativeSeparators(SperrdateiPfad()),
+                + CR + CR + QStringLiteral("Sperrdatei: ") + QDir::toNativeSeparators(lockFilePath()),
             platform::MessageIcon::Exclamation);
 }
 
 void sayHeldByAnotherProcess()
 {
     message(QStringLiteral("Die Sperrdatei des Programmordners wird von einem anderen Prozess gehalten:") + CR
-                + QDir::toNativeSeparators(SperrdateiPfad()) + CR
+                + QDir::toNativeSeparators(lockFilePath()) + CR
                 + QStringLiteral("Solange er sie hält, kann NRV-Siltavo mit diesem Programmordner nicht "
                                  "starten:")
                 + CR + platform::programFolder() + CR
@@ -157,7 +157,7 @@ void sayHeldByAnotherProcess()
 void sayLockFileUnusable(const QString& reason)
 {
     message(QStringLiteral("Die Sperrdatei des Programmordners kann nicht geöffnet werden:") + CR
-                + QDir::toNativeSeparators(SperrdateiPfad()) + CR + reason + CR
+                + QDir::toNativeSeparators(lockFilePath()) + CR + reason + CR
                 + QStringLiteral("Ohne sie kann NRV-Siltavo nicht sicherstellen, dass kein zweites Programm mit "
                                  "diesem Programmordner arbeitet."),
             platform::MessageIcon::Exclamation);
@@ -226,7 +226,7 @@ int writeLockContent(int fd, const QByteArray& content)
 // when the file is this run's: its content names this process on this computer).
 void noteInLockFile(const QString& reason)
 {
-    const int fd = ::open(QFile::encodeName(SperrdateiPfad()).constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(lockFilePath()).constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
     QByteArray bytes;
@@ -246,7 +246,7 @@ void noteInLockFile(const QString& reason)
 
 } // namespace
 
-Programmsperre::~Programmsperre()
+ProgramFolderLock::~ProgramFolderLock()
 {
     if (fd_ >= 0)
         ::close(fd_);
@@ -263,54 +263,218 @@ bool folderTakesFiles(const QString& folder)
         return false;
     }
     if (folderFull(folder)) {
-        ProgrammordnerVollMelden();
+        sayProgramFolderFull();
         return false;
     }
     return true;
 }
 
-// errno of a lock file that is no regular file (a link is refused with ELOOP by the open).
-constexpr int kNotARegularFile = ENOTSUP;
+// Gives a new lock file write permission for everyone who may write in the folder, whatever this
+// user's umask: a lock file that only its maker can open would lock the folder's other users out
+// for good. A failure leaves the umask's permissions: no data at stake.
+void openToTheFolderWriters(int fd, const QByteArray& folder)
+{
+    struct stat room { };
+    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    if (::stat(folder.constData(), &room) == 0)
+        mode |= room.st_mode & (S_IWGRP | S_IWOTH);
+    ::fchmod(fd, mode);
+}
 
 // Opens the lock file for reading and writing: the regular file of that name, or a new one. A
-// link under its name is never followed (the content would be written into whatever it names),
-// and anything but a regular file is refused (errno ELOOP or kNotARegularFile). A new file may be
-// opened by everyone who may write in the folder, whatever this user's umask: a lock file that
-// only its maker can open would lock the folder's other users out for good.
+// symbolic link under its name is removed first and what it names is left alone (the content
+// would be written into it). Anything but a regular file is refused (errno EISDIR or
+// platform::kNotARegularFile). A hard-linked lock file is opened as it is: its lock is the
+// lock of the file itself, which excludes a start through either name.
+// How often, and after how long a pause, a held lock is asked again before the start ends.
+constexpr int kHeldRetries = 10;
+constexpr useconds_t kHeldRetryMicroseconds = 20000;
+
 int openLockFile(const QByteArray& path, const QByteArray& folder)
 {
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 10; ++attempt) {
-        fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT)
-            break;
-        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            struct stat room {};
-            mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-            if (::stat(folder.constData(), &room) == 0)
-                mode |= room.st_mode & (S_IWGRP | S_IWOTH);
-            ::fchmod(fd, mode);   // a failure leaves the umask's permissions: no data at stake
-        } else if (errno != EEXIST) {
-            break;   // EEXIST: another start made it meanwhile; open that one
+        struct stat named { };
+        if (::lstat(path.constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
+            if (::unlink(path.constData()) != 0 && errno != ENOENT)
+                return -1;
+            continue;
         }
+        fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            break;
+        if (errno == ELOOP)
+            continue; // a link came meanwhile: it goes in the next round
+        if (errno != ENOENT)
+            return -1;
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            openToTheFolderWriters(fd, folder);
+        else if (errno != EEXIST)
+            return -1; // EEXIST: another start made it meanwhile; open that one
     }
     if (fd < 0)
         return -1;
     struct stat info {};
-    // A hard link would have the content written into the file it shares its data with.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : platform::kNotARegularFile;
         ::close(fd);
-        errno = kNotARegularFile;
+        errno = error;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the lock file open as `fd` has more than one name (a hard-linked copy of the folder).
+bool hasSecondName(int fd)
+{
+    struct stat info { };
+    return ::fstat(fd, &info) == 0 && info.st_nlink > 1;
+}
+
+// Whether `path` still names the file open as `fd`.
+bool stillNamed(int fd, const QByteArray& path)
+{
+    struct stat opened { };
+    struct stat named { };
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named);
+}
+
+// Gives the lock file a file of its own under its name while the lock of the hard-linked file
+// (with its other names) is held: a new file beside it, locked at once, renamed over the name.
+// The other names keep the old file and its bytes. A start through this name that comes later
+// finds the new file locked; one that opened the old file meanwhile finds, once it has the old
+// file's lock, that the name names another file and opens again. The new file, locked, or -1
+// with errno.
+int ownLockFile(const QByteArray& path, const QByteArray& folder)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // A scratch name of the safe writer's form, so that the start's clean-up takes what a
+        // killed start left (platform::isScratchFileOf).
+        QByteArray letters = QByteArray::number(QRandomGenerator::system()->bounded(quint64(2176782336)), 36);
+        letters.prepend(QByteArray(6 - letters.size(), '0'));
+        const QByteArray scratch = path + ".~siltavo-" + letters + ".tmp";
+        const int fd = ::open(scratch.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        openToTheFolderWriters(fd, folder);
+        if (platform::lockExclusively(fd) == platform::FileLock::Taken
+            && ::rename(scratch.constData(), path.constData()) == 0)
+            return fd;
+        const int error = errno != 0 ? errno : EIO;
+        ::unlink(scratch.constData());
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The folder of a path ("" for a bare name).
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+void sayRunningInTheOriginal(const QString& original)
+{
+    message(QStringLiteral("NRV-Siltavo läuft bereits mit dem Programmordner") + CR + original + CR
+                + QStringLiteral("Dieser Programmordner ist eine Kopie davon mit harten Verknüpfungen; seine "
+                                 "Sperrdatei ist dieselbe Datei wie die des laufenden Programms:")
+                + CR + platform::programFolder() + CR
+                + QStringLiteral("Ein Start hier ist möglich, sobald das Programm dort beendet ist.") + CR + CR
+                + QStringLiteral("Sperrdatei: ") + QDir::toNativeSeparators(lockFilePath()),
+            platform::MessageIcon::Exclamation);
+}
+
+// The question when the file system keeps no lock for the folder: "Nein" (the default) ends the
+// start.
+bool goOnWithoutLock(int error)
+{
+    const platform::MessageAnswer answer = platform::messageService().show(
+        QStringLiteral("Der Programmordner kann nicht gesperrt werden:") + CR + platform::programFolder() + CR
+            + platform::systemErrorText(error) + CR + CR
+            + QStringLiteral("Ohne Sperre kann NRV-Siltavo nicht erkennen, ob ein zweites Programm mit diesem "
+                             "Programmordner arbeitet; zwei Programme zugleich gefährden die Datensätze.")
+            + CR + CR + QStringLiteral("Sperrdatei: ") + QDir::toNativeSeparators(lockFilePath()) + CR + CR
+            + QStringLiteral("Möchten Sie NRV-Siltavo trotzdem starten?"),
+        records::ProgrammTitel(), platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+        platform::MessageAnswer::No);
+    return answer == platform::MessageAnswer::Yes;
+}
+
+// The process of a run of this program on this computer, other than this one, that a free lock
+// file's content names: the folder was copied while that run went on. 0 otherwise.
+qint64 liveRunNamed(const LockContent& content)
+{
+    if (content.pid <= 0 || content.pid == ::getpid() || content.host != QSysInfo::machineHostName())
+        return 0;
+    return platform::processRunsThisProgram(static_cast<long>(content.pid)) ? content.pid : 0;
+}
+
+void sayLockRefused(int error, const QString& folder)
+{
+    if (error == EROFS || !folderWritable(folder))
+        sayFolderReadOnly();
+    else if (error == ENOSPC || error == EDQUOT)
+        sayProgramFolderFull();
+    else if (error == EISDIR || error == platform::kNotARegularFile)
+        sayLockFileUnusable(QStringLiteral("Sie ist keine gewöhnliche Datei (ein Ordner, eine benannte Pipe oder "
+                                           "ein Gerät). Bitte entfernen Sie sie."));
+    else if (error == EACCES || error == EPERM)
+        sayLockFileUnusable(platform::systemErrorText(error) + CR
+                            + QStringLiteral("Sie gehört wohl einem anderen Benutzer. Wenn NRV-Siltavo mit "
+                                             "diesem Programmordner nicht mehr läuft, kann sie gelöscht "
+                                             "werden."));
+    else
+        sayLockFileUnusable(platform::systemErrorText(error));
+}
+
+// Whoever holds the lock, in one message.
+void sayHeld(int fd, const QString& path)
+{
+    // The content is read only for the words: whoever holds the lock wrote it, or not.
+    const LockContent content = readLockContent(fd);
+    // A holder among the processes this user may see is known by its executable. One that
+    // cannot be seen (another user's, another computer's) is known by the content it wrote:
+    // a run of this program on another computer, or one here whose process still runs it.
+    QString openedAs;
+    const long holder = platform::lockHolder(path, &openedAs);
+    const bool otherComputer = !content.host.isEmpty() && content.host != QSysInfo::machineHostName();
+    const bool thisProgram = holder != 0
+                                 ? platform::processRunsThisProgram(holder)
+                                 : !otherComputer && platform::processRunsThisProgram(static_cast<long>(content.pid));
+    // A run through another name of a hard-linked lock file runs in the folder of that name.
+    if (thisProgram && !openedAs.isEmpty()
+        && QFileInfo(folderOf(openedAs)).canonicalFilePath()
+               != QFileInfo(platform::programFolder()).canonicalFilePath())
+        sayRunningInTheOriginal(QDir::toNativeSeparators(folderOf(openedAs)));
+    else if (thisProgram)
+        sayRunning(QString());
+    else if (holder == 0 && otherComputer)
+        sayRunning(content.host);
+    else
+        sayHeldByAnotherProcess();
+}
+
 } // namespace
 
-void ProgrammordnerVollMelden()
+void sayStartProblem(const QString& text)
+{
+    message(text, platform::MessageIcon::Exclamation);
+}
+
+void sayProgramFolderFull()
 {
     message(QStringLiteral("Der Datenträger des Programmordners ist voll:") + CR + platform::programFolder() + CR
                 + QStringLiteral("NRV-Siltavo legt dort seine Arbeitsdatei, die temporäre Datenbank und die "
@@ -320,60 +484,59 @@ void ProgrammordnerVollMelden()
             platform::MessageIcon::Exclamation);
 }
 
-bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock)
+bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
 {
     lock.reset();
-    const QString path = SperrdateiPfad();
+    copiedFromRun() = 0;
+    const QString path = lockFilePath();
     const QString folder = platform::programFolder();
-    const int fd = openLockFile(QFile::encodeName(path), QFile::encodeName(folder));
-    if (fd < 0) {
-        const int error = errno;
-        if (error == EROFS || !folderWritable(folder))
-            sayFolderReadOnly();
-        else if (error == ENOSPC || error == EDQUOT)
-            ProgrammordnerVollMelden();
-        else if (error == ELOOP || error == kNotARegularFile)
-            sayLockFileUnusable(QStringLiteral("Sie ist keine gewöhnliche Datei (eine Verknüpfung, eine zweite "
-                                               "harte Verknüpfung einer Datei, ein Ordner oder ein Gerät). Bitte "
-                                               "entfernen Sie sie."));
-        else if (error == EACCES || error == EPERM)
-            sayLockFileUnusable(platform::systemErrorText(error) + CR
-                                + QStringLiteral("Sie gehört wohl einem anderen Benutzer. Wenn NRV-Siltavo mit "
-                                                 "diesem Programmordner nicht mehr läuft, kann sie gelöscht "
-                                                 "werden."));
-        else
-            sayLockFileUnusable(platform::systemErrorText(error));
-        return false;
+    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    std::unique_ptr<ProgramFolderLock> held;
+    platform::FileLock state = platform::FileLock::Unsupported;
+    int lockError = 0;
+    // The lock is the lock of the file: once it is taken, the name must still name that file (a
+    // start through another name of a hard-linked lock file may have given this name a file of
+    // its own meanwhile: then it is opened again).
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = openLockFile(nativePath, nativeFolder);
+        if (fd < 0) {
+            sayLockRefused(errno, folder);
+            return false;
+        }
+        held = std::make_unique<ProgramFolderLock>(fd);
+        state = platform::lockExclusively(fd);
+        lockError = errno;
+        // A start through another name of a hard-linked lock file holds it only for the moment
+        // in which it gives its name a file of its own: held is asked again a few times first.
+        for (int retry = 0; retry < kHeldRetries && state == platform::FileLock::Held; ++retry) {
+            ::usleep(kHeldRetryMicroseconds);
+            state = platform::lockExclusively(fd);
+            lockError = errno;
+        }
+        if (state == platform::FileLock::Unsupported || stillNamed(fd, nativePath))
+            break;
+        held.reset(); // the name names another file now: open that one
     }
-    auto held = std::make_unique<Programmsperre>(fd);
+    if (!held)
+        return false;
+    const int fd = held->descriptor();
 
-    switch (platform::lockExclusively(fd)) {
-    case platform::FileLock::Held: {
-        // The content is read only for the words: whoever holds the lock wrote it, or not.
-        const LockContent content = readLockContent(fd);
-        // A holder among the processes this user may see is known by its executable. One that
-        // cannot be seen (another user's, another computer's) is known by the content it wrote:
-        // a run of this program on another computer, or one here whose process still runs it.
-        const long holder = platform::lockHolder(path);
-        const bool otherComputer = !content.host.isEmpty() && content.host != QSysInfo::machineHostName();
-        if (holder != 0 ? platform::processRunsThisProgram(holder)
-                        : !otherComputer && platform::processRunsThisProgram(static_cast<long>(content.pid)))
-            sayRunning(QString());
-        else if (holder == 0 && otherComputer)
-            sayRunning(content.host);
-        else
-            sayHeldByAnotherProcess();
-        return false;
-    }
+    switch (state) {
+    case platform::FileLock::Held: sayHeld(fd, path); return false;
     case platform::FileLock::Unsupported:
-        held.reset();   // no lock to hold; the folder must still take the program's files
+        // No lock to be had: whether another run works here cannot be known. The user decides.
+        held.reset();
+        if (!goOnWithoutLock(lockError))
+            return false;
         return folderTakesFiles(folder);
     case platform::FileLock::Taken:
         break;
     }
 
     // The lock is ours. What the file says (a run that is gone, a copied folder, noise) does not
-    // matter, except a run of another computer, whose own lock may not reach us.
+    // matter, except a run of another computer, whose own lock may not reach us, and a run of
+    // this program here that still goes on: this folder is a copy of its folder.
     const LockContent before = readLockContent(fd);
     if (!folderTakesFiles(folder))
         return false;
@@ -391,23 +554,53 @@ bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock)
         if (answer != platform::MessageAnswer::Yes)
             return false;
     }
-    const int error = writeLockContent(fd, lockContentOfThisRun());
+    // A lock file with a second name (a folder copied with hard links) gets a file of its own
+    // before its content is written: the other name keeps its bytes. The old file's lock is
+    // held until the new file, locked, has the name.
+    if (hasSecondName(fd)) {
+        const int own = ownLockFile(nativePath, nativeFolder);
+        if (own < 0) {
+            sayLockRefused(errno, folder);
+            return false;
+        }
+        held = std::make_unique<ProgramFolderLock>(own);
+    }
+    const int error = writeLockContent(held->descriptor(), lockContentOfThisRun());
     if (error == ENOSPC || error == EDQUOT) {
-        ProgrammordnerVollMelden();
+        sayProgramFolderFull();
         return false;
     }
+    copiedFromRun() = liveRunNamed(before);
     records::zustand().EndeOhneWiederaufnahme = before.note;
     lock = std::move(held);
     return true;
 }
 
-int HilfsdateiResteEntfernen(const QDateTime& before)
+bool workFileCanBeHad()
+{
+    const QString work = records::ArbeitsdateiPfad();
+    QString reason;
+    const int fd = platform::openOwnFile(work, platform::OwnFileOpen::ReadWrite, &reason);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno == ENOENT)
+        return true; // the load creates it
+    if (errno == EROFS || !folderWritable(platform::programFolder()))
+        sayFolderReadOnly();
+    else
+        sayStartProblem(records::workFileFailureMessage(work, reason));
+    return false;
+}
+
+int removeLeftoverScratchFiles(const QDateTime& before)
 {
     const QString compaction = records::KompaktierungsDateiPfad();
     const qint64 beforeNs = before.toMSecsSinceEpoch() * 1000000;
     int removed = 0;
     for (const QString& owner : {records::ArbeitsdateiPfad(), records::WiederaufnahmeDateiPfad(),
-                                 settings::settingsFilePath(), compaction})
+                                 settings::settingsFilePath(), lockFilePath(), compaction})
         removed += platform::removeAbandonedScratchFiles(owner, beforeNs);
     const QFileInfo entry(compaction);
     if (entry.isFile() && !entry.isSymLink() && entry.lastModified() < before && QFile::remove(compaction))
@@ -415,7 +608,7 @@ int HilfsdateiResteEntfernen(const QDateTime& before)
     return removed;
 }
 
-int16_t EndeAblauf(const MainWindowServices& services)
+int16_t runEndSequence(const MainWindowServices& services)
 {
     if (services.AenderungenSpeichernFragen && services.AenderungenSpeichernFragen() == -1)
         return -1;

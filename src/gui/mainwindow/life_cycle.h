@@ -25,23 +25,26 @@ enum class LeftoverWorkFile {
 // brings them back, and the load starts with an empty work file. When that fails (the copy
 // says why, once), the work file is kept and AnzahlDatensaetze counts its records, so that
 // they are shown again. Moved records are announced in one message, which says why they were
-// left when the end of the last run noted it (records::zustand().EndeOhneWiederaufnahme).
-LeftoverWorkFile ArbeitsdateiRestSichern();
+// left when the end of the last run noted it (records::zustand().EndeOhneWiederaufnahme), or
+// that the folder is a copy of a folder in which the program still runs (lockProgramFolder).
+LeftoverWorkFile rescueLeftoverWorkFile();
 
 // The lock file "~Siltavo.LCK" in the program folder, held for the whole run.
-QString SperrdateiPfad();
+QString lockFilePath();
 
 // The program folder's lock for one run: an exclusive kernel lock (platform/file_lock.h) on the
 // lock file, held on a descriptor that stays open while the object lives; it ends with the
-// object, or with the process however that ends. The lock file is never removed or replaced:
+// object, or with the process however that ends. The lock belongs to the file, not to its name:
 // whether a folder is free is asked only by trying to take the lock, and the file's content
-// (process, program, computer, start time) only words the messages.
-class Programmsperre {
+// (process, program, computer, start time) only words the messages. The file is never removed;
+// it is replaced only while its lock is held (a symbolic link under its name, or a second name
+// of a hard-linked file, which gets a file of its own before its content is written).
+class ProgramFolderLock {
 public:
-    explicit Programmsperre(int fd) : fd_(fd) {}
-    ~Programmsperre();
-    Programmsperre(const Programmsperre&) = delete;
-    Programmsperre& operator=(const Programmsperre&) = delete;
+    explicit ProgramFolderLock(int fd) : fd_(fd) { }
+    ~ProgramFolderLock();
+    ProgramFolderLock(const ProgramFolderLock&) = delete;
+    ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
     int descriptor() const { return fd_; }
 
 private:
@@ -50,32 +53,53 @@ private:
 
 // Takes the program folder's lock for this run into `lock`; false when the start must end, said
 // in one message, with nothing in the folder touched.
+// - The lock file is the regular file of its name: a symbolic link under the name is removed
+//   (what it names stays as it was); a folder, a named pipe or a device is refused, naming the
+//   lock file. A lock file with a second name (a folder copied with `cp -al`) is locked as it
+//   is, and excludes a start through either name while it is held.
 // - Free: the lock is taken and the lock file's content written anew, whatever it said before
 //   (empty, noise, cut, a process that is gone, a program running elsewhere). Only when the
 //   content names another computer (a program folder on a share, where that computer's lock may
 //   not reach us) the user is asked first, naming the computer and the lock file; the lock is
 //   held while the question is open, and "Nein" (the default) ends the start with the file as it
-//   was. The note of an end that could not write the resume file is taken into
-//   records::zustand().EndeOhneWiederaufnahme.
+//   was. A hard-linked lock file gets a file of its own before the content is written (the other
+//   name keeps its bytes). The note of an end that could not write the resume file is taken into
+//   records::zustand().EndeOhneWiederaufnahme. When the content names a run of this program on
+//   this computer that still goes on, this folder is a copy of that run's folder: the leftover
+//   work file's message says so (rescueLeftoverWorkFile).
 // - Held by a run of this program (a process of this executable holding the lock): "läuft
-//   bereits" naming the lock file; a holder that cannot be seen, while the content names
-//   another computer: "läuft bereits" on that computer; otherwise one message saying that
+//   bereits" naming the lock file, or, when that run opened the file under another folder's name
+//   (a hard-linked copy), naming that folder; a holder that cannot be seen, while the content
+//   names another computer: "läuft bereits" on that computer; otherwise one message saying that
 //   another process holds the lock file.
+// - No lock to be had (the file system refuses it for another reason than "held": ENOLCK,
+//   EINVAL, ...): the Yes/No question naming the folder, the reason and the lock file, default
+//   "Nein"; "Ja" goes on without a lock and `lock` stays empty.
 // A program folder without write access, or whose disk is full, ends the start with one message
 // that names the folder and says so; a lock file that cannot be opened, with one message that
-// names it and the reason. Where the file system keeps no locks, the start goes on without one
-// and `lock` stays empty.
-bool ProgrammordnerSperren(std::unique_ptr<Programmsperre>& lock);
+// names it and the reason.
+bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock);
 
 // The one message for a program folder whose disk is full: it names the folder.
-void ProgrammordnerVollMelden();
+void sayProgramFolderFull();
+
+// Shows the one message of a start that ends (`text` names the file, the cause and the remedy).
+void sayStartProblem(const QString& text);
+
+// Whether the work file "~Siltavo.TMP" can be opened for the run (it need not exist): a link
+// under its name is removed and a hard-linked one made a file of its own on the way
+// (platform/own_file.h). When it cannot (a folder, a named pipe or a device under its name, a
+// file this user may not write), one message names the file, the cause and the remedy, and the
+// start ends, as it does for a read-only folder.
+bool workFileCanBeHad();
 
 // Removes what earlier runs left of the program's own scratch files in the program folder:
 // the safe writer's scratch files (platform::isScratchFileOf) of the work file, the resume file,
-// the settings file and the compaction scratch file, and the compaction scratch file
+// the settings file, the lock file (a start killed while it gave a hard-linked lock file a file
+// of its own) and the compaction scratch file, and the compaction scratch file
 // "~Siltavo_Z1.TMP" itself. Only regular files of exactly these names, changed before `before`
 // (the moment the lock was taken) and locked by no writer, are removed. Returns how many went.
-int HilfsdateiResteEntfernen(const QDateTime& before);
+int removeLeftoverScratchFiles(const QDateTime& before);
 
 // The end sequence up to the end of the program. Returns -1 when the user cancelled at the
 // question about unsaved records or at the question about rescued records (nothing else
@@ -88,6 +112,6 @@ int HilfsdateiResteEntfernen(const QDateTime& before);
 // deleted) is said in one message. Records are never lost: a work file that could not be saved
 // as the resume file stays for the next start; the message says so, and a note in the lock file
 // lets the next start say what happened.
-int16_t EndeAblauf(const MainWindowServices& services);
+int16_t runEndSequence(const MainWindowServices& services);
 
 } // namespace mainwindow

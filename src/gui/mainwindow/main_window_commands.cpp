@@ -47,7 +47,7 @@ void HMaske::Laden()
     FensterTeilungAnwenden();
     MenueInfoleiste_Checked();
     // Records left in a work file by an abnormal end go to the resume file first.
-    ArbeitsdateiRestSichern();
+    rescueLeftoverWorkFile();
     records::ArbeitsdateiOeffnen();
     if (services_.TabelleNeuLaden)
         services_.TabelleNeuLaden();
@@ -68,7 +68,7 @@ int16_t HMaske::ProgrammBeenden()
 {
     if (beendet_)
         return 0;
-    if (EndeAblauf(services_) == -1)
+    if (runEndSequence(services_) == -1)
         return -1;
     beendet_ = true;
     if (programEnd_)

@@ -28,10 +28,10 @@ namespace {
 // Keeps the program folder's lock as long as the main window lives.
 class LockHolder : public QObject {
 public:
-    LockHolder(QObject* owner, std::unique_ptr<Programmsperre> lock) : QObject(owner), lock_(std::move(lock)) {}
+    LockHolder(QObject* owner, std::unique_ptr<ProgramFolderLock> lock) : QObject(owner), lock_(std::move(lock)) { }
 
 private:
-    std::unique_ptr<Programmsperre> lock_;
+    std::unique_ptr<ProgramFolderLock> lock_;
 };
 
 } // namespace
@@ -39,17 +39,25 @@ private:
 std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSeams& seams)
 {
     // Another run in this program folder owns its files: this start ends before it touches one.
-    std::unique_ptr<Programmsperre> lock;
-    if (!ProgrammordnerSperren(lock))
+    std::unique_ptr<ProgramFolderLock> lock;
+    if (!lockProgramFolder(lock))
         return nullptr;
     // Scratch files of earlier runs (a kill during a save) are of no use to anyone now.
     if (lock)
-        HilfsdateiResteEntfernen(QFileInfo(SperrdateiPfad()).lastModified());
-    // The temporary database is made before any window: a folder whose disk cannot take it ends
-    // the start, as a full folder does.
-    if (worktable::TempDatenbankBereitstellen() == worktable::DatenbankStand::DatentraegerVoll) {
-        ProgrammordnerVollMelden();
+        removeLeftoverScratchFiles(QFileInfo(lockFilePath()).lastModified());
+    // A work file that cannot be had ends the start before any window: the main window could
+    // take no record.
+    if (!workFileCanBeHad())
         return nullptr;
+    // The temporary database is made before any window: a folder whose disk cannot take it ends
+    // the start, as a full folder does, and so does a name under which no database can be made.
+    QString reason;
+    switch (worktable::TempDatenbankBereitstellen(&reason)) {
+    case worktable::DatenbankStand::DatentraegerVoll: sayProgramFolderFull(); return nullptr;
+    case worktable::DatenbankStand::KeineGewoehnlicheDatei:
+        sayStartProblem(worktable::tempDatabaseUnusableMessage(reason));
+        return nullptr;
+    default: break;
     }
 
     settings::ProgrammInitialisieren();

@@ -1,0 +1,150 @@
+#include "platform/own_file.h"
+
+#include "platform/posix_io.h"
+#include "platform/safe_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool fail(int code, QString* error)
+{
+    if (error)
+        *error = code == kNotARegularFile ? QStringLiteral("Das ist keine gewöhnliche Datei.") : systemErrorText(code);
+    errno = code;
+    return false;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The errno of a name that is not a regular file: a folder, or anything else.
+int notRegular(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile;
+}
+
+// Replaces the hard-linked regular file `named` under `path` by a copy of its own. The copy is
+// made beside it and renamed into place by the safe writer, with the file's permissions; the
+// other names keep the old file.
+bool copyToOwnFile(const QString& path, const struct stat& named, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ELOOP || fail(errno, error); // gone or replaced: look again
+    struct stat opened { };
+    if (::fstat(fd, &opened) != 0 || !sameFile(opened, named)) {
+        ::close(fd);
+        return true; // replaced meanwhile: look again
+    }
+    SafeFileWriter copy(path, LinkedTarget::Replace);
+    bool ok = copy.open();
+    std::vector<char> chunk(1 << 20);
+    for (qint64 at = 0; ok && at < opened.st_size;) {
+        const qint64 n = std::min<qint64>(qint64(chunk.size()), opened.st_size - at);
+        if (!posix::readAllAt(fd, chunk.data(), n, at)) {
+            const int code = errno != 0 ? errno : EIO;
+            ::close(fd);
+            return fail(code, error);
+        }
+        ok = copy.write(chunk.data(), n);
+        at += n;
+    }
+    ::close(fd);
+    if (ok && copy.commit())
+        return true;
+    if (error)
+        *error = copy.errorString();
+    errno = EIO;
+    return false;
+}
+
+} // namespace
+
+bool claimOwnFile(const QString& path, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Each round removes a link or replaces a hard-linked file; another process that keeps
+    // planting them is refused after a few.
+    for (int round = 0; round < 8; ++round) {
+        struct stat info { };
+        if (::lstat(native.constData(), &info) != 0)
+            return errno == ENOENT || fail(errno, error);
+        if (S_ISLNK(info.st_mode)) {
+            if (::unlink(native.constData()) != 0 && errno != ENOENT)
+                return fail(errno, error);
+            continue;
+        }
+        if (!S_ISREG(info.st_mode))
+            return fail(notRegular(info), error);
+        if (info.st_nlink <= 1)
+            return true;
+        if (!copyToOwnFile(path, info, error))
+            return false;
+    }
+    return fail(EBUSY, error);
+}
+
+int openOwnFile(const QString& path, OwnFileOpen how, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int create = how == OwnFileOpen::ReadWriteCreate ? O_CREAT : 0;
+    for (int round = 0; round < 8; ++round) {
+        if (!claimOwnFile(path, error))
+            return -1;
+        const int fd =
+            ::open(native.constData(), O_RDWR | create | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == ELOOP)
+                continue; // a link came meanwhile: it is removed in the next round
+            fail(errno, error);
+            return -1;
+        }
+        struct stat info { };
+        if (::fstat(fd, &info) != 0) {
+            const int code = errno;
+            ::close(fd);
+            fail(code, error);
+            return -1;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            ::close(fd);
+            fail(notRegular(info), error);
+            return -1;
+        }
+        if (info.st_nlink != 1) {
+            ::close(fd); // a second name came meanwhile: made our own in the next round
+            continue;
+        }
+        if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            const int code = errno;
+            ::close(fd);
+            fail(code, error);
+            return -1;
+        }
+        return fd;
+    }
+    fail(EBUSY, error);
+    return -1;
+}
+
+FileId ownFileId(const QString& path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return {};
+    return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+}
+
+} // namespace platform

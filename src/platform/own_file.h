@@ -1,0 +1,49 @@
+#pragma once
+// The program's own files in its folder (lock file, work file, resume file, compaction scratch
+// file, temporary database, settings file and its damaged copy) under one rule: each is a
+// regular file of its own name, never reached through a link.
+// - A symbolic link under the name is removed before the file is opened or written; what it
+//   names stays as it was.
+// - A regular file with a second name (a hard link, as `cp -al` makes them) is replaced by a
+//   copy of its own before it is written (through platform::SafeFileWriter, beside it and
+//   renamed into place), so that the other name keeps its bytes.
+// - A folder, a named pipe, a device or a socket under the name is left alone and refused.
+#include <QString>
+#include <QtGlobal>
+
+#include <cerrno>
+
+namespace platform {
+
+// errno of a name that is neither a regular file nor a folder (a named pipe, a device, a socket).
+constexpr int kNotARegularFile = ENOTSUP;
+
+// Makes `path` ready to be opened as the program's own file (see above): afterwards the name is
+// free or a regular file of one name. False with *error (German, as systemErrorText gives it) and
+// errno set when it cannot be made so.
+bool claimOwnFile(const QString& path, QString* error = nullptr);
+
+enum class OwnFileOpen {
+    ReadWrite,       // an existing file
+    ReadWriteCreate, // a missing file is created
+};
+
+// Opens the program's own file `path` for reading and writing after claimOwnFile: never through
+// a link, only as a regular file of one name, without waiting on a named pipe. The descriptor
+// (close-on-exec), or -1 with *error and errno set.
+int openOwnFile(const QString& path, OwnFileOpen how, QString* error = nullptr);
+
+// Which file a name names: its device and inode.
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+    bool isValid() const { return inode != 0; }
+};
+
+// The file `path` names when it is a regular file of one name (lstat: not a link, not a hard
+// link); an invalid FileId otherwise. A library that opens files by name itself (SQLite) is
+// asked after its open whether its file still is this one.
+FileId ownFileId(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,197 @@
+// Every file the program keeps in its folder under one rule, shown by whole starts and ends of
+// the program in a real folder: for each name (lock file, work file, temporary database,
+// settings file and its damaged copy, resume file, compaction scratch file) a dangling link into
+// another folder, a link to a file there, a hard link of a file there, a folder, a named pipe and
+// an oversized (sparse) file. Nothing a link names is created or written, the other name of a
+// hard link keeps its bytes, no start waits on a pipe, and a name the program cannot use ends
+// the start with one German message naming the file.
+#include "main_window_fixture.h"
+
+#include "gui/mainwindow/start.h"
+#include "settings/settings_file.h"
+#include "support/file_bytes.h"
+#include "support/named_pipe.h"
+#include "worktable/record_commands.h"
+#include "worktable/table_state.h"
+#include "worktable/work_table.h"
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+using maintest::sampleRecord;
+
+using testsupport::fileBytes;
+using testsupport::putFile;
+
+enum class Kind { DanglingLink, Link, HardLink, Folder, Pipe, Oversized };
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::DanglingLink: return "a dangling link into another folder";
+    case Kind::Link: return "a link to a file in another folder";
+    case Kind::HardLink: return "a hard link of a file in another folder";
+    case Kind::Folder: return "a folder";
+    case Kind::Pipe: return "a named pipe";
+    case Kind::Oversized: return "an 8 GB sparse file";
+    }
+    return "";
+}
+
+// English words of the system or of SQLite that no message may carry.
+const char* const kEnglish[] = {"error",       "No such",  "denied",        "Is a directory",   "database or disk",
+                                "File exists", "Too many", "not supported", "Invalid argument", "exists"};
+
+class OwnFiles : public maintest::MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        worktable::workTable().close();
+        worktable::resetTabellenzustand();
+        worktable::setSheetRedraw(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    std::unique_ptr<mainwindow::HMaske> startProgram()
+    {
+        auto clock = std::make_shared<qint64>(0);
+        mainwindow::StartSeams seams{[clock] { return *clock += 1000; }, [](QDialog&) { return 1; }};
+        return mainwindow::ProgrammStart(maintest::loggingServices(log), seams);
+    }
+
+    // A run of the program: start, one record typed, a compaction, the end. False when the start
+    // ended before the window.
+    bool oneRun()
+    {
+        window = startProgram();
+        if (!window)
+            return false;
+        records::ProbenPuffer() = sampleRecord(1, QStringLiteral("B1"));
+        EXPECT_TRUE(records::DatensatzSchreiben(1));
+        records::zustand().AnzahlDatensaetze = 1;
+        worktable::ArbeitsdateiKomprimieren();
+        window->close();
+        window.reset();
+        worktable::workTable().close();
+        return true;
+    }
+};
+
+struct Case {
+    QString name;
+    Kind kind;
+    bool starts; // the start goes on to the window
+};
+
+TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
+{
+    const QStringList names{QStringLiteral("~Siltavo.LCK"),       QStringLiteral("~Siltavo.TMP"),
+                            QStringLiteral("_NRV_Siltavo.tmp"),   QStringLiteral("SILTAVO.GSP"),
+                            QStringLiteral("SILTAVO.GSP.defekt"), QStringLiteral("~Siltavo.RSM"),
+                            QStringLiteral("~Siltavo_Z1.TMP")};
+    // Names without which the program cannot work end the start when a folder or a pipe takes
+    // them; the others are replaced or passed over on the way.
+    const QStringList needed{QStringLiteral("~Siltavo.LCK"), QStringLiteral("~Siltavo.TMP"),
+                             QStringLiteral("_NRV_Siltavo.tmp")};
+    const QByteArray precious = "Gutachten Brunnen 3\n";
+    for (const QString& name : names) {
+        for (const Kind kind :
+             {Kind::DanglingLink, Kind::Link, Kind::HardLink, Kind::Folder, Kind::Pipe, Kind::Oversized}) {
+            SCOPED_TRACE(name.toStdString() + ": " + kindName(kind));
+            TempProgramFolder folder;
+            QTemporaryDir elsewhere;
+            records::resetZustand();
+            settings::resetEinstellungen();
+            settings::ProgrammInitialisieren();
+            messages.messages.clear();
+            const QString path = folder.file(name);
+            const QString other = elsewhere.filePath(QStringLiteral("fremd.dat"));
+            const QByteArray nativePath = QFile::encodeName(path);
+            const QByteArray nativeOther = QFile::encodeName(other);
+            // The damaged copy is written only when the settings file is damaged.
+            if (name == QStringLiteral("SILTAVO.GSP.defekt"))
+                putFile(folder.file(QStringLiteral("SILTAVO.GSP")), "kaputt");
+            switch (kind) {
+            case Kind::DanglingLink: ASSERT_EQ(::symlink(nativeOther.constData(), nativePath.constData()), 0); break;
+            case Kind::Link:
+                putFile(other, precious);
+                ASSERT_EQ(::symlink(nativeOther.constData(), nativePath.constData()), 0);
+                break;
+            case Kind::HardLink:
+                putFile(other, precious);
+                ASSERT_EQ(::link(nativeOther.constData(), nativePath.constData()), 0);
+                break;
+            case Kind::Folder: ASSERT_TRUE(QDir().mkpath(path)); break;
+            case Kind::Pipe: ASSERT_TRUE(makeNamedPipe(path)); break;
+            case Kind::Oversized: {
+                const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::ftruncate(fd, qint64(8) << 30), 0);
+                ::close(fd);
+                break;
+            }
+            }
+            const bool otherExisted = QFileInfo::exists(other);
+            const bool refused = (kind == Kind::Folder || kind == Kind::Pipe) && needed.contains(name);
+
+            // The whole run (windows live in this thread: a run that waited on the pipe would
+            // hold the test until its time-out).
+            const std::optional<bool> ran = oneRun();
+            EXPECT_EQ(*ran, !refused);
+
+            // What a link named is untouched or was not created; a hard link's other name keeps
+            // its bytes.
+            if (otherExisted) {
+                EXPECT_EQ(fileBytes(other), precious);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(other));
+            }
+            // (An earlier damaged copy is never replaced: a hard-linked one keeps both names.)
+            if (kind == Kind::HardLink && name != QStringLiteral("SILTAVO.GSP.defekt")) {
+                struct stat info { };
+                ASSERT_EQ(::stat(nativeOther.constData(), &info), 0);
+                EXPECT_EQ(info.st_nlink, 1u);
+            }
+            // No link stays under the name.
+            struct stat named { };
+            if (::lstat(nativePath.constData(), &named) == 0) {
+                EXPECT_FALSE(S_ISLNK(named.st_mode));
+            }
+
+            // Every message is German; a refused start says it once, naming the file.
+            for (const auto& m : messages.messages) {
+                for (const char* english : kEnglish)
+                    EXPECT_FALSE(m.text.contains(QLatin1String(english), Qt::CaseInsensitive)) << m.text.toStdString();
+            }
+            if (refused) {
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_TRUE(messages.messages[0].text.contains(path)) << messages.messages[0].text.toStdString();
+                EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Bitte")))
+                    << messages.messages[0].text.toStdString();
+            }
+            // An oversized settings file is set aside, unread, with the one message.
+            if (name == QStringLiteral("SILTAVO.GSP") && kind == Kind::Oversized) {
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("ist beschädigt")));
+                EXPECT_EQ(QFileInfo(path + QStringLiteral(".defekt")).size(), qint64(8) << 30);
+                EXPECT_LT(QFileInfo(path).size(), qint64(1) << 20); // the end saved the settings anew
+            }
+            // The records of the run are in the resume file, unless that name cannot take a file.
+            if (*ran && !(name == QStringLiteral("~Siltavo.RSM") && kind == Kind::Folder)) {
+                EXPECT_EQ(maintest::recordNames(folder.file(QStringLiteral("~Siltavo.RSM"))), QStringList{"1:B1"});
+            }
+            QDir(path).removeRecursively();
+        }
+    }
+}
+
+} // namespace
