@@ -21,7 +21,8 @@ namespace exchange {
 struct ChildLimits {
     // Seconds the child may go without sending anything.
     double quietSeconds = 30.0;
-    // Bytes of memory the child may take beyond what the program held when it started it.
+    // Bytes of memory the child may take beyond what it holds itself once started (the resident
+    // memory it reports first; in the child, its address space at the start and its input).
     int64_t extraMemoryBytes = int64_t{1} << 30;
     // Bytes the child may send in all (the text imports' limit of 1 GB).
     int64_t outputBytes = int64_t{1} << 30;
@@ -98,6 +99,10 @@ using ChildWait = std::function<bool()>;
 // never outlives it. `waiting`, when given, runs in the caller while it waits.
 ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& receiver,
                       ChildTask task = ChildTask::Other, const ChildWait& waiting = {});
+
+// The beginning of every sentence that says why a child's work was stopped: "Sie wurde
+// abgebrochen" when it ran a query, "Das Lesen wurde abgebrochen" otherwise.
+QString stoppedWorkText(bool query);
 
 // The sentence that says why a child that was stopped at a limit gave no answer ("" for the
 // other outcomes); `query` when the child ran a query.

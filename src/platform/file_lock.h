@@ -10,6 +10,8 @@
 // exclusive one, and needs only a descriptor open for reading.
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 enum class FileLock {
@@ -23,6 +25,10 @@ FileLock lockExclusively(int fd);
 // Takes a shared lock on the whole file open as `fd`, without waiting: Taken means that nobody
 // holds an exclusive lock on it now.
 FileLock lockShared(int fd);
+
+// Whether two files' status describes the same file (its device and inode): a name that still
+// leads to the file a descriptor holds, a link to a given file.
+bool sameFile(const struct stat& a, const struct stat& b);
 
 // The process id of a process that holds an exclusive lock on the file at `path`; 0 when there
 // is none or none can be seen (another user's processes, another computer's).
