@@ -14,7 +14,6 @@
 
 #include <QFile>
 
-#include <cmath>
 
 namespace worktable {
 

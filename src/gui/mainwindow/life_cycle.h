@@ -42,7 +42,6 @@ public:
     ~Programmsperre();
     Programmsperre(const Programmsperre&) = delete;
     Programmsperre& operator=(const Programmsperre&) = delete;
-    int descriptor() const { return fd_; }
 
 private:
     int fd_;
