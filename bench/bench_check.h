@@ -34,7 +34,7 @@ public:
     {
         if (!reported_.empty())
             (void)std::fprintf(stderr, "error: the benchmark did not do all the work it reports; its figures do not "
-                                 "count\n");
+                                       "count\n");
         return reported_.empty() ? 0 : 1;
     }
 

@@ -88,8 +88,8 @@ bool measure(const char* what, const char* job, const QByteArray& input, qint64 
         if (outcome != exchange::ChildOutcome::Finished || reply.state() != exchange::ReplyReader::State::Complete
             || rows != expected) {
             (void)std::fprintf(stderr, "%s: the child read %lld rows of %lld (outcome %d, state %d)\n", what,
-                         static_cast<long long>(rows), static_cast<long long>(expected), int(outcome),
-                         int(reply.state()));
+                               static_cast<long long>(rows), static_cast<long long>(expected), int(outcome),
+                               int(reply.state()));
             return false;
         }
     }

@@ -266,7 +266,7 @@ ChildOutcome reapEnded(pid_t pid, double seconds, ChildTask task, const ChildRec
         int status = 0;
         switch (platform::posix::waitForChildFor(pid, &status, 50)) {
         case platform::posix::ChildState::Ended: return outcomeOfStatus(status);
-        case platform::posix::ChildState::Lost: return ChildOutcome::Crashed;  // its status cannot be had
+        case platform::posix::ChildState::Lost: return ChildOutcome::Crashed; // its status cannot be had
         case platform::posix::ChildState::Running: break;
         }
         if (double(nowMs(task, receiver.phase()) - start) > seconds * 1000.0)

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace exchange {
 
 namespace {

@@ -401,8 +401,7 @@ bool RegularFileReader::open(const QString& path)
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        error_ = S_ISDIR(info.st_mode) ? systemErrorText(EISDIR)
-                                       : QStringLiteral("Das ist keine gewöhnliche Datei.");
+        error_ = S_ISDIR(info.st_mode) ? systemErrorText(EISDIR) : QStringLiteral("Das ist keine gewöhnliche Datei.");
         ::close(fd);
         return false;
     }

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-
 namespace settings {
 
 // A range of numbers, each end included or not, and the German text that says what is allowed.

@@ -14,7 +14,6 @@
 
 #include <QFile>
 
-
 namespace worktable {
 
 namespace {

@@ -102,10 +102,10 @@ TEST_F(DiagramDialog, TheDefaultsAreShownInTheirControlsAndListsInTheirOrder)
 
         const settings::Einstellungen& e = settings::einstellungen();
         const std::pair<QLineEdit*, int32_t> swatches[] = {
-            {d.E_FarbeKornsumme, e.FarbeKornsumme},         {d.E_FarbeObGr, e.FarbeHuellkurven},
-            {d.E_FarbeRueckstand, e.FarbeRueckstand},       {d.E_FarbeSaeule135, e.FarbeSaeule135},
-            {d.E_FarbeSaeule246, e.FarbeSaeule246},         {d.E_FarbeBieske, e.FarbeBieske},
-            {d.E_FarbeSchnittpD80, e.FarbeSchnittpunkte},   {d.E_KeineBerechnungFarbe, e.FarbeKeineBerechnungDiag},
+            {d.E_FarbeKornsumme, e.FarbeKornsumme},       {d.E_FarbeObGr, e.FarbeHuellkurven},
+            {d.E_FarbeRueckstand, e.FarbeRueckstand},     {d.E_FarbeSaeule135, e.FarbeSaeule135},
+            {d.E_FarbeSaeule246, e.FarbeSaeule246},       {d.E_FarbeBieske, e.FarbeBieske},
+            {d.E_FarbeSchnittpD80, e.FarbeSchnittpunkte}, {d.E_KeineBerechnungFarbe, e.FarbeKeineBerechnungDiag},
         };
         for (const auto& [swatch, colour] : swatches) {
             EXPECT_EQ(mainwindow::backColour(swatch), colour) << swatch->objectName().toStdString();
@@ -670,16 +670,18 @@ TEST_F(DiagramDialog, AfterOkTheScreenDiagramShowsTheNewSettings)
     EXPECT_TRUE(screen.of(Primitive::Art::Line, kGruen).isEmpty());
     EXPECT_FALSE(screenTexts().contains("Legende und Parameter"));
 
-    open([&](FEinstellungenDiagramm& d) {
-        click(d.E_Bieske);
-        colours.answers << kGruen;
-        click(d.AwFarbeBieske);
-        type(d.E_DiagrammBreite, "20");
-        click(d.E_SekAbszZ);
-        click(d.E_LegendeUeSZ);
-        type(d.E_LegendeUeS, "Legende und Parameter");
-        click(d.OKButton);
-    }, true);
+    open(
+        [&](FEinstellungenDiagramm& d) {
+            click(d.E_Bieske);
+            colours.answers << kGruen;
+            click(d.AwFarbeBieske);
+            type(d.E_DiagrammBreite, "20");
+            click(d.E_SekAbszZ);
+            click(d.E_LegendeUeSZ);
+            type(d.E_LegendeUeS, "Legende und Parameter");
+            click(d.OKButton);
+        },
+        true);
 
     // The relayout redrew the screen: Bieske's line in its colour, the plot 20 cm wide instead of
     // 18, the legend with its heading.

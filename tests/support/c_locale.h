@@ -16,17 +16,17 @@ public:
     // Tries the names in order; active() tells whether one of them is installed.
     explicit ScopedCLocale(std::initializer_list<const char*> names)
     {
-        const char* current = std::setlocale(LC_ALL, nullptr);  // NOLINT(concurrency-mt-unsafe): see above
+        const char* current = std::setlocale(LC_ALL, nullptr); // NOLINT(concurrency-mt-unsafe): see above
         previous_ = current != nullptr ? current : "C";
         for (const char* name : names) {
-            if (std::setlocale(LC_ALL, name) != nullptr) {  // NOLINT(concurrency-mt-unsafe): see above
+            if (std::setlocale(LC_ALL, name) != nullptr) { // NOLINT(concurrency-mt-unsafe): see above
                 active_ = true;
                 break;
             }
         }
     }
     // Back to the locale in force before; should that fail, the next test's own check fails.
-    ~ScopedCLocale() { (void)std::setlocale(LC_ALL, previous_.c_str()); }  // NOLINT(concurrency-mt-unsafe): see above
+    ~ScopedCLocale() { (void)std::setlocale(LC_ALL, previous_.c_str()); } // NOLINT(concurrency-mt-unsafe): see above
     ScopedCLocale(const ScopedCLocale&) = delete;
     ScopedCLocale& operator=(const ScopedCLocale&) = delete;
 
@@ -35,7 +35,7 @@ public:
     // Whether the C locale in force has a decimal comma, as the German one has.
     static bool decimalCommaInForce()
     {
-        const std::lconv* conv = std::localeconv();  // NOLINT(concurrency-mt-unsafe): see above
+        const std::lconv* conv = std::localeconv(); // NOLINT(concurrency-mt-unsafe): see above
         return conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] == ',';
     }
 

@@ -112,23 +112,23 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     // ---- "Darstellung" --------------------------------------------------------------------------
     ueberschrift("Label_Darstellung", QStringLiteral("Darstellung"), kLinks, 120);
     E_Kornsummenkurve = box("E__Kornsummenkurve", QStringLiteral("Kornsummenkurve - Theoret. Mittelwert"),
-                             {kLinks, zeile(0), kBreiteBox, kHoeheBox});
+                            {kLinks, zeile(0), kBreiteBox, kHoeheBox});
     std::tie(E_FarbeKornsumme, AwFarbeKornsummenkurve) = farbe("E__FarbeKornsumme", "AwFarbeKornsummenkurve", 0);
     E_FarbeLOrdZ = box("E__FarbeLOrdZ", QStringLiteral("Farbe für linke Ordinate"),
-                        {kSpalteRechts, zeile(0), kBreiteRechts, kHoeheBox});
+                       {kSpalteRechts, zeile(0), kBreiteRechts, kHoeheBox});
     E_HuellkOben = box("E__HüllkOben", QStringLiteral("Kornsummenkurve - Obere Hüllkurve"),
-                        {kLinks, zeile(1), kBreiteBox, kHoeheBox});
+                       {kLinks, zeile(1), kBreiteBox, kHoeheBox});
     std::tie(E_FarbeObGr, AwFarbeObGr) = farbe("E__FarbeObGr", "AwFarbeObGr", 1);
     Label13 = label(QStringLiteral("Label13"), QStringLiteral("Farbe für obere und untere Hüllkurve"),
                     {kSpalteRechts, zeile(1) + 30, kBreiteRechts, 2 * kZeilenAbstand - 60}, grau);
     Label13->setWordWrap(true);
     E_HuellkUnten = box("E__HüllkUnten", QStringLiteral("Kornsummenkurve - Untere Hüllkurve"),
-                         {kLinks, zeile(2), kBreiteBox, kHoeheBox});
+                        {kLinks, zeile(2), kBreiteBox, kHoeheBox});
     E_Rueckstandskurve = box("E__Rückstandskurve", QStringLiteral("Theoretische Rückstandskurve"),
-                              {kLinks, zeile(3), kBreiteBox, kHoeheBox});
+                             {kLinks, zeile(3), kBreiteBox, kHoeheBox});
     std::tie(E_FarbeRueckstand, AwFarbeRueckstand) = farbe("E__FarbeRückstand", "AwFarbeRückstand", 3);
     E_FarbeROrdZ = box("E__FarbeROrdZ", QStringLiteral("Farbe für rechte Ordinate"),
-                        {kSpalteRechts, zeile(3), kBreiteRechts, kHoeheBox});
+                       {kSpalteRechts, zeile(3), kBreiteRechts, kHoeheBox});
     E_SaeulenZeichnen = box("E_SäulenZeichnen", QStringLiteral("Fraktionen als Säulendiagramm"),
                             {kLinks, zeile(4), kBreiteBox, kHoeheBox});
     std::tie(E_FarbeSaeule135, AwFarbeSaeule135) = farbe("E__FarbeSäule135", "AwFarbeSäule135", 4);
@@ -138,7 +138,7 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     E_Bieske = box("E__Bieske", QStringLiteral("Kennkornlinie nach Bieske"), {kLinks, zeile(6), kBreiteBox, kHoeheBox});
     std::tie(E_FarbeBieske, AwFarbeBieske) = farbe("E__FarbeBieske", "AwFarbeBieske", 6);
     E_SchnittpD80 = box("E__SchnittpD80", QStringLiteral("Schnittpunktlinien Mittelwertkurve"),
-                         {kLinks, zeile(7), kBreiteBox, kHoeheBox});
+                        {kLinks, zeile(7), kBreiteBox, kHoeheBox});
     std::tie(E_FarbeSchnittpD80, AwFarbeSchnittpD80) = farbe("E__FarbeSchnittpD80", "AwFarbeSchnittpD80", 7);
     Label16 = hinweis("Label16", QStringLiteral("Für D80, D60, etc..."), 7, kSchwarz);
     E_KeineBerechnung = box("E_KeineBerechnung", QStringLiteral("'Keine Berechnung' anzeigen"),
@@ -147,14 +147,15 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
         farbe("E_KeineBerechnungFarbe", "AwKeineBerechnungFarbe", 8);
     E_Stuetzstellen = box("E__Stützstellen", QStringLiteral("Stützstellen"), {kLinks, zeile(9), kBreiteBox, kHoeheBox});
     E_Einzelp = box("E__Einzelp", QStringLiteral("Einzelpunkte auf Mittelwertkurve"),
-                     {kLinks, zeile(10), kBreiteBox, kHoeheBox});
+                    {kLinks, zeile(10), kBreiteBox, kHoeheBox});
     E_GrSymbole = listBox(QStringLiteral("E__GrSymbole"), {kSpalteFeld, zeile(10) - 15, 1260, kHoeheListe});
     setFeldname(E_GrSymbole, QStringLiteral("Größe der Einzelpunkte"));
-    E_Schrankenwert = box("E__Schrankenwert", QStringLiteral("Schrankenwert"), {kLinks, zeile(11), kBreiteBox, kHoeheBox});
+    E_Schrankenwert =
+        box("E__Schrankenwert", QStringLiteral("Schrankenwert"), {kLinks, zeile(11), kBreiteBox, kHoeheBox});
     QLabel* abbruch = label(QStringLiteral("Label_Abbruch"), QStringLiteral("Abbruch der Summenkurve bei:"),
                             {kLinks, zeile(12) + 30, kBreiteBox, 255});
     E_AbbruchProz = textBox(QStringLiteral("E__AbbruchProz"), {kSpalteFeld, zeile(12), 1260, kHoeheFeld},
-                             Qt::AlignRight | Qt::AlignVCenter);
+                            Qt::AlignRight | Qt::AlignVCenter);
     abbruch->setBuddy(E_AbbruchProz);
     label(QStringLiteral("Label_SumProzent"), QStringLiteral("Sum-%"), {kSpalteFeld + 1340, zeile(12) + 30, 900, 255});
     QLabel* strich = label(QStringLiteral("Label_Strichstaerke"), QStringLiteral("Strichstärke Kurven:"),
