@@ -32,7 +32,7 @@ class DiagramDialog : public dialogtest::SheetDialogTest {
 protected:
     void open(std::function<void(FEinstellungenDiagramm&)> run, bool redraw = false)
     {
-        openSheetDialog(EinstellungenDiagrammZeigen, run, redraw);
+        openSheetDialog(EinstellungenDiagrammZeigen, std::move(run), redraw);
     }
 
     static QStringList numbers(int from, int to)
