@@ -13,28 +13,28 @@ public:
     void expect(const char* what, long long done, long long wanted)
     {
         if (done != wanted && firstTime(what))
-            std::fprintf(stderr, "error: %s: %lld where %lld were expected\n", what, done, wanted);
+            (void)std::fprintf(stderr, "error: %s: %lld where %lld were expected\n", what, done, wanted);
     }
 
     // At least `least` units of `what`.
     void expectAtLeast(const char* what, long long done, long long least)
     {
         if (done < least && firstTime(what))
-            std::fprintf(stderr, "error: %s: %lld, fewer than %lld\n", what, done, least);
+            (void)std::fprintf(stderr, "error: %s: %lld, fewer than %lld\n", what, done, least);
     }
 
     void expectTrue(const char* what, bool done)
     {
         if (!done && firstTime(what))
-            std::fprintf(stderr, "error: %s\n", what);
+            (void)std::fprintf(stderr, "error: %s\n", what);
     }
 
     // The status main returns: 0 when every check held, else 1 with a closing line.
     int exitStatus() const
     {
         if (!reported_.empty())
-            std::fprintf(stderr, "error: the benchmark did not do all the work it reports; its figures do not "
-                                 "count\n");
+            (void)std::fprintf(stderr, "error: the benchmark did not do all the work it reports; its figures do not "
+                                       "count\n");
         return reported_.empty() ? 0 : 1;
     }
 

@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTemporaryDir dir;
     if (!dir.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
+        (void)std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
     platform::setProgramFolder(dir.path());
@@ -200,17 +200,18 @@ int main(int argc, char** argv)
     records::resetZustand();
     records::ProgrammzustandStandard();
     if (!records::ArbeitsdateiOeffnen()) {
-        std::fprintf(stderr, "error: the work file cannot be opened\n");
+        (void)std::fprintf(stderr, "error: the work file cannot be opened\n");
         return 1;
     }
 
+    // NOLINTNEXTLINE(cert-msc51-cpp): a fixed seed, so that every run measures the same work
     std::mt19937 rng(20240611);
     std::vector<records::ProbenDatensatz> list;
     list.reserve(kRecords);
     for (int n = 1; n <= kRecords; ++n) {
         list.push_back(randomRecord(rng, n));
         if (!records::Arbeitsdatei().write(n, list.back())) {
-            std::fprintf(stderr, "error: the work file cannot be written\n");
+            (void)std::fprintf(stderr, "error: the work file cannot be written\n");
             return 1;
         }
     }

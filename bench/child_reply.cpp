@@ -87,9 +87,9 @@ bool measure(const char* what, const char* job, const QByteArray& input, qint64 
         const qint64 rows = reply.rowsRead();
         if (outcome != exchange::ChildOutcome::Finished || reply.state() != exchange::ReplyReader::State::Complete
             || rows != expected) {
-            std::fprintf(stderr, "%s: the child read %lld rows of %lld (outcome %d, state %d)\n", what,
-                         static_cast<long long>(rows), static_cast<long long>(expected), int(outcome),
-                         int(reply.state()));
+            (void)std::fprintf(stderr, "%s: the child read %lld rows of %lld (outcome %d, state %d)\n", what,
+                               static_cast<long long>(rows), static_cast<long long>(expected), int(outcome),
+                               int(reply.state()));
             return false;
         }
     }

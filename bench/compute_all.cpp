@@ -111,6 +111,7 @@ QString description(std::mt19937& rng)
 
 bool fillWorkFile()
 {
+    // NOLINTNEXTLINE(cert-msc51-cpp): a fixed seed, so that every run measures the same work
     std::mt19937 rng(2024u);
     records::RecordFile& file = records::Arbeitsdatei();
     for (int i = 1; i <= kRecords; ++i) {
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     if (!fillWorkFile()) {
-        std::fprintf(stderr, "work file cannot be written\n");
+        (void)std::fprintf(stderr, "work file cannot be written\n");
         return 1;
     }
     worktable::TabelleNeuLaden();

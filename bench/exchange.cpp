@@ -156,7 +156,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     if (!startProgramIn(folder)) {
-        std::fprintf(stderr, "work file cannot be opened\n");
+        (void)std::fprintf(stderr, "work file cannot be opened\n");
         return 1;
     }
     worktable::TempDatenbankAnlegen();
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
     records::ArbeitsdateiSchliessen();
     QFile::remove(records::ArbeitsdateiPfad());
     if (!records::ArbeitsdateiOeffnen() || !fillComputedRecords(kLines, 200)) {
-        std::fprintf(stderr, "work file cannot be written\n");
+        (void)std::fprintf(stderr, "work file cannot be written\n");
         return 1;
     }
     worktable::TabelleNeuLaden();

@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     records::resetZustand();
     settings::resetEinstellungen();
     if (!records::ArbeitsdateiOeffnen()) {
-        std::fprintf(stderr, "work file cannot be opened\n");
+        (void)std::fprintf(stderr, "work file cannot be opened\n");
         return 1;
     }
 
@@ -168,6 +168,7 @@ int main(int argc, char** argv)
     calc::startBuildingMarchGrids();
     calc::waitForMarchGrids();
 
+    // NOLINTNEXTLINE(cert-msc51-cpp): a fixed seed, so that every run measures the same work
     std::mt19937 rng(20240611u);
     double worst = 0.0;
     {

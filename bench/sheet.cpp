@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     settings::StandardEinstellungen();
     records::ProgrammzustandStandard();
     if (!records::ArbeitsdateiOeffnen()) {
-        std::fprintf(stderr, "error: the work file cannot be opened\n");
+        (void)std::fprintf(stderr, "error: the work file cannot be opened\n");
         return 1;
     }
     const records::ProbenDatensatz r = computedRecord();

@@ -50,7 +50,7 @@ public:
                                  platform::MessageButtons buttons, platform::MessageAnswer defaultButton) override
     {
         std::printf("MESSAGE %s\n", qPrintable(platform::messageTextForDisplay(text).replace(u'\n', u' ')));
-        std::fflush(stdout);
+        (void)std::fflush(stdout);
         if (buttons == platform::MessageButtons::Ok)
             return platform::MessageAnswer::Ok;
         if (text.contains(QStringLiteral("löschen?")) || text.contains(QStringLiteral("überschrieben")))
@@ -83,6 +83,7 @@ QString description(std::mt19937& rng)
 
 int fill(const QString& path, int count)
 {
+    // NOLINTNEXTLINE(cert-msc51-cpp): a fixed seed, so that every run measures the same work
     std::mt19937 rng(2024u);
     records::RecordFile file;
     QFile::remove(path);
@@ -130,7 +131,7 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[0] == QLatin1String("fill"))
         return fill(args[1], args[2].toInt());
     if (args.size() < 2 || (args[0] != QLatin1String("run") && args[0] != QLatin1String("check"))) {
-        std::fprintf(stderr, "usage: see the head of bench/window_faults.cpp\n");
+        (void)std::fprintf(stderr, "usage: see the head of bench/window_faults.cpp\n");
         return 2;
     }
 
@@ -163,17 +164,17 @@ int main(int argc, char** argv)
         if (z.AnzahlDatensaetze == 0)
             window->action(QStringLiteral("Wiederaufnahme"))->trigger();
         std::printf("AFTER RESUME %d\n", z.AnzahlDatensaetze);
-        std::fflush(stdout);
+        (void)std::fflush(stdout);
     } else {
         if (args.size() < 4)
             return 2;
-        const QString source = args[2];
-        const QString operation = args[3];
+        const QString& source = args[2];
+        const QString& operation = args[3];
         dialogs.answers = {source};
         window->action(QStringLiteral("MenueOeffnen"))->trigger();
         std::printf("OPENED %d\n", z.AnzahlDatensaetze);
         std::printf("READY\n");
-        std::fflush(stdout);
+        (void)std::fflush(stdout);
         if (operation == QLatin1String("saveas")) {
             dialogs.answers = {args.value(4)};
             window->action(QStringLiteral("MenueSpeichernUnter"))->trigger();
@@ -185,7 +186,7 @@ int main(int argc, char** argv)
             window->action(QStringLiteral("DSalleberechnen"))->trigger();
         }
         std::printf("DONE %d\n", z.AnzahlDatensaetze);
-        std::fflush(stdout);
+        (void)std::fflush(stdout);
     }
     window->close();
     std::printf("ENDED %d\n", window->beendet() ? 1 : 0);

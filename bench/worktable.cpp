@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -63,14 +62,14 @@ constexpr int kDistinct = 200;
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     QTemporaryDir folder;
     if (!startProgramIn(folder) || !fillComputedRecords(kRecords, kDistinct)) {
-        std::fprintf(stderr, "work file cannot be written\n");
+        (void)std::fprintf(stderr, "work file cannot be written\n");
         return 1;
     }
 
@@ -122,6 +121,7 @@ int main(int argc, char** argv)
 
     // The row of one record rewritten, records spread over the table.
     {
+        // NOLINTNEXTLINE(cert-msc51-cpp): a fixed seed, so that every run measures the same work
         std::mt19937 rng(7u);
         constexpr int kRewrites = 500;
         const auto start = BenchClock::now();

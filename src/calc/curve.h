@@ -8,7 +8,6 @@
 // or window. Only a failing step of KurvenSteigungen / SiebdurchgangBei (coincident knots,
 // a knot count outside the arrays) is reported through platform::messageService().
 #include <array>
-#include <cstdint>
 #include <span>
 
 namespace calc {

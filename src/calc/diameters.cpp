@@ -5,7 +5,6 @@
 #include "platform/numbers.h"
 #include "settings/settings.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>

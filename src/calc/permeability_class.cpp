@@ -1,7 +1,6 @@
 #include "calc/permeability_class.h"
 
 #include <array>
-#include <utility>
 
 #include "settings/settings.h"
 

@@ -9,14 +9,10 @@
 
 #include <QDataStream>
 #include <QIODevice>
-#include <QDate>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTime>
 
 #include <cmath>
-#include <memory>
-#include <optional>
 
 namespace exchange {
 

@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstring>
 
-#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -265,14 +264,13 @@ ChildOutcome reapEnded(pid_t pid, double seconds, ChildTask task, const ChildRec
     const qint64 start = nowMs(task, receiver.phase());
     for (;;) {
         int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return outcomeOfStatus(status);
-        if (done < 0 && errno != EINTR)
-            return ChildOutcome::Crashed;  // its status cannot be had
+        switch (platform::posix::waitForChildFor(pid, &status, 50)) {
+        case platform::posix::ChildState::Ended: return outcomeOfStatus(status);
+        case platform::posix::ChildState::Lost: return ChildOutcome::Crashed; // its status cannot be had
+        case platform::posix::ChildState::Running: break;
+        }
         if (double(nowMs(task, receiver.phase()) - start) > seconds * 1000.0)
             return stopChild(pid, ChildOutcome::TooQuiet);
-        ::usleep(5000);
     }
 }
 
@@ -312,10 +310,16 @@ ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& r
     return reapEnded(pid, bounds.quietSeconds, task, receiver);
 }
 
+QString stoppedWorkText(bool query)
+{
+    return query ? QStringLiteral("Sie wurde abgebrochen") : QStringLiteral("Das Lesen wurde abgebrochen");
+}
+
 QString limitSentence(ChildOutcome outcome, bool query)
 {
     const ChildLimits& bounds = childLimits();
-    const QString what = query ? QStringLiteral("Sie wurde abgebrochen") : QStringLiteral("Das Lesen wurde abgebrochen");
+    const QString what = stoppedWorkText(query);
+    const QString because = what + (query ? QStringLiteral(", weil sie") : QStringLiteral(", weil es"));
     switch (outcome) {
     case ChildOutcome::TooQuiet:
         // A query sends nothing while it runs: its silence is its running time.
@@ -324,11 +328,9 @@ QString limitSentence(ChildOutcome outcome, bool query)
                 .arg(bounds.quietSeconds);
         return what + QStringLiteral(", weil %1 Sekunden lang keine Antwort kam.").arg(bounds.quietSeconds);
     case ChildOutcome::TooBig:
-        return (query ? QStringLiteral("Sie wurde abgebrochen, weil sie") : QStringLiteral("Das Lesen wurde abgebrochen, weil es"))
-               + QStringLiteral(" mehr als %1 MB Speicher brauchte.").arg(bounds.extraMemoryBytes >> 20);
+        return because + QStringLiteral(" mehr als %1 MB Speicher brauchte.").arg(bounds.extraMemoryBytes >> 20);
     case ChildOutcome::TooLong:
-        return (query ? QStringLiteral("Sie wurde abgebrochen, weil sie") : QStringLiteral("Das Lesen wurde abgebrochen, weil es"))
-               + QStringLiteral(" mehr als %1 Sekunden Rechenzeit brauchte.").arg(bounds.cpuSeconds);
+        return because + QStringLiteral(" mehr als %1 Sekunden Rechenzeit brauchte.").arg(bounds.cpuSeconds);
     case ChildOutcome::TooMuchOutput:
         return what + QStringLiteral(": mehr als %1 MB Daten sind mehr, als ein Import übernimmt.")
                           .arg(bounds.outputBytes >> 20);

@@ -99,6 +99,10 @@ using ChildWait = std::function<bool()>;
 ChildOutcome runChild(const char* job, const QByteArray& input, ChildReceiver& receiver,
                       ChildTask task = ChildTask::Other, const ChildWait& waiting = {});
 
+// The beginning of every sentence that says why a child's work was stopped: "Sie wurde
+// abgebrochen" when it ran a query, "Das Lesen wurde abgebrochen" otherwise.
+QString stoppedWorkText(bool query);
+
 // The sentence that says why a child that was stopped at a limit gave no answer ("" for the
 // other outcomes); `query` when the child ran a query.
 QString limitSentence(ChildOutcome outcome, bool query);

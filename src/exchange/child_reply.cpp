@@ -1,5 +1,7 @@
 #include "exchange/child_reply.h"
 
+#include "platform/little_endian.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -52,12 +54,67 @@ AccessKind kindOfValues(const AccessTable& table, size_t c)
     return kind;
 }
 
-template <typename Number>
-void appendNumber(QByteArray& out, Number value)
+// The one type switch from a value as the program keeps it to a value of the format: `out`
+// takes it as null, a truth value, a whole number, a number or a text (anything else as its text).
+template <class Out>
+void putVariant(Out& out, const QVariant& value)
 {
-    const Number little = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&little), sizeof little);
+    if (value.isNull()) {
+        out.null();
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool: out.boolean(value.toBool()); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: out.integer(value.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: out.real(value.toDouble()); return;
+    case QMetaType::QString: out.text(QStringView(*static_cast<const QString*>(value.constData()))); return;
+    default: out.text(QStringView(value.toString())); return;
+    }
 }
+
+quint64 doubleBits(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Values appended as the format writes them to a QByteArray or std::string, without a frame
+// around them: the one encoder of values, for the child's frames and the query child's input.
+template <class Bytes>
+struct ValueBytes {
+    Bytes& out;
+    void tag(ReplyValue value) { out.push_back(static_cast<char>(value)); }
+    void null() { tag(ReplyValue::Null); }
+    void boolean(bool value) { tag(value ? ReplyValue::True : ReplyValue::False); }
+    void integer(qint64 value)
+    {
+        tag(ReplyValue::Integer);
+        platform::appendLittleEndian(out, static_cast<quint64>(value));
+    }
+    void real(double value)
+    {
+        tag(ReplyValue::Double);
+        platform::appendLittleEndian(out, doubleBits(value));
+    }
+    void text(const char* utf8, quint32 size)
+    {
+        tag(ReplyValue::Text);
+        platform::appendLittleEndian(out, size);
+        out.append(utf8, static_cast<decltype(out.size())>(size));
+    }
+    void text(QStringView value)
+    {
+        const QByteArray bytes = value.toUtf8();
+        text(bytes.constData(), static_cast<quint32>(bytes.size()));
+    }
+};
 
 } // namespace
 
@@ -76,15 +133,13 @@ bool readReplyValue(const char*& at, const char* end, ReplyValueView& value)
     case ReplyValue::Double:
         if (end - at < 8)
             return false;
-        std::memcpy(&value.bits, at, sizeof value.bits);
-        value.bits = qFromLittleEndian(value.bits);
+        value.bits = platform::readLittleEndian<quint64>(at);
         at += 8;
         return true;
     case ReplyValue::Text:
         if (end - at < 4)
             return false;
-        std::memcpy(&value.size, at, sizeof value.size);
-        value.size = qFromLittleEndian(value.size);
+        value.size = platform::readLittleEndian<quint32>(at);
         at += 4;
         if (static_cast<quint64>(value.size) > static_cast<quint64>(end - at))
             return false;
@@ -113,40 +168,8 @@ QVariant replyValueVariant(const ReplyValueView& value)
 
 void appendReplyValue(QByteArray& out, const QVariant& value)
 {
-    if (value.isNull()) {
-        out.append(char(ReplyValue::Null));
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool: out.append(char(value.toBool() ? ReplyValue::True : ReplyValue::False)); return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        out.append(char(ReplyValue::Integer));
-        appendNumber(out, static_cast<quint64>(value.toLongLong()));
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        quint64 bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        out.append(char(ReplyValue::Double));
-        appendNumber(out, bits);
-        return;
-    }
-    default: {
-        const QByteArray text = value.typeId() == QMetaType::QString
-                                    ? static_cast<const QString*>(value.constData())->toUtf8()
-                                    : value.toString().toUtf8();
-        out.append(char(ReplyValue::Text));
-        appendNumber(out, static_cast<quint32>(text.size()));
-        out.append(text);
-        return;
-    }
-    }
+    ValueBytes<QByteArray> bytes{out};
+    putVariant(bytes, value);
 }
 
 // ---- In the child ------------------------------------------------------------------------------
@@ -159,14 +182,12 @@ ReplyWriter::ReplyWriter(const platform::ChildSender& send)
 
 void ReplyWriter::putNumber(quint64 value)
 {
-    const quint64 little = qToLittleEndian(value);
-    put(reinterpret_cast<const char*>(&little), sizeof little);
+    platform::appendLittleEndian(chunk_, value);
 }
 
 void ReplyWriter::putLength(size_t at, quint32 length)
 {
-    const quint32 little = qToLittleEndian(length);
-    std::memcpy(chunk_.data() + at, &little, sizeof little);
+    platform::writeLittleEndian(chunk_.data() + at, length);
 }
 
 void ReplyWriter::open(ReplyFrame kind)
@@ -251,26 +272,22 @@ void ReplyWriter::beginRow()
 
 void ReplyWriter::null()
 {
-    putByte(quint8(ReplyValue::Null));
+    ValueBytes<std::string>{chunk_}.null();
 }
 
 void ReplyWriter::boolean(bool value)
 {
-    putByte(quint8(value ? ReplyValue::True : ReplyValue::False));
+    ValueBytes<std::string>{chunk_}.boolean(value);
 }
 
 void ReplyWriter::integer(qint64 value)
 {
-    putByte(quint8(ReplyValue::Integer));
-    putNumber(static_cast<quint64>(value));
+    ValueBytes<std::string>{chunk_}.integer(value);
 }
 
 void ReplyWriter::real(double value)
 {
-    quint64 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    putByte(quint8(ReplyValue::Double));
-    putNumber(bits);
+    ValueBytes<std::string>{chunk_}.real(value);
 }
 
 void ReplyWriter::text(const char* utf8, qsizetype size)
@@ -280,10 +297,7 @@ void ReplyWriter::text(const char* utf8, qsizetype size)
         oversize_ = true;
         return;
     }
-    putByte(quint8(ReplyValue::Text));
-    chunk_.append(4, '\0');
-    putLength(chunk_.size() - 4, static_cast<quint32>(size));
-    put(utf8, size);
+    ValueBytes<std::string>{chunk_}.text(utf8, static_cast<quint32>(size));
 }
 
 void ReplyWriter::text(QStringView value)
@@ -312,25 +326,8 @@ bool ReplyWriter::endRow()
 bool ReplyWriter::row(const QList<QVariant>& values)
 {
     beginRow();
-    for (const QVariant& v : values) {
-        if (v.isNull()) {
-            null();
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool: boolean(v.toBool()); break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort: integer(v.toLongLong()); break;
-        case QMetaType::Double:
-        case QMetaType::Float: real(v.toDouble()); break;
-        case QMetaType::QString: text(QStringView(*static_cast<const QString*>(v.constData()))); break;
-        default: text(v.toString()); break;
-        }
-    }
+    for (const QVariant& v : values)
+        putVariant(*this, v);
     return endRow();
 }
 
@@ -382,8 +379,7 @@ public:
     {
         if (left() < 8)
             return false;
-        std::memcpy(&value, at_, sizeof value);
-        value = qFromLittleEndian(value);
+        value = platform::readLittleEndian<quint64>(at_);
         at_ += 8;
         return true;
     }
@@ -392,8 +388,7 @@ public:
     {
         if (left() < 4)
             return false;
-        std::memcpy(&value, at_, sizeof value);
-        value = qFromLittleEndian(value);
+        value = platform::readLittleEndian<quint32>(at_);
         at_ += 4;
         return static_cast<quint64>(value) * static_cast<quint64>(smallest) <= static_cast<quint64>(left());
     }
@@ -642,7 +637,7 @@ AccessTable ReplyReader::takeTable()
 
 QString replyLimitSentence(const ReplyReader& reply, bool query)
 {
-    const QString what = query ? QStringLiteral("Sie wurde abgebrochen") : QStringLiteral("Das Lesen wurde abgebrochen");
+    const QString what = stoppedWorkText(query);
     switch (reply.state()) {
     case ReplyReader::State::TooLarge:
         return what

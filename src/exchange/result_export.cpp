@@ -10,11 +10,8 @@
 #include "worktable/temp_database.h"
 #include "worktable/window_services.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <memory>
 
 namespace exchange {
 

@@ -1,5 +1,6 @@
 #include "platform/child_mode.h"
 
+#include "platform/little_endian.h"
 #include "platform/posix_io.h"
 
 #include <charconv>
@@ -9,7 +10,6 @@
 #include <new>
 #include <string>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -27,17 +27,12 @@ std::map<std::string, ChildJob>& jobs()
 
 int64_t number(const char* bytes)
 {
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-    return static_cast<int64_t>(value);
+    return readLittleEndian<int64_t>(bytes);
 }
 
 void appendNumber(QByteArray& bytes, int64_t value)
 {
-    const auto v = static_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i)
-        bytes.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    appendLittleEndian(bytes, value);
 }
 
 void limit(int resource, int64_t soft, int64_t hard)
@@ -204,12 +199,8 @@ int64_t statmBytes(long pid, int field)
     if (pidError != std::errc())
         return -1;
     std::memcpy(pidEnd, "/statm", 7);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
     char text[128];
-    const ssize_t n = ::read(fd, text, sizeof text);
-    ::close(fd);
+    const qint64 n = posix::readSmallFile(path, text, sizeof text);
     if (n <= 0)
         return -1;
     const char* at = text;

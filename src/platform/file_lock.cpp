@@ -1,11 +1,14 @@
 #include "platform/file_lock.h"
 
+#include "platform/posix_io.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,11 +32,6 @@ FileLock lockWhole(int fd, short type)
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
         return FileLock::Taken;
     return errno == EAGAIN || errno == EACCES ? FileLock::Held : FileLock::Unsupported;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool isNumber(const char* name)
@@ -62,17 +60,19 @@ bool fdHoldsExclusiveLock(const char* pid, const char* fd)
     char path[512];
     if (!procPath(path, "/proc/%s/fdinfo/%s", pid, fd))
         return false;
-    FILE* info = std::fopen(path, "re");
-    if (!info)
-        return false;
-    bool held = false;
-    char line[256];
-    while (!held && std::fgets(line, sizeof line, info)) {
+    char text[8192];
+    const qint64 size = posix::readSmallFile(path, text, sizeof text);
+    std::string_view rest(text, static_cast<size_t>(std::max<qint64>(size, 0)));
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
         // "lock:\t1: OFDLCK  ADVISORY  WRITE -1 08:01:1234 0 EOF"
-        held = std::strncmp(line, "lock:", 5) == 0 && std::strstr(line, "OFDLCK") && std::strstr(line, "WRITE");
+        if (line.starts_with("lock:") && line.find("OFDLCK") != std::string_view::npos
+            && line.find("WRITE") != std::string_view::npos)
+            return true;
     }
-    (void)std::fclose(info); // read only: nothing to lose
-    return held;
+    return false;
 }
 
 // Whether process `pid` has the file `target` open with an exclusive lock on that open; *openedAs
@@ -108,6 +108,11 @@ bool processHoldsLock(const char* pid, const struct stat& target, QString* opene
 }
 
 } // namespace
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 FileLock lockExclusively(int fd)
 {
@@ -149,10 +154,13 @@ bool runsThisProgram(const char* exeLink, const struct stat& self)
 // The first line of a small file of /proc ("" when it cannot be read).
 QByteArray procLine(const char* path)
 {
-    QFile file(QString::fromLatin1(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    char text[4096];
+    const qint64 size = posix::readSmallFile(path, text, sizeof text);
+    if (size <= 0)
         return {};
-    return file.readLine(4096).trimmed();
+    const QByteArray all(text, size);
+    const qsizetype end = all.indexOf('\n');
+    return (end < 0 ? all : all.first(end)).trimmed();
 }
 
 } // namespace

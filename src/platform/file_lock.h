@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 enum class FileLock {
@@ -26,6 +28,10 @@ FileLock lockExclusively(int fd);
 // Takes a shared lock on the whole file open as `fd`, without waiting: Taken means that nobody
 // holds an exclusive lock on it now.
 FileLock lockShared(int fd);
+
+// Whether two files' status describes the same file (its device and inode): a name that still
+// leads to the file a descriptor holds, a link to a given file.
+bool sameFile(const struct stat& a, const struct stat& b);
 
 // The process id of a process that holds an exclusive lock on the file at `path`; 0 when there
 // is none or none can be seen (another user's processes, another computer's). *openedAs, when

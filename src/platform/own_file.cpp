@@ -1,5 +1,6 @@
 #include "platform/own_file.h"
 
+#include "platform/file_lock.h"
 #include "platform/posix_io.h"
 #include "platform/safe_file.h"
 
@@ -21,11 +22,6 @@ bool fail(int code, QString* error)
         *error = code == kNotARegularFile ? QStringLiteral("Das ist keine gewöhnliche Datei.") : systemErrorText(code);
     errno = code;
     return false;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The errno of a name that is not a regular file: a folder, or anything else.

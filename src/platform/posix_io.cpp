@@ -1,6 +1,9 @@
 #include "platform/posix_io.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,27 +11,34 @@ namespace platform::posix {
 
 namespace {
 
-// Moves all `size` bytes with `step(data, count, offset)`, a read or write at the offset
-// (positioned calls) or at the descriptor's position (the offset is then only counted).
+// Moves up to `size` bytes with `step(data, count, offset)`, a read or write at the offset
+// (positioned calls) or at the descriptor's position (the offset is then only counted). Returns
+// the count moved: `size`, fewer when a call moved nothing (the end of a file; errno is then 0),
+// or -1 on an error (errno says which).
 template <class Byte, class Step>
-bool transferAll(Byte* data, qint64 size, qint64 offset, Step step)
+qint64 transfer(Byte* data, qint64 size, qint64 offset, Step step)
 {
-    while (size > 0) {
-        const ssize_t n = step(data, static_cast<size_t>(size), static_cast<off_t>(offset));
+    qint64 moved = 0;
+    while (moved < size) {
+        const ssize_t n = step(data + moved, static_cast<size_t>(size - moved), static_cast<off_t>(offset + moved));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return -1;
         }
         if (n == 0) {
             errno = 0;
-            return false;
+            break;
         }
-        data += n;
-        size -= n;
-        offset += n;
+        moved += n;
     }
-    return true;
+    return moved;
+}
+
+template <class Byte, class Step>
+bool transferAll(Byte* data, qint64 size, qint64 offset, Step step)
+{
+    return transfer(data, size, offset, step) == size;
 }
 
 } // namespace
@@ -60,6 +70,18 @@ bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
     return ok;
 }
 
+qint64 readSmallFile(const char* path, char* data, qint64 size)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const qint64 count = transfer(data, size, 0, [fd](char* d, size_t n, off_t) { return ::read(fd, d, n); });
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return count;
+}
+
 bool waitForChild(int pid, int* status)
 {
     for (;;) {
@@ -68,6 +90,42 @@ bool waitForChild(int pid, int* status)
         if (errno != EINTR)
             return false;
     }
+}
+
+namespace {
+
+ChildState childStateNow(int pid, int* status)
+{
+    for (;;) {
+        const pid_t done = ::waitpid(static_cast<pid_t>(pid), status, WNOHANG);
+        if (done == static_cast<pid_t>(pid))
+            return ChildState::Ended;
+        if (done == 0)
+            return ChildState::Running;
+        if (errno != EINTR)
+            return ChildState::Lost;
+    }
+}
+
+} // namespace
+
+ChildState waitForChildFor(int pid, int* status, int milliseconds)
+{
+    const ChildState now = childStateNow(pid, status);
+    if (now != ChildState::Running)
+        return now;
+    // A descriptor of the process becomes readable when it ends, so the wait ends with it; where
+    // the system has none (kernels before 5.3), the wait lasts its whole time.
+    int process = -1;
+#ifdef SYS_pidfd_open
+    process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#endif
+    // An interrupted or failed wait only ends early: the state is asked again below.
+    pollfd ended{process, POLLIN, 0};
+    ::poll(&ended, 1, milliseconds);
+    if (process >= 0)
+        ::close(process);
+    return childStateNow(pid, status);
 }
 
 } // namespace platform::posix

@@ -13,8 +13,20 @@ bool readAllAt(int fd, char* data, qint64 size, qint64 offset);
 bool writeAll(int fd, const char* data, qint64 size);
 bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset);
 
+// Reads the file at `path` from its start into `data`, at most `size` bytes: the one way the
+// program reads the small files of /proc, whose size the system does not tell beforehand. The
+// count read (fewer than `size` at the end of the file), or -1 (errno set) when the file cannot be
+// opened or read.
+qint64 readSmallFile(const char* path, char* data, qint64 size);
+
 // Waits for the child process `pid` to end (waitpid, again after an interruption); true with its
 // status in *status, false (errno set) when it cannot be had.
 bool waitForChild(int pid, int* status);
+
+// Waits at most `milliseconds` for the child process `pid` to end, and no longer than it takes
+// to end: Ended with its status in *status, Running while it runs on, Lost (errno set) when its
+// status cannot be had.
+enum class ChildState { Ended, Running, Lost };
+ChildState waitForChildFor(int pid, int* status, int milliseconds);
 
 } // namespace platform::posix

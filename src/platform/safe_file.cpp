@@ -1,5 +1,6 @@
 #include "platform/safe_file.h"
 
+#include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/posix_io.h"
 
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,11 +24,6 @@ namespace {
 const SimulatedWriteFaults& simulatedFaults()
 {
     return valueInForce<SimulatedWriteFaults>();
-}
-
-QString systemError(int code)
-{
-    return systemErrorText(code);
 }
 
 QByteArray nativePath(const QString& path)
@@ -64,11 +59,6 @@ QString newScratchName(const QString& target)
     QString letters = QString::number(QRandomGenerator::system()->bounded(quint64(2176782336)), 36); // 36^6
     letters = QString(kScratchLetters - letters.size(), QLatin1Char('0')) + letters;
     return target + QLatin1String(kScratchMarker) + letters + QStringLiteral(".tmp");
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Removes the file when no writer holds it: a writer keeps an exclusive lock on its scratch file
@@ -274,20 +264,18 @@ bool SafeFileWriter::open()
     error_.clear();
     written_ = 0;
 
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    openedAtNs_ = nanoseconds(now);
+    openedAtNs_ = platform::clock().now().toMSecsSinceEpoch() * 1000000;
     // A target that is a link is written through to the file it names, unless the link is to be
     // replaced itself.
     int linkError = 0;
     path_ = links_ == LinkedTarget::WriteThrough ? finalTarget(target_, &linkError) : target_;
     if (linkError != 0)
-        return fail(systemError(linkError));
+        return fail(systemErrorText(linkError));
     struct stat old {};
     replaces_ = ::lstat(nativePath(path_).constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     if (simulatedFaults().folderReadOnly)
-        return fail(systemError(EACCES));
+        return fail(systemErrorText(EACCES));
     // The new file is written beside the target, so that the rename stays within one file
     // system. Where the file system allows, it has no name until it is complete: a program
     // killed meanwhile leaves nothing behind. Its lock is taken at once: from now until the
@@ -307,7 +295,7 @@ bool SafeFileWriter::open()
         const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno != EEXIST)
-                return fail(systemError(errno));
+                return fail(systemErrorText(errno));
             continue;
         }
         // Between the creation and the lock, a clean-up may have found the file unheld: it is
@@ -327,9 +315,9 @@ bool SafeFileWriter::open()
         ::close(fd);
     }
     if (fd_ < 0)
-        return fail(systemError(EEXIST));
+        return fail(systemErrorText(EEXIST));
     // The new file gets the permissions of the old one (a failure here costs no data).
-    if (replaces_ && S_ISREG(old.st_mode))
+    if (replaces_)
         ::fchmod(fd_, old.st_mode & 07777);
     return true;
 }
@@ -337,18 +325,18 @@ bool SafeFileWriter::open()
 bool SafeFileWriter::write(const char* data, qint64 size)
 {
     if (fd_ < 0)
-        return fail(error_.isEmpty() ? systemError(EBADF) : error_);
+        return fail(error_.isEmpty() ? systemErrorText(EBADF) : error_);
     const SimulatedWriteFaults& faults = simulatedFaults();
     while (size > 0) {
         qint64 chunk = size;
         if (faults.diskFullAfterBytes >= 0) {
             const qint64 room = faults.diskFullAfterBytes - written_;
             if (room <= 0)
-                return fail(systemError(ENOSPC));
+                return fail(systemErrorText(ENOSPC));
             chunk = std::min(chunk, room);
         }
         if (!posix::writeAll(fd_, data, chunk))
-            return fail(systemError(errno));
+            return fail(systemErrorText(errno));
         data += chunk;
         size -= chunk;
         written_ += chunk;
@@ -359,13 +347,13 @@ bool SafeFileWriter::write(const char* data, qint64 size)
 bool SafeFileWriter::commit()
 {
     if (fd_ < 0)
-        return fail(error_.isEmpty() ? systemError(EBADF) : error_);
+        return fail(error_.isEmpty() ? systemErrorText(EBADF) : error_);
     // Nothing is buffered on our side: every byte went to the system in write(). The sync
     // asks the file system to put it on the disk and reports what it could not store.
     if (simulatedFaults().syncFails)
-        return fail(systemError(EIO));
+        return fail(systemErrorText(EIO));
     if (::fsync(fd_) != 0)
-        return fail(systemError(errno));
+        return fail(systemErrorText(errno));
     // An unnamed file gets its scratch name only now, complete, on the disk and locked.
     for (int attempt = 0; anonymous_ && scratch_.isEmpty() && attempt < 100; ++attempt) {
         const QString name = newScratchName(path_);
@@ -373,24 +361,24 @@ bool SafeFileWriter::commit()
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, nativePath(name).constData(), AT_SYMLINK_FOLLOW) == 0)
             scratch_ = name;
         else if (errno != EEXIST)
-            return fail(systemError(errno));
+            return fail(systemErrorText(errno));
     }
     if (scratch_.isEmpty())
-        return fail(systemError(EEXIST));
+        return fail(systemErrorText(EEXIST));
     // The close is checked before the rename (a network file system reports late write errors
     // there); a copy of the descriptor keeps the open file, and with it the lock, until the file
     // is in place.
     lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (lockFd_ < 0)
-        return fail(systemError(errno));
+        return fail(systemErrorText(errno));
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        return fail(systemError(errno));
+        return fail(systemErrorText(errno));
     if (simulatedFaults().renameFails)
-        return fail(systemError(EACCES));
+        return fail(systemErrorText(EACCES));
     if (::rename(nativePath(scratch_).constData(), nativePath(path_).constData()) != 0)
-        return fail(systemError(errno));
+        return fail(systemErrorText(errno));
     scratch_.clear();
     ::close(lockFd_);
     lockFd_ = -1;
@@ -444,18 +432,17 @@ bool RegularFileReader::open(const QString& path, LinkedFile links)
         // A link refused under a name of the program's own is no loop of links.
         error_ = links == LinkedFile::Refuse && errno == ELOOP
                      ? QStringLiteral("Unter diesem Namen liegt eine Verknüpfung, keine Datei des Programms.")
-                     : systemError(errno);
+                     : systemErrorText(errno);
         return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        error_ = systemError(errno);
+        error_ = systemErrorText(errno);
         ::close(fd);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        error_ = S_ISDIR(info.st_mode) ? systemError(EISDIR)
-                                       : QStringLiteral("Das ist keine gewöhnliche Datei.");
+        error_ = S_ISDIR(info.st_mode) ? systemErrorText(EISDIR) : QStringLiteral("Das ist keine gewöhnliche Datei.");
         ::close(fd);
         return false;
     }
@@ -479,12 +466,12 @@ void RegularFileReader::close()
 bool RegularFileReader::readAt(qint64 offset, char* data, qint64 size)
 {
     if (fd_ < 0) {
-        error_ = systemError(EBADF);
+        error_ = systemErrorText(EBADF);
         return false;
     }
     if (posix::readAllAt(fd_, data, size, offset))
         return true;
-    error_ = errno == 0 ? QStringLiteral("Die Datei ist kürzer geworden.") : systemError(errno);
+    error_ = errno == 0 ? QStringLiteral("Die Datei ist kürzer geworden.") : systemErrorText(errno);
     return false;
 }
 

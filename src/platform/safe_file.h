@@ -75,7 +75,7 @@ private:
     int fd_ = -1;
     int lockFd_ = -1;     // a copy of fd_ that keeps the lock from the close to the rename
     qint64 written_ = 0;
-    qint64 openedAtNs_ = 0; // wall clock when open() was called, ns since the epoch
+    qint64 openedAtNs_ = 0; // platform::clock().now() when open() was called, ns since the epoch
     bool replaces_ = false;
     bool failed_ = false;
     QString error_;

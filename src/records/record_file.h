@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace records {

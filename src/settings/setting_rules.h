@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-
 namespace settings {
 
 // A range of numbers, each end included or not, and the German text that says what is allowed.

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "platform/clock.h"
 #include "records/program_state.h"
 
 #include <cmath>
@@ -141,7 +142,7 @@ QDate dateFromDayNumber(double dayNumber)
 
 double todayDayNumber()
 {
-    return dayNumberFromDate(QDate::currentDate());
+    return dayNumberFromDate(platform::clock().now().date());
 }
 
 }  // namespace settings

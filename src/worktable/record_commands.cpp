@@ -14,8 +14,6 @@
 
 #include <QFile>
 
-#include <cmath>
-
 namespace worktable {
 
 namespace {

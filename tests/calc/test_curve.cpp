@@ -229,7 +229,10 @@ TEST(CurveTangents, CurveStaysWithinItsKnotsBetweenThem)
     // A steep step after a long rise: the limiter keeps every interval monotone.
     const Kornsummenkurve k = kurveAus(fraktionen({{T, 1}, {U, 1}, {fS, 1}, {mS, 90}, {gS, 7}}));
     double vorher = 0.0;
-    for (double ln = k.KlassengrenzenLn[0]; ln <= k.KlassengrenzenLn[9]; ln += 0.001) {
+    const double von = k.KlassengrenzenLn[0];
+    const auto schritte = static_cast<int>((k.KlassengrenzenLn[9] - von) / 0.001);
+    for (int i = 0; i <= schritte; ++i) {
+        const double ln = von + i * 0.001;
         const double p = calc::SiebdurchgangBei(k, ln);
         EXPECT_GE(p, vorher - 1e-12) << ln;
         vorher = p;

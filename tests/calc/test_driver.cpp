@@ -55,6 +55,7 @@ protected:
     void fillSands(int count)
     {
         std::vector<ProbenDatensatz> list;
+        list.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             list.push_back(i % 2 ? calctest::wideRecord() : calctest::sandRecord());
         fill(list);
@@ -88,7 +89,7 @@ protected:
 
     QByteArray recordBytes(const QByteArray& file, int32_t n)
     {
-        return file.mid((n - 1) * records::kRecordSize, records::kRecordSize);
+        return file.mid(qsizetype{n - 1} * records::kRecordSize, records::kRecordSize);
     }
 
     TempProgramFolder folder;

@@ -311,12 +311,12 @@ TEST(KfWert, UnknownMethodOnAPaddedFieldLeavesVerfahrenEmpty)
     KfEinstellungen e;
     e.kfVerfahren = QStringLiteral("Beyer");
     Lauf l{QString(), QString(), QString(), QString(255, QLatin1Char(' '))};
-    for (int16_t variante : {2, 3, 1})
+    for (int16_t variante : {int16_t{2}, int16_t{3}, int16_t{1}})
         EXPECT_EQ(l.rechnen(e, sand(), variante, dWerte(0.2f, 0.6f)), 0.0f);
     EXPECT_EQ(l.verfahren, QString());
     // A never-written field (NUL characters) the same.
     Lauf n{QString(), QString(), QString(), QString(255, QChar(0))};
-    for (int16_t variante : {2, 3, 1})
+    for (int16_t variante : {int16_t{2}, int16_t{3}, int16_t{1}})
         n.rechnen(e, sand(), variante, dWerte(0.2f, 0.6f));
     EXPECT_EQ(n.verfahren, QString());
 }

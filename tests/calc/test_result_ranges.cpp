@@ -311,7 +311,7 @@ TEST_F(ResultRanges, UpperCombinationHandsTheSmallerD10ToTheTotalPorosityOnlyWit
     const calc::DWerte upper = rangeDValues(0.20f, 0.30f, 0.4f);
     const Estimate e3 = estimateOf(calctest::sandRecord(), 3);
     const QString warning = QStringLiteral("Gesamtporosität (Istomina, 1957): Anwendungsgrenzen verletzt");
-    for (int16_t curvature : {-1, 0}) {
+    for (int16_t curvature : {int16_t{-1}, int16_t{0}}) {
         SCOPED_TRACE(curvature);
         settings::einstellungen().SysCalcC = curvature;
         ProbenDatensatz r = calctest::sandRecord();

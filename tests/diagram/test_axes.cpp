@@ -42,7 +42,10 @@ protected:
         return t;
     }
     // Vertical lines between the two y values at x, either way round.
-    int senkrechte(double x, double ya, double yb) const { return linienZwischen(flaeche, x, ya, x, yb).size(); }
+    int senkrechte(double x, double ya, double yb) const
+    {
+        return static_cast<int>(linienZwischen(flaeche, x, ya, x, yb).size());
+    }
 };
 
 } // namespace

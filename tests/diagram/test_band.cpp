@@ -95,7 +95,10 @@ protected:
     }
 
     // Vertical lines at x between the two y values.
-    int senkrechte(double x, double ya, double yb) const { return linienZwischen(flaeche, x, ya, x, yb).size(); }
+    int senkrechte(double x, double ya, double yb) const
+    {
+        return static_cast<int>(linienZwischen(flaeche, x, ya, x, yb).size());
+    }
 };
 
 } // namespace

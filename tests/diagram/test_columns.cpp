@@ -51,7 +51,7 @@ protected:
         for (std::size_t i = 0; i < kaesten.size(); ++i) {
             SCOPED_TRACE(i);
             const Kasten& kasten = kaesten[i];
-            const Primitive& f = ps[int(i) * proKasten];
+            const Primitive& f = ps[static_cast<qsizetype>(i) * proKasten];
             EXPECT_EQ(f.art, Primitive::Art::FilledBox);
             EXPECT_EQ(f.farbe, kasten.farbe);
             EXPECT_NEAR(f.x1, kasten.x1, 0.05);

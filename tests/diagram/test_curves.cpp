@@ -30,6 +30,7 @@ std::vector<Probe> marsch(const records::ProbenDatensatz& r, int v, float ende, 
         return {};
     std::vector<Probe> proben;
     float pVor = 0;
+    // NOLINTNEXTLINE(cert-flp30-c): the march goes from one point of the curve to the next, as the drawing does
     for (float d = float(calc::KurvenAnfang(kurve)); d <= ende && pVor < abbruch; d = naechsterKurvenpunkt(d)) {
         const float p = calc::siebdurchgangAmGitterpunkt(kurve, d);
         proben.push_back({d, p});
@@ -191,6 +192,7 @@ TEST(Kurvenmarsch, StepsAndMarkerWindows)
 {
     int schritte = 0;
     std::vector<float> markiert;
+    // NOLINTNEXTLINE(cert-flp30-c): the march goes from one point of the curve to the next, as the drawing does
     for (float d = 0.001f; d <= 100.0f; d = naechsterKurvenpunkt(d)) {
         ++schritte;
         if (imMarkenfenster(d))
@@ -205,6 +207,7 @@ TEST(Kurvenmarsch, StepsAndMarkerWindows)
     // A march from 0.063 mm meets windows 2 to 6.
     std::vector<int> fenster;
     const float grenzen[][2] = {{0.06f, 0.064f}, {0.19f, 0.2f}, {0.62f, 0.64f}, {1.93f, 2.08f}, {6.1f, 6.5f}};
+    // NOLINTNEXTLINE(cert-flp30-c): the march goes from one point of the curve to the next, as the drawing does
     for (float d = 0.063f; d <= 100.0f; d = naechsterKurvenpunkt(d))
         for (int w = 0; w < 5; ++w)
             if (imMarkenfenster(d) && d >= grenzen[w][0] && d <= grenzen[w][1])

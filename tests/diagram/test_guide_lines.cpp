@@ -276,8 +276,8 @@ TEST_F(Hilfslinien, DValueGuideLines)
             const double x = xDefault(double(float(d[i])));
             const double y = ordinate == 1 ? yLin(p[i]) : yLog(p[i]);
             // From 50 s left of the ordinate to the point, and down to 50 s below the abscissa.
-            erwarteLinie(l[2 * i], kX0 - 50, y, x, y);
-            erwarteLinie(l[2 * i + 1], x, y, x, kY0 + kH + 50);
+            erwarteLinie(l[2 * qsizetype{i}], kX0 - 50, y, x, y);
+            erwarteLinie(l[2 * qsizetype{i} + 1], x, y, x, kY0 + kH + 50);
             EXPECT_EQ(l[2 * i].breite, 1);
         }
     }

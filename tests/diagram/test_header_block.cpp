@@ -70,7 +70,7 @@ protected:
     double werte() const { return kX0 + 1500; }
     double rechts() const { return kX0 + 2 * kW / 3 + 100; }
     // x of a text centred in the middle cell.
-    double mitte(const QString& text, double zeichen) const { return kX0 + 11 * kW / 24 - text.size() * zeichen / 2; }
+    double mitte(const QString& text, double zeichen) const { return kX0 + 11 * kW / 24 - static_cast<double>(text.size()) * zeichen / 2; }
 
     records::ProbenDatensatz r;
 };

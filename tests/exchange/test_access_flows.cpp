@@ -122,7 +122,7 @@ TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
         {"query that cannot be run", jet3File(), QStringList{"Quarterly Orders by Product", "ProductName", "ProductName", "ProductName"}, 2},
     };
     for (const Case& c : cases) {
-        for (int16_t mode : {0, -1}) {
+        for (int16_t mode : {int16_t{0}, int16_t{-1}}) {
             SCOPED_TRACE(std::string(c.what) + (mode ? ", adding" : ", opening"));
             startWith({"B1", "B2", "B3"}, 2);
             records::zustand().AktuelleDatei = QStringLiteral("/alt/bohrung.slv");

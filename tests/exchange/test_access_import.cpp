@@ -273,7 +273,7 @@ TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
     ScopedChildLimits limits({5.0, int64_t{512} << 20, int64_t{1} << 30});
     // A clock that stands still: only the child's own end gives the message.
     ScopedChildClock still([](ChildTask, ChildPhase) { return qint64(0); });
-    QByteArray bytes = readBytes(jet4File()).left(3 * 4096);
+    QByteArray bytes = readBytes(jet4File()).left(qsizetype{3} * 4096);
     const QString damaged = folder.file("kaputt.mdb");
     writeBytes(damaged, bytes);
     const ImportResult result = pick(damaged, {ok("DateTest", "ShortTextCol", "LongTextCol", "LongTextCol")});
@@ -420,7 +420,7 @@ TEST_F(AccessImportTest, ManyRowsShowTheProgressWindowAndItsAbbrechenStops)
 // A disk that runs full is named as the reason, with the row that could not be written.
 TEST_F(AccessImportTest, AFullDiskIsNamed)
 {
-    SILTAVO_SMALL_TMPFS(disk, 256 * 1024);
+    SILTAVO_SMALL_TMPFS(disk, qint64{256} * 1024);
     records::RecordFile small;
     ASSERT_TRUE(small.open(disk.file("import.TMP")));
     std::vector<std::vector<QVariant>> rows;

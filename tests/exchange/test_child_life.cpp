@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
+#include <system_error>
 #include <string>
 #include <thread>
 
@@ -196,7 +196,7 @@ TEST(ChildLife, AKilledProgramsChildEndsByItself)
     pid_t done = -1;
     while ((done = ::waitpid(killer.child, &status, 0)) < 0 && errno == EINTR) {
     }
-    ASSERT_EQ(done, killer.child) << std::strerror(errno);
+    ASSERT_EQ(done, killer.child) << std::generic_category().message(errno);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 

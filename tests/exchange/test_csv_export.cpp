@@ -89,7 +89,7 @@ public:
     // Exports with the given answers and returns the file's lines (without their CR LF).
     QStringList exportWith(QList<MessageAnswer> answers, const QString& name = "aus.csv")
     {
-        messages.answers = answers;
+        messages.answers = std::move(answers);
         path = folder.file(name);
         EXPECT_TRUE(CsvExportieren(path));
         const QByteArray bytes = readBytes(path);

@@ -57,7 +57,7 @@ public:
     std::vector<Texts> import(const QByteArray& bytes, int32_t* last = nullptr)
     {
         SampleImport result;
-        const std::vector<Texts> texts = importFresh(CsvImportieren, writeBytes(folder.file("c.csv"), bytes), &result);
+        std::vector<Texts> texts = importFresh(CsvImportieren, writeBytes(folder.file("c.csv"), bytes), &result);
         EXPECT_TRUE(result.read);
         if (last)
             *last = result.lastNumber;

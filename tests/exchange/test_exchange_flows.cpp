@@ -27,7 +27,7 @@ public:
 
     QString file(const QString& name, const QString& content)
     {
-        const QString path = folder.file(name);
+        QString path = folder.file(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(platform::toCp1252(content));
@@ -74,7 +74,7 @@ TEST_F(ExchangeFlows, AFileTheImportRefusesChangesNothing)
 {
     const QString tooLong = file("lang.csv", QString("x;y;z\n").repeated(1000001));
     const QString missing = folder.file("fehlt.txt");
-    for (int16_t mode : {0, -1}) {
+    for (int16_t mode : {int16_t{0}, int16_t{-1}}) {
         for (const QString& path : {tooLong, missing}) {
             messages.messages.clear();
             openFile(path, mode);

@@ -33,7 +33,7 @@ TEST_F(ExchangeRoundTrip, ThousandRecordsComeBackWithTheirTextsFromCsvAndTabText
         const QString n1 = names[i % 5].arg(i);
         const QString n2 = designations[(i / 5) % 5].contains("%2") ? designations[(i / 5) % 5].arg(i).arg(i + 1)
                                                                      : designations[(i / 5) % 5].arg(i);
-        const QString pe = descriptions[(i / 25) % 5];
+        const QString& pe = descriptions[(i / 25) % 5];
         list.push_back(sampleRecord(n1, n2, pe));
         expected.push_back({n1, n2, pe});
     }

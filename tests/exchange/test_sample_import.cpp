@@ -359,7 +359,7 @@ TEST_F(SampleImportTest, ARecordThatCannotBeWrittenEndsTheImportWithOneMessage)
 TEST_F(SampleImportTest, ABlockThatDoesNotFitOnTheDiskEndsTheImportWithOneMessage)
 {
     // Room for 100 records (a tmpfs counts whole pages of 4096 bytes).
-    SILTAVO_SMALL_TMPFS(disk, 100 * records::kRecordSize);
+    SILTAVO_SMALL_TMPFS(disk, qint64{100} * records::kRecordSize);
     const struct {
         const char* what;
         int lines;

@@ -201,7 +201,7 @@ protected:
     }
 
     // Runs `answer` on the next modal dialog once it is shown.
-    static void whenShown(std::function<void(QDialog&)> answer)
+    static void whenShown(const std::function<void(QDialog&)>& answer)
     {
         QTimer::singleShot(0, [answer] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

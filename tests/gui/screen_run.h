@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace screenrun {
@@ -31,8 +30,8 @@ inline const QScreen& schirm()
 // The name of the run for the pictures, e.g. "1024x768@2"; "offscreen" in the suite's own run.
 inline QString laufName()
 {
-    const char* name = std::getenv("SILTAVO_TEST_BILDSCHIRM");
-    return name ? QString::fromLatin1(name) : QStringLiteral("offscreen");
+    const QString name = qEnvironmentVariable("SILTAVO_TEST_BILDSCHIRM");
+    return name.isNull() ? QStringLiteral("offscreen") : name;
 }
 
 // test-output beside the build's bin folder.

@@ -46,7 +46,7 @@ Five rows(const QStringList& list)
 {
     Five t;
     for (size_t i = 0; i < 5; ++i)
-        t[i] = list.value(qsizetype(i + 1));
+        t[i] = list.value(static_cast<qsizetype>(i) + 1);
     return t;
 }
 
@@ -58,7 +58,7 @@ bool struckThrough(const QLabel* label)
 class PretreatmentDialog : public dialogtest::SettingsDialogTest {
 protected:
     // Opens the dialog through its opener; the status fields 1 to 3 are counted.
-    void open(std::function<void(FEinstellungenVorbehandlung&)> run)
+    void open(const std::function<void(FEinstellungenVorbehandlung&)>& run)
     {
         drive = [run](QDialog& d) { run(static_cast<FEinstellungenVorbehandlung&>(d)); };
         SettingsDialogServices s = services();
@@ -522,7 +522,7 @@ TEST_F(PretreatmentDialog, EverySwitchIsShownAsMinusItsFlagAndStoredAsMinusItsTi
 
 class ComponentRuleDialog : public dialogtest::SettingsDialogTest {
 protected:
-    void open(std::function<void(FEinstellungenKomponentenerkennung&)> run)
+    void open(const std::function<void(FEinstellungenKomponentenerkennung&)>& run)
     {
         drive = [run](QDialog& d) { run(static_cast<FEinstellungenKomponentenerkennung&>(d)); };
         SettingsDialogServices s = services();

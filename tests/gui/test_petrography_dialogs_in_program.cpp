@@ -37,7 +37,7 @@ void click(QWidget* w)
 class PetrographyDialogsInTheProgram : public ProgramWindowTest {
 protected:
     // Runs `answer` on the next modal dialog once it is shown, and notes its name and owner.
-    void whenShown(std::function<void(QDialog&)> answer)
+    void whenShown(const std::function<void(QDialog&)>& answer)
     {
         QTimer::singleShot(0, [this, answer] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

@@ -254,6 +254,7 @@ TEST_F(ProgramFolderLock, SeveralStartsAtOneMomentExactlyOneRuns)
     const QString release = pipes.filePath(QStringLiteral("los"));
     ASSERT_TRUE(makeNamedPipe(release));
     std::vector<std::unique_ptr<Child>> starts;
+    starts.reserve(kStarts);
     for (int i = 0; i < kStarts; ++i)
         starts.push_back(std::make_unique<Child>("test-start-in-folder", startInput(folder.path(), release)));
     for (auto& start : starts)

@@ -57,7 +57,7 @@ protected:
         QList<records::ProbenDatensatz> list;
         for (int i = 1; i <= count; ++i)
             list << maintest::sampleRecord(i, prefix + QString::number(i), deleted.contains(i) ? -1 : 0);
-        const QString path = folder.file(name);
+        QString path = folder.file(name);
         maintest::writeRecordFile(path, list);
         return path;
     }
@@ -311,6 +311,7 @@ TEST_F(RecordWindow, QtFileDialogShowsTheFilterListAndAddsTheDefaultExtension)
     worktable::DateifilterBilden(1, QStringLiteral("CSV"), p);
     EXPECT_EQ(service.zeigen(1, p), QString());
     EXPECT_EQ(seen, (QStringList{"Siltavo-Datei öffnen",
+                                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one filter text over two lines
                                  "MS EXCEL-Austauschdatei (*.CSV)|Siltavo-Datei (*.SLV)|Tab-Text-Datei (*.TXT)|"
                                  "MS ACCESS-Datenbank (*.MDB)|Alle Dateien (*)",
                                  "CSV", "open", "no question"}));

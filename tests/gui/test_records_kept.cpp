@@ -105,7 +105,7 @@ protected:
         QList<records::ProbenDatensatz> list;
         for (int i = 1; i <= count; ++i)
             list << sampleRecord(i, prefix + QString::number(i));
-        const QString path = folder.file(name);
+        QString path = folder.file(name);
         QFile::remove(path);
         writeRecordFile(path, list);
         return path;

@@ -14,7 +14,7 @@ namespace {
 
 class CalculationSwitchesDialog : public dialogtest::SettingsDialogTest {
 protected:
-    void open(std::function<void(FEinstellungenBerechnung&)> run) { openWith<FEinstellungenBerechnung>(&EinstellungenBerechnungZeigen, run); }
+    void open(std::function<void(FEinstellungenBerechnung&)> run) { openWith<FEinstellungenBerechnung>(&EinstellungenBerechnungZeigen, std::move(run)); }
 
     static int16_t& flag(const CalculationSwitch& s) { return settings::einstellungen().*s.flag; }
 };

@@ -17,7 +17,7 @@ class DataSheetDialog : public dialogtest::SheetDialogTest {
 protected:
     void open(std::function<void(FEinstellungenDatenblatt&)> run, bool redraw = false)
     {
-        openSheetDialog(EinstellungenDatenblattZeigen, run, redraw);
+        openSheetDialog(EinstellungenDatenblattZeigen, std::move(run), redraw);
     }
 };
 

@@ -32,7 +32,7 @@ class DiagramDialog : public dialogtest::SheetDialogTest {
 protected:
     void open(std::function<void(FEinstellungenDiagramm&)> run, bool redraw = false)
     {
-        openSheetDialog(EinstellungenDiagrammZeigen, run, redraw);
+        openSheetDialog(EinstellungenDiagrammZeigen, std::move(run), redraw);
     }
 
     static QStringList numbers(int from, int to)
@@ -47,17 +47,17 @@ protected:
 TEST_F(DiagramDialog, TheDefaultsAreShownInTheirControlsAndListsInTheirOrder)
 {
     open([&](FEinstellungenDiagramm& d) {
-        EXPECT_TRUE(d.E__Kornsummenkurve->isChecked());
-        EXPECT_TRUE(d.E__HuellkOben->isChecked());
-        EXPECT_TRUE(d.E__HuellkUnten->isChecked());
-        EXPECT_TRUE(d.E__Rueckstandskurve->isChecked());
+        EXPECT_TRUE(d.E_Kornsummenkurve->isChecked());
+        EXPECT_TRUE(d.E_HuellkOben->isChecked());
+        EXPECT_TRUE(d.E_HuellkUnten->isChecked());
+        EXPECT_TRUE(d.E_Rueckstandskurve->isChecked());
         EXPECT_TRUE(d.E_SaeulenZeichnen->isChecked());
-        EXPECT_FALSE(d.E__Bieske->isChecked());
-        EXPECT_TRUE(d.E__SchnittpD80->isChecked());
+        EXPECT_FALSE(d.E_Bieske->isChecked());
+        EXPECT_TRUE(d.E_SchnittpD80->isChecked());
         EXPECT_TRUE(d.E_KeineBerechnung->isChecked());
-        EXPECT_FALSE(d.E__Stuetzstellen->isChecked());
-        EXPECT_FALSE(d.E__Einzelp->isChecked());
-        EXPECT_FALSE(d.E__Schrankenwert->isChecked());
+        EXPECT_FALSE(d.E_Stuetzstellen->isChecked());
+        EXPECT_FALSE(d.E_Einzelp->isChecked());
+        EXPECT_FALSE(d.E_Schrankenwert->isChecked());
         EXPECT_FALSE(d.E_TickmYZ->isChecked());
         EXPECT_TRUE(d.E_Ordinate2Z->isChecked());
         EXPECT_TRUE(d.E_UeberschriftZ->isChecked());
@@ -65,9 +65,9 @@ TEST_F(DiagramDialog, TheDefaultsAreShownInTheirControlsAndListsInTheirOrder)
         EXPECT_FALSE(d.E_StatRechtsZ->isChecked());
 
         // Numbers in the German format; the symbol size in tenths.
-        EXPECT_EQ(d.E__GrSymbole->currentText(), "7");
-        EXPECT_EQ(d.E__AbbruchProz->text(), "99,98");
-        EXPECT_EQ(d.E__StrStKurven->currentText(), "2");
+        EXPECT_EQ(d.E_GrSymbole->currentText(), "7");
+        EXPECT_EQ(d.E_AbbruchProz->text(), "99,98");
+        EXPECT_EQ(d.E_StrStKurven->currentText(), "2");
         EXPECT_EQ(d.E_DiagAnfangLinks->text(), "2");
         EXPECT_EQ(d.E_DiagAnfangOben->text(), "1");
         EXPECT_EQ(d.E_DiagrammBreite->text(), "18");
@@ -94,18 +94,18 @@ TEST_F(DiagramDialog, TheDefaultsAreShownInTheirControlsAndListsInTheirOrder)
         EXPECT_EQ(dialogtest::listEntries(d.E_BenennungL), QStringList({"DIN 4022-1", "DIN EN ISO 14688-1"}));
         EXPECT_EQ(dialogtest::listEntries(d.E_SkalaMin), QStringList({"0,001", "0,01"}));
         EXPECT_EQ(dialogtest::listEntries(d.E_SkalaMax), QStringList({"10", "100"}));
-        EXPECT_EQ(dialogtest::listEntries(d.E__GrSymbole), numbers(1, 20));
-        EXPECT_EQ(dialogtest::listEntries(d.E__StrStKurven), numbers(1, 20));
+        EXPECT_EQ(dialogtest::listEntries(d.E_GrSymbole), numbers(1, 20));
+        EXPECT_EQ(dialogtest::listEntries(d.E_StrStKurven), numbers(1, 20));
         for (const QComboBox* list : {d.E_SchriftgroesseDiagramm, d.E_SchriftGrKopf, d.E_SchrGrLegende})
             EXPECT_EQ(dialogtest::listEntries(list), numbers(4, 12)) << list->objectName().toStdString();
         EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgrUeS), numbers(8, 16));
 
         const settings::Einstellungen& e = settings::einstellungen();
         const std::pair<QLineEdit*, int32_t> swatches[] = {
-            {d.E__FarbeKornsumme, e.FarbeKornsumme},         {d.E__FarbeObGr, e.FarbeHuellkurven},
-            {d.E__FarbeRueckstand, e.FarbeRueckstand},       {d.E__FarbeSaeule135, e.FarbeSaeule135},
-            {d.E__FarbeSaeule246, e.FarbeSaeule246},         {d.E__FarbeBieske, e.FarbeBieske},
-            {d.E__FarbeSchnittpD80, e.FarbeSchnittpunkte},   {d.E_KeineBerechnungFarbe, e.FarbeKeineBerechnungDiag},
+            {d.E_FarbeKornsumme, e.FarbeKornsumme},       {d.E_FarbeObGr, e.FarbeHuellkurven},
+            {d.E_FarbeRueckstand, e.FarbeRueckstand},     {d.E_FarbeSaeule135, e.FarbeSaeule135},
+            {d.E_FarbeSaeule246, e.FarbeSaeule246},       {d.E_FarbeBieske, e.FarbeBieske},
+            {d.E_FarbeSchnittpD80, e.FarbeSchnittpunkte}, {d.E_KeineBerechnungFarbe, e.FarbeKeineBerechnungDiag},
         };
         for (const auto& [swatch, colour] : swatches) {
             EXPECT_EQ(mainwindow::backColour(swatch), colour) << swatch->objectName().toStdString();
@@ -287,7 +287,7 @@ TEST_F(DiagramDialog, TheNextOpeningShowsWhatWasStored)
 {
     // With refused entries nothing is stored: the next opening shows the old values.
     open([&](FEinstellungenDiagramm& d) {
-        type(d.E__GrSymbole, "7,25");
+        type(d.E_GrSymbole, "7,25");
         type(d.E_SchriftgrUeS, "2,5");
         type(d.E_SkalaMin, "0");
         type(d.E_DiagrammBreite, "Breite");
@@ -296,12 +296,12 @@ TEST_F(DiagramDialog, TheNextOpeningShowsWhatWasStored)
         click(d.CancelButton);
     });
     open([&](FEinstellungenDiagramm& d) {
-        EXPECT_EQ(d.E__GrSymbole->currentText(), "7");
+        EXPECT_EQ(d.E_GrSymbole->currentText(), "7");
         EXPECT_EQ(d.E_SchriftgrUeS->currentText(), "12");
         EXPECT_EQ(d.E_SkalaMin->currentText(), "0,001");
         EXPECT_EQ(d.E_DiagrammBreite->text(), "18");
         // Corrected, everything is taken, rounded as stored.
-        type(d.E__GrSymbole, "7,25");
+        type(d.E_GrSymbole, "7,25");
         type(d.E_SchriftgrUeS, "2,5");
         type(d.E_SkalaMin, "0,01");
         type(d.E_DiagrammBreite, "20");
@@ -309,7 +309,7 @@ TEST_F(DiagramDialog, TheNextOpeningShowsWhatWasStored)
         EXPECT_FALSE(d.isVisible());
     });
     open([&](FEinstellungenDiagramm& d) {
-        EXPECT_EQ(d.E__GrSymbole->currentText(), "7,2");
+        EXPECT_EQ(d.E_GrSymbole->currentText(), "7,2");
         EXPECT_EQ(d.E_SchriftgrUeS->currentText(), "2");
         EXPECT_EQ(d.E_SkalaMin->currentText(), "0,01");
         EXPECT_EQ(d.E_DiagrammBreite->text(), "20");
@@ -476,9 +476,9 @@ TEST_F(DiagramDialog, TheClosingMeanCurveRuleReadsTheSettingRatherThanTheBox)
         SCOPED_TRACE(c.flag);
         settings::einstellungen().ZeigeKornsummenkurve = c.flag;
         open([&](FEinstellungenDiagramm& d) {
-            EXPECT_EQ(d.E__Kornsummenkurve->isChecked(), c.ticked);
-            for (QWidget* w : {static_cast<QWidget*>(d.E__Rueckstandskurve), static_cast<QWidget*>(d.E__FarbeRueckstand),
-                               static_cast<QWidget*>(d.AwFarbeRueckstand), static_cast<QWidget*>(d.E__FarbeROrdZ)})
+            EXPECT_EQ(d.E_Kornsummenkurve->isChecked(), c.ticked);
+            for (QWidget* w : {static_cast<QWidget*>(d.E_Rueckstandskurve), static_cast<QWidget*>(d.E_FarbeRueckstand),
+                               static_cast<QWidget*>(d.AwFarbeRueckstand), static_cast<QWidget*>(d.E_FarbeROrdZ)})
                 EXPECT_EQ(w->isEnabled(), c.rowEnabled) << w->objectName().toStdString();
             const int32_t hint = c.hintsBlack ? kSchwarz : settings::einstellungen().LabelGrau;
             EXPECT_EQ(mainwindow::foreColour(d.Label14), hint);
@@ -562,7 +562,7 @@ TEST_F(DiagramDialog, ClicksRunTheRulesOfTheirControls)
         EXPECT_EQ(mainwindow::foreColour(d.E_StatRechtsZ), kSchwarz);
 
         // Mean curve off: the residue row goes and its hints turn grey; on: back, black.
-        click(d.E__Kornsummenkurve);
+        click(d.E_Kornsummenkurve);
         EXPECT_EQ(disabledControls(d), sorted(kLegendenUeberschrift + QStringList{"E__Rückstandskurve",
                                                                                    "E__FarbeRückstand",
                                                                                    "AwFarbeRückstand",
@@ -570,7 +570,7 @@ TEST_F(DiagramDialog, ClicksRunTheRulesOfTheirControls)
         EXPECT_EQ(mainwindow::foreColour(d.Label14), settings::einstellungen().LabelGrau);
         EXPECT_EQ(mainwindow::foreColour(d.Label16), settings::einstellungen().LabelGrau);
         EXPECT_EQ(mainwindow::foreColour(d.Label15), kSchwarz);
-        click(d.E__Kornsummenkurve);
+        click(d.E_Kornsummenkurve);
         EXPECT_EQ(disabledControls(d), sorted(kLegendenUeberschrift));
         EXPECT_EQ(mainwindow::foreColour(d.Label14), kSchwarz);
 
@@ -589,10 +589,10 @@ TEST_F(DiagramDialog, UnderKey7CancelChangesNoSettingAndOkStoresTheEnvelopesOff)
     settings::SchluesselSetzen(settings::einstellungen(), 7);
     const settings::Einstellungen before = settings::einstellungen();
     open([&](FEinstellungenDiagramm& d) {
-        EXPECT_FALSE(d.E__HuellkOben->isChecked());
-        EXPECT_FALSE(d.E__HuellkUnten->isChecked());
-        EXPECT_FALSE(d.E__HuellkOben->isEnabled());
-        EXPECT_FALSE(d.E__HuellkUnten->isEnabled());
+        EXPECT_FALSE(d.E_HuellkOben->isChecked());
+        EXPECT_FALSE(d.E_HuellkUnten->isChecked());
+        EXPECT_FALSE(d.E_HuellkOben->isEnabled());
+        EXPECT_FALSE(d.E_HuellkUnten->isEnabled());
         // The envelopes' colour stays open to change.
         EXPECT_TRUE(d.AwFarbeObGr->isEnabled());
         click(d.CancelButton);
@@ -670,16 +670,18 @@ TEST_F(DiagramDialog, AfterOkTheScreenDiagramShowsTheNewSettings)
     EXPECT_TRUE(screen.of(Primitive::Art::Line, kGruen).isEmpty());
     EXPECT_FALSE(screenTexts().contains("Legende und Parameter"));
 
-    open([&](FEinstellungenDiagramm& d) {
-        click(d.E__Bieske);
-        colours.answers << kGruen;
-        click(d.AwFarbeBieske);
-        type(d.E_DiagrammBreite, "20");
-        click(d.E_SekAbszZ);
-        click(d.E_LegendeUeSZ);
-        type(d.E_LegendeUeS, "Legende und Parameter");
-        click(d.OKButton);
-    }, true);
+    open(
+        [&](FEinstellungenDiagramm& d) {
+            click(d.E_Bieske);
+            colours.answers << kGruen;
+            click(d.AwFarbeBieske);
+            type(d.E_DiagrammBreite, "20");
+            click(d.E_SekAbszZ);
+            click(d.E_LegendeUeSZ);
+            type(d.E_LegendeUeS, "Legende und Parameter");
+            click(d.OKButton);
+        },
+        true);
 
     // The relayout redrew the screen: Bieske's line in its colour, the plot 20 cm wide instead of
     // 18, the legend with its heading.

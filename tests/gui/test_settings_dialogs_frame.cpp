@@ -100,7 +100,7 @@ public:
 class SettingsFrame : public dialogtest::SettingsDialogTest {
 protected:
     // Opens the test dialog through the frame's opener and lets `run` work on it.
-    void open(std::function<void(FTestDialog&)> run, bool okIsDefault = true)
+    void open(const std::function<void(FTestDialog&)>& run, bool okIsDefault = true)
     {
         drive = [run](QDialog& d) { run(static_cast<FTestDialog&>(d)); };
         if (okIsDefault)

@@ -18,7 +18,7 @@ class HeaderDialog : public dialogtest::SheetDialogTest {
 protected:
     void open(std::function<void(FEinstellungenKopfBeschriftung&)> run, bool redraw = false)
     {
-        openSheetDialog(EinstellungenKopfBeschriftungZeigen, run, redraw);
+        openSheetDialog(EinstellungenKopfBeschriftungZeigen, std::move(run), redraw);
     }
 };
 

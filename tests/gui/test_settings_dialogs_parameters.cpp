@@ -26,7 +26,7 @@ namespace {
 
 class ParameterMethodsDialog : public dialogtest::SettingsDialogTest {
 protected:
-    void open(std::function<void(Dialog&)> run) { openWith<Dialog>(&EinstellungenParameterberechnungenZeigen, run); }
+    void open(std::function<void(Dialog&)> run) { openWith<Dialog>(&EinstellungenParameterberechnungenZeigen, std::move(run)); }
 
     // The visible items of the right half (information labels, pictures, stand-in texts).
     static QStringList visibleItems(const Dialog& d)

@@ -24,7 +24,7 @@ namespace {
 class FileTypeWindow : public dialogtest::SettingsDialogTest {
 protected:
     // Opens the window over `owner` (it stays loaded there) and lets `run` work on it.
-    void open(std::function<void(FEinstellungenDatei&)> run)
+    void open(const std::function<void(FEinstellungenDatei&)>& run)
     {
         drive = [run](QDialog& d) { run(static_cast<FEinstellungenDatei&>(d)); };
         settings::dialogs::SettingsDialogServices s = services();

@@ -130,7 +130,7 @@ TEST_F(Keys, SymbolsAreEmptyBeforeTheFirstLoadAndOutsideTheSlots)
         EXPECT_TRUE(symbol(slot).isEmpty()) << slot;
         EXPECT_TRUE(SchluesselSymbol(1, slot).isEmpty()) << slot;
     }
-    for (std::int16_t key : {0, 6, 8, -1})
+    for (std::int16_t key : {std::int16_t{0}, std::int16_t{6}, std::int16_t{8}, std::int16_t{-1}})
         EXPECT_TRUE(SchluesselSymbol(key, 1).isEmpty()) << key;
 }
 

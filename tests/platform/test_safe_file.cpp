@@ -1,6 +1,7 @@
 #include "platform/safe_file.h"
 #include "platform/file_lock.h"
 #include "platform/posix_io.h"
+#include "support/fake_clock.h"
 #include "support/named_pipe.h"
 #include "support/outside_wait.h"
 #include "support/small_tmpfs.h"
@@ -316,6 +317,33 @@ TEST(SafeFileWriter, ASaveRemovesOnlyAbandonedScratchFilesOfItsOwnName)
     ::close(holder);
     ASSERT_TRUE(writeWholeFile(target, "neuer"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(held)));
+}
+
+// What counts as older than the save is told by the program's clock (platform::clock()): a
+// scratch file an hour old stays when the clock says the save began two hours ago.
+TEST(SafeFileWriter, TheAgeOfAScratchFileGoesByTheProgramsClock)
+{
+    struct Case {
+        const char* clock;
+        qint64 clockOffsetSecs;
+        bool removed;
+    };
+    for (const Case& c : {Case{"two hours back", -7200, false}, Case{"the system's time", 0, true}}) {
+        SCOPED_TRACE(c.clock);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("ziel.SLV"));
+        const QString scratch = dir.filePath(QStringLiteral("ziel.SLV.~siltavo-abc123.tmp"));
+        putFile(scratch, "rest");
+        {
+            QFile f(scratch);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        testsupport::FunctionClock clock({}, [&] { return QDateTime::currentDateTime().addSecs(c.clockOffsetSecs); });
+        const ScopedClock clockInForce(clock);
+        ASSERT_TRUE(writeWholeFile(target, "neu"));
+        EXPECT_EQ(QFileInfo::exists(scratch), !c.removed);
+    }
 }
 
 // A target that is a symbolic link (a user's folder that links into a shared project folder) is

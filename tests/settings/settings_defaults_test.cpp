@@ -3,6 +3,7 @@
 #include "records/program_state.h"
 #include "settings/initialisation.h"
 #include "settings/settings.h"
+#include "support/fake_clock.h"
 #include "support/temp_program_folder.h"
 
 #include <QDate>
@@ -207,8 +208,19 @@ void setFirstStartValues(Einstellungen& e, int16_t v, const QString& text)
 
 }  // namespace
 
+// The dates of the defaults are the program clock's day (a second before midnight: no time of
+// day reaches them).
+const QDate kClockDay(2031, 7, 9);
+
+testsupport::FunctionClock clockOnDay()
+{
+    return testsupport::FunctionClock({}, [] { return QDateTime(kClockDay, QTime(23, 59, 59)); });
+}
+
 TEST_F(SettingsDefaults, StartWithoutFileHasEveryFactoryDefault)
 {
+    testsupport::FunctionClock clock = clockOnDay();
+    const platform::ScopedClock clockInForce(clock);
     settings::ProgrammInitialisieren();
     const Einstellungen& e = einstellungen();
     expectFactoryDefaults(e);
@@ -219,8 +231,8 @@ TEST_F(SettingsDefaults, StartWithoutFileHasEveryFactoryDefault)
     EXPECT_EQ(firstStart, e);
 
     EXPECT_EQ(settings::GewaehlterSchluessel(), 1);
-    EXPECT_EQ(settings::dateFromDayNumber(e.KopfDatumAusf), QDate::currentDate());
-    EXPECT_EQ(settings::dateFromDayNumber(e.KopfDatumProbe), QDate::currentDate());
+    EXPECT_EQ(settings::dateFromDayNumber(e.KopfDatumAusf), kClockDay);
+    EXPECT_EQ(settings::dateFromDayNumber(e.KopfDatumProbe), kClockDay);
     // Dates without time of day.
     EXPECT_EQ(e.KopfDatumAusf, std::floor(e.KopfDatumAusf));
 }
@@ -242,10 +254,12 @@ TEST_F(SettingsDefaults, RestoreResetsEverythingButTheFirstStartValues)
     e.KopfDatumAusf = settings::dayNumberFromDate(QDate(2001, 2, 3));
     setFirstStartValues(e, -1, "Rest");
 
+    testsupport::FunctionClock clock = clockOnDay();
+    const platform::ScopedClock clockInForce(clock);
     settings::StandardEinstellungen();
 
     expectFactoryDefaults(e);
-    EXPECT_EQ(settings::dateFromDayNumber(e.KopfDatumAusf), QDate::currentDate());
+    EXPECT_EQ(settings::dateFromDayNumber(e.KopfDatumAusf), kClockDay);
     EXPECT_EQ(e.ZeigeTickmarken, -1);
     Einstellungen expected = e;
     setFirstStartValues(expected, -1, "Rest");

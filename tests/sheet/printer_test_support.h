@@ -55,7 +55,7 @@ public:
     }
 
     // A printer with every code giving the page of `mm` (width x height).
-    void hinzufuegen(const QString& name, std::map<int16_t, QSizeF> seitenMm)
+    void hinzufuegen(const QString& name, const std::map<int16_t, QSizeF>& seitenMm)
     {
         Eintrag e{name, {}};
         for (const auto& [code, mm] : seitenMm)

@@ -113,7 +113,7 @@ protected:
 
     static QString ausgabeOrdner()
     {
-        const QString ordner = QStringLiteral(SILTAVO_TEST_OUTPUT_DIR);
+        QString ordner = QStringLiteral(SILTAVO_TEST_OUTPUT_DIR);
         QDir().mkpath(ordner);
         return ordner;
     }

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -30,7 +30,7 @@ public:
         const std::string options = "size=" + std::to_string(bytes);
         const QByteArray point = dir_.path().toLocal8Bit();
         if (::mount("tmpfs", point.constData(), "tmpfs", 0, options.c_str()) != 0) {
-            reason_ = std::string("mount -t tmpfs failed: ") + std::strerror(errno);
+            reason_ = "mount -t tmpfs failed: " + std::generic_category().message(errno);
             return;
         }
         mounted_ = true;
@@ -88,7 +88,9 @@ private:
 };
 
 // Mounts a tmpfs of `bytes` as `name`, or skips the test with the reason.
+// NOLINTBEGIN(bugprone-macro-parentheses): `name` is the name of the variable it declares
 #define SILTAVO_SMALL_TMPFS(name, bytes)                                                             \
     SmallTmpfs name(bytes);                                                                          \
     if (!name.mounted())                                                                             \
         GTEST_SKIP() << "no real full disk: " << name.reason()
+// NOLINTEND(bugprone-macro-parentheses)

@@ -326,11 +326,6 @@ int openLockFile(const QByteArray& path, const QByteArray& folder)
     return fd;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Whether the lock file open as `fd` has more than one name (a hard-linked copy of the folder).
 bool hasSecondName(int fd)
 {
@@ -343,7 +338,7 @@ bool stillNamed(int fd, const QByteArray& path)
 {
     struct stat opened { };
     struct stat named { };
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named);
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && platform::sameFile(opened, named);
 }
 
 // Gives the lock file a file of its own under its name while the lock of the hard-linked file

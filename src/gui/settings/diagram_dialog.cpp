@@ -111,56 +111,57 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
 
     // ---- "Darstellung" --------------------------------------------------------------------------
     ueberschrift("Label_Darstellung", QStringLiteral("Darstellung"), kLinks, 120);
-    E__Kornsummenkurve = box("E__Kornsummenkurve", QStringLiteral("Kornsummenkurve - Theoret. Mittelwert"),
-                             {kLinks, zeile(0), kBreiteBox, kHoeheBox});
-    std::tie(E__FarbeKornsumme, AwFarbeKornsummenkurve) = farbe("E__FarbeKornsumme", "AwFarbeKornsummenkurve", 0);
-    E__FarbeLOrdZ = box("E__FarbeLOrdZ", QStringLiteral("Farbe für linke Ordinate"),
-                        {kSpalteRechts, zeile(0), kBreiteRechts, kHoeheBox});
-    E__HuellkOben = box("E__HüllkOben", QStringLiteral("Kornsummenkurve - Obere Hüllkurve"),
-                        {kLinks, zeile(1), kBreiteBox, kHoeheBox});
-    std::tie(E__FarbeObGr, AwFarbeObGr) = farbe("E__FarbeObGr", "AwFarbeObGr", 1);
+    E_Kornsummenkurve = box("E__Kornsummenkurve", QStringLiteral("Kornsummenkurve - Theoret. Mittelwert"),
+                            {kLinks, zeile(0), kBreiteBox, kHoeheBox});
+    std::tie(E_FarbeKornsumme, AwFarbeKornsummenkurve) = farbe("E__FarbeKornsumme", "AwFarbeKornsummenkurve", 0);
+    E_FarbeLOrdZ = box("E__FarbeLOrdZ", QStringLiteral("Farbe für linke Ordinate"),
+                       {kSpalteRechts, zeile(0), kBreiteRechts, kHoeheBox});
+    E_HuellkOben = box("E__HüllkOben", QStringLiteral("Kornsummenkurve - Obere Hüllkurve"),
+                       {kLinks, zeile(1), kBreiteBox, kHoeheBox});
+    std::tie(E_FarbeObGr, AwFarbeObGr) = farbe("E__FarbeObGr", "AwFarbeObGr", 1);
     Label13 = label(QStringLiteral("Label13"), QStringLiteral("Farbe für obere und untere Hüllkurve"),
                     {kSpalteRechts, zeile(1) + 30, kBreiteRechts, 2 * kZeilenAbstand - 60}, grau);
     Label13->setWordWrap(true);
-    E__HuellkUnten = box("E__HüllkUnten", QStringLiteral("Kornsummenkurve - Untere Hüllkurve"),
-                         {kLinks, zeile(2), kBreiteBox, kHoeheBox});
-    E__Rueckstandskurve = box("E__Rückstandskurve", QStringLiteral("Theoretische Rückstandskurve"),
-                              {kLinks, zeile(3), kBreiteBox, kHoeheBox});
-    std::tie(E__FarbeRueckstand, AwFarbeRueckstand) = farbe("E__FarbeRückstand", "AwFarbeRückstand", 3);
-    E__FarbeROrdZ = box("E__FarbeROrdZ", QStringLiteral("Farbe für rechte Ordinate"),
-                        {kSpalteRechts, zeile(3), kBreiteRechts, kHoeheBox});
+    E_HuellkUnten = box("E__HüllkUnten", QStringLiteral("Kornsummenkurve - Untere Hüllkurve"),
+                        {kLinks, zeile(2), kBreiteBox, kHoeheBox});
+    E_Rueckstandskurve = box("E__Rückstandskurve", QStringLiteral("Theoretische Rückstandskurve"),
+                             {kLinks, zeile(3), kBreiteBox, kHoeheBox});
+    std::tie(E_FarbeRueckstand, AwFarbeRueckstand) = farbe("E__FarbeRückstand", "AwFarbeRückstand", 3);
+    E_FarbeROrdZ = box("E__FarbeROrdZ", QStringLiteral("Farbe für rechte Ordinate"),
+                       {kSpalteRechts, zeile(3), kBreiteRechts, kHoeheBox});
     E_SaeulenZeichnen = box("E_SäulenZeichnen", QStringLiteral("Fraktionen als Säulendiagramm"),
                             {kLinks, zeile(4), kBreiteBox, kHoeheBox});
-    std::tie(E__FarbeSaeule135, AwFarbeSaeule135) = farbe("E__FarbeSäule135", "AwFarbeSäule135", 4);
+    std::tie(E_FarbeSaeule135, AwFarbeSaeule135) = farbe("E__FarbeSäule135", "AwFarbeSäule135", 4);
     Label14 = hinweis("Label14", QStringLiteral("Säule 1,3,5,..."), 4, kSchwarz);
-    std::tie(E__FarbeSaeule246, AwFarbeSaeule246) = farbe("E__FarbeSäule246", "AwFarbeSäule246", 5);
+    std::tie(E_FarbeSaeule246, AwFarbeSaeule246) = farbe("E__FarbeSäule246", "AwFarbeSäule246", 5);
     Label15 = hinweis("Label15", QStringLiteral("Säule 2,4,6,..."), 5, kSchwarz);
-    E__Bieske = box("E__Bieske", QStringLiteral("Kennkornlinie nach Bieske"), {kLinks, zeile(6), kBreiteBox, kHoeheBox});
-    std::tie(E__FarbeBieske, AwFarbeBieske) = farbe("E__FarbeBieske", "AwFarbeBieske", 6);
-    E__SchnittpD80 = box("E__SchnittpD80", QStringLiteral("Schnittpunktlinien Mittelwertkurve"),
-                         {kLinks, zeile(7), kBreiteBox, kHoeheBox});
-    std::tie(E__FarbeSchnittpD80, AwFarbeSchnittpD80) = farbe("E__FarbeSchnittpD80", "AwFarbeSchnittpD80", 7);
+    E_Bieske = box("E__Bieske", QStringLiteral("Kennkornlinie nach Bieske"), {kLinks, zeile(6), kBreiteBox, kHoeheBox});
+    std::tie(E_FarbeBieske, AwFarbeBieske) = farbe("E__FarbeBieske", "AwFarbeBieske", 6);
+    E_SchnittpD80 = box("E__SchnittpD80", QStringLiteral("Schnittpunktlinien Mittelwertkurve"),
+                        {kLinks, zeile(7), kBreiteBox, kHoeheBox});
+    std::tie(E_FarbeSchnittpD80, AwFarbeSchnittpD80) = farbe("E__FarbeSchnittpD80", "AwFarbeSchnittpD80", 7);
     Label16 = hinweis("Label16", QStringLiteral("Für D80, D60, etc..."), 7, kSchwarz);
     E_KeineBerechnung = box("E_KeineBerechnung", QStringLiteral("'Keine Berechnung' anzeigen"),
                             {kLinks, zeile(8), kBreiteBox, kHoeheBox});
     std::tie(E_KeineBerechnungFarbe, AwKeineBerechnungFarbe) =
         farbe("E_KeineBerechnungFarbe", "AwKeineBerechnungFarbe", 8);
-    E__Stuetzstellen = box("E__Stützstellen", QStringLiteral("Stützstellen"), {kLinks, zeile(9), kBreiteBox, kHoeheBox});
-    E__Einzelp = box("E__Einzelp", QStringLiteral("Einzelpunkte auf Mittelwertkurve"),
-                     {kLinks, zeile(10), kBreiteBox, kHoeheBox});
-    E__GrSymbole = listBox(QStringLiteral("E__GrSymbole"), {kSpalteFeld, zeile(10) - 15, 1260, kHoeheListe});
-    setFeldname(E__GrSymbole, QStringLiteral("Größe der Einzelpunkte"));
-    E__Schrankenwert = box("E__Schrankenwert", QStringLiteral("Schrankenwert"), {kLinks, zeile(11), kBreiteBox, kHoeheBox});
+    E_Stuetzstellen = box("E__Stützstellen", QStringLiteral("Stützstellen"), {kLinks, zeile(9), kBreiteBox, kHoeheBox});
+    E_Einzelp = box("E__Einzelp", QStringLiteral("Einzelpunkte auf Mittelwertkurve"),
+                    {kLinks, zeile(10), kBreiteBox, kHoeheBox});
+    E_GrSymbole = listBox(QStringLiteral("E__GrSymbole"), {kSpalteFeld, zeile(10) - 15, 1260, kHoeheListe});
+    setFeldname(E_GrSymbole, QStringLiteral("Größe der Einzelpunkte"));
+    E_Schrankenwert =
+        box("E__Schrankenwert", QStringLiteral("Schrankenwert"), {kLinks, zeile(11), kBreiteBox, kHoeheBox});
     QLabel* abbruch = label(QStringLiteral("Label_Abbruch"), QStringLiteral("Abbruch der Summenkurve bei:"),
                             {kLinks, zeile(12) + 30, kBreiteBox, 255});
-    E__AbbruchProz = textBox(QStringLiteral("E__AbbruchProz"), {kSpalteFeld, zeile(12), 1260, kHoeheFeld},
-                             Qt::AlignRight | Qt::AlignVCenter);
-    abbruch->setBuddy(E__AbbruchProz);
+    E_AbbruchProz = textBox(QStringLiteral("E__AbbruchProz"), {kSpalteFeld, zeile(12), 1260, kHoeheFeld},
+                            Qt::AlignRight | Qt::AlignVCenter);
+    abbruch->setBuddy(E_AbbruchProz);
     label(QStringLiteral("Label_SumProzent"), QStringLiteral("Sum-%"), {kSpalteFeld + 1340, zeile(12) + 30, 900, 255});
     QLabel* strich = label(QStringLiteral("Label_Strichstaerke"), QStringLiteral("Strichstärke Kurven:"),
                            {kLinks, zeile(13) + 30, kBreiteBox, 255});
-    E__StrStKurven = listBox(QStringLiteral("E__StrStKurven"), {kSpalteFeld, zeile(13) - 15, 1260, kHoeheListe});
-    strich->setBuddy(E__StrStKurven);
+    E_StrStKurven = listBox(QStringLiteral("E__StrStKurven"), {kSpalteFeld, zeile(13) - 15, 1260, kHoeheListe});
+    strich->setBuddy(E_StrStKurven);
 
     // ---- "Maße Diagramm" ------------------------------------------------------------------------
     line(QStringLiteral("Line_Masse"), {kLinks, kMasseTrenner, 6690, 30});
@@ -272,7 +273,7 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
                            {13680, 7440, 1200, 255});
 
     // ---- Rules --------------------------------------------------------------------------------------
-    connect(E__Kornsummenkurve, &QCheckBox::toggled, this, [this] { ruleA(); });
+    connect(E_Kornsummenkurve, &QCheckBox::toggled, this, [this] { ruleA(); });
     for (QRadioButton* option : {E_AbszLinear, E_AbszLoga})
         connect(option, &QRadioButton::toggled, this, [this](bool selected) {
             if (selected)
@@ -289,9 +290,9 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
 
 void FEinstellungenDiagramm::ruleA()
 {
-    const bool an = E__Kornsummenkurve->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(E__Rueckstandskurve), static_cast<QWidget*>(E__FarbeRueckstand),
-                       static_cast<QWidget*>(AwFarbeRueckstand), static_cast<QWidget*>(E__FarbeROrdZ)})
+    const bool an = E_Kornsummenkurve->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(E_Rueckstandskurve), static_cast<QWidget*>(E_FarbeRueckstand),
+                       static_cast<QWidget*>(AwFarbeRueckstand), static_cast<QWidget*>(E_FarbeROrdZ)})
         w->setEnabled(an);
     const int32_t farbe = an ? kSchwarz : einstellungen().LabelGrau;
     mainwindow::setForeColour(Label14, farbe);
@@ -352,8 +353,8 @@ void FEinstellungenDiagramm::loadRules()
     // alone here; the opener shows both boxes clear, and only an OK stores that.
     schluessel7_ = GewaehlterSchluessel() == 7;
     if (schluessel7_) {
-        E__HuellkOben->setEnabled(false);
-        E__HuellkUnten->setEnabled(false);
+        E_HuellkOben->setEnabled(false);
+        E_HuellkUnten->setEnabled(false);
     }
     ruleE();
     ruleF();
@@ -371,8 +372,8 @@ void FEinstellungenDiagramm::closingRules()
 
     // The mean curve from the setting rather than from its box.
     const Einstellungen& e = einstellungen();
-    for (QWidget* w : {static_cast<QWidget*>(E__Rueckstandskurve), static_cast<QWidget*>(E__FarbeRueckstand),
-                       static_cast<QWidget*>(AwFarbeRueckstand), static_cast<QWidget*>(E__FarbeROrdZ)})
+    for (QWidget* w : {static_cast<QWidget*>(E_Rueckstandskurve), static_cast<QWidget*>(E_FarbeRueckstand),
+                       static_cast<QWidget*>(AwFarbeRueckstand), static_cast<QWidget*>(E_FarbeROrdZ)})
         w->setEnabled(e.ZeigeKornsummenkurve != 0);
     const int32_t farbe = e.ZeigeKornsummenkurve == -1 ? kSchwarz : e.LabelGrau;
     mainwindow::setForeColour(Label14, farbe);
@@ -388,8 +389,8 @@ void FEinstellungenDiagramm::showSettings()
     fillList(E_BenennungL, {QStringLiteral("DIN 4022-1"), QStringLiteral("DIN EN ISO 14688-1")}, QString());
     fillList(E_SkalaMax, {QStringLiteral("10"), QStringLiteral("100")}, QString());
     fillList(E_SkalaMin, {QStringLiteral("0,001"), QStringLiteral("0,01")}, QString());
-    fillList(E__StrStKurven, zahlen(1, 20), QString());
-    fillList(E__GrSymbole, zahlen(1, 20), QString());
+    fillList(E_StrStKurven, zahlen(1, 20), QString());
+    fillList(E_GrSymbole, zahlen(1, 20), QString());
     for (QComboBox* list : {E_SchriftgroesseDiagramm, E_SchriftGrKopf, E_SchrGrLegende})
         fillList(list, zahlen(4, 12), QString());
     fillList(E_SchriftgrUeS, zahlen(8, 16), QString());
@@ -397,29 +398,29 @@ void FEinstellungenDiagramm::showSettings()
     // The settings in this order: a check box or option given a new value runs its rule at once.
     showFlag(E_KeineBerechnung, e.ZeigeKeineBerechnungDiag);
     showColour(E_KeineBerechnungFarbe, e.FarbeKeineBerechnungDiag);
-    showNumber(E__AbbruchProz, e.AbbruchProzent);
-    showFlag(E__Bieske, e.ZeigeBieske);
-    showFlag(E__Einzelp, e.ZeigeEinzelpunkte);
-    showColour(E__FarbeBieske, e.FarbeBieske);
-    showColour(E__FarbeKornsumme, e.FarbeKornsumme);
-    showFlag(E__FarbeLOrdZ, e.OrdinateLinksFarbig);
-    showColour(E__FarbeObGr, e.FarbeHuellkurven);
-    showFlag(E__FarbeROrdZ, e.OrdinateRechtsFarbig);
-    showColour(E__FarbeRueckstand, e.FarbeRueckstand);
-    showColour(E__FarbeSaeule135, e.FarbeSaeule135);
-    showColour(E__FarbeSaeule246, e.FarbeSaeule246);
-    showColour(E__FarbeSchnittpD80, e.FarbeSchnittpunkte);
+    showNumber(E_AbbruchProz, e.AbbruchProzent);
+    showFlag(E_Bieske, e.ZeigeBieske);
+    showFlag(E_Einzelp, e.ZeigeEinzelpunkte);
+    showColour(E_FarbeBieske, e.FarbeBieske);
+    showColour(E_FarbeKornsumme, e.FarbeKornsumme);
+    showFlag(E_FarbeLOrdZ, e.OrdinateLinksFarbig);
+    showColour(E_FarbeObGr, e.FarbeHuellkurven);
+    showFlag(E_FarbeROrdZ, e.OrdinateRechtsFarbig);
+    showColour(E_FarbeRueckstand, e.FarbeRueckstand);
+    showColour(E_FarbeSaeule135, e.FarbeSaeule135);
+    showColour(E_FarbeSaeule246, e.FarbeSaeule246);
+    showColour(E_FarbeSchnittpD80, e.FarbeSchnittpunkte);
     showFlag(E_SaeulenZeichnen, e.ZeigeSaeulen);
     // The symbol size in tenths: 70 shows as 7, 75 as 7,5.
-    E__GrSymbole->setEditText(platform::formatGeneralDouble(e.SymbolGroesse / 10.0));
-    showFlag(E__HuellkOben, schluessel7_ ? int16_t(0) : e.ZeigeHuellkurveOben);
-    showFlag(E__HuellkUnten, schluessel7_ ? int16_t(0) : e.ZeigeHuellkurveUnten);
-    showFlag(E__Kornsummenkurve, e.ZeigeKornsummenkurve);
-    showFlag(E__Rueckstandskurve, e.ZeigeRueckstandskurve);
-    showFlag(E__SchnittpD80, e.ZeigeSchnittpunktlinien);
-    showFlag(E__Schrankenwert, e.ZeigeSchrankenwert);
-    showNumber(E__StrStKurven, e.StrichstaerkeKurven);
-    showFlag(E__Stuetzstellen, e.ZeigeStuetzstellen);
+    E_GrSymbole->setEditText(platform::formatGeneralDouble(e.SymbolGroesse / 10.0));
+    showFlag(E_HuellkOben, schluessel7_ ? int16_t(0) : e.ZeigeHuellkurveOben);
+    showFlag(E_HuellkUnten, schluessel7_ ? int16_t(0) : e.ZeigeHuellkurveUnten);
+    showFlag(E_Kornsummenkurve, e.ZeigeKornsummenkurve);
+    showFlag(E_Rueckstandskurve, e.ZeigeRueckstandskurve);
+    showFlag(E_SchnittpD80, e.ZeigeSchnittpunktlinien);
+    showFlag(E_Schrankenwert, e.ZeigeSchrankenwert);
+    showNumber(E_StrStKurven, e.StrichstaerkeKurven);
+    showFlag(E_Stuetzstellen, e.ZeigeStuetzstellen);
     showOption(abszisse1, e.Absz1Einheit);
     showOption(abszisse2, e.Absz2Einheit);
     showOption(skala, e.AbszSkala);
@@ -457,42 +458,42 @@ void FEinstellungenDiagramm::storeSettings()
     Einstellungen& e = einstellungen();
 
     // "Darstellung"
-    storeFlag(E__Kornsummenkurve, e.ZeigeKornsummenkurve);
-    storeColour(E__FarbeKornsumme, e.FarbeKornsumme);
-    storeFlag(E__FarbeLOrdZ, e.OrdinateLinksFarbig);
-    storeFlag(E__HuellkOben, e.ZeigeHuellkurveOben);
-    storeColour(E__FarbeObGr, e.FarbeHuellkurven);
-    storeFlag(E__HuellkUnten, e.ZeigeHuellkurveUnten);
-    storeFlag(E__Rueckstandskurve, e.ZeigeRueckstandskurve);
-    storeColour(E__FarbeRueckstand, e.FarbeRueckstand);
-    storeFlag(E__FarbeROrdZ, e.OrdinateRechtsFarbig);
+    storeFlag(E_Kornsummenkurve, e.ZeigeKornsummenkurve);
+    storeColour(E_FarbeKornsumme, e.FarbeKornsumme);
+    storeFlag(E_FarbeLOrdZ, e.OrdinateLinksFarbig);
+    storeFlag(E_HuellkOben, e.ZeigeHuellkurveOben);
+    storeColour(E_FarbeObGr, e.FarbeHuellkurven);
+    storeFlag(E_HuellkUnten, e.ZeigeHuellkurveUnten);
+    storeFlag(E_Rueckstandskurve, e.ZeigeRueckstandskurve);
+    storeColour(E_FarbeRueckstand, e.FarbeRueckstand);
+    storeFlag(E_FarbeROrdZ, e.OrdinateRechtsFarbig);
     storeFlag(E_SaeulenZeichnen, e.ZeigeSaeulen);
-    storeColour(E__FarbeSaeule135, e.FarbeSaeule135);
-    storeColour(E__FarbeSaeule246, e.FarbeSaeule246);
-    storeFlag(E__Bieske, e.ZeigeBieske);
-    storeColour(E__FarbeBieske, e.FarbeBieske);
-    storeFlag(E__SchnittpD80, e.ZeigeSchnittpunktlinien);
-    storeColour(E__FarbeSchnittpD80, e.FarbeSchnittpunkte);
+    storeColour(E_FarbeSaeule135, e.FarbeSaeule135);
+    storeColour(E_FarbeSaeule246, e.FarbeSaeule246);
+    storeFlag(E_Bieske, e.ZeigeBieske);
+    storeColour(E_FarbeBieske, e.FarbeBieske);
+    storeFlag(E_SchnittpD80, e.ZeigeSchnittpunktlinien);
+    storeColour(E_FarbeSchnittpD80, e.FarbeSchnittpunkte);
     storeFlag(E_KeineBerechnung, e.ZeigeKeineBerechnungDiag);
     storeColour(E_KeineBerechnungFarbe, e.FarbeKeineBerechnungDiag);
-    storeFlag(E__Stuetzstellen, e.ZeigeStuetzstellen);
-    storeFlag(E__Einzelp, e.ZeigeEinzelpunkte);
+    storeFlag(E_Stuetzstellen, e.ZeigeStuetzstellen);
+    storeFlag(E_Einzelp, e.ZeigeEinzelpunkte);
     {
         // Tenths: the typed size times 10, rounded half to even ("7,25" gives 72). The marker
         // must have a size to be drawn.
         bool ok = false;
-        const double zehntel = platform::parseNumber(E__GrSymbole->currentText(), &ok) * 10.0;
+        const double zehntel = platform::parseNumber(E_GrSymbole->currentText(), &ok) * 10.0;
         const double ganz = ok && std::isfinite(zehntel) ? platform::roundHalfEven(zehntel) : 0.0;
         if (ok && settings::regelSymbolgroesse().gilt(ganz))
             e.SymbolGroesse = int16_t(ganz);
         else
-            eingabeAbgelehnt(E__GrSymbole, E__GrSymbole->currentText(),
-                             ok ? settings::regelSymbolgroesse().grund() : grundKeineZahl(E__GrSymbole->currentText()));
+            eingabeAbgelehnt(E_GrSymbole, E_GrSymbole->currentText(),
+                             ok ? settings::regelSymbolgroesse().grund() : grundKeineZahl(E_GrSymbole->currentText()));
     }
-    storeFlag(E__Schrankenwert, e.ZeigeSchrankenwert);
-    storeNumber(E__AbbruchProz, e.AbbruchProzent, settings::regelProzent());
+    storeFlag(E_Schrankenwert, e.ZeigeSchrankenwert);
+    storeNumber(E_AbbruchProz, e.AbbruchProzent, settings::regelProzent());
     // The drawing takes line widths of 1 pixel and more.
-    storeNumber(E__StrStKurven, e.StrichstaerkeKurven, 1, INT16_MAX);
+    storeNumber(E_StrStKurven, e.StrichstaerkeKurven, 1, INT16_MAX);
 
     // "Maße Diagramm"
     storeOffsetCm(E_DiagAnfangLinks, e.DiagAnfangLinks);

@@ -28,43 +28,46 @@ class FEinstellungenDiagramm : public SettingsDialog {
 public:
     explicit FEinstellungenDiagramm(const SettingsDialogServices& services);
 
+    // The form names many of these controls "E__<name>": here they have one underscore, since a
+    // name with two is reserved in C++; their object names keep the form's ("E__Bieske").
+
     // ---- "Darstellung" ------------------------------------------------------------------------
-    QCheckBox* E__Kornsummenkurve;
-    QLineEdit* E__FarbeKornsumme;
+    QCheckBox* E_Kornsummenkurve;
+    QLineEdit* E_FarbeKornsumme;
     QPushButton* AwFarbeKornsummenkurve;
-    QCheckBox* E__FarbeLOrdZ;
-    QCheckBox* E__HuellkOben;          // "E__HüllkOben"
-    QLineEdit* E__FarbeObGr;
+    QCheckBox* E_FarbeLOrdZ;
+    QCheckBox* E_HuellkOben;           // "E__HüllkOben"
+    QLineEdit* E_FarbeObGr;
     QPushButton* AwFarbeObGr;
     QLabel* Label13;
-    QCheckBox* E__HuellkUnten;         // "E__HüllkUnten"
-    QCheckBox* E__Rueckstandskurve;    // "E__Rückstandskurve"
-    QLineEdit* E__FarbeRueckstand;     // "E__FarbeRückstand"
+    QCheckBox* E_HuellkUnten;          // "E__HüllkUnten"
+    QCheckBox* E_Rueckstandskurve;     // "E__Rückstandskurve"
+    QLineEdit* E_FarbeRueckstand;      // "E__FarbeRückstand"
     QPushButton* AwFarbeRueckstand;    // "AwFarbeRückstand"
-    QCheckBox* E__FarbeROrdZ;
+    QCheckBox* E_FarbeROrdZ;
     QCheckBox* E_SaeulenZeichnen;      // "E_SäulenZeichnen"
-    QLineEdit* E__FarbeSaeule135;      // "E__FarbeSäule135"
+    QLineEdit* E_FarbeSaeule135;       // "E__FarbeSäule135"
     QPushButton* AwFarbeSaeule135;     // "AwFarbeSäule135"
     QLabel* Label14;
-    QLineEdit* E__FarbeSaeule246;      // "E__FarbeSäule246"
+    QLineEdit* E_FarbeSaeule246;       // "E__FarbeSäule246"
     QPushButton* AwFarbeSaeule246;     // "AwFarbeSäule246"
     QLabel* Label15;
-    QCheckBox* E__Bieske;
-    QLineEdit* E__FarbeBieske;
+    QCheckBox* E_Bieske;
+    QLineEdit* E_FarbeBieske;
     QPushButton* AwFarbeBieske;
-    QCheckBox* E__SchnittpD80;
-    QLineEdit* E__FarbeSchnittpD80;
+    QCheckBox* E_SchnittpD80;
+    QLineEdit* E_FarbeSchnittpD80;
     QPushButton* AwFarbeSchnittpD80;
     QLabel* Label16;
     QCheckBox* E_KeineBerechnung;
     QLineEdit* E_KeineBerechnungFarbe;
     QPushButton* AwKeineBerechnungFarbe;
-    QCheckBox* E__Stuetzstellen;       // "E__Stützstellen"
-    QCheckBox* E__Einzelp;
-    QComboBox* E__GrSymbole;
-    QCheckBox* E__Schrankenwert;
-    QLineEdit* E__AbbruchProz;
-    QComboBox* E__StrStKurven;
+    QCheckBox* E_Stuetzstellen;        // "E__Stützstellen"
+    QCheckBox* E_Einzelp;
+    QComboBox* E_GrSymbole;
+    QCheckBox* E_Schrankenwert;
+    QLineEdit* E_AbbruchProz;
+    QComboBox* E_StrStKurven;
 
     // ---- "Maße Diagramm" ----------------------------------------------------------------------
     QLineEdit* E_DiagAnfangLinks;
