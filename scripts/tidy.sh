@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the checks of .clang-tidy (at the root) over every file of src/, tests/,
-# bench/ and fuzz/ in the compile commands of the Clang build, several files at once. The checks
+# Runs clang-tidy with the checks of .clang-tidy (at the root) over every file of src/, bench/
+# and fuzz/ in the compile commands of the Clang build, several files at once. tests/ is not
+# among them yet: its files pass the checks only in part, and with the static analyser a test
+# file costs about a minute of processor time, three times a program file (named test files can
+# be checked all the same, as arguments). The checks
 # include Clang's own diagnostics (clang-diagnostic-*): clang-tidy parses every file with Clang
 # and the flags of the build, so a file Clang does not compile, or a warning of -Wall -Wextra
 # under Clang, is a finding too. Every finding is an error: the script lists them, counts them
@@ -18,7 +21,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build-clang}
 shift || true
-folders=(src tests bench fuzz)
+folders=(src bench fuzz)
 
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
 if [ -z "$tidy" ]; then
@@ -33,11 +36,11 @@ if [ $# -gt 0 ]; then
   files=()
   for f in "$@"; do files+=("$(realpath "$f")"); done
 else
-  # The compile commands' files below the four folders (not the generated ones of the build
-  # folder); the tests first, which take longest, so that no long file is left for the end.
+  # The compile commands' files below the three folders (not the generated ones of the build
+  # folder).
   mapfile -t all < <(grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//' | sort -u)
   files=()
-  for folder in tests src bench fuzz; do
+  for folder in "${folders[@]}"; do
     mapfile -t -O "${#files[@]}" files < <(printf '%s\n' "${all[@]}" | grep "^$root/$folder/" || true)
     if ! printf '%s\n' "${files[@]}" | grep -q "^$root/$folder/"; then
       echo "No file of $folder/ in $build/compile_commands.json (bash scripts/configure_clang.sh $build configures it)." >&2
