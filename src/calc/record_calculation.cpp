@@ -205,16 +205,7 @@ void meanDiameters(records::ProbenDatensatz& r, const CalculationSettings& s, Re
 {
     runStep([&] {
         BestimmeDWerte(work.meanCurve, work.mean);
-        r.D2 = work.mean.D2;
-        r.D3 = work.mean.D3;
-        r.D4 = work.mean.D4;
-        r.D10 = work.mean.D10;
-        r.D17 = work.mean.D17;
-        r.D20 = work.mean.D20;
-        r.D30 = work.mean.D30;
-        r.D50 = work.mean.D50;
-        r.D60 = work.mean.D60;
-        r.D80 = work.mean.D80;
+        storeMeanDValues(r, work.mean);
     });
     pump(events);
 
@@ -237,14 +228,7 @@ void meanDiameters(records::ProbenDatensatz& r, const CalculationSettings& s, Re
 
     runStep([&] {
         BestimmeDWerteStatistik(work.meanCurve, work.mean);
-        r.D5 = work.mean.D5;
-        r.D16 = work.mean.D16;
-        r.D25 = work.mean.D25;
-        r.D75 = work.mean.D75;
-        r.D84 = work.mean.D84;
-        r.D90 = work.mean.D90;
-        r.D95 = work.mean.D95;
-        r.D99 = work.mean.D99;
+        storeMeanDValues(r, work.mean);
     });
     pump(events);
 
