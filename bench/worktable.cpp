@@ -75,7 +75,8 @@ int main(int argc, char** argv)
 
     QWidget window;
     window.resize(1280, 720);
-    auto* controls = new mainwindow::WorkTableControls(&window);
+    mainwindow::WorkTableControls controlsOfWindow(&window); // a child of the window, ended before it
+    mainwindow::WorkTableControls* controls = &controlsOfWindow;
     controls->dbgTabelle->setGeometry(0, 40, 1280, 680);
     worktable::TempDatenbankAnlegen();
 

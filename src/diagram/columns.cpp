@@ -44,6 +44,9 @@ struct Phiklasse {
     double bis;
 };
 
+// The least phi-class share (%) drawn as a share: below it a stored share is a residue.
+constexpr float kKleinsterPhiAnteil = 1.0e-5f;
+
 constexpr std::array<Phiklasse, 16> kPhiKlassen{{
     {64.0, 100.0}, {32.0, 64.0},      {16.0, 32.0},     {8.0, 16.0},
     {4.0, 8.0},    {2.0, 4.0},        {1.0, 2.0},       {0.5, 1.0},
@@ -132,9 +135,11 @@ public:
                 continue;
             bool zahl = false;
             const float p = float(platform::parseNumber(r.PhiKlassen[std::size_t(i - 1)].clean(), &zahl));
-            // A negative share is the rounding residue of an empty class that a record computed
-            // before such shares were stored as 0 may hold ("-1,937151E-07"): the class is empty.
-            const float wert = zahl && p > 0.0f ? p : 0.0f;
+            // A share below the float resolution of the curve's passings (about 1E-05 %), or a
+            // negative one, is the rounding residue of an empty class that a record computed
+            // before such shares were stored as 0 may hold ("-1,937151E-07", "8,940697E-08"):
+            // the class is empty.
+            const float wert = zahl && p >= kKleinsterPhiAnteil ? p : 0.0f;
             if (logOrdinate_ && !(wert > 1.0f))
                 continue;
             // Counted from the fine end, the finest class (i = 16) is column 1.

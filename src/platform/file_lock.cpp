@@ -165,6 +165,38 @@ QByteArray procLine(const char* path)
 
 } // namespace
 
+bool processHoldsLockOnFileNamed(long pid, const QString& fileName)
+{
+    char folder[64];
+    if (pid <= 0 || !procPath(folder, "/proc/%ld/fd", pid))
+        return false;
+    char pidText[32];
+    if (!procPath(pidText, "%ld", pid))
+        return false;
+    DIR* fds = ::opendir(folder);
+    if (!fds)
+        return false;
+    const QByteArray suffix = '/' + QFile::encodeName(fileName);
+    bool held = false;
+    while (!held) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): this stream is read by this call alone
+        const struct dirent* entry = ::readdir(fds);
+        if (!entry)
+            break;
+        if (!isNumber(entry->d_name))
+            continue;
+        char path[512];
+        char name[4096];
+        if (!procPath(path, "/proc/%s/fd/%s", pidText, entry->d_name))
+            continue;
+        const ssize_t n = ::readlink(path, name, sizeof name);
+        held = n > 0 && n < static_cast<ssize_t>(sizeof name) && QByteArray(name, n).endsWith(suffix)
+               && fdHoldsExclusiveLock(pidText, entry->d_name);
+    }
+    ::closedir(fds);
+    return held;
+}
+
 bool processRunsThisProgram(long pid)
 {
     if (pid <= 0)

@@ -45,6 +45,11 @@ long lockHolder(const QString& path, QString* openedAs = nullptr);
 // of a message: whose lock a held lock file is.
 bool processRunsThisProgram(long pid);
 
+// Whether process `pid` holds an exclusive lock on a file of the name `fileName` (in any folder):
+// a run of a program whose executable was copied along with its folder is known by the lock it
+// holds on its folder's lock file.
+bool processHoldsLockOnFileNamed(long pid, const QString& fileName);
+
 // A refusal of the file system that tests simulate, as a network share whose lock service is
 // down answers: every lock taken while the value is in force fails with `refuseWith` (ENOLCK,
 // EINVAL, ...) as the file system's error; 0 simulates nothing. A value kept the way of

@@ -51,9 +51,9 @@ std::optional<QPageSize::PageSizeId> seitenformat(int16_t code)
 
 // The printers of the system, through Qt's printer support (CUPS on Linux). The current printer
 // is one printer object, made anew when another printer becomes current. Qt waits on the print
-// server without end: before the first question, and anew whenever the page setup asks
-// serverAnswers(), the server is asked with a deadline; while it does not answer, no question goes
-// to Qt and the service answers as one with no printer.
+// server without end: before every question while it answers, and anew whenever the page setup
+// asks serverAnswers(), the server is asked with a deadline; while it does not answer, no question
+// goes to Qt and the service answers as one with no printer.
 class SystemDrucker : public Druckerdienst {
 public:
     QPrinter* drucker(const QString& name) override
@@ -148,10 +148,12 @@ public:
     }
 
 private:
-    // Whether the print server answered when it was last asked; asked before the first question.
+    // Whether the print server answers before a question goes to Qt. A server that did not
+    // answer is not asked again until the page setup asks (serverAnswers()); one that answered is
+    // asked again before every question, so that a server gone silent since holds no window.
     bool antwortet()
     {
-        if (server_ == Server::Unasked)
+        if (server_ != Server::Silent)
             serverAnswers();
         return server_ == Server::Answers;
     }

@@ -132,6 +132,14 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
     SeiteneinrichtungZustand& s = seiteneinrichtung();
     Druckerdienst& dienst = druckerdienst();
 
+    // A print server that stopped answering while the window was open: said so, and the OK
+    // changes nothing (Qt's printer support would wait on it without end).
+    if (!s.druckserverStumm && !dienst.serverAnswers()) {
+        s.druckserverStumm = true;
+        s.druckerFehlt = true;
+        warnen(QStringLiteral("Der Druckserver antwortet nicht.") + kCR + seiteBleibt());
+        return;
+    }
     // The printer first: without one that is installed the OK is refused, and no page setting
     // changes (the page on the screen stays as it is).
     const QStringList installiert = s.druckserverStumm ? QStringList() : dienst.druckerNamen();
@@ -163,9 +171,15 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
     }
     if (wahl.ausrichtung == 1 || wahl.ausrichtung == 2)
         e.Ausrichtung = wahl.ausrichtung;
-    // Whole millimetres, then centimetres.
-    const float breite = float(std::floor(w) / 10.0);
-    const float hoehe = float(std::floor(h) / 10.0);
+    // Whole millimetres, then centimetres. A paper the printer's list does not hold (a name
+    // typed into the box) keeps the paper the page has, in the orientation chosen, so that the
+    // page never becomes 0 x 0 under a diagram drawn for another page.
+    float breite = float(std::floor(w) / 10.0);
+    float hoehe = float(std::floor(h) / 10.0);
+    if (!(breite > 0.0f && hoehe > 0.0f) && e.SeiteBreiteCm > 0.0f && e.SeiteHoeheCm > 0.0f) {
+        breite = std::min(e.SeiteBreiteCm, e.SeiteHoeheCm);
+        hoehe = std::max(e.SeiteBreiteCm, e.SeiteHoeheCm);
+    }
     if (e.Ausrichtung == 1) {
         e.SeiteBreiteCm = breite;
         e.SeiteHoeheCm = hoehe;

@@ -58,11 +58,12 @@ struct Seitenwahl {
 };
 
 // OK, before the window closes: the printer name, paper format and code, orientation and page
-// size (whole millimetres of the surveyed page, in cm; 0 x 0 when the paper is not in the lists,
-// which the next redraw turns into A4 portrait) become the page settings; the printer of exactly
+// size (whole millimetres of the surveyed page, in cm; a paper that is not in the lists keeps
+// the page's paper, in the orientation chosen) become the page settings; the printer of exactly
 // that name becomes current with that orientation and paper, in print mode with the copies. No
-// printer chosen, or one that is not installed, refuses the OK: no page setting changes, no other
-// printer stands in, the user is told and nothing prints.
+// printer chosen, one that is not installed, or a print server that stopped answering refuses
+// the OK: no page setting changes, no other printer stands in, the user is told and nothing
+// prints.
 void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl);
 
 // OK, after the window has closed: the screen is redrawn (a changed orientation fits the page

@@ -64,7 +64,7 @@ QString sqliteErrorText(const QSqlError& error)
 {
     bool number = false;
     const int code = error.nativeErrorCode().toInt(&number);
-    const QString words = number ? resultText(code) : QString();
+    QString words = number ? resultText(code) : QString();
     if (!words.isEmpty())
         return words;
     const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();

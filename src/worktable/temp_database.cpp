@@ -86,10 +86,15 @@ bool holdsCurrentTables(QSqlDatabase& db)
 // Deletes the database file and the journal files SQLite may have left beside it (a stale
 // journal must never be applied to the new file). Names are removed as they are: a link goes,
 // what it names stays. False when the database file stays.
-bool removeDatabaseFiles(const QString& path)
+void removeJournalFiles(const QString& path)
 {
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         ::unlink(QFile::encodeName(path + QLatin1String(suffix)).constData());
+}
+
+bool removeDatabaseFiles(const QString& path)
+{
+    removeJournalFiles(path);
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
@@ -238,6 +243,10 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
             *reason = claimError;
         return DatenbankStand::KeineGewoehnlicheDatei;
     }
+    // The table keeps its journal in memory and needs none of the files SQLite may leave beside
+    // the database: they go by name before any open, so that SQLite never writes into a file
+    // planted under one of their names (a hard link's other name keeps its bytes).
+    removeJournalFiles(path);
 
     if (QFileInfo::exists(path) && !hasCurrentLayout(path)) {
         if (!removeDatabaseFiles(path))

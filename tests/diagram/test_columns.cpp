@@ -233,9 +233,10 @@ TEST_F(Saeulen, PhiClassesWithTheirPercentages)
     e().Absz1Einheit = 3;
     records::ProbenDatensatz r = mitAnteilen({0, 0, 0, 0, 0, 100, 0, 0, 0});
     // Fields 0 ... 15 from 64-100 mm down to 0.00195-0.0039 mm.
-    // Shares below 0.05 % show their first significant digit, not "0,0 %"; a negative residue
-    // of an empty class, as a record computed earlier may hold, is an empty class.
-    const char* werte[16] = {"0",  "", "-1,937151E-07", "5",  "10",     "12,5", "20",   "15",
+    // Shares below 0.05 % show their first significant digit, not "0,0 %"; a residue of an
+    // empty class below the float resolution of the curve, negative or positive, as a record
+    // computed earlier may hold, is an empty class.
+    const char* werte[16] = {"0",  "8,940697E-08", "-1,937151E-07", "5",  "10",     "12,5", "20",   "15",
                              "10", "8", "6",             "4,25", "0,04", "0,0012", "kein", "3"};
     for (int i = 0; i < 16; ++i)
         r.PhiKlassen[std::size_t(i)].set(QString::fromUtf8(werte[i]));
@@ -251,7 +252,7 @@ TEST_F(Saeulen, PhiClassesWithTheirPercentages)
     EXPECT_NEAR(kaesten[15].x1, xDefault(0.00195), 0.05);
     EXPECT_NEAR(kaesten[15].x2, xDefault(0.0039), 0.05);
     EXPECT_EQ(kaesten[15].farbe, c135());
-    // 0 %, an empty text, a negative residue and a text that is no number: a box of no height
+    // 0 %, a positive and a negative residue and a text that is no number: a box of no height
     // and no label.
     for (int i : {0, 1, 2, 14}) {
         EXPECT_NEAR(kaesten[i].y1, kY0 + kH, 0.05) << i;

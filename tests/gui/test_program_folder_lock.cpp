@@ -162,6 +162,8 @@ public:
 
     // Whether the child runs another program than this one now (it has replaced itself by exec);
     // waits for that up to the outside wait's deadline.
+    qint64 pid() const { return process_.processId(); }
+
     bool runsAnotherProgram()
     {
         const QByteArray exe = "/proc/" + QByteArray::number(process_.processId()) + "/exe";
@@ -404,6 +406,37 @@ TEST_F(ProgramFolderLock, ACopiedFolderStarts)
     EXPECT_EQ(fileBytes(original.file(QStringLiteral("~Siltavo.LCK"))), copied);
     platform::setProgramFolder(folder.path());
     EXPECT_TRUE(running.end());
+}
+
+// A copied folder holds a copy of the executable, so the run of the folder it was copied from runs
+// another executable file: it is known as a run by the lock it holds on its folder's lock file.
+TEST_F(ProgramFolderLock, ACopyOfAFolderWhoseRunHasAnotherExecutableIsToldItIsACopy)
+{
+    TempProgramFolder original;
+    const QString originalLock = original.file(QStringLiteral("~Siltavo.LCK"));
+    Child running("test-foreign-holder", QFile::encodeName(originalLock));
+    ASSERT_FALSE(running.linesUpTo("locked").isEmpty()) << "the holder did not lock";
+    ASSERT_TRUE(running.runsAnotherProgram()) << "the holder did not become another program";
+    const QByteArray content = QByteArray::number(running.pid()) + "\nNRV-Siltavo\n"
+                               + QSysInfo::machineHostName().toUtf8() + "\n2024-03-01T08:00:00\n";
+    putFile(lockPath(), content);
+    {
+        records::RecordFile work;
+        ASSERT_TRUE(work.open(folder.file(QStringLiteral("~Siltavo.TMP"))));
+        records::ProbenDatensatz record;
+        record.Nr = 1;
+        ASSERT_TRUE(work.write(1, record));
+    }
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    ASSERT_TRUE(mainwindow::lockProgramFolder(lock));
+    EXPECT_EQ(mainwindow::rescueLeftoverWorkFile(), mainwindow::LeftoverWorkFile::Moved);
+    ASSERT_EQ(messages.messages.size(), 1);
+    const QString said = messages.messages[0].text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Dieser Programmordner ist eine Kopie eines Ordners, in dem "
+                                               "NRV-Siltavo noch läuft (Prozess ")
+                                + QString::number(running.pid())))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("nicht regulär beendet")));
 }
 
 // A lock file held by a process that is not this program: one message says that another process

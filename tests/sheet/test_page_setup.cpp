@@ -126,7 +126,9 @@ TEST_F(Seiteneinrichtung, OkMakesTheSurveyedPageThePageInWholeMillimetres)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(Seiteneinrichtung, APaperNotInTheListsGivesA4PortraitAtTheNextRedraw)
+// A paper the lists do not hold for the chosen printer keeps the page's paper, in the orientation
+// chosen: the page never becomes 0 x 0 under a diagram drawn for another page.
+TEST_F(Seiteneinrichtung, APaperNotInTheListsKeepsThePagesPaperInTheOrientationChosen)
 {
     drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}, {8, {297, 420}}});
     eintragen(1, "Büro", kA3, 297, 420, 8);
@@ -134,21 +136,23 @@ TEST_F(Seiteneinrichtung, APaperNotInTheListsGivesA4PortraitAtTheNextRedraw)
     e().PapierFormat = "A3";
     e().PapierGroesse = 8;
     e().Ausrichtung = 1;
+    e().SeiteBreiteCm = 29.7f;
+    e().SeiteHoeheCm = 42.0f;
     SeiteneinrichtungVorbereiten(kModusSeiteEinrichten);
     SeiteneinrichtungUebernehmen({"Büro", kA4, 2, {}});
-    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 0.0f);
-    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 0.0f);
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 42.0f);
+    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 29.7f);
     EXPECT_EQ(e().PapierFormat, "A3");
     // The printer has the chosen orientation and the old code.
     EXPECT_EQ(drucker.ausrichtung, 2);
     EXPECT_EQ(drucker.code, 8);
 
     SeiteneinrichtungAbschliessen();
-    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 21.0f);
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 42.0f);
     EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 29.7f);
-    EXPECT_EQ(e().Ausrichtung, 1);
-    EXPECT_EQ(e().PapierGroesse, 9);
-    EXPECT_EQ(e().PapierFormat, "A4");
+    EXPECT_EQ(e().Ausrichtung, 2);
+    EXPECT_EQ(e().PapierGroesse, 8);
+    EXPECT_EQ(e().PapierFormat, "A3");
     EXPECT_TRUE(meldungen.messages.isEmpty());
 }
 
@@ -271,6 +275,47 @@ TEST_F(Seiteneinrichtung, APrintServerThatDoesNotAnswerOffersNoPrinterAndIsAsked
     EXPECT_TRUE(meldungen.messages.isEmpty());
     EXPECT_EQ(seiteneinrichtung().DruckerGeprueft, -1);
     EXPECT_EQ(DruckerListe(), QStringList{"Büro"});
+}
+
+// A print server that answered when the window opened and is silent at OK: the user is told and
+// no page setting changes; a paper typed into the box that no list holds keeps the page's paper in
+// the orientation chosen, so the page never becomes 0 x 0.
+TEST_F(Seiteneinrichtung, AServerGoneSilentAtOkOrAPaperNoListHoldsKeepsThePage)
+{
+    drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}});
+    eintragen(1, "Büro", kA4, 209.88f, 297.0f, 9);
+    seiteneinrichtung().DruckerGeprueft = -1;
+
+    SeiteneinrichtungVorbereiten(kModusDrucken);
+    ASSERT_TRUE(meldungen.messages.isEmpty());
+    drucker.stumm = true;
+    drucker.protokoll.clear();
+    SeiteneinrichtungUebernehmen({"Büro", kA4, 1, "1"});
+    SeiteneinrichtungAbschliessen();
+    ASSERT_EQ(meldungen.messages.size(), 1);
+    EXPECT_EQ(meldungen.messages[0].text,
+              "Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts.");
+    EXPECT_TRUE(drucker.protokoll.isEmpty());
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
+    EXPECT_EQ(e().Ausrichtung, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    drucker.stumm = false;
+    struct Case {
+        int16_t ausrichtung;
+        float breite, hoehe;
+    };
+    for (const Case c : {Case{1, 21.0f, 29.7f}, Case{2, 29.7f, 21.0f}, Case{0, 29.7f, 21.0f}}) {
+        SCOPED_TRACE(c.ausrichtung);
+        meldungen.messages.clear();
+        ok(kModusSeiteEinrichten, {"Büro", QStringLiteral("Folio"), c.ausrichtung, "1"});
+        EXPECT_TRUE(meldungen.messages.isEmpty());
+        EXPECT_FLOAT_EQ(e().SeiteBreiteCm, c.breite);
+        EXPECT_FLOAT_EQ(e().SeiteHoeheCm, c.hoehe);
+        EXPECT_EQ(e().PapierFormat, "A4");
+        EXPECT_EQ(e().PapierGroesse, 9);
+    }
 }
 
 // The preselected printer: the current one (the system's default), or the first of the list when

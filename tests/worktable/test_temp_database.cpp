@@ -112,6 +112,40 @@ TEST_F(TempDatabase, CurrentDatabaseIsKeptWithItsRowsAndOtherTables)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// A file of someone else's hard-linked under the name of a journal file beside a current
+// database (in WAL mode, whose side files SQLite would write into): the start takes the names
+// away before any open, and the other name keeps its bytes.
+TEST_F(TempDatabase, AFileLinkedUnderAJournalNameKeepsItsBytes)
+{
+    writeCurrentDatabaseWithRows();
+    execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    workTable().close();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QByteArray bytes("precious user notes 12345\n");
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        const QString notes = elsewhere.filePath(QStringLiteral("notes") + QLatin1String(suffix));
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        const QString side = path() + QLatin1String(suffix);
+        QFile::remove(side);
+        ASSERT_EQ(::link(QFile::encodeName(notes).constData(), QFile::encodeName(side).constData()), 0);
+    }
+
+    TempDatenbankAnlegen();
+    workTable().close();
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        QFile f(elsewhere.filePath(QStringLiteral("notes") + QLatin1String(suffix)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
 TEST_F(TempDatabase, VersionTableCountsWhereverItStandsAndWhateverItHolds)
 {
     // The version table created last, after other tables, with other rows.

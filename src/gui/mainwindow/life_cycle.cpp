@@ -414,7 +414,13 @@ qint64 liveRunNamed(const LockContent& content)
 {
     if (content.pid <= 0 || content.pid == ::getpid() || content.host != QSysInfo::machineHostName())
         return 0;
-    return platform::processRunsThisProgram(static_cast<long>(content.pid)) ? content.pid : 0;
+    // A copied folder holds a copy of the executable: the run of the folder it was copied from
+    // is known by the lock it holds on that folder's lock file.
+    const long pid = static_cast<long>(content.pid);
+    return platform::processRunsThisProgram(pid)
+                   || platform::processHoldsLockOnFileNamed(pid, QFileInfo(lockFilePath()).fileName())
+               ? content.pid
+               : 0;
 }
 
 void sayLockRefused(int error, const QString& folder)
