@@ -81,8 +81,21 @@ QString rangeText(float min, float max, int places)
 {
     const auto needed = [&](float end) { return isComputed(end) ? platform::placesNonZero(end, places) : places; };
     const int both = std::max(needed(min), needed(max));
+    // Two ends that cannot take the same places (one needs an exponent, or the places the smaller
+    // end needs would carry the larger past a single-precision value's seven significant digits)
+    // are both written with an exponent, so that neither is padded nor cut.
+    const auto sharesPlaces = [&](float v) {
+        if (!isComputed(v))
+            return true;
+        const double size = std::fabs(double(v));
+        const int wholeDigits = size >= 1.0 ? int(std::floor(std::log10(size))) + 1 : 1;
+        return both <= 6 && wholeDigits + both <= 7;
+    };
+    const bool exponent = both > places && !(sharesPlaces(min) && sharesPlaces(max));
     const auto end = [&](float v) {
-        return isComputed(v) ? platform::formatPatternNonZero(v, places, both) : notComputed();
+        if (!isComputed(v))
+            return notComputed();
+        return exponent ? platform::formatScientific(v, 1) : platform::formatPatternNonZero(v, places, both);
     };
     return joinEnds(min, max, end(min), end(max));
 }

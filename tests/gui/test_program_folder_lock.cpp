@@ -417,6 +417,7 @@ TEST_F(ProgramFolderLock, ACopyOfAFolderWhoseRunHasAnotherExecutableIsToldItIsAC
     Child running("test-foreign-holder", QFile::encodeName(originalLock));
     ASSERT_FALSE(running.linesUpTo("locked").isEmpty()) << "the holder did not lock";
     ASSERT_TRUE(running.runsAnotherProgram()) << "the holder did not become another program";
+    platform::setProgramFolder(folder.path());
     const QByteArray content = QByteArray::number(running.pid()) + "\nNRV-Siltavo\n"
                                + QSysInfo::machineHostName().toUtf8() + "\n2024-03-01T08:00:00\n";
     putFile(lockPath(), content);
@@ -428,7 +429,7 @@ TEST_F(ProgramFolderLock, ACopyOfAFolderWhoseRunHasAnotherExecutableIsToldItIsAC
         ASSERT_TRUE(work.write(1, record));
     }
     std::unique_ptr<mainwindow::ProgramFolderLock> lock;
-    ASSERT_TRUE(mainwindow::lockProgramFolder(lock));
+    ASSERT_TRUE(mainwindow::lockProgramFolder(lock)) << messages.messages.value(0).text.toStdString();
     EXPECT_EQ(mainwindow::rescueLeftoverWorkFile(), mainwindow::LeftoverWorkFile::Moved);
     ASSERT_EQ(messages.messages.size(), 1);
     const QString said = messages.messages[0].text;

@@ -145,6 +145,30 @@ using Feld = float records::ProbenDatensatz::*;
 
 } // namespace
 
+// The two ends of a range take the same places; ends that cannot (one needs an exponent, or the
+// smaller's places would carry the larger past seven significant digits) are both written with
+// an exponent, neither padded nor cut.
+TEST(RangeTexts, EndsThatCannotShareTheirPlacesAreBothWrittenWithAnExponent)
+{
+    struct Case {
+        float min, max;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0049f, 484.82f, "0,005 - 484,820"},
+        {0.2f, 0.3f, "0,20 - 0,30"},
+        {0.5f, 1000000.0f, "0,50 - 1000000,00"},
+        {1e-7f, 0.5f, "1,0E-07 - 5,0E-01"},
+        {0.3f, -1e-7f, "3,0E-01 - -1,0E-07"},
+        {1.2e-6f, 123456.0f, "1,2E-06 - 1,2E+05"},
+        {0.0f, 1e-7f, "– - 1,0E-07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(diagram::rangeText(c.min, c.max, 2), QString::fromUtf8(c.text));
+    }
+}
+
 TEST_F(Ergebnistexte, EveryResultWithARangeReadsInItsPatternWithoutALoneEnd)
 {
     // kf, U, the porosities, e, C, dg, dk and the TRASK values: the sheet's row (table 1 or 2),
@@ -501,7 +525,7 @@ TEST_F(Ergebnistexte, ANumberIsNeverCut)
         ASSERT_TRUE(BlattZeichnen(kZielDrucker, papier));
         const QStringList texte = gedruckteTexte(papier);
         for (const char* zahl : {"-0,000001 - -0,000005", "-0,00001 - -0,00005", "0,00001 - 0,00005",
-                                 "410,42 (0,000005 - 484,8200)"})
+                                 "410,42 (4,9E-06 - 4,8E+02)"})
             EXPECT_TRUE(texte.contains(QString::fromUtf8(zahl))) << zahl << "\n" << texte.join('|').toStdString();
         // The curvature wraps at its " - " into the empty row below it.
         EXPECT_TRUE(texte.contains(QStringLiteral("-99999,99 -")) || texte.contains(QStringLiteral("-99999,99 - -12345,67")));

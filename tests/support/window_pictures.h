@@ -34,7 +34,7 @@ inline bool showsSomething(const QWidget& w)
 }
 
 // Success when `picture` (a grab of `window`) shows the window: it has the window's size, holds a
-// drawing, and each visible control of the window that shows something is drawn in its place
+// drawing, and each control of the window wholly in view that shows something is drawn in its place
 // (the part of the picture it covers is not one plain colour). A failure names the controls
 // that are missing from the picture.
 inline ::testing::AssertionResult showsTheWindow(const QWidget& window, const QImage& picture)
@@ -50,9 +50,11 @@ inline ::testing::AssertionResult showsTheWindow(const QWidget& window, const QI
     for (const QWidget* control : window.findChildren<QWidget*>()) {
         if (control->isWindow() || !control->isVisibleTo(&window) || !showsSomething(*control))
             continue;
-        // The part of the control that is not hidden by its parents or siblings, in pixels.
+        // The part of the control that is not hidden by its parents or siblings, in pixels. A
+        // control only partly in view (scrolled to the edge of a page that scrolls) may show
+        // just its empty margin there: only a control wholly in view is held to showing itself.
         const QRect seen = control->visibleRegion().boundingRect();
-        if (seen.isEmpty())
+        if (seen.isEmpty() || seen != control->rect())
             continue;
         const QRect logical = seen.translated(control->mapTo(&window, QPoint(0, 0)));
         const QRect pixels(QPoint(int(logical.left() * ratio), int(logical.top() * ratio)),
