@@ -75,9 +75,18 @@ bool fdHoldsExclusiveLock(const char* pid, const char* fd)
     return false;
 }
 
-// Whether process `pid` has the file `target` open with an exclusive lock on that open; *openedAs
-// gets the name under which it opened it.
-bool processHoldsLock(const char* pid, const struct stat& target, QString* openedAs)
+// The name an entry of /proc/<pid>/fd links to ("" when it cannot be read).
+QByteArray linkTarget(const char* path)
+{
+    char name[4096];
+    const ssize_t n = ::readlink(path, name, sizeof name);
+    return n > 0 && n < static_cast<ssize_t>(sizeof name) ? QByteArray(name, n) : QByteArray();
+}
+
+// Whether one of the open descriptors of process `pid` satisfies `matches(fd, path)`, where fd is
+// its number and path its entry in /proc/<pid>/fd; the descriptors are asked until one does.
+template <typename Matches>
+bool anyDescriptorOf(const char* pid, Matches matches)
 {
     char folder[512];
     if (!procPath(folder, "/proc/%s/fd", pid))
@@ -85,8 +94,8 @@ bool processHoldsLock(const char* pid, const struct stat& target, QString* opene
     DIR* fds = ::opendir(folder);
     if (!fds)
         return false;
-    bool held = false;
-    while (!held) {
+    bool found = false;
+    while (!found) {
         // NOLINTNEXTLINE(concurrency-mt-unsafe): this stream is read by this call alone
         const struct dirent* entry = ::readdir(fds);
         if (!entry)
@@ -94,17 +103,26 @@ bool processHoldsLock(const char* pid, const struct stat& target, QString* opene
         if (!isNumber(entry->d_name))
             continue;
         char path[512];
-        struct stat open {};
-        held = procPath(path, "/proc/%s/fd/%s", pid, entry->d_name) && ::stat(path, &open) == 0 && sameFile(open, target) && fdHoldsExclusiveLock(pid, entry->d_name);
-        if (held && openedAs) {
-            char name[4096];
-            const ssize_t n = ::readlink(path, name, sizeof name);
-            if (n > 0 && n < static_cast<ssize_t>(sizeof name))
-                *openedAs = QFile::decodeName(QByteArray(name, n));
-        }
+        found = procPath(path, "/proc/%s/fd/%s", pid, entry->d_name) && matches(entry->d_name, path);
     }
     ::closedir(fds);
-    return held;
+    return found;
+}
+
+// Whether process `pid` has the file `target` open with an exclusive lock on that open; *openedAs
+// gets the name under which it opened it.
+bool processHoldsLock(const char* pid, const struct stat& target, QString* openedAs)
+{
+    return anyDescriptorOf(pid, [&](const char* fd, const char* path) {
+        struct stat open {};
+        const bool held = ::stat(path, &open) == 0 && sameFile(open, target) && fdHoldsExclusiveLock(pid, fd);
+        if (held && openedAs) {
+            const QByteArray name = linkTarget(path);
+            if (!name.isEmpty())
+                *openedAs = QFile::decodeName(name);
+        }
+        return held;
+    });
 }
 
 } // namespace
@@ -167,34 +185,13 @@ QByteArray procLine(const char* path)
 
 bool processHoldsLockOnFileNamed(long pid, const QString& fileName)
 {
-    char folder[64];
-    if (pid <= 0 || !procPath(folder, "/proc/%ld/fd", pid))
-        return false;
     char pidText[32];
-    if (!procPath(pidText, "%ld", pid))
-        return false;
-    DIR* fds = ::opendir(folder);
-    if (!fds)
+    if (pid <= 0 || !procPath(pidText, "%ld", pid))
         return false;
     const QByteArray suffix = '/' + QFile::encodeName(fileName);
-    bool held = false;
-    while (!held) {
-        // NOLINTNEXTLINE(concurrency-mt-unsafe): this stream is read by this call alone
-        const struct dirent* entry = ::readdir(fds);
-        if (!entry)
-            break;
-        if (!isNumber(entry->d_name))
-            continue;
-        char path[512];
-        char name[4096];
-        if (!procPath(path, "/proc/%s/fd/%s", pidText, entry->d_name))
-            continue;
-        const ssize_t n = ::readlink(path, name, sizeof name);
-        held = n > 0 && n < static_cast<ssize_t>(sizeof name) && QByteArray(name, n).endsWith(suffix)
-               && fdHoldsExclusiveLock(pidText, entry->d_name);
-    }
-    ::closedir(fds);
-    return held;
+    return anyDescriptorOf(pidText, [&](const char* fd, const char* path) {
+        return linkTarget(path).endsWith(suffix) && fdHoldsExclusiveLock(pidText, fd);
+    });
 }
 
 bool processRunsThisProgram(long pid)
