@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <cerrno>
+#include <initializer_list>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -86,15 +87,15 @@ bool holdsCurrentTables(QSqlDatabase& db)
 // Deletes the database file and the journal files SQLite may have left beside it (a stale
 // journal must never be applied to the new file). Names are removed as they are: a link goes,
 // what it names stays. False when the database file stays.
-void removeJournalFiles(const QString& path)
+void removeFiles(const QString& path, std::initializer_list<const char*> suffixes)
 {
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
+    for (const char* suffix : suffixes)
         ::unlink(QFile::encodeName(path + QLatin1String(suffix)).constData());
 }
 
 bool removeDatabaseFiles(const QString& path)
 {
-    removeJournalFiles(path);
+    removeFiles(path, {"-journal", "-wal", "-shm"});
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
@@ -243,10 +244,13 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
             *reason = claimError;
         return DatenbankStand::KeineGewoehnlicheDatei;
     }
-    // The table keeps its journal in memory and needs none of the files SQLite may leave beside
-    // the database: they go by name before any open, so that SQLite never writes into a file
-    // planted under one of their names (a hard link's other name keeps its bytes).
-    removeJournalFiles(path);
+    // The table keeps its journal in memory and needs none of the write-ahead files SQLite may
+    // leave beside the database, which SQLite writes into even when it only reads a database
+    // in that mode: they go by name before any open, so that SQLite never writes into a file
+    // planted under one of their names (a hard link's other name keeps its bytes). A rollback
+    // journal is only read before the check (a stale one marks the database as not current)
+    // and goes with the database when it is replaced.
+    removeFiles(path, {"-wal", "-shm"});
 
     if (QFileInfo::exists(path) && !hasCurrentLayout(path)) {
         if (!removeDatabaseFiles(path))

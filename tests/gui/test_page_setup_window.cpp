@@ -132,7 +132,7 @@ TEST_F(Seitenfenster, ControlsStandAtTheirPlaces)
 TEST_F(Seitenfenster, ChoosingAnotherPrinterRefillsThePaperList)
 {
     oeffnen(kModusSeiteEinrichten, [&](FSeiteneinrichtung& f) {
-        // The plotter has no A4: nothing is preselected, and OK falls back to A4 portrait.
+        // The plotter has no A4: nothing is preselected, and OK keeps the page's paper.
         f.Drucker->setFocus();
         QTest::keyClick(f.Drucker, Qt::Key_Down);
         EXPECT_EQ(f.Drucker->currentText(), "Plotter");
@@ -142,9 +142,9 @@ TEST_F(Seitenfenster, ChoosingAnotherPrinterRefillsThePaperList)
         QTest::mouseClick(f.OKButton, Qt::LeftButton);
     });
     EXPECT_EQ(DruckerAktuell(), "Plotter");
-    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 21.0f);
-    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 29.7f);
-    EXPECT_EQ(e().Ausrichtung, 1);
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
+    EXPECT_EQ(e().Ausrichtung, 2);
     EXPECT_EQ(bildschirm, 1);
 }
 

@@ -45,8 +45,13 @@ case "$1" in
   *) exit 1 ;;
 esac'
 
-# What the script must leave as it was: the cups-pdf configuration and the output folder.
-state() { stat -c '%n %Y %Z' /etc/cups/cups-pdf-siltavo.conf /var/spool/cups-pdf/siltavo 2>&1; }
+# What the script must leave as it was: the cups-pdf configuration, and the output folder's mode
+# and owners (not its times: the printing tests, which ctest may run at the same time, print
+# into it).
+state() {
+  stat -c '%n %Y %Z' /etc/cups/cups-pdf-siltavo.conf 2>&1
+  stat -c '%n %a %U %G' /var/spool/cups-pdf/siltavo 2>&1
+}
 
 # case name | server lpstat -H names | queue exists | the line's refused action | lpadmin called
 cases=(
