@@ -22,10 +22,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,9 +52,12 @@ public:
             || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return;
         port_ = ntohs(address.sin_port);
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     }
     ~SilentListener()
     {
+        for (int c : taken_)
+            ::close(c);
         if (fd_ >= 0)
             ::close(fd_);
     }
@@ -62,7 +67,20 @@ public:
     // 0 when no socket could be made.
     int port() const { return port_; }
 
+    // The connections made since the last call: taken from the queue and kept open, unanswered.
+    int takeConnections()
+    {
+        int count = 0;
+        for (int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); c >= 0;
+             c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) {
+            taken_.push_back(c);
+            ++count;
+        }
+        return count;
+    }
+
 private:
+    std::vector<int> taken_;
     int fd_ = -1;
     int port_ = 0;
 };
@@ -108,13 +126,14 @@ TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServe
     // The picture shows the page of a start, as with no printer.
     EXPECT_FLOAT_EQ(settings::einstellungen().SeiteBreiteCm, 29.7f);
 
-    QElapsedTimer uhr;
-    uhr.start();
+    // Whether a step waited on the server is told by the connections it made: the server that
+    // did not answer is asked no more by a copy, and once by the page setup's own check with its
+    // deadline; a question to Qt's printer support would be one more.
+    listener.takeConnections();
     window->action(QStringLiteral("Kopieren"))->trigger();
-    EXPECT_LT(uhr.elapsed(), kGenerousMs) << "the copy waited on the print server";
+    EXPECT_EQ(listener.takeConnections(), 0) << "the copy asked the print server";
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 
-    uhr.restart();
     // The window opens with empty lists and is cancelled while it waits.
     QString titel;
     QTimer::singleShot(0, [&] {
@@ -127,7 +146,7 @@ TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServe
     });
     press(Qt::Key_E);
     EXPECT_EQ(titel, "Seite einrichten");
-    EXPECT_LT(uhr.elapsed(), kGenerousMs) << "the page setup waited on the print server";
+    EXPECT_EQ(listener.takeConnections(), 1) << "the page setup asked the print server more than once";
     EXPECT_EQ(
         messageTexts(),
         QStringList{"Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts."});
