@@ -362,6 +362,16 @@ TEST_F(ProgramFolderLock, ASecondStartWhileTheQuestionIsOpen)
     }
 }
 
+// A work file holding one record, as a copied folder of a running program holds it.
+void putWorkFileWithOneRecord(const QString& path)
+{
+    records::RecordFile work;
+    ASSERT_TRUE(work.open(path));
+    records::ProbenDatensatz record;
+    record.Nr = 1;
+    ASSERT_TRUE(work.write(1, record));
+}
+
 // A copy of a running program's folder (its lock file names a live run of this program in the
 // other folder, which nobody holds here) starts, and the original keeps running. The records of
 // the copied work file are rescued with a message saying that the folder is a copy.
@@ -375,13 +385,7 @@ TEST_F(ProgramFolderLock, ACopiedFolderStarts)
     putFile(lockPath(), copied);
     platform::setProgramFolder(folder.path());
     // The copy holds the running program's work file with a record.
-    {
-        records::RecordFile work;
-        ASSERT_TRUE(work.open(folder.file(QStringLiteral("~Siltavo.TMP"))));
-        records::ProbenDatensatz record;
-        record.Nr = 1;
-        ASSERT_TRUE(work.write(1, record));
-    }
+    ASSERT_NO_FATAL_FAILURE(putWorkFileWithOneRecord(folder.file(QStringLiteral("~Siltavo.TMP"))));
     std::unique_ptr<mainwindow::ProgramFolderLock> lock;
     EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
@@ -421,13 +425,7 @@ TEST_F(ProgramFolderLock, ACopyOfAFolderWhoseRunHasAnotherExecutableIsToldItIsAC
     const QByteArray content = QByteArray::number(running.pid()) + "\nNRV-Siltavo\n"
                                + QSysInfo::machineHostName().toUtf8() + "\n2024-03-01T08:00:00\n";
     putFile(lockPath(), content);
-    {
-        records::RecordFile work;
-        ASSERT_TRUE(work.open(folder.file(QStringLiteral("~Siltavo.TMP"))));
-        records::ProbenDatensatz record;
-        record.Nr = 1;
-        ASSERT_TRUE(work.write(1, record));
-    }
+    ASSERT_NO_FATAL_FAILURE(putWorkFileWithOneRecord(folder.file(QStringLiteral("~Siltavo.TMP"))));
     std::unique_ptr<mainwindow::ProgramFolderLock> lock;
     ASSERT_TRUE(mainwindow::lockProgramFolder(lock)) << messages.messages.value(0).text.toStdString();
     EXPECT_EQ(mainwindow::rescueLeftoverWorkFile(), mainwindow::LeftoverWorkFile::Moved);
