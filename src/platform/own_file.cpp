@@ -60,15 +60,25 @@ bool copyToOwnFile(const QString& path, const struct stat& named, QString* error
     ::close(fd);
     if (ok && copy.commit())
         return true;
+    const QString reason = copy.errorString();
+    if (reason == systemErrorText(ENOSPC) || reason == systemErrorText(EDQUOT)) {
+        if (error)
+            *error = QStringLiteral("Der Datenträger ist voll: Die Datei %1 hat einen zweiten Namen (eine harte "
+                                    "Verknüpfung) und muss vor dem Schreiben als eigene Datei kopiert werden; "
+                                    "bitte schaffen Sie auf dem Datenträger Platz.")
+                         .arg(path);
+        errno = ENOSPC;
+        return false;
+    }
     if (error)
-        *error = copy.errorString();
+        *error = reason;
     errno = EIO;
     return false;
 }
 
 } // namespace
 
-bool claimOwnFile(const QString& path, QString* error)
+bool claimOwnFile(const QString& path, QString* error, SecondName secondName)
 {
     const QByteArray native = QFile::encodeName(path);
     // Each round removes a link or replaces a hard-linked file; another process that keeps
@@ -84,20 +94,25 @@ bool claimOwnFile(const QString& path, QString* error)
         }
         if (!S_ISREG(info.st_mode))
             return fail(notRegular(info), error);
-        if (info.st_nlink <= 1)
+        if (info.st_nlink <= 1 || secondName == SecondName::Keep)
             return true;
+        if (secondName == SecondName::Drop) {
+            if (::unlink(native.constData()) != 0 && errno != ENOENT)
+                return fail(errno, error);
+            continue;
+        }
         if (!copyToOwnFile(path, info, error))
             return false;
     }
     return fail(EBUSY, error);
 }
 
-int openOwnFile(const QString& path, OwnFileOpen how, QString* error)
+int openOwnFile(const QString& path, OwnFileOpen how, QString* error, SecondName secondName)
 {
     const QByteArray native = QFile::encodeName(path);
     const int create = how == OwnFileOpen::ReadWriteCreate ? O_CREAT : 0;
     for (int round = 0; round < 8; ++round) {
-        if (!claimOwnFile(path, error))
+        if (!claimOwnFile(path, error, secondName))
             return -1;
         const int fd =
             ::open(native.constData(), O_RDWR | create | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -119,7 +134,7 @@ int openOwnFile(const QString& path, OwnFileOpen how, QString* error)
             fail(notRegular(info), error);
             return -1;
         }
-        if (info.st_nlink != 1) {
+        if (info.st_nlink != 1 && secondName != SecondName::Keep) {
             ::close(fd); // a second name came meanwhile: made our own in the next round
             continue;
         }

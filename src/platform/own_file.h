@@ -6,7 +6,9 @@
 //   names stays as it was.
 // - A regular file with a second name (a hard link, as `cp -al` makes them) is replaced by a
 //   copy of its own before it is written (through platform::SafeFileWriter, beside it and
-//   renamed into place), so that the other name keeps its bytes.
+//   renamed into place), so that the other name keeps its bytes. A file whose content is thrown
+//   away anyway loses only its name instead (no copy), and one that is only read is read as it
+//   is (the copy waits until it is written).
 // - A folder, a named pipe, a device or a socket under the name is left alone and refused.
 #include <QString>
 #include <QtGlobal>
@@ -18,10 +20,18 @@ namespace platform {
 // errno of a name that is neither a regular file nor a folder (a named pipe, a device, a socket).
 constexpr int kNotARegularFile = ENOTSUP;
 
+// What becomes of a regular file with a second name when it is claimed.
+enum class SecondName {
+    Copy,   // its content is kept: it is replaced by a copy of its own
+    Drop,   // its content is thrown away anyway: this name is removed (the other keeps the file)
+    Keep,   // it is only read now: it stays as it is (a later write claims it with Copy)
+};
+
 // Makes `path` ready to be opened as the program's own file (see above): afterwards the name is
-// free or a regular file of one name. False with *error (German, as systemErrorText gives it) and
-// errno set when it cannot be made so.
-bool claimOwnFile(const QString& path, QString* error = nullptr);
+// free or a regular file of one name (with SecondName::Keep: a regular file). False with *error
+// (German, as systemErrorText gives it) and errno set when it cannot be made so; a copy that
+// finds the disk full says so, naming the file, with errno ENOSPC.
+bool claimOwnFile(const QString& path, QString* error = nullptr, SecondName secondName = SecondName::Copy);
 
 enum class OwnFileOpen {
     ReadWrite,       // an existing file
@@ -29,9 +39,10 @@ enum class OwnFileOpen {
 };
 
 // Opens the program's own file `path` for reading and writing after claimOwnFile: never through
-// a link, only as a regular file of one name, without waiting on a named pipe. The descriptor
-// (close-on-exec), or -1 with *error and errno set.
-int openOwnFile(const QString& path, OwnFileOpen how, QString* error = nullptr);
+// a link, only as a regular file (of one name, unless `secondName` is Keep), without waiting on
+// a named pipe. The descriptor (close-on-exec), or -1 with *error and errno set.
+int openOwnFile(const QString& path, OwnFileOpen how, QString* error = nullptr,
+                SecondName secondName = SecondName::Copy);
 
 // Which file a name names: its device and inode.
 struct FileId {

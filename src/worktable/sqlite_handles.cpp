@@ -46,8 +46,23 @@ QString resultText(int code)
     case SQLITE_TOOBIG: return QStringLiteral("Ein Wert ist zu groß für die Datenbank.");
     case SQLITE_NOLFS: return QStringLiteral("Die Datenbank ist zu groß für den Datenträger.");
     case SQLITE_PROTOCOL: return QStringLiteral("Die Datenbankdatei kann nicht gesperrt werden.");
+    case SQLITE_ERROR: return QStringLiteral("Die Datenbank kann einen Vorgang nicht ausführen.");
+    case SQLITE_CONSTRAINT: return QStringLiteral("Ein Wert verletzt eine Bedingung der Datenbank.");
+    case SQLITE_MISMATCH: return QStringLiteral("Ein Wert passt nicht zum Typ seiner Spalte.");
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT: return QStringLiteral("Der Datenbankvorgang wurde abgebrochen.");
+    case SQLITE_SCHEMA: return QStringLiteral("Der Aufbau der Datenbank hat sich während des Vorgangs geändert.");
+    case SQLITE_RANGE:
+    case SQLITE_MISUSE: return QStringLiteral("Die Datenbank wurde falsch angesprochen.");
     default: return {};
     }
+}
+
+// Any other result (SQLITE_ERROR: a statement the database cannot run, such as one that calls
+// an unknown function): German words of our own, never SQLite's English text.
+QString generalText(int code)
+{
+    return QStringLiteral("Die Datenbank hat einen Vorgang mit dem Fehler %1 abgelehnt.").arg(code);
 }
 
 } // namespace
@@ -56,8 +71,9 @@ QString sqliteMessage(sqlite3* db)
 {
     if (!db)
         return resultText(SQLITE_NOMEM);
-    const QString words = resultText(sqlite3_extended_errcode(db));
-    return !words.isEmpty() ? words : QStringLiteral("SQLite meldet: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = sqlite3_extended_errcode(db);
+    const QString words = resultText(code);
+    return !words.isEmpty() ? words : generalText(code);
 }
 
 QString sqliteErrorText(const QSqlError& error)
@@ -67,8 +83,11 @@ QString sqliteErrorText(const QSqlError& error)
     QString words = number ? resultText(code) : QString();
     if (!words.isEmpty())
         return words;
+    if (number)
+        return generalText(code);
+    // Qt's own failures carry no SQLite code (a driver that cannot be loaded, a closed connection).
     const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return said.trimmed().isEmpty() ? QString() : QStringLiteral("SQLite meldet: ") + said;
+    return said.trimmed().isEmpty() ? QString() : QStringLiteral("Die Datenbank kann nicht benutzt werden.");
 }
 
 } // namespace worktable

@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <cerrno>
 #include <initializer_list>
@@ -44,6 +45,32 @@ bool hasSqliteHeader(const QString& path)
 // The page size of a database we create (see createTempDatabase).
 constexpr int kPageSize = 65536;
 
+// Whether SQLite locks the database file as it always does; off where the program folder's file
+// system keeps no locks and the user chose to work without them.
+bool& fileLocks()
+{
+    static bool on = true;
+    return on;
+}
+
+// The statements that make our layout, in order: the version table, its row, the work table.
+// A database we keep holds exactly the objects they make, with these very statements.
+QStringList layoutStatements()
+{
+    QString columnsSql;
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (c > 0)
+            columnsSql += QLatin1Char(',');
+        columnsSql += quotedName(c) + QLatin1Char(' ') + sqlType(columns()[static_cast<size_t>(c)].type);
+    }
+    const QString version = QString::fromUtf16(kVersionTable);
+    return {
+        QStringLiteral("CREATE TABLE \"%1\" (\"Version\" TEXT)").arg(version),
+        QStringLiteral("INSERT INTO \"%1\" (\"Version\") VALUES ('registered')").arg(version),
+        QStringLiteral("CREATE TABLE \"kfTabTemp\" (%1)").arg(columnsSql),
+    };
+}
+
 // The checks of a database that opened: undamaged, our page size, the version table, kfTabTemp
 // of our columns.
 bool holdsCurrentTables(QSqlDatabase& db)
@@ -58,14 +85,27 @@ bool holdsCurrentTables(QSqlDatabase& db)
         || query.value(0).toString() != QStringLiteral("ok"))
         return false;
 
+    // Exactly our two tables as we make them: any other object (a trigger, a view, an index, a
+    // table, a column default or check) could run something of its own when the table is used.
+    const QStringList statements = layoutStatements();
+    const QString versionSql = statements.value(0);
+    const QString tableSql = statements.value(2);
     bool version = false;
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+    bool table = false;
+    if (!query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master")))
         return false;
     while (query.next()) {
-        if (query.value(0).toString() == QString::fromUtf16(kVersionTable))
+        const QString type = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        const QString sql = query.value(2).toString();
+        if (type == QStringLiteral("table") && name == QString::fromUtf16(kVersionTable) && sql == versionSql)
             version = true;
+        else if (type == QStringLiteral("table") && name == QStringLiteral("kfTabTemp") && sql == tableSql)
+            table = true;
+        else
+            return false;
     }
-    if (!version)
+    if (!version || !table)
         return false;
 
     if (!query.exec(QStringLiteral("PRAGMA table_info(\"kfTabTemp\")")))
@@ -115,6 +155,27 @@ bool createEmptyFile(const QString& path, QString* error)
 
 } // namespace
 
+void setTempDatabaseFileLocks(bool on)
+{
+    fileLocks() = on;
+}
+
+void pointAtTempDatabase(QSqlDatabase& db, const QString& path, bool readOnly)
+{
+    QStringList options;
+    if (readOnly)
+        options << QStringLiteral("QSQLITE_OPEN_READONLY");
+    if (fileLocks()) {
+        db.setDatabaseName(path);
+    } else {
+        // SQLite's unix VFS without any file locking: the one program in the folder is the user's
+        // word, as the lock of the folder could not be had either.
+        options << QStringLiteral("QSQLITE_OPEN_URI");
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?vfs=unix-none"));
+    }
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+}
+
 QString tempDatabasePath()
 {
     const records::Programmzustand& z = records::zustand();
@@ -146,8 +207,7 @@ bool hasCurrentLayout(const QString& path)
     bool current = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCheckConnection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        pointAtTempDatabase(db, path, true);
         if (db.open())
             current = opensOwnFile(db, path, file) && holdsCurrentTables(db);
         db.close();
@@ -166,11 +226,11 @@ bool createTempDatabase(const QString& path, QString* error, bool* diskFull)
         text = sqliteErrorText(e);
         full = e.nativeErrorCode() == QStringLiteral("13"); // SQLITE_FULL
     };
-    const bool made = platform::claimOwnFile(path, &text) && createEmptyFile(path, &text);
+    const bool made = platform::claimOwnFile(path, &text, platform::SecondName::Drop) && createEmptyFile(path, &text);
     const platform::FileId file = platform::ownFileId(path);
     if (made) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCreateConnection);
-        db.setDatabaseName(path);
+        pointAtTempDatabase(db, path);
         // Large pages, set before the first table: a reload empties the table, which visits
         // every page, and fills it again; 10,000 rows take about 100 pages of 64 KB instead of
         // 1,700 of 4 KB.
@@ -191,21 +251,9 @@ bool createTempDatabase(const QString& path, QString* error, bool* diskFull)
         }
         begun = begun && run(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) && run(QStringLiteral("BEGIN"));
         if (begun) {
-            QString columnsSql;
-            for (int c = 0; c < kColumnCount; ++c) {
-                if (c > 0)
-                    columnsSql += QLatin1Char(',');
-                columnsSql += quotedName(c) + QLatin1Char(' ') + sqlType(columns()[static_cast<size_t>(c)].type);
-            }
-            const QString version = QString::fromUtf16(kVersionTable);
-            const QStringList statements{
-                QStringLiteral("CREATE TABLE \"%1\" (\"Version\" TEXT)").arg(version),
-                QStringLiteral("INSERT INTO \"%1\" (\"Version\") VALUES ('registered')").arg(version),
-                QStringLiteral("CREATE TABLE \"kfTabTemp\" (%1)").arg(columnsSql),
-            };
             ok = true;
             QSqlQuery query(db);
-            for (const QString& sql : statements) {
+            for (const QString& sql : layoutStatements()) {
                 if (!query.exec(sql)) {
                     note(query.lastError());
                     ok = false;
@@ -236,10 +284,11 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
     // Our own connection lets go of the file before it is checked or replaced.
     workTable().close();
     // A link under the name goes (what it names is another program's business); a database
-    // with a second name becomes a copy of its own, so that the other name's program keeps its
-    // table. A folder or another kind of file stays, and the table cannot be had.
+    // with a second name loses this name (its rows are a display copy of the work file and are
+    // made anew), so that the other name's program keeps its table. A folder or another kind of
+    // file stays, and the table cannot be had.
     QString claimError;
-    if (!platform::claimOwnFile(path, &claimError)) {
+    if (!platform::claimOwnFile(path, &claimError, platform::SecondName::Drop)) {
         if (reason)
             *reason = claimError;
         return DatenbankStand::KeineGewoehnlicheDatei;
@@ -260,8 +309,11 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
     if (QFileInfo::exists(path))
         return DatenbankStand::Bereit;
     bool full = false;
-    if (createTempDatabase(path, nullptr, &full))
+    QString createError;
+    if (createTempDatabase(path, &createError, &full))
         return DatenbankStand::Bereit;
+    if (reason)
+        *reason = createError;
     // No empty or half-made file stays, which a later step would take for the database.
     removeDatabaseFiles(path);
     return full ? DatenbankStand::DatentraegerVoll : DatenbankStand::NichtAngelegt;
@@ -277,6 +329,15 @@ QString tempDatabaseUnusableMessage(const QString& reason)
                             "das Programm aus einem anderen Ordner.");
 }
 
+QString tempDatabaseNotCreatedMessage(const QString& reason)
+{
+    const QChar cr(u'\r');
+    return QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + cr + tempDatabasePath() + cr
+           + (reason.isEmpty() ? QStringLiteral("Die Ursache ist unbekannt.") : reason) + cr
+           + QStringLiteral("Ohne sie kann NRV-Siltavo keine Datensätze führen. Bitte starten Sie das Programm aus "
+                            "einem Ordner auf einem lokalen Datenträger, in den Sie schreiben dürfen.");
+}
+
 void TempDatenbankAnlegen()
 {
     QString reason;
@@ -288,6 +349,8 @@ void TempDatenbankAnlegen()
                   + QStringLiteral("Die Tabelle der Datensätze bleibt leer."));
     else if (stand == DatenbankStand::KeineGewoehnlicheDatei)
         showError(tempDatabaseUnusableMessage(reason));
+    else if (stand == DatenbankStand::NichtAngelegt)
+        showError(tempDatabaseNotCreatedMessage(reason));
     TabelleBinden();
 }
 
@@ -296,7 +359,8 @@ bool TempDatenbankErneuern()
     const QString path = tempDatabasePath();
     WorkTable& table = workTable();
     table.close();
-    if (!platform::claimOwnFile(path) || !removeDatabaseFiles(path) || !createTempDatabase(path))
+    if (!platform::claimOwnFile(path, nullptr, platform::SecondName::Drop) || !removeDatabaseFiles(path)
+        || !createTempDatabase(path))
         return false;
     return table.open(path);
 }

@@ -2,7 +2,7 @@
 // The temporary database "_NRV_Siltavo.tmp" in the program folder: an SQLite file with the
 // version table "SLVversion16A15b" (column "Version", one row 'registered') and the work table
 // kfTabTemp. It outlives the program run; a start keeps it when it has the current layout and
-// replaces it otherwise.
+// replaces it otherwise. Its rows are a display copy of the work file, made anew at every load.
 #include "platform/own_file.h"
 
 #include <QString>
@@ -15,12 +15,21 @@ namespace worktable {
 // has the current layout.
 inline constexpr char16_t kVersionTable[] = u"SLVversion16A15b";
 
+// Whether SQLite locks the database file (the default). Off where the program folder's file
+// system refuses locks and the user chose to start without the folder's lock: SQLite could not
+// lock the database there either, and opens it without file locking.
+void setTempDatabaseFileLocks(bool on);
+
+// Points `db` (a QSQLITE connection) at the database file `path`, read-only when asked, with
+// or without file locking as set above.
+void pointAtTempDatabase(QSqlDatabase& db, const QString& path, bool readOnly = false);
+
 // ProgrammPfad + TempDatenbankName.
 QString tempDatabasePath();
 
 // True when the file is an undamaged SQLite database of 64 KB pages holding the version table
 // (name compared exactly) and a table kfTabTemp with exactly the 73 columns in order, names and
-// types.
+// types, made as the program makes them, and nothing else (no trigger, view, index or table).
 bool hasCurrentLayout(const QString& path);
 
 // Creates the database with its two tables at a path where no file is (in one transaction, so
@@ -48,13 +57,18 @@ enum class DatenbankStand {
 // a database that could not be created leaves no file behind. Shows nothing. The start asks it
 // before any window, so that a program folder whose disk cannot take the database ends the start.
 // Before anything, the name is made the program's own (platform/own_file.h): a link under it is
-// removed and what it names is left alone; a database with a second name (a hard link) is
-// replaced by a copy of its own. *reason, when given, says why a name cannot be had.
+// removed and what it names is left alone; a database with a second name (a hard link) loses
+// this name and is made anew. *reason, when given, says why a name cannot be had or why the
+// database could not be created (NichtAngelegt).
 DatenbankStand TempDatenbankBereitstellen(QString* reason = nullptr);
 
 // The one message for a name of the database that holds a folder or another kind of file
 // (KeineGewoehnlicheDatei): the file, the cause and the remedy.
 QString tempDatabaseUnusableMessage(const QString& reason);
+
+// The one message for a database that could not be created (NichtAngelegt): the file, the
+// cause and the remedy.
+QString tempDatabaseNotCreatedMessage(const QString& reason);
 
 // At start: TempDatenbankBereitstellen, saying so once when the old file cannot be deleted; then
 // binds the table view to kfTabTemp with the caption "Datensatz".

@@ -169,7 +169,7 @@ bool WorkTable::open(const QString& path)
     {
         QSqlDatabase db = QSqlDatabase::contains(connection_) ? database()
                                                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-        db.setDatabaseName(path);
+        pointAtTempDatabase(db, path);
         if (!db.open())
             return failText(sqliteErrorText(db.lastError()));
         if (!opensOwnFile(db, path, file)) {

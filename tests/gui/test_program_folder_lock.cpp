@@ -760,3 +760,24 @@ TEST_F(ProgramFolderLock, ANewLockFileIsOpenToEveryoneWhoMayWriteInTheFolder)
 }
 
 } // namespace
+
+TEST_F(ProgramFolderLock, ReproA)
+{
+    const QByteArray foreign = "4242\nNRV-Siltavo 1.6.17\nmessrechner-07\n2024-03-01T08:00:00\n";
+    putFile(lockPath(), foreign);
+    QTemporaryDir backups;
+    const QString copy = backups.filePath(QStringLiteral("Sicherung"));
+    copyWithHardLinks(folder.path(), copy);
+    QuestionWithAStartMeanwhile asking;
+    platform::ScopedMessageService scoped(asking);
+    asking.answers = {A::No};
+    QList<QByteArray> second;
+    asking.meanwhile = [&] {
+        Child start("test-start-in-folder", startInput(copy, {}, "yes"));
+        second = start.report();
+        EXPECT_TRUE(start.finished());
+    };
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    mainwindow::lockProgramFolder(lock);
+    std::cerr << second.join('\n').toStdString() << "\n";
+}

@@ -11,6 +11,7 @@
 #include "records/record_file.h"
 #include "records/sample_record.h"
 #include "settings/settings_file.h"
+#include "worktable/temp_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,9 +53,12 @@ void message(const QString& text, platform::MessageIcon icon)
 LeftoverWorkFile rescueLeftoverWorkFile()
 {
     const QString work = records::ArbeitsdateiPfad();
-    // A link under the name goes first (what it names is no work file of ours); a work file with
-    // a second name (a folder copied with hard links) becomes a file of its own.
-    if (records::ArbeitsdateiOffen() || !platform::claimOwnFile(work) || !QFileInfo::exists(work))
+    // A link under the name goes first (what it names is no work file of ours). A work file with
+    // a second name (a folder copied with hard links) is only read here, through its name: its
+    // records are copied into the resume file and this name removed, or it becomes a file of its
+    // own when it is opened for writing.
+    if (records::ArbeitsdateiOffen() || !platform::claimOwnFile(work, nullptr, platform::SecondName::Keep)
+        || !QFileInfo::exists(work))
         return LeftoverWorkFile::None;
 
     // A leftover without live records never replaces a resume file that holds some.
@@ -489,6 +493,7 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
 {
     lock.reset();
     copiedFromRun() = 0;
+    worktable::setTempDatabaseFileLocks(true);
     const QString path = lockFilePath();
     const QString folder = platform::programFolder();
     const QByteArray nativePath = QFile::encodeName(path);
@@ -530,6 +535,8 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
         held.reset();
         if (!goOnWithoutLock(lockError))
             return false;
+        // SQLite cannot lock the temporary database on this file system either.
+        worktable::setTempDatabaseFileLocks(false);
         return folderTakesFiles(folder);
     case platform::FileLock::Taken:
         break;
@@ -581,7 +588,8 @@ bool workFileCanBeHad()
 {
     const QString work = records::ArbeitsdateiPfad();
     QString reason;
-    const int fd = platform::openOwnFile(work, platform::OwnFileOpen::ReadWrite, &reason);
+    // Whether it can be opened for writing; a file with a second name is not copied for that.
+    const int fd = platform::openOwnFile(work, platform::OwnFileOpen::ReadWrite, &reason, platform::SecondName::Keep);
     if (fd >= 0) {
         ::close(fd);
         return true;

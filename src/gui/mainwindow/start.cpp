@@ -50,12 +50,16 @@ std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSe
     if (!workFileCanBeHad())
         return nullptr;
     // The temporary database is made before any window: a folder whose disk cannot take it ends
-    // the start, as a full folder does, and so does a name under which no database can be made.
+    // the start, as a full folder does, and so does a name under which no database can be made
+    // or a database that cannot be created for another reason.
     QString reason;
     switch (worktable::TempDatenbankBereitstellen(&reason)) {
     case worktable::DatenbankStand::DatentraegerVoll: sayProgramFolderFull(); return nullptr;
     case worktable::DatenbankStand::KeineGewoehnlicheDatei:
         sayStartProblem(worktable::tempDatabaseUnusableMessage(reason));
+        return nullptr;
+    case worktable::DatenbankStand::NichtAngelegt:
+        sayStartProblem(worktable::tempDatabaseNotCreatedMessage(reason));
         return nullptr;
     default: break;
     }
