@@ -85,11 +85,11 @@ bool holdsCurrentTables(QSqlDatabase& db)
         || query.value(0).toString() != QStringLiteral("ok"))
         return false;
 
-    // Exactly our two tables as we make them: any other object (a trigger, a view, an index, a
-    // table, a column default or check) could run something of its own when the table is used.
-    const QStringList statements = layoutStatements();
-    const QString versionSql = statements.value(0);
-    const QString tableSql = statements.value(2);
+    // The version table (whatever it holds) and kfTabTemp exactly as we make it; other tables may
+    // stand beside them (nothing of ours touches them). Any trigger, view or index, and a
+    // kfTabTemp with a default, a check or a generated column, would run something of its own
+    // when the table is used: such a file is not current and is replaced, unused.
+    const QString tableSql = layoutStatements().value(2);
     bool version = false;
     bool table = false;
     if (!query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master")))
@@ -97,13 +97,17 @@ bool holdsCurrentTables(QSqlDatabase& db)
     while (query.next()) {
         const QString type = query.value(0).toString();
         const QString name = query.value(1).toString();
-        const QString sql = query.value(2).toString();
-        if (type == QStringLiteral("table") && name == QString::fromUtf16(kVersionTable) && sql == versionSql)
-            version = true;
-        else if (type == QStringLiteral("table") && name == QStringLiteral("kfTabTemp") && sql == tableSql)
-            table = true;
-        else
+        if (type == QStringLiteral("index") && query.value(2).isNull())
+            continue; // SQLite's own index of a table's unique key
+        if (type != QStringLiteral("table"))
             return false;
+        if (name == QString::fromUtf16(kVersionTable))
+            version = true;
+        else if (name == QStringLiteral("kfTabTemp")) {
+            if (query.value(2).toString() != tableSql)
+                return false;
+            table = true;
+        }
     }
     if (!version || !table)
         return false;

@@ -29,7 +29,8 @@ QString tempDatabasePath();
 
 // True when the file is an undamaged SQLite database of 64 KB pages holding the version table
 // (name compared exactly) and a table kfTabTemp with exactly the 73 columns in order, names and
-// types, made as the program makes them, and nothing else (no trigger, view, index or table).
+// types, made as the program makes them; other tables may stand beside them, but no trigger,
+// view or index.
 bool hasCurrentLayout(const QString& path);
 
 // Creates the database with its two tables at a path where no file is (in one transaction, so

@@ -5,6 +5,7 @@
 #include "platform/own_file.h"
 
 #include "support/file_bytes.h"
+#include "support/small_tmpfs.h"
 #include "support/named_pipe.h"
 
 #include <QDir>
@@ -157,6 +158,61 @@ TEST(OwnFile, AHardLinkedFileIsCopiedWholeWithItsPermissions)
     EXPECT_NE(lstatOf(name).st_ino, lstatOf(other).st_ino);
     // Nothing else is left beside them.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A hard-linked file whose content is thrown away anyway loses only this name, and one that is
+// only read stays as it is (also when opened for writing with Keep): neither is copied, and the
+// other name keeps its bytes.
+TEST(OwnFile, AHardLinkedFileIsDroppedOrKeptWithoutACopy)
+{
+    struct Case {
+        const char* what;
+        SecondName secondName;
+        bool nameStays;
+    };
+    for (const Case c : {Case{"drop", SecondName::Drop, false}, Case{"keep", SecondName::Keep, true}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString name = folder.filePath(QStringLiteral("_NRV_Siltavo.tmp"));
+        const QString other = folder.filePath(QStringLiteral("Sicherung.tmp"));
+        putFile(other, "fremde Tabelle");
+        ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0);
+        QString reason;
+        ASSERT_TRUE(claimOwnFile(name, &reason, c.secondName)) << reason.toStdString();
+        EXPECT_EQ(QFileInfo::exists(name), c.nameStays);
+        EXPECT_EQ(fileBytes(other), QByteArray("fremde Tabelle"));
+        EXPECT_EQ(lstatOf(other).st_nlink, c.nameStays ? 2u : 1u);
+        const int fd = openOwnFile(name, OwnFileOpen::ReadWriteCreate, &reason, c.secondName);
+        ASSERT_GE(fd, 0) << reason.toStdString();
+        struct stat opened { };
+        ASSERT_EQ(::fstat(fd, &opened), 0);
+        EXPECT_EQ(opened.st_ino == lstatOf(other).st_ino, c.nameStays);
+        ::close(fd);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+// The copy of a hard-linked file that finds the disk full says so, naming the file and the
+// remedy, with ENOSPC; the file and its other name stay as they were.
+TEST(OwnFile, ACopyOnAFullDiskSaysTheDiskIsFull)
+{
+    SmallTmpfs disk(1 << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    const QString name = disk.path() + QStringLiteral("/~Siltavo.TMP");
+    const QString other = disk.path() + QStringLiteral("/Sicherung.TMP");
+    const QByteArray bytes(600 * 1024, 'x');
+    putFile(other, bytes);
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0);
+    QString reason;
+    errno = 0;
+    EXPECT_FALSE(claimOwnFile(name, &reason));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Der Datenträger ist voll: Die Datei ") + name)) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("Platz"))) << reason.toStdString();
+    EXPECT_EQ(fileBytes(name), bytes);
+    EXPECT_EQ(lstatOf(name).st_nlink, 2u);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 } // namespace

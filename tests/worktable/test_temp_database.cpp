@@ -2,6 +2,8 @@
 // 73 columns of kfTabTemp; kept, rows included, when it has the current layout; replaced when it
 // is foreign, outdated or damaged; one message when it cannot be deleted.
 #include "work_table_test.h"
+#include "worktable/sqlite_handles.h"
+#include "worktable/temp_database.h"
 
 #include "platform/program_folder.h"
 #include "support/small_tmpfs.h"
@@ -15,6 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -190,6 +196,16 @@ std::vector<BadFile> badFiles()
         {"no kfTabTemp at all", S::CurrentLayout, {}, {"DROP TABLE kfTabTemp"}},
         {"damaged pages", S::CurrentLayout, {}, manyRows, true},
         {"the current tables in the 4 KB pages of an earlier version", S::CurrentLayout, {}, {}, false, 4096},
+        // Objects that would run something of their own when the table is used (an unknown
+        // function: SQLite's English "no such function" would reach the user).
+        {"a trigger on kfTabTemp", S::CurrentLayout, {},
+         {"CREATE TRIGGER Falle AFTER INSERT ON kfTabTemp BEGIN SELECT nrv_unbekannt(NEW.Name1); END"}},
+        {"a trigger on another table", S::CurrentLayout, {},
+         {"CREATE TABLE Andere (x TEXT)", "CREATE TRIGGER Falle AFTER INSERT ON Andere BEGIN SELECT 1; END"}},
+        {"a view", S::CurrentLayout, {}, {"CREATE VIEW Sicht AS SELECT Name1 FROM kfTabTemp"}},
+        {"an index on kfTabTemp", S::CurrentLayout, {}, {"CREATE INDEX Verzeichnis ON kfTabTemp (Name1)"}},
+        {"a kfTabTemp whose column has a default", S::CurrentLayout, {},
+         {"ALTER TABLE kfTabTemp DROP COLUMN D2", "ALTER TABLE kfTabTemp ADD COLUMN D2 REAL DEFAULT 1"}},
     };
 }
 
@@ -432,6 +448,55 @@ QByteArray childLinesUpTo(QProcess& child, QByteArray& received, const QByteArra
         child.waitForReadyRead(100);
     }
     return received.mid(platform::kChildStartBytes);
+}
+
+// A planted trigger is never run: the database is replaced before the work table is used, and a
+// row then goes in without a message.
+TEST_F(TempDatabase, APlantedTriggerIsReplacedUnrun)
+{
+    ASSERT_TRUE(createTempDatabase(path()));
+    execute(QStringLiteral("CREATE TABLE Spur (x TEXT)"));
+    execute(QStringLiteral("CREATE TRIGGER Falle AFTER INSERT ON kfTabTemp BEGIN INSERT INTO Spur VALUES ('lief'); END"));
+    TempDatenbankAnlegen();
+    EXPECT_FALSE(tableExists(QStringLiteral("Spur")));
+    execute(QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (1, 'neu')"));
+    EXPECT_EQ(numbersInTable(), (std::vector<int>{1}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// SQLite's failures reach the user in German words of our own, by the result code; a code
+// without words of its own gets a general German sentence, never SQLite's English text.
+TEST(SqliteTexts, EveryFailureIsSaidInGerman)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("texts"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_FALSE(q.exec(QStringLiteral("SELECT nrv_unbekannt(1)")));
+        EXPECT_EQ(sqliteErrorText(q.lastError()), QStringLiteral("Die Datenbank kann einen Vorgang nicht ausführen."));
+        EXPECT_EQ(sqliteMessage(*static_cast<sqlite3* const*>(db.driver()->handle().constData())),
+                  QStringLiteral("Die Datenbank kann einen Vorgang nicht ausführen."));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("texts"));
+    struct Case {
+        QString code;
+        QString words;
+    };
+    const Case cases[] = {
+        {QStringLiteral("13"), QStringLiteral("Der Datenträger ist voll.")},
+        {QStringLiteral("2067"), QStringLiteral("Ein Wert verletzt eine Bedingung der Datenbank.")},
+        {QStringLiteral("12"), QStringLiteral("Die Datenbank hat einen Vorgang mit dem Fehler 12 abgelehnt.")},
+        {QString(), QStringLiteral("Die Datenbank kann nicht benutzt werden.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        const QSqlError error(QStringLiteral("driver"), QStringLiteral("no such thing: English"),
+                              QSqlError::StatementError, c.code);
+        EXPECT_EQ(sqliteErrorText(error), c.words);
+    }
 }
 
 } // namespace
