@@ -11,12 +11,16 @@
 #include "settings/settings_file.h"
 #include "support/file_bytes.h"
 #include "support/named_pipe.h"
+#include "platform/file_lock.h"
 #include "worktable/record_commands.h"
 #include "worktable/table_state.h"
+#include "worktable/temp_database.h"
 #include "worktable/work_table.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -191,6 +195,80 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
             }
             QDir(path).removeRecursively();
         }
+    }
+}
+
+// A file system that keeps no locks, as SQLite meets it: while it is in force, every file SQLite
+// opens through its default VFS refuses its locks as the unix VFS reports ENOLCK
+// (SQLITE_IOERR_LOCK). A VFS named explicitly (unix-none) is not touched.
+class SqliteLocksRefused {
+public:
+    SqliteLocksRefused()
+    {
+        real_ = sqlite3_vfs_find(nullptr);
+        shim_ = *real_;
+        shim_.zName = "test-locks-refused";
+        shim_.pAppData = real_;
+        shim_.xOpen = &open;
+        sqlite3_vfs_register(&shim_, 1);
+    }
+    ~SqliteLocksRefused()
+    {
+        sqlite3_vfs_unregister(&shim_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    SqliteLocksRefused(const SqliteLocksRefused&) = delete;
+    SqliteLocksRefused& operator=(const SqliteLocksRefused&) = delete;
+
+private:
+    static int refuse(sqlite3_file*, int) { return SQLITE_IOERR_LOCK; }
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
+        const int rc = real->xOpen(real, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && file->pMethods) {
+            static sqlite3_io_methods refusing;
+            refusing = *file->pMethods;
+            refusing.xLock = &refuse;
+            file->pMethods = &refusing;
+        }
+        return rc;
+    }
+
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs shim_ {};
+};
+
+// A program folder on a file system that refuses locks: after "Ja" to the question, the temporary
+// database is made and used without SQLite's file locking, and records go in. Where SQLite's locks
+// are refused and the start did not go on without a lock, the database cannot be made: the start
+// ends with one German message naming the file and the cause, and no empty file is left.
+TEST_F(OwnFiles, AFolderWithoutLocksGetsItsDatabaseOrOneMessage)
+{
+    const QString database = folder.file(QStringLiteral("_NRV_Siltavo.tmp"));
+    SqliteLocksRefused refused;
+    {
+        SCOPED_TRACE("the folder's lock refused, \"Ja\"");
+        platform::ScopedLockFaults noLocks({ENOLCK});
+        messages.answers = {platform::MessageAnswer::Yes};
+        ASSERT_TRUE(oneRun()) << messages.messages.value(1).text.toStdString();
+        ASSERT_EQ(messages.messages.size(), 1) << messages.messages.value(1).text.toStdString();
+        EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Der Programmordner kann nicht gesperrt werden:")));
+        EXPECT_TRUE(worktable::hasCurrentLayout(database));
+    }
+    {
+        SCOPED_TRACE("only SQLite's locks refused");
+        QFile::remove(database);
+        messages.messages.clear();
+        EXPECT_FALSE(startProgram());
+        ASSERT_EQ(messages.messages.size(), 1);
+        const QString text = messages.messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:\r") + database
+                                    + QStringLiteral("\rBeim Lesen oder Schreiben des Datenträgers")))
+            << text.toStdString();
+        for (const char* english : kEnglish)
+            EXPECT_FALSE(text.contains(QLatin1String(english), Qt::CaseInsensitive)) << english;
+        EXPECT_FALSE(QFileInfo::exists(database));
     }
 }
 

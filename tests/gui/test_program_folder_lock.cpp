@@ -761,10 +761,12 @@ TEST_F(ProgramFolderLock, ANewLockFileIsOpenToEveryoneWhoMayWriteInTheFolder)
 
 } // namespace
 
-TEST_F(ProgramFolderLock, ReproA)
+// A start through the other name of a hard-linked lock file while the first start waits at its
+// question is refused with a message that names the folder where the first one starts and says
+// that this folder shares its lock file with it; nothing claims it runs here.
+TEST_F(ProgramFolderLock, AStartThroughTheOtherNameWhileTheFirstAsksNamesTheOtherFolder)
 {
-    const QByteArray foreign = "4242\nNRV-Siltavo 1.6.17\nmessrechner-07\n2024-03-01T08:00:00\n";
-    putFile(lockPath(), foreign);
+    putFile(lockPath(), "4242\nNRV-Siltavo 1.6.17\nmessrechner-07\n2024-03-01T08:00:00\n");
     QTemporaryDir backups;
     const QString copy = backups.filePath(QStringLiteral("Sicherung"));
     copyWithHardLinks(folder.path(), copy);
@@ -778,6 +780,13 @@ TEST_F(ProgramFolderLock, ReproA)
         EXPECT_TRUE(start.finished());
     };
     std::unique_ptr<mainwindow::ProgramFolderLock> lock;
-    mainwindow::lockProgramFolder(lock);
-    std::cerr << second.join('\n').toStdString() << "\n";
+    EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
+    ASSERT_EQ(second.size(), 3) << second.join('\n').toStdString();
+    EXPECT_EQ(second[0], "refused");
+    const QString text = QString::fromUtf8(second[1]);
+    EXPECT_TRUE(text.contains(QStringLiteral("mit dem Programmordner|") + folder.path() + QLatin1Char('|')))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kopie davon mit harten Verknüpfungen")));
+    EXPECT_FALSE(text.contains(QStringLiteral("mit diesem Programmordner")));
+    EXPECT_FALSE(text.contains(QStringLiteral("messrechner-07")));
 }
