@@ -22,9 +22,9 @@ constexpr int kNotARegularFile = ENOTSUP;
 
 // What becomes of a regular file with a second name when it is claimed.
 enum class SecondName {
-    Copy,   // its content is kept: it is replaced by a copy of its own
-    Drop,   // its content is thrown away anyway: this name is removed (the other keeps the file)
-    Keep,   // it is only read now: it stays as it is (a later write claims it with Copy)
+    Copy, // its content is kept: it is replaced by a copy of its own
+    Drop, // its content is thrown away anyway: this name is removed (the other keeps the file)
+    Keep, // it is only read now: it stays as it is (a later write claims it with Copy)
 };
 
 // Makes `path` ready to be opened as the program's own file (see above): afterwards the name is

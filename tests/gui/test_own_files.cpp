@@ -236,7 +236,7 @@ private:
     }
 
     sqlite3_vfs* real_ = nullptr;
-    sqlite3_vfs shim_ {};
+    sqlite3_vfs shim_{};
 };
 
 // A program folder on a file system that refuses locks: after "Ja" to the question, the temporary
@@ -253,7 +253,8 @@ TEST_F(OwnFiles, AFolderWithoutLocksGetsItsDatabaseOrOneMessage)
         messages.answers = {platform::MessageAnswer::Yes};
         ASSERT_TRUE(oneRun()) << messages.messages.value(1).text.toStdString();
         ASSERT_EQ(messages.messages.size(), 1) << messages.messages.value(1).text.toStdString();
-        EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Der Programmordner kann nicht gesperrt werden:")));
+        EXPECT_TRUE(
+            messages.messages[0].text.startsWith(QStringLiteral("Der Programmordner kann nicht gesperrt werden:")));
         EXPECT_TRUE(worktable::hasCurrentLayout(database));
     }
     {

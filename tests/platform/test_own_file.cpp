@@ -208,7 +208,8 @@ TEST(OwnFile, ACopyOnAFullDiskSaysTheDiskIsFull)
     errno = 0;
     EXPECT_FALSE(claimOwnFile(name, &reason));
     EXPECT_EQ(errno, ENOSPC);
-    EXPECT_TRUE(reason.startsWith(QStringLiteral("Der Datenträger ist voll: Die Datei ") + name)) << reason.toStdString();
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Der Datenträger ist voll: Die Datei ") + name))
+        << reason.toStdString();
     EXPECT_TRUE(reason.contains(QStringLiteral("Platz"))) << reason.toStdString();
     EXPECT_EQ(fileBytes(name), bytes);
     EXPECT_EQ(lstatOf(name).st_nlink, 2u);

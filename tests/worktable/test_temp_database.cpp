@@ -185,26 +185,38 @@ std::vector<BadFile> badFiles()
     return {
         {"a text file", S::Bytes, "Dies ist keine Datenbank.\r\n", {}},
         {"an empty file", S::Bytes, QByteArray(), {}},
-        {"another database", S::EmptyDatabase, {},
+        {"another database",
+         S::EmptyDatabase,
+         {},
          {"CREATE TABLE Proben (Name TEXT)", "INSERT INTO Proben VALUES ('fremd')"}},
-        {"the version table under another letter case", S::CurrentLayout, {},
+        {"the version table under another letter case",
+         S::CurrentLayout,
+         {},
          {"ALTER TABLE SLVversion16A15b RENAME TO slvversion16a15b_x",
           "ALTER TABLE slvversion16a15b_x RENAME TO slvversion16a15b"}},
         {"a kfTabTemp without the column D2", S::CurrentLayout, {}, {"ALTER TABLE kfTabTemp DROP COLUMN D2"}},
-        {"a kfTabTemp whose U is text, moved to the end", S::CurrentLayout, {},
+        {"a kfTabTemp whose U is text, moved to the end",
+         S::CurrentLayout,
+         {},
          {"ALTER TABLE kfTabTemp DROP COLUMN U", "ALTER TABLE kfTabTemp ADD COLUMN U TEXT"}},
         {"no kfTabTemp at all", S::CurrentLayout, {}, {"DROP TABLE kfTabTemp"}},
         {"damaged pages", S::CurrentLayout, {}, manyRows, true},
         {"the current tables in the 4 KB pages of an earlier version", S::CurrentLayout, {}, {}, false, 4096},
         // Objects that would run something of their own when the table is used (an unknown
         // function: SQLite's English "no such function" would reach the user).
-        {"a trigger on kfTabTemp", S::CurrentLayout, {},
+        {"a trigger on kfTabTemp",
+         S::CurrentLayout,
+         {},
          {"CREATE TRIGGER Falle AFTER INSERT ON kfTabTemp BEGIN SELECT nrv_unbekannt(NEW.Name1); END"}},
-        {"a trigger on another table", S::CurrentLayout, {},
+        {"a trigger on another table",
+         S::CurrentLayout,
+         {},
          {"CREATE TABLE Andere (x TEXT)", "CREATE TRIGGER Falle AFTER INSERT ON Andere BEGIN SELECT 1; END"}},
         {"a view", S::CurrentLayout, {}, {"CREATE VIEW Sicht AS SELECT Name1 FROM kfTabTemp"}},
         {"an index on kfTabTemp", S::CurrentLayout, {}, {"CREATE INDEX Verzeichnis ON kfTabTemp (Name1)"}},
-        {"a kfTabTemp whose column has a default", S::CurrentLayout, {},
+        {"a kfTabTemp whose column has a default",
+         S::CurrentLayout,
+         {},
          {"ALTER TABLE kfTabTemp DROP COLUMN D2", "ALTER TABLE kfTabTemp ADD COLUMN D2 REAL DEFAULT 1"}},
     };
 }
@@ -456,7 +468,8 @@ TEST_F(TempDatabase, APlantedTriggerIsReplacedUnrun)
 {
     ASSERT_TRUE(createTempDatabase(path()));
     execute(QStringLiteral("CREATE TABLE Spur (x TEXT)"));
-    execute(QStringLiteral("CREATE TRIGGER Falle AFTER INSERT ON kfTabTemp BEGIN INSERT INTO Spur VALUES ('lief'); END"));
+    execute(
+        QStringLiteral("CREATE TRIGGER Falle AFTER INSERT ON kfTabTemp BEGIN INSERT INTO Spur VALUES ('lief'); END"));
     TempDatenbankAnlegen();
     EXPECT_FALSE(tableExists(QStringLiteral("Spur")));
     execute(QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (1, 'neu')"));
