@@ -135,8 +135,8 @@ public:
         const std::optional<QPageSize::PageSizeId> format = seitenformat(code);
         if (drucker == nullptr || !format)
             return false;
-        const bool hatFormat = std::any_of(formate_.begin(), formate_.end(),
-                                           [&](const QPageSize& p) { return p.id() == *format; });
+        const bool hatFormat =
+            std::any_of(formate_.begin(), formate_.end(), [&](const QPageSize& p) { return p.id() == *format; });
         return hatFormat && drucker->setPageSize(QPageSize(*format));
     }
 

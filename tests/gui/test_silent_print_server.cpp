@@ -22,8 +22,8 @@
 
 #include <cups/cups.h>
 
-
 #include <memory>
+#include <utility>
 
 namespace {
 
