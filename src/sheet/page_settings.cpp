@@ -49,16 +49,26 @@ std::optional<QPageSize::PageSizeId> seitenformat(int16_t code)
     }
 }
 
+// A printer as the printer support knows it, with the paper sizes it has.
+struct Druckerinfo {
+    QPrinterInfo info;
+    QList<QPageSize> formate;
+};
+
 // The printers of the system, through Qt's printer support (CUPS on Linux). The current printer
 // is one printer object, made anew when another printer becomes current. Qt waits on the print
-// server without end: before every question while it answers, and anew whenever the page setup
-// asks serverAnswers(), the server is asked with a deadline; while it does not answer, no question
-// goes to Qt and the service answers as one with no printer.
+// server without end: every question to it is asked through askPrinterSupport() and waited for
+// no longer than the deadline. A question that did not answer in time makes the server silent:
+// no further question goes to Qt, and the service answers as one with no printer, until the page
+// setup finds the server answering again (serverAnswers()).
 class SystemDrucker : public Druckerdienst {
 public:
     QPrinter* drucker(const QString& name) override
     {
-        if (!antwortet() || !aktuellMachen(name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name))
+        QString gewaehlt = name;
+        if (gewaehlt.isEmpty())
+            gewaehlt = frage<QString>([] { return QPrinterInfo::defaultPrinterName(); }).value_or(QString());
+        if (!aktuellMachen(gewaehlt))
             return nullptr;
         const settings::Einstellungen& e = settings::einstellungen();
         setAusrichtung(e.Ausrichtung);
@@ -68,37 +78,53 @@ public:
     }
 
     // Asked of the printing system once per run: every redraw asks while no printer is known,
-    // and the live pan redraws on every mouse move.
+    // and the live pan redraws on every mouse move. While the server is silent nothing is asked,
+    // and the question stays open for a later redraw.
     QString aktuellerDruckerName() override
     {
         if (!gefragt_) {
-            name_ = antwortet() ? QPrinterInfo::defaultPrinterName() : QString();
-            gefragt_ = true;
+            if (std::optional<QString> name = frage<QString>([] { return QPrinterInfo::defaultPrinterName(); })) {
+                name_ = *name;
+                gefragt_ = true;
+            }
         }
         return name_;
     }
 
-    QStringList druckerNamen() override { return antwortet() ? QPrinterInfo::availablePrinterNames() : QStringList(); }
+    QStringList druckerNamen() override
+    {
+        return frage<QStringList>([] { return QPrinterInfo::availablePrinterNames(); }).value_or(QStringList());
+    }
 
     bool aktuellMachen(const QString& name) override
     {
-        if (name.isEmpty() || !antwortet())
+        if (name.isEmpty())
             return false;
-        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        if (info.isNull() || info.printerName() != name)
+        // The printer and its paper sizes are asked together: both need the printer's description
+        // from the server.
+        const std::optional<Druckerinfo> gefunden = frage<Druckerinfo>([name] {
+            Druckerinfo d{QPrinterInfo::printerInfo(name), {}};
+            if (!d.info.isNull())
+                d.formate = d.info.supportedPageSizes();
+            return d;
+        });
+        if (!gefunden || gefunden->info.isNull() || gefunden->info.printerName() != name)
             return false;
         std::unique_ptr<QPrinter>& drucker = systemDrucker();
-        if (!drucker || drucker->printerName() != info.printerName()) {
+        if (!drucker || drucker->printerName() != name) {
             if (!drucker)
                 qAddPostRoutine(systemDruckerFreigeben);
-            drucker = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            // The printer object stays in this thread, and making it asks the server once more;
+            // the question just answered makes it as likely as can be that the server answers.
+            drucker = std::make_unique<QPrinter>(gefunden->info, QPrinter::HighResolution);
             // The sheet places itself on the paper (its frame 2 cm from the edges): the painter
             // starts at the paper's corner, not inside margins the printer object would keep.
             drucker->setFullPage(true);
             // The job's title in the printer's queue.
             drucker->setDocName(QStringLiteral("NRV-Siltavo"));
         }
-        name_ = info.printerName();
+        formate_ = gefunden->formate;
+        name_ = name;
         gefragt_ = true;
         return true;
     }
@@ -107,11 +133,10 @@ public:
     {
         QPrinter* drucker = systemDrucker().get();
         const std::optional<QPageSize::PageSizeId> format = seitenformat(code);
-        if (drucker == nullptr || !format || !antwortet())
+        if (drucker == nullptr || !format)
             return false;
-        const QList<QPageSize> vorhanden = QPrinterInfo(*drucker).supportedPageSizes();
-        const bool hatFormat = std::any_of(vorhanden.begin(), vorhanden.end(),
-                                           [&](const QPageSize& p) { return p.id() == *format; });
+        const bool hatFormat =
+            std::any_of(formate_.begin(), formate_.end(), [&](const QPageSize& p) { return p.id() == *format; });
         return hatFormat && drucker->setPageSize(QPageSize(*format));
     }
 
@@ -143,25 +168,30 @@ public:
 
     bool serverAnswers() override
     {
-        server_ = printServerAnswers() ? Server::Answers : Server::Silent;
-        return server_ == Server::Answers;
+        stumm_ = !printServerAnswers();
+        return !stumm_;
     }
+
+    bool serverSilent() override { return stumm_; }
 
 private:
-    // Whether the print server answers before a question goes to Qt. A server that did not
-    // answer is not asked again until the page setup asks (serverAnswers()); one that answered is
-    // asked again before every question, so that a server gone silent since holds no window.
-    bool antwortet()
+    // A question to Qt's printer support, asked with the deadline; nothing while the server is
+    // silent. One that did not answer in time makes it silent.
+    template <typename Answer>
+    std::optional<Answer> frage(std::function<Answer()> question)
     {
-        if (server_ != Server::Silent)
-            serverAnswers();
-        return server_ == Server::Answers;
+        if (stumm_)
+            return std::nullopt;
+        std::optional<Answer> antwort = askPrinterSupport(std::move(question));
+        stumm_ = !antwort;
+        return antwort;
     }
 
-    enum class Server { Unasked, Answers, Silent };
-    Server server_ = Server::Unasked;
+    bool stumm_ = false;
     QString name_;
     bool gefragt_ = false;
+    // The paper sizes of the current printer, asked when it became current.
+    QList<QPageSize> formate_;
 };
 
 } // namespace

@@ -69,6 +69,9 @@ public:
     // Asks anew whether the print server answers (within a short deadline); false when it does
     // not. While its last answer is no, the service answers as one with no printer installed.
     virtual bool serverAnswers() { return true; }
+    // Whether the print server is taken as silent, without asking it: its last check did not
+    // answer, or a question since did not answer within the deadline.
+    virtual bool serverSilent() { return false; }
 };
 
 // The service in force: by default the printers the system knows (CUPS).

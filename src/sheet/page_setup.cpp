@@ -25,6 +25,12 @@ QString seiteBleibt()
     return QStringLiteral("Die Seite bleibt, wie sie ist, und gedruckt wird nichts.");
 }
 
+// What a page setup says of a print server that does not answer.
+QString druckserverStumm()
+{
+    return QStringLiteral("Der Druckserver antwortet nicht.") + kCR + seiteBleibt();
+}
+
 void warnen(const QString& text)
 {
     platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
@@ -57,18 +63,24 @@ void SeiteneinrichtungVorbereiten(int16_t modus)
     s.SeiteneinrichtungModus = modus;
     Druckerdienst& dienst = druckerdienst();
     // The user asks for the printers now: the print server is asked anew whether it answers.
-    s.druckserverStumm = !dienst.serverAnswers();
+    const bool antwortet = dienst.serverAnswers();
     SeiteVorgabenSetzen();
-    if (s.druckserverStumm) {
-        warnen(QStringLiteral("Der Druckserver antwortet nicht.") + kCR + seiteBleibt());
-    } else {
+    QStringList installiert;
+    if (antwortet && !dienst.serverSilent()) {
         if (s.DruckerGeprueft == 0) {
             DruckerPruefen();
-            s.DruckerGeprueft = -1;
+            // A survey the server broke off by going silent is made anew at the next opening.
+            if (!dienst.serverSilent())
+                s.DruckerGeprueft = -1;
         }
-        if (dienst.druckerNamen().isEmpty())
-            warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR + seiteBleibt());
+        installiert = dienst.druckerNamen();
     }
+    // Also a server that answered the check and then not a question since is silent.
+    s.druckserverStumm = !antwortet || dienst.serverSilent();
+    if (s.druckserverStumm)
+        warnen(druckserverStumm());
+    else if (installiert.isEmpty())
+        warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR + seiteBleibt());
     s.AusrichtungVorher = settings::einstellungen().Ausrichtung;
 }
 
@@ -132,12 +144,15 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
     SeiteneinrichtungZustand& s = seiteneinrichtung();
     Druckerdienst& dienst = druckerdienst();
 
-    // A print server that stopped answering while the window was open: said so, and the OK
-    // changes nothing (Qt's printer support would wait on it without end).
-    if (!s.druckserverStumm && !dienst.serverAnswers()) {
+    // A print server that stopped answering while the window was open (at the check, or at a
+    // question to the printers below): said so, and the OK changes nothing.
+    const auto verstummt = [&] {
         s.druckserverStumm = true;
         s.druckerFehlt = true;
-        warnen(QStringLiteral("Der Druckserver antwortet nicht.") + kCR + seiteBleibt());
+        warnen(druckserverStumm());
+    };
+    if (!s.druckserverStumm && !dienst.serverAnswers()) {
+        verstummt();
         return;
     }
     // The printer first: without one that is installed the OK is refused, and no page setting
@@ -145,6 +160,10 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
     const QStringList installiert = s.druckserverStumm ? QStringList() : dienst.druckerNamen();
     s.druckerFehlt =
         wahl.drucker.isEmpty() || !installiert.contains(wahl.drucker) || !dienst.aktuellMachen(wahl.drucker);
+    if (!s.druckserverStumm && dienst.serverSilent()) {
+        verstummt();
+        return;
+    }
     if (s.druckerFehlt) {
         // With no printer at all, or a print server that does not answer, the opening has said so.
         if (!installiert.isEmpty()) {

@@ -5,6 +5,11 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace sheet {
 
@@ -17,7 +22,20 @@ int stopWaiting(http_t* /*http*/, void* data)
     return 0;
 }
 
+// Whether a question has finished; shared by the waiting thread and the question's thread, so
+// that whichever ends last frees it.
+struct Finish {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+};
+
 } // namespace
+
+int printServerDeadlineMs()
+{
+    return platform::valueInForce<PrintServerDeadline>().ms;
+}
 
 bool printServerAnswers(int deadlineMs)
 {
@@ -37,6 +55,34 @@ bool printServerAnswers(int deadlineMs)
     ippDelete(answer);
     httpClose(http);
     return answered;
+}
+
+bool finishesWithin(std::function<void()> question, int deadlineMs)
+{
+    auto finish = std::make_shared<Finish>();
+    // The printing library keeps its server per thread: the question goes to the server this
+    // thread asks (the one printServerAnswers() asked).
+    std::string server = cupsServer();
+    const int port = ippPort();
+    const http_encryption_t encryption = cupsEncryption();
+    try {
+        std::thread([finish, question = std::move(question), server = std::move(server), port, encryption] {
+            cupsSetServer(server.c_str());
+            ippSetPort(port);
+            cupsSetEncryption(encryption);
+            question();
+            {
+                const std::lock_guard lock(finish->mutex);
+                finish->done = true;
+            }
+            finish->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the question is not asked, as one that did not finish in time.
+        return false;
+    }
+    std::unique_lock lock(finish->mutex);
+    return finish->finished.wait_for(lock, std::chrono::milliseconds(deadlineMs), [&] { return finish->done; });
 }
 
 } // namespace sheet

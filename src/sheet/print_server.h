@@ -1,18 +1,53 @@
 #pragma once
-// Whether the print server answers. Qt's printer support asks the CUPS server in the window's
-// thread and waits for its answer for a minute and more; a server that accepts connections and
-// never answers (a hung network print server) would hold every window that long. The program
-// therefore asks the server itself first, with a short deadline, and asks Qt only when it answered.
+// Whether the print server answers, and the one way Qt's printer support is asked. Qt's printer
+// support asks the CUPS server in the calling thread and waits for its answer for a minute and
+// more; a server that accepts connections and never answers (a hung network print server), or
+// one that answers a first request and then goes silent, would hold every window that long. The
+// program therefore asks the server itself with a short deadline, and puts every question to
+// Qt's printer support on a thread of its own, waiting for it no longer than that deadline.
+#include "platform/service_slot.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace sheet {
 
-// How long the print server has to take the connection and to answer (milliseconds).
+// How long the print server has to take the connection and to answer, and how long a question
+// to Qt's printer support may take (milliseconds).
 inline constexpr int kPrintServerDeadlineMs = 2500;
+
+// The deadline in force: kPrintServerDeadlineMs unless a test set another.
+struct PrintServerDeadline {
+    int ms = kPrintServerDeadlineMs;
+};
+int printServerDeadlineMs();
+using ScopedPrintServerDeadline = platform::ScopedValue<PrintServerDeadline>;
 
 // Asks the print server the program's printing system names (CUPS_SERVER, client.conf, the local
 // socket) for its default printer, waiting at most `deadlineMs` for the connection and as long for
 // the answer. True when it answered, whatever it said, or when nobody takes the connection (then
 // the printing system reports no printer at once); false when it did not answer in time.
-bool printServerAnswers(int deadlineMs = kPrintServerDeadlineMs);
+bool printServerAnswers(int deadlineMs = printServerDeadlineMs());
+
+// Runs `question` on a thread of its own, which asks the print server the calling thread asks,
+// and waits for it at most `deadlineMs`. True when it finished in time. A question still running
+// at the deadline is left to end by itself: nothing waits for it, also not the program's end. It
+// may therefore touch only the printing library, Qt's printer information (QPrinterInfo, a value
+// over the printer support) and what it owns; never a window, a QPrinter or the program's state.
+bool finishesWithin(std::function<void()> question, int deadlineMs);
+
+// The answer of a question to Qt's printer support, asked as finishesWithin() says; nothing when
+// the deadline passed first.
+template <typename Answer>
+std::optional<Answer> askPrinterSupport(std::function<Answer()> question, int deadlineMs = printServerDeadlineMs())
+{
+    // Shared with the thread, which may write it long after this function returned.
+    auto answer = std::make_shared<std::optional<Answer>>();
+    if (!finishesWithin([answer, question = std::move(question)] { *answer = question(); }, deadlineMs))
+        return std::nullopt;
+    return std::move(*answer);
+}
 
 } // namespace sheet

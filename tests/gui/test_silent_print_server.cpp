@@ -1,13 +1,15 @@
-// A print server that takes connections and never answers (a hung network print server): the
-// printing system is pointed at a listener of the test that accepts and stays silent. The main
-// window comes up and a copy is done within seconds, as with no printer; the page setup says that
-// the print server does not answer, offers no printer and changes nothing.
+// A print server that takes connections and never answers (a hung network print server), and one
+// that answers the program's check and then no further request: the printing system is pointed at
+// a server of the test. The main window comes up and a copy is done within seconds, as with no
+// printer; the page setup says that the print server does not answer, offers no printer and
+// changes nothing.
 #include "program_window_fixture.h"
 
 #include "gui/mainwindow/page_setup_dialog.h"
 #include "sheet/page_settings.h"
 #include "sheet/page_setup.h"
 #include "sheet/print_server.h"
+#include "support/fake_print_server.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,14 +22,8 @@
 
 #include <cups/cups.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <memory>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -37,61 +33,12 @@ using maintest::ProgramWindowTest;
 // Qt's printer support waits on each question.
 constexpr qint64 kGenerousMs = 30000;
 
-// A TCP socket on 127.0.0.1 that listens and never reads or answers: the kernel takes the
-// connections and the requests, nobody answers them.
-class SilentListener {
-public:
-    SilentListener()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 64) != 0
-            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    }
-    ~SilentListener()
-    {
-        for (int c : taken_)
-            ::close(c);
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-
-    // 0 when no socket could be made.
-    int port() const { return port_; }
-
-    // The connections made since the last call: taken from the queue and kept open, unanswered.
-    int takeConnections()
-    {
-        int count = 0;
-        for (int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); c >= 0;
-             c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) {
-            taken_.push_back(c);
-            ++count;
-        }
-        return count;
-    }
-
-private:
-    std::vector<int> taken_;
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 class SilentPrintServer : public ProgramWindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_NE(listener.port(), 0) << "no listening socket on 127.0.0.1";
-        server = QStringLiteral("127.0.0.1:%1").arg(listener.port()).toUtf8();
-        cupsSetServer(server.constData());
+        cupsSetServer(listener.address().constData());
         // The system's printers, asked for the first time, as at a start.
         sheet::setDruckerdienst(system.get());
         sheet::resetSeiteneinrichtung();
@@ -110,10 +57,56 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
 
-    SilentListener listener;
-    QByteArray server;
+    testsupport::FakePrintServer listener;
     std::unique_ptr<sheet::Druckerdienst> system = sheet::systemDruckerdienst();
     qint64 startMs = 0;
+
+    // Opens the page setup with Ctrl+E and cancels it; the window's caption and the number of
+    // printers it offered.
+    std::pair<QString, int> openAndCancelThePageSetup()
+    {
+        std::pair<QString, int> offered{QString(), -1};
+        QTimer::singleShot(0, [&] {
+            auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
+            if (fenster == nullptr)
+                return;
+            offered = {fenster->windowTitle(), fenster->Drucker->count()};
+            QTest::mouseClick(fenster->CancelButton, Qt::LeftButton);
+        });
+        press(Qt::Key_E);
+        return offered;
+    }
+
+    // The copy is made without a question to the print server.
+    void copyAsksNothing()
+    {
+        listener.takeConnections();
+        QGuiApplication::clipboard()->clear();
+        window->action(QStringLiteral("Kopieren"))->trigger();
+        EXPECT_EQ(listener.takeConnections(), 0) << "the copy asked the print server";
+        EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    }
+
+    // The page setup said that the server does not answer, and nothing of the page changed.
+    void thePageSetupSaidTheServerDoesNotAnswer()
+    {
+        EXPECT_EQ(messageTexts(), QStringList{"Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und "
+                                              "gedruckt wird nichts."});
+        EXPECT_TRUE(sheet::DruckerListe().isEmpty());
+        EXPECT_EQ(sheet::seiteneinrichtung().DruckerGeprueft, 0);
+        EXPECT_FLOAT_EQ(settings::einstellungen().SeiteBreiteCm, 29.7f);
+        EXPECT_FLOAT_EQ(settings::einstellungen().SeiteHoeheCm, 21.0f);
+    }
+};
+
+// A server that answers the first request of its first connection (the start's first question
+// to the printer support) and then no request more; at the page setup it answers the program's
+// check and then again no question.
+class PrintServerSilentAfterItsFirstAnswer : public SilentPrintServer {
+protected:
+    PrintServerSilentAfterItsFirstAnswer() { listener.answerNext(1); }
+    // Generous for an answer over the loopback; each question left unanswered waits this long.
+    sheet::ScopedPrintServerDeadline deadline{sheet::PrintServerDeadline{5000}};
 };
 
 } // namespace
@@ -129,29 +122,32 @@ TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServe
     // Whether a step waited on the server is told by the connections it made: the server that
     // did not answer is asked no more by a copy, and once by the page setup's own check with its
     // deadline; a question to Qt's printer support would be one more.
-    listener.takeConnections();
-    window->action(QStringLiteral("Kopieren"))->trigger();
-    EXPECT_EQ(listener.takeConnections(), 0) << "the copy asked the print server";
-    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
-
-    // The window opens with empty lists and is cancelled while it waits.
-    QString titel;
-    QTimer::singleShot(0, [&] {
-        auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
-        if (fenster == nullptr)
-            return;
-        titel = fenster->windowTitle();
-        EXPECT_EQ(fenster->Drucker->count(), 0);
-        QTest::mouseClick(fenster->CancelButton, Qt::LeftButton);
-    });
-    press(Qt::Key_E);
+    copyAsksNothing();
+    const auto [titel, drucker] = openAndCancelThePageSetup();
     EXPECT_EQ(titel, "Seite einrichten");
+    EXPECT_EQ(drucker, 0);
     EXPECT_EQ(listener.takeConnections(), 1) << "the page setup asked the print server more than once";
-    EXPECT_EQ(
-        messageTexts(),
-        QStringList{"Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts."});
-    EXPECT_TRUE(sheet::DruckerListe().isEmpty());
-    EXPECT_EQ(sheet::seiteneinrichtung().DruckerGeprueft, 0);
+    thePageSetupSaidTheServerDoesNotAnswer();
+}
+
+TEST_F(PrintServerSilentAfterItsFirstAnswer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServerDoesNotAnswer)
+{
+    EXPECT_LT(startMs, kGenerousMs) << "the main window waited on the print server";
+    EXPECT_TRUE(window->isVisible());
     EXPECT_FLOAT_EQ(settings::einstellungen().SeiteBreiteCm, 29.7f);
-    EXPECT_FLOAT_EQ(settings::einstellungen().SeiteHoeheCm, 21.0f);
+    copyAsksNothing();
+
+    // The check answers, the question to the printer support that follows does not.
+    listener.answerNext(1);
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto [titel, drucker] = openAndCancelThePageSetup();
+    EXPECT_LT(uhr.elapsed(), kGenerousMs) << "the page setup waited on the print server";
+    EXPECT_EQ(titel, "Seite einrichten");
+    EXPECT_EQ(drucker, 0);
+    EXPECT_GE(listener.takeConnections(), 2) << "the page setup asked no question after the check";
+    thePageSetupSaidTheServerDoesNotAnswer();
+
+    // The server is taken as silent: a copy asks it nothing.
+    copyAsksNothing();
 }

@@ -81,8 +81,11 @@ public:
         ++serverfragen;
         return !stumm;
     }
+    bool serverSilent() override { return stumm || verstummt; }
     QStringList druckerNamen() override
     {
+        if (verstummt)
+            return {};
         QStringList namen;
         for (const Eintrag& e : drucker_)
             namen << e.name;
@@ -90,6 +93,8 @@ public:
     }
     bool aktuellMachen(const QString& name) override
     {
+        if (verstummt)
+            return false;
         for (const Eintrag& e : drucker_) {
             if (e.name == name) {
                 aktuell = name;
@@ -137,6 +142,9 @@ public:
     bool ohneStandard = false;
     // The print server does not answer (the service's own printers stay as they are).
     bool stumm = false;
+    // The print server answers the check and no question to the printers since (the system's
+    // printers then answer as with none installed).
+    bool verstummt = false;
     int serverfragen = 0;
     QStringList protokoll;
 

@@ -318,6 +318,43 @@ TEST_F(Seiteneinrichtung, AServerGoneSilentAtOkOrAPaperNoListHoldsKeepsThePage)
     }
 }
 
+// A print server that answers the check and then no question to the printers, at the opening or
+// at OK: the user is told that it does not answer (not that no printer is installed or chosen),
+// the survey it broke off is made anew at the next opening, and no page setting changes.
+TEST_F(Seiteneinrichtung, AServerThatAnswersTheCheckAndNoQuestionSinceIsSaidNotToAnswer)
+{
+    const QString stumm =
+        QStringLiteral("Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts.");
+    drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}});
+    drucker.verstummt = true;
+    ok(kModusDrucken, {"Büro", kA4, 1, "1"});
+    ASSERT_EQ(meldungen.messages.size(), 1);
+    EXPECT_EQ(meldungen.messages[0].text, stumm);
+    EXPECT_EQ(seiteneinrichtung().DruckerGeprueft, 0);
+    EXPECT_TRUE(DruckerListe().isEmpty());
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+    EXPECT_EQ(e().Ausrichtung, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    drucker.verstummt = false;
+    meldungen.messages.clear();
+    SeiteneinrichtungVorbereiten(kModusDrucken);
+    EXPECT_TRUE(meldungen.messages.isEmpty());
+    EXPECT_EQ(seiteneinrichtung().DruckerGeprueft, -1);
+    ASSERT_EQ(DruckerListe(), QStringList{"Büro"});
+
+    // Silent again while the window is open: its OK says so and changes nothing.
+    drucker.verstummt = true;
+    SeiteneinrichtungUebernehmen({"Büro", kA4, 1, "1"});
+    SeiteneinrichtungAbschliessen();
+    ASSERT_EQ(meldungen.messages.size(), 1);
+    EXPECT_EQ(meldungen.messages[0].text, stumm);
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
+    EXPECT_EQ(e().Ausrichtung, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 // The preselected printer: the current one (the system's default), or the first of the list when
 // the system names none; the paper of the page settings with it, at the first opening as later.
 TEST_F(Seiteneinrichtung, TheFirstOpeningPreselectsTheCurrentPrinterOrTheFirstOfTheList)
