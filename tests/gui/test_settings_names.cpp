@@ -8,7 +8,7 @@
 #include "gui/settings/diagram_dialog.h"
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
-#include "gui/settings/petrography_openers.h"
+#include "gui/petrography/petrography_openers.h"
 #include "settings/setting_rules.h"
 
 #include <QAbstractButton>
@@ -120,11 +120,11 @@ TEST_F(SettingNames, EachNameIsMadeOfCaptionsItsDialogShows)
           {"KopfAdresse2", 0, {"Firmenadresse"}},
           {"KopfProbenehmer", 0, {"Probennehmer"}},
           {"KopfArtProbe", 0, {"Art der Probennahme"}}}},
-        {"FEinstellungenVorbehandlung", EinstellungenVorbehandlungZeigen,
+        {"FEinstellungenVorbehandlung", petrography::dialogs::EinstellungenVorbehandlungZeigen,
          {{"ZusatzzeichenMin", 1, {"Gewichtsanteil", "sehr schwach", "min. [%]"}},
           {"ZusatzzeichenMax", 4, {"Gewichtsanteil", "stark", "max. [%]"}},
           {"ZusatzzeichenKuerzel", 3, {"Gewichtsanteil", "mittel", "Kürzel"}}}},
-        {"FEinstellungenKomponentenerkennung", EinstellungenKomponentenerkennungZeigen,
+        {"FEinstellungenKomponentenerkennung", petrography::dialogs::EinstellungenKomponentenerkennungZeigen,
          {{"UeberschreitungRegel", 0, {"Verhalten bei Überschreitung von 100 %"}}}},
         {"FEinstellungenDatei", mainwindow::EinstellungenDateiZeigen,
          {{"Standarddateityp", 0, {"Standarddateityp"}}}},

@@ -22,7 +22,7 @@
 
 class QButtonGroup;
 
-namespace mainwindow {
+namespace kit {
 class RectangleShape;
 }
 
@@ -62,8 +62,8 @@ public:
     std::array<QLineEdit*, 5> K{};
     // Red frames around the min. and max. columns and around all three columns; they show only
     // when an entry is refused.
-    mainwindow::RectangleShape* Shape1;
-    mainwindow::RectangleShape* Shape2;
+    kit::RectangleShape* Shape1;
+    kit::RectangleShape* Shape2;
 
     QCheckBox* Vorb_UmwandelnKies_HK;
     QCheckBox* Vorb_UmwandelnKies;
