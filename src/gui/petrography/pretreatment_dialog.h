@@ -4,7 +4,7 @@
 // description pre-treatment, with the qualifier grades of the chosen key and their percentage
 // ranges (typed by the user for key 5).
 //
-// Opening (EinstellungenVorbehandlungZeigen, settings/dialogs/petrography_openers.h): the dialog is
+// Opening (EinstellungenVorbehandlungZeigen, gui/petrography/petrography_openers.h): the dialog is
 // built and its load rule runs on the design state (key 1 selected, every box unticked); then the
 // six pre-treatment boxes, the key, the conversion box and the silt box are set from the settings -
 // each change runs the control's rule as the user's click would - and finally the stored qualifier

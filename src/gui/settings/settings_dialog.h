@@ -58,11 +58,11 @@
 //       openSettingsDialog<FEinstellungenX>(services);
 //   }
 //
-// The program opens the dialogs from programmDienste() (mainwindow/program_services.cpp) with
+// The program opens the dialogs from programmDienste() (gui/mainwindow/program_services.cpp) with
 // services whose status hooks are the status bar's operations; tests hand in services whose
 // modalShow drives the dialog.
 //
-// Controls stand at their twip rectangles (mainwindow/twips.h) and carry their control names as
+// Controls stand at their twip rectangles (gui/kit/twips.h) and carry their control names as
 // object names. Colours are 0x00BBGGRR.
 #include "gui/kit/controls.h"
 #include "gui/kit/modal_show.h"
