@@ -477,13 +477,12 @@ KopierFehler emptySourceRefusal(const QString& source)
 // Writes the copy into a new file beside the target, which replaces the target only when it is
 // complete and on the disk; `running` is the number of the last record written. Nothing when it
 // succeeded, else what could not be read or written (the target is as it was).
-std::optional<KopierFehler> writeCopy(platform::RegularFileReader& in, const QString& source,
-                                      const QString& target, bool appending, LeereQuelle leer,
-                                      int32_t& running)
+std::optional<KopierFehler> writeCopy(platform::RegularFileReader& in, const QString& source, const QString& target,
+                                      bool appending, LeereQuelle leer, int32_t& running)
 {
     // The program's own files are never written through a link planted under their names.
     platform::SafeFileWriter out(target, isOwnRecordFile(target) ? platform::LinkedTarget::Replace
-                                                                  : platform::LinkedTarget::WriteThrough);
+                                                                 : platform::LinkedTarget::WriteThrough);
     KopierFehler failure; // set when a file to be read fails; else a failure is the writer's
     bool ok = out.open();
 
@@ -539,9 +538,8 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
     int32_t running = appending ? std::max<int32_t>(zustand().AnzahlDatensaetze, 0) : 0;
 
     // The work file is closed while it is replaced and opened again afterwards.
-    const bool workFileInvolved = workFile().isOpen()
-                                  && (samePath(target, workFile().path())
-                                      || samePath(source, workFile().path()));
+    const bool workFileInvolved =
+        workFile().isOpen() && (samePath(target, workFile().path()) || samePath(source, workFile().path()));
     const QString workPath = workFile().path();
     if (workFileInvolved)
         workFile().close();

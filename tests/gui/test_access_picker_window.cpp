@@ -35,9 +35,9 @@
 
 namespace {
 
+using kit::TwipsRect;
 using mainwindow::AccessPickerWindow;
 using mainwindow::FAccTabs;
-using kit::TwipsRect;
 
 // Handlers that note what the window hands them and answer from a table.
 class FakeHandlers : public exchange::AccessPickerHandlers {

@@ -19,10 +19,10 @@
 
 namespace {
 
-using mainwindow::HMaske;
-using kit::TwipsRect;
 using kit::twipsGeometry;
+using kit::TwipsRect;
 using maintest::MainWindowTest;
+using mainwindow::HMaske;
 
 struct Placed {
     const char* control;

@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, StoredStatusBarSplitAndViewAreAppliedAtLoad)
     EXPECT_TRUE(w.action(QStringLiteral("Menue_Datenausgabe"))->isChecked());
     EXPECT_TRUE(w.button(QStringLiteral("icon_db"))->isHidden());
     EXPECT_FALSE(w.button(QStringLiteral("icon_dia"))->isHidden());
-    EXPECT_EQ(kit::twipsGeometry(w.Grafik).left, 4278);  // split 1
+    EXPECT_EQ(kit::twipsGeometry(w.Grafik).left, 4278); // split 1
 }
 
 // ---- End -------------------------------------------------------------------------------------

@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, FactorySettingsRestoreTheLookButLeaveTheSettingsFile)
     EXPECT_TRUE(w.action(QStringLiteral("MenueInfoleisteAn"))->isChecked());
     for (QWidget* c : w.statusControls)
         EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
-    EXPECT_EQ(kit::twipsGeometry(w.Grafik).left, 120);  // laid out for split 2
+    EXPECT_EQ(kit::twipsGeometry(w.Grafik).left, 120); // laid out for split 2
     EXPECT_EQ(log, (QStringList{"StatusleisteAktualisieren", "MauspunkteLoeschen", "BlattZeichnen 2"}));
 
     // The file still holds the user's settings.

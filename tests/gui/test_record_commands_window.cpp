@@ -29,9 +29,9 @@
 
 namespace {
 
+using kit::TwipsRect;
 using mainwindow::FGeheZuDSNr;
 using mainwindow::HMaske;
-using kit::TwipsRect;
 
 class RecordWindow : public maintest::MainWindowTest {
 protected:

@@ -304,9 +304,9 @@ void expectKfSection(const Dialog& d, const KfCase& c)
         EXPECT_EQ(kit::twipsGeometry(d.item(c.bild)), (TwipsRect{7800, 640, 3246, 647}));
     }
     if (*c.label) {
-        EXPECT_EQ(kit::twipsGeometry(d.item(c.label)),
-                  QString(c.label) == "infolabel_auto" ? (TwipsRect{7470, 750, 3800, 1500})
-                                                       : (TwipsRect{7370, 1500, 3800, 1500}));
+        EXPECT_EQ(kit::twipsGeometry(d.item(c.label)), QString(c.label) == "infolabel_auto"
+                                                           ? (TwipsRect{7470, 750, 3800, 1500})
+                                                           : (TwipsRect{7370, 1500, 3800, 1500}));
     }
     // The unit, temperature, permeability, threshold and frost inputs are never disabled or coloured.
     for (QWidget* w : std::initializer_list<QWidget*>{d.kf_Einheiten, d.GWTemp, d.para_durchl, d.Schrankenwert,

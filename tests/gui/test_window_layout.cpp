@@ -154,7 +154,8 @@ TEST_F(WindowLayout, SettingsDialogsOpenOnTheirFirstControlAndTabReachesTheButto
         const char* first;
         QStringList buttons;
     } dialogs[] = {
-        {settings::dialogs::EinstellungenParameterberechnungenZeigen, "Verfahren",
+        {settings::dialogs::EinstellungenParameterberechnungenZeigen,
+         "Verfahren",
          {"OKButton", "ÜButton", "CancelButton"}},
         {settings::dialogs::EinstellungenBerechnungZeigen, nullptr, {"OKButton", "ÜButton", "CancelButton"}},
         {petrography::dialogs::EinstellungenKomponentenerkennungZeigen, nullptr, {"OKButton", "CancelButton"}},

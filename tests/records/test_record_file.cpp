@@ -181,8 +181,7 @@ TEST_F(RecordFiles, AppendKeepsTheTargetAroundTheNewRecords)
     };
     const QString source = folder.file("src.SLV");
     // Two live records between a deleted and an empty one.
-    writeFile(source, {recordNamed(1, "x"), recordNamed(2, "weg", -1), recordNamed(0, "leer"),
-                       recordNamed(4, "y")});
+    writeFile(source, {recordNamed(1, "x"), recordNamed(2, "weg", -1), recordNamed(0, "leer"), recordNamed(4, "y")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString target = folder.file("dst.SLV");
@@ -224,7 +223,8 @@ TEST_F(RecordFiles, FailureHandedToTheCallerIsNotShown)
     const QString keiner = QStringLiteral("Die Datei enthält keinen Datensatz.");
     const Case cases[] = {
         {"no live record, refused", onlyDeleted, LeereQuelle::Ablehnen,
-         onlyDeleted + '\r' + keiner + QStringLiteral(" Es wurde nichts eingelesen; die Datensätze bleiben, wie sie sind."),
+         onlyDeleted + '\r' + keiner
+             + QStringLiteral(" Es wurde nichts eingelesen; die Datensätze bleiben, wie sie sind."),
          keiner},
         {"source missing", missing, LeereQuelle::Kopieren,
          "Die Datei kann nicht gelesen werden:\r" + missing + '\r' + platform::systemErrorText(ENOENT),

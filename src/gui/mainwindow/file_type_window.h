@@ -11,7 +11,7 @@ class QComboBox;
 namespace kit {
 class LineShape;
 class RectangleShape;
-}
+} // namespace kit
 
 namespace mainwindow {
 

@@ -28,7 +28,7 @@ FGeheZuDSNr::FGeheZuDSNr(QWidget* owner)
     setFont(font);
 
     Label1 = kit::placeLabel(this, QStringLiteral("Label1"), QStringLiteral("Eingabe Datensatznummer"),
-                        {120, 360, 2295, 255}, font);
+                             {120, 360, 2295, 255}, font);
     DsNr = new QLineEdit(this);
     DsNr->setObjectName(QStringLiteral("DsNr"));
     kit::setTwipsGeometry(DsNr, 2400, 360, 1092, 288);
@@ -37,8 +37,8 @@ FGeheZuDSNr::FGeheZuDSNr(QWidget* owner)
     Line1->colour = 0x00808080;
     Line1->setLine(3720, 120, 3720, 960);
     OKButton = kit::placeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {3840, 120, 1215, 375});
-    CancelButton = kit::placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"),
-                               {3840, 600, 1215, 375});
+    CancelButton =
+        kit::placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"), {3840, 600, 1215, 375});
     // Enter presses OK wherever the focus is; Esc closes the window (QDialog's reject).
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, [this] { ok(); });

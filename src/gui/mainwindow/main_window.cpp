@@ -129,9 +129,7 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* event)
 // ---- Window and controls -------------------------------------------------------------------
 
 HMaske::HMaske(MainWindowServices services, kit::ModalShow modalShow)
-    : services_(std::move(services))
-    , modalShow_(std::move(modalShow))
-    , programEnd_([] { QCoreApplication::quit(); })
+    : services_(std::move(services)), modalShow_(std::move(modalShow)), programEnd_([] { QCoreApplication::quit(); })
 {
     setObjectName(QStringLiteral("HMaske"));
     // Every window of the program, Qt's own dialogs included: the wheel changes no list box or
@@ -174,7 +172,7 @@ HMaske::~HMaske()
 void HMaske::buildControls()
 {
     AnzeigeFeldnameCapt = kit::placeLabel(client, QStringLiteral("AnzeigeFeldnameCapt"), QString(),
-                                     kAnzeigeFeldnameCapt, kit::windowFont(QStringLiteral("Arial"), 7.8, true));
+                                          kAnzeigeFeldnameCapt, kit::windowFont(QStringLiteral("Arial"), 7.8, true));
     AnzeigeFeldnameCapt->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The work table's controls: the view over kfTabTemp, its caption, the edit box and the
@@ -203,7 +201,7 @@ void HMaske::buildControls()
     kit::setTwipsGeometry(AnzeigeFeldname, kAnzeigeFeldname);
     AnzeigeDatensatzNamePetro = workTableControls->AnzeigeDatensatzNamePetro;
     kit::styleLabel(AnzeigeDatensatzNamePetro, kit::windowFont(QStringLiteral("Arial"), 8.4), 0x00000000,
-               Qt::AlignHCenter | Qt::AlignTop);
+                    Qt::AlignHCenter | Qt::AlignTop);
     kit::setTwipsGeometry(AnzeigeDatensatzNamePetro, kAnzeigeDatensatzNamePetro);
     AnzeigeDatensatzNamePetro->setWordWrap(false);
     cellEditor = new CellEditor(workTableControls);

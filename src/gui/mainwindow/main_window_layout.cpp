@@ -33,10 +33,22 @@ namespace {
 constexpr double kMarkiert = -9999.0;   // TeilerPosition while a drag of that split runs
 constexpr int32_t kTeilerGrau = 0x00808080;
 
-double twLeft(const QWidget* w) { return kit::twipsGeometry(w).left; }
-double twTop(const QWidget* w) { return kit::twipsGeometry(w).top; }
-double twWidth(const QWidget* w) { return kit::twipsGeometry(w).width; }
-double twHeight(const QWidget* w) { return kit::twipsGeometry(w).height; }
+double twLeft(const QWidget* w)
+{
+    return kit::twipsGeometry(w).left;
+}
+double twTop(const QWidget* w)
+{
+    return kit::twipsGeometry(w).top;
+}
+double twWidth(const QWidget* w)
+{
+    return kit::twipsGeometry(w).width;
+}
+double twHeight(const QWidget* w)
+{
+    return kit::twipsGeometry(w).height;
+}
 
 // Minimum outer sizes per split (twips).
 constexpr double kMinBreite1 = 7500, kMinHoehe1 = 5500;
@@ -411,7 +423,7 @@ void HMaske::layoutSplit2()
     // As in split 1, a position beyond the limit in this window stands at it and is kept for a
     // higher window.
     kit::setTwipsGeometry(FensterTeilerH, 0, horizontalSplitterTop(TeilerPosition[1], unten - R) + R, W,
-                     twHeight(FensterTeilerH));
+                          twHeight(FensterTeilerH));
     splitterOffsetH_ = R;
 
     const double Q = twTop(FensterTeilerH);
@@ -452,8 +464,8 @@ void HMaske::layoutStatusRow()
         const StatusPlatz& p = kStatusPlaetze[i];
         const size_t g = size_t(p.gruppe);
         kit::setTwipsGeometry(control, p.left + fluss.dx[g],
-                         (p.label ? unten - 1180 : unten - 1200) + fluss.zeile[g] * kStatusZeile, p.width,
-                         twHeight(control));
+                              (p.label ? unten - 1180 : unten - 1200) + fluss.zeile[g] * kStatusZeile, p.width,
+                              twHeight(control));
     }
 }
 
@@ -471,7 +483,8 @@ void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, b
     // drawn on nothing else.
     const double rechts = twLeft(Grafik) + twWidth(Grafik);
     const double links = !ueberGanzemBild && rechts - N > 0 ? N : twLeft(Grafik);
-    kit::setTwipsGeometry(AnzeigeDatensatzNamePetro, links, labelTop, rechts - links, twHeight(AnzeigeDatensatzNamePetro));
+    kit::setTwipsGeometry(AnzeigeDatensatzNamePetro, links, labelTop, rechts - links,
+                          twHeight(AnzeigeDatensatzNamePetro));
     AnzeigeDatensatzNamePetro->setAutoFillBackground(false);
     AnzeigeDatensatzNamePetro->show();
 }
@@ -559,7 +572,7 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
         const double raum = fensterHoehe() - R - statusBarExtra_;
         const float fy = betweenFifths(raum, y - R);
         kit::moveTwips(FensterTeilerH, twLeft(FensterTeilerH),
-                  R + horizontalSplitterTop(fy - twHeight(FensterTeilerH) / 2, raum));
+                       R + horizontalSplitterTop(fy - twHeight(FensterTeilerH) / 2, raum));
     }
 }
 

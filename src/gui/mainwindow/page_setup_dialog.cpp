@@ -73,14 +73,15 @@ FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const 
     OKButton = kit::placeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {6000, 120, 1215, 375});
     OKButton->setDefault(true);
     OKButton->setAutoDefault(true);
-    CancelButton = kit::placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"),
-                               {6000, 600, 1215, 375});
+    CancelButton =
+        kit::placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"), {6000, 600, 1215, 375});
     CancelButton->setAutoDefault(false);
 
     QFont linkFont = font();
     linkFont.setUnderline(true);
-    link_hilfe_EinstSeite = new kit::LinkLabel(this, QStringLiteral("link_hilfe_EinstSeite"), QStringLiteral("Hilfe öffnen"),
-                                          {6000, 3000, 855, 255}, linkFont, [this] { hilfeOeffnen(); });
+    link_hilfe_EinstSeite =
+        new kit::LinkLabel(this, QStringLiteral("link_hilfe_EinstSeite"), QStringLiteral("Hilfe öffnen"),
+                           {6000, 3000, 855, 255}, linkFont, [this] { hilfeOeffnen(); });
     link_hilfe_EinstSeite->setToolTip(QStringLiteral("Hilfedatei im Browser öffnen."));
 
     Line1 = new kit::LineShape(this);

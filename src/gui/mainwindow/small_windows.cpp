@@ -41,22 +41,22 @@ FHinweis::FHinweis(QWidget* owner)
 
     // The picture lies beneath the texts.
     Image3_2 = kit::placePicture(this, QStringLiteral("Image3(2)"), QStringLiteral("notice_band.svg"),
-                            {-120, 2880, 10200, 1356});
+                                 {-120, 2880, 10200, 1356});
     Label1 = kit::placeLabel(this, QStringLiteral("Label1"), QStringLiteral("Hinweis vor Programmnutzung"),
-                        {840, 600, 3975, 495}, kit::windowFont(QStringLiteral("MS Sans Serif"), 12, true), kGrau);
+                             {840, 600, 3975, 495}, kit::windowFont(QStringLiteral("MS Sans Serif"), 12, true), kGrau);
     HInweis3 = kit::placeLabel(this, QStringLiteral("HInweis(3)"),
-                          QStringLiteral("Zur Ermittlung vertrauenswürdiger Ergebnisse ist es unabdingbar, "
-                                         "dass der Anwender folgendes sicherstellt:"),
-                          {840, 1440, 6015, 735}, kit::windowFont(QStringLiteral("MS Sans Serif"), 9.6));
+                               QStringLiteral("Zur Ermittlung vertrauenswürdiger Ergebnisse ist es unabdingbar, "
+                                              "dass der Anwender folgendes sicherstellt:"),
+                               {840, 1440, 6015, 735}, kit::windowFont(QStringLiteral("MS Sans Serif"), 9.6));
     Label3_2 = kit::placeLabel(this, QStringLiteral("Label3(2)"),
-                          QStringLiteral("Die Qualität der vorliegenden petrographischen Beschreibungen "
-                                         "entspricht den Anforderungen des jeweiligen "
-                                         "Beschreibungsschlüssels. "),
-                          {840, 2160, 6375, 615}, kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8, true));
+                               QStringLiteral("Die Qualität der vorliegenden petrographischen Beschreibungen "
+                                              "entspricht den Anforderungen des jeweiligen "
+                                              "Beschreibungsschlüssels. "),
+                               {840, 2160, 6375, 615}, kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8, true));
     Label3_0 = kit::placeLabel(this, QStringLiteral("Label3(0)"),
-                          QStringLiteral("Der im Einstellungsmenü gewählte Beschreibungsschlüssel entspricht "
-                                         "dem tatsächlich angewandten Beschreibungsschlüssel."),
-                          {840, 2760, 6375, 855}, kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8, true));
+                               QStringLiteral("Der im Einstellungsmenü gewählte Beschreibungsschlüssel entspricht "
+                                              "dem tatsächlich angewandten Beschreibungsschlüssel."),
+                               {840, 2760, 6375, 855}, kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8, true));
     OK = kit::placeButton(this, QStringLiteral("OK"), QStringLiteral("OK"), {6120, 3960, 1212, 372});
     OK->setDefault(true);
     OK->setAutoDefault(true);
@@ -78,8 +78,8 @@ void FHinweis::keyPressEvent(QKeyEvent* event)
 }
 
 Willkommen::Willkommen(QWidget* owner, kit::ModalShow modalShow)
-    : QDialog(owner, (owner ? Qt::Dialog : Qt::SplashScreen) | Qt::FramelessWindowHint)
-    , modalShow_(std::move(modalShow))
+    : QDialog(owner, (owner ? Qt::Dialog : Qt::SplashScreen) | Qt::FramelessWindowHint),
+      modalShow_(std::move(modalShow))
 {
     setObjectName(QStringLiteral("Willkommen"));
     setFixedSize(kit::twipsToPixels(kWillkommenBreite), kit::twipsToPixels(kWillkommenHoehe));
@@ -97,40 +97,39 @@ Willkommen::Willkommen(QWidget* owner, kit::ModalShow modalShow)
     // it ran past the window's right edge.
     Shape1->setTwips(600, 1980, kWillkommenBreite - 2 * 600, 390);
     Label8 = kit::placeLabel(this, QStringLiteral("Label8"), QString(), {3360, 2025, 5895, 255}, times, kWeiss,
-                        Qt::AlignRight | Qt::AlignTop);
+                             Qt::AlignRight | Qt::AlignTop);
     // White on the banner, level with its title: as designed (480, 1850) the word stood half
     // above the banner and left of it, white on white, and only a cut "upport" showed.
-    Label7_0 = kit::placeLabel(this, QStringLiteral("Label7(0)"), QStringLiteral("Support"),
-                          {720, 2025, 1815, 255}, times, kWeiss);
+    Label7_0 = kit::placeLabel(this, QStringLiteral("Label7(0)"), QStringLiteral("Support"), {720, 2025, 1815, 255},
+                               times, kWeiss);
     Label11 = kit::placeLabel(this, QStringLiteral("Label11"),
-                         QStringLiteral("Programm zur Abschätzung hydrogeologischer und bodenkundlicher "
-                                        "Parameter auf Basis der petrographischen Bohrgutbeschreibungen"),
-                         {720, 2640, 4095, 735}, timesText);
-    Image1 = kit::placePicture(this, QStringLiteral("Image1"), QStringLiteral("welcome.svg"),
-                          {3840, 2280, 4800, 2904});
+                              QStringLiteral("Programm zur Abschätzung hydrogeologischer und bodenkundlicher "
+                                             "Parameter auf Basis der petrographischen Bohrgutbeschreibungen"),
+                              {720, 2640, 4095, 735}, timesText);
+    Image1 = kit::placePicture(this, QStringLiteral("Image1"), QStringLiteral("welcome.svg"), {3840, 2280, 4800, 2904});
     // The large picture lies beneath the banner and the texts.
     Image1->lower();
 
     // Credits: two captions in the grey of disabled text, the names beside them.
     const int32_t greyText = kit::bgrFromColour(palette().color(QPalette::Disabled, QPalette::WindowText));
-    kit::placeLabel(this, QStringLiteral("Credits1"), QStringLiteral("Entwicklung:"), {5280, 480, 1700, 255},
-               small, greyText);
+    kit::placeLabel(this, QStringLiteral("Credits1"), QStringLiteral("Entwicklung:"), {5280, 480, 1700, 255}, small,
+                    greyText);
     kit::placeLabel(this, QStringLiteral("Credits2"), QStringLiteral("NRV GmbH"), {7080, 480, 2415, 255}, small);
     kit::placeLabel(this, QStringLiteral("Credits3"), QStringLiteral("Software und Hydrogeologie"),
-               {7080, 735, 2415, 255}, small);
+                    {7080, 735, 2415, 255}, small);
     kit::placeLabel(this, QStringLiteral("Credits4"), QStringLiteral("Version:"), {5280, 1080, 1700, 255}, small,
-               greyText);
+                    greyText);
     kit::placeLabel(this, QStringLiteral("Credits5"), QStringLiteral("1.6.17"), {7080, 1080, 2415, 255}, small);
 
     HInweis = kit::placeLabel(this, QStringLiteral("HInweis"),
-                         QStringLiteral("Die berechneten Werte sind Abschätzungen aus der petrographischen "
-                                        "Beschreibung und ersetzen keine Laboruntersuchung. Für ihre "
-                                        "Verwendung ist der Anwender verantwortlich; eine Haftung für "
-                                        "Folgen ihrer Nutzung ist ausgeschlossen."),
-                         {720, 3600, 4095, 1695}, timesText, kDunkelrot);
+                              QStringLiteral("Die berechneten Werte sind Abschätzungen aus der petrographischen "
+                                             "Beschreibung und ersetzen keine Laboruntersuchung. Für ihre "
+                                             "Verwendung ist der Anwender verantwortlich; eine Haftung für "
+                                             "Folgen ihrer Nutzung ist ausgeschlossen."),
+                              {720, 3600, 4095, 1695}, timesText, kDunkelrot);
     Hinweis_2 = kit::placeLabel(this, QStringLiteral("Hinweis_2"),
-                           QStringLiteral("Nutzung nur im Rahmen der erworbenen Lizenz."),
-                           {720, 5400, 4215, 375}, small, kGrau);
+                                QStringLiteral("Nutzung nur im Rahmen der erworbenen Lizenz."), {720, 5400, 4215, 375},
+                                small, kGrau);
 
     Hinweise = kit::placeButton(this, QStringLiteral("Hinweise"), QStringLiteral("Hinweise"), {7080, 5280, 1212, 372});
     OK = kit::placeButton(this, QStringLiteral("OK"), QStringLiteral("OK"), {8400, 5280, 1212, 372});

@@ -44,13 +44,13 @@ FSupport::FSupport(QWidget* owner)
     const QFont link = kit::windowFont(times, 9.6, false, true);
 
     Label6_2 = kit::placeLabel(this, QStringLiteral("Label6(2)"), QStringLiteral("Ansprechpartner: "),
-                          {720, 180, 2172, 372}, titel);
+                               {720, 180, 2172, 372}, titel);
     Label2 = kit::placeLabel(this, QStringLiteral("Label2"),
-                        QStringLiteral("N. N. (Softwareprogrammierung, technischer Support)"), {1080, 552, 2772, 732},
-                        text, kSchwarz);
+                             QStringLiteral("N. N. (Softwareprogrammierung, technischer Support)"),
+                             {1080, 552, 2772, 732}, text, kSchwarz);
     Label3 = kit::placeLabel(this, QStringLiteral("Label3"),
-                        QStringLiteral("N. N. (Softwareprogrammierung, Methodenentwicklung, Autor)"),
-                        {4200, 552, 2580, 708}, text, kSchwarz);
+                             QStringLiteral("N. N. (Softwareprogrammierung, Methodenentwicklung, Autor)"),
+                             {4200, 552, 2580, 708}, text, kSchwarz);
     for (QLabel* l : {Label2, Label3})
         l->setWordWrap(true);
     // Mail links open a new mail with the subject; the web link the maker's site. The desktop
@@ -58,9 +58,11 @@ FSupport::FSupport(QWidget* owner)
     const auto mail = [](const char* address) {
         return [address] { kit::AdresseOeffnen(kit::mailLink(QString::fromLatin1(address))); };
     };
-    LabelB = new kit::LinkLabel(this, QStringLiteral("LabelB"), QString::fromLatin1(kit::Herstelleradressen::MailAllgemein),
+    LabelB =
+        new kit::LinkLabel(this, QStringLiteral("LabelB"), QString::fromLatin1(kit::Herstelleradressen::MailAllgemein),
                            {1080, 1320, 1932, 252}, link, mail(kit::Herstelleradressen::MailAllgemein));
-    LabelA = new kit::LinkLabel(this, QStringLiteral("LabelA"), QString::fromLatin1(kit::Herstelleradressen::MailProgramm),
+    LabelA =
+        new kit::LinkLabel(this, QStringLiteral("LabelA"), QString::fromLatin1(kit::Herstelleradressen::MailProgramm),
                            {4200, 1320, 2292, 252}, link, mail(kit::Herstelleradressen::MailProgramm));
 
     Shape1 = new kit::RectangleShape(kit::RectangleShape::Style::Filled, this);
@@ -71,17 +73,20 @@ FSupport::FSupport(QWidget* owner)
     Shape1->backColour = desktopColour();
     Shape1->fillColour = desktopColour();
     Label7 = kit::placeLabel(this, QStringLiteral("Label7"), QStringLiteral("Support"), {720, 1968, 1812, 252},
-                        kit::windowFont(times, 12, true), kWeiss);
+                             kit::windowFont(times, 12, true), kWeiss);
 
-    Image1 = kit::placePicture(this, QStringLiteral("Image1"), QStringLiteral("support.svg"), {4078, 2400, 3360, kSupportHoehe - 2400 - 120});
+    Image1 = kit::placePicture(this, QStringLiteral("Image1"), QStringLiteral("support.svg"),
+                               {4078, 2400, 3360, kSupportHoehe - 2400 - 120});
     Image1->lower();
     Label6_0 = kit::placeLabel(this, QStringLiteral("Label6(0)"), QStringLiteral("Technischer Support:"),
-                          {720, 2640, 2172, 372}, titel);
-    Label6_1 = kit::placeLabel(this, QStringLiteral("Label6(1)"), QStringLiteral("NRV GmbH"), {1080, 3120, 2172, 252}, text,
-                          kSchwarz);
-    LabelTelefon = kit::placeLabel(this, QStringLiteral("LabelTelefon"), QString::fromUtf8(kit::Herstelleradressen::Telefon),
-                              {1080, 3360, 2415, 255}, text, kSchwarz);
-    LabelC = new kit::LinkLabel(this, QStringLiteral("LabelC"), QString::fromLatin1(kit::Herstelleradressen::HostAnzeige),
+                               {720, 2640, 2172, 372}, titel);
+    Label6_1 = kit::placeLabel(this, QStringLiteral("Label6(1)"), QStringLiteral("NRV GmbH"), {1080, 3120, 2172, 252},
+                               text, kSchwarz);
+    LabelTelefon =
+        kit::placeLabel(this, QStringLiteral("LabelTelefon"), QString::fromUtf8(kit::Herstelleradressen::Telefon),
+                        {1080, 3360, 2415, 255}, text, kSchwarz);
+    LabelC =
+        new kit::LinkLabel(this, QStringLiteral("LabelC"), QString::fromLatin1(kit::Herstelleradressen::HostAnzeige),
                            {1080, 3600, 1932, 372}, kit::windowFont(times, 9, false, true),
                            [] { kit::AdresseOeffnen(QString::fromLatin1(kit::Herstelleradressen::Host)); });
 

@@ -661,8 +661,7 @@ std::pair<QLineEdit*, QPushButton*> SettingsDialog::colourSwatch(const QString& 
 
 QLabel* SettingsDialog::hilfeLink(const QString& name, const QString& page, const TwipsRect& at)
 {
-    QLabel* link = hoverLink(name, QStringLiteral("Hilfe öffnen"), at,
-                             [page] { kit::HilfeseiteOeffnen(page); });
+    QLabel* link = hoverLink(name, QStringLiteral("Hilfe öffnen"), at, [page] { kit::HilfeseiteOeffnen(page); });
     link->setToolTip(kHilfeTooltip);
     link->setCursor(kLinkZeiger);
     return link;
@@ -670,9 +669,9 @@ QLabel* SettingsDialog::hilfeLink(const QString& name, const QString& page, cons
 
 QLabel* SettingsDialog::literaturLink(const QString& name, const TwipsRect& at)
 {
-    auto* link = new kit::LinkLabel(this, name, QStringLiteral("Literaturquellen"), at, dialogFont(false, true),
-                                           [] { kit::HilfeseiteOeffnen(QStringLiteral("literatur.html")); },
-                                           false);
+    auto* link = new kit::LinkLabel(
+        this, name, QStringLiteral("Literaturquellen"), at, dialogFont(false, true),
+        [] { kit::HilfeseiteOeffnen(QStringLiteral("literatur.html")); }, false);
     link->setToolTip(kHilfeTooltip);
     link->setCursor(kLinkZeiger);
     return link;

@@ -117,8 +117,8 @@ struct SettingsDialogDesign {
     bool okIsDefault;            // Enter presses OK
     bool hasApply;               // the dialog has "Übernehmen"
     bool sizable;                // sizable border with minimise and maximise buttons
-    kit::TwipsRect ok;    // places of the three buttons
-    kit::TwipsRect apply; // unused without "Übernehmen"
+    kit::TwipsRect ok;           // places of the three buttons
+    kit::TwipsRect apply;        // unused without "Übernehmen"
     kit::TwipsRect cancel;
 };
 
@@ -240,8 +240,8 @@ protected:
     void statusKfAnzeigen() const;
 
     // ---- Controls at their twip rectangles, named -------------------------------------------
-    QLabel* label(const QString& name, const QString& text, const kit::TwipsRect& at,
-                  int32_t colour = 0x00000000, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+    QLabel* label(const QString& name, const QString& text, const kit::TwipsRect& at, int32_t colour = 0x00000000,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
     QCheckBox* checkBox(const QString& name, const QString& caption, const kit::TwipsRect& at);
     QLineEdit* textBox(const QString& name, const kit::TwipsRect& at,
                        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
@@ -262,8 +262,7 @@ protected:
     // program's colour chooser (sheet::FarbeWaehlen) and shows the colour it returns in the
     // swatch. Nothing is stored before OK.
     std::pair<QLineEdit*, QPushButton*> colourSwatch(const QString& swatchName, const QString& buttonName,
-                                                     const kit::TwipsRect& swatchAt,
-                                                     const kit::TwipsRect& buttonAt);
+                                                     const kit::TwipsRect& swatchAt, const kit::TwipsRect& buttonAt);
 
     // ---- Links -------------------------------------------------------------------------------
     // "Hilfe öffnen": opens the help page (program folder, "Hilfe/files/", page); lights up.
