@@ -294,7 +294,7 @@ private:
     void eingabenAbgelehnt(const QList<Ablehnung>& abgelehnt);
 
     SettingsDialogServices services_;
-    QList<QLabel*> hoverLabels_; // link labels that light up (mainwindow::LinkLabel)
+    QList<QLabel*> hoverLabels_; // link labels that light up (kit::LinkLabel)
     QWidget* seite_ = nullptr;             // the scrolled page of the controls, where there is one
     QScrollArea* scrollArea_ = nullptr;
     bool okIsDefault_ = false;
