@@ -5,7 +5,7 @@
 // build installs.
 #include "program_window_fixture.h"
 
-#include "gui/mainwindow/help_links.h"
+#include "gui/kit/help_links.h"
 #include "gui/mainwindow/program_services.h"
 #include "platform/shell_service.h"
 #include "worktable/file_dialog.h"

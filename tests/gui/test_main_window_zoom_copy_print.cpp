@@ -84,7 +84,7 @@ protected:
 // Pixels of the picture for a point in twips of it (15 twips per pixel at 96 dpi).
 QPoint punkt(double x, double y)
 {
-    return QPoint(mainwindow::twipsToPixels(x), mainwindow::twipsToPixels(y));
+    return QPoint(kit::twipsToPixels(x), kit::twipsToPixels(y));
 }
 
 } // namespace

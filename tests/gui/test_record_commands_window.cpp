@@ -29,9 +29,9 @@
 
 namespace {
 
+using kit::TwipsRect;
 using mainwindow::FGeheZuDSNr;
 using mainwindow::HMaske;
-using mainwindow::TwipsRect;
 
 class RecordWindow : public maintest::MainWindowTest {
 protected:
@@ -163,13 +163,13 @@ TEST_F(RecordWindow, GoToWindowTakesATypedNumber)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gehe zu Datensatznummer"));
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(dialog->size(), QSize(mainwindow::twipsToPixels(5172), mainwindow::twipsToPixels(1092)));
+    EXPECT_EQ(dialog->size(), QSize(kit::twipsToPixels(5172), kit::twipsToPixels(1092)));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Eingabe Datensatznummer"));
-    EXPECT_EQ(mainwindow::twipsGeometry(dialog->Label1), (TwipsRect{120, 360, 2295, 255}));
-    EXPECT_EQ(mainwindow::twipsGeometry(dialog->DsNr), (TwipsRect{2400, 360, 1092, 288}));
-    EXPECT_EQ(mainwindow::twipsGeometry(dialog->OKButton), (TwipsRect{3840, 120, 1215, 375}));
-    EXPECT_EQ(mainwindow::twipsGeometry(dialog->CancelButton), (TwipsRect{3840, 600, 1215, 375}));
+    EXPECT_EQ(kit::twipsGeometry(dialog->Label1), (TwipsRect{120, 360, 2295, 255}));
+    EXPECT_EQ(kit::twipsGeometry(dialog->DsNr), (TwipsRect{2400, 360, 1092, 288}));
+    EXPECT_EQ(kit::twipsGeometry(dialog->OKButton), (TwipsRect{3840, 120, 1215, 375}));
+    EXPECT_EQ(kit::twipsGeometry(dialog->CancelButton), (TwipsRect{3840, 600, 1215, 375}));
     EXPECT_EQ(dialog->OKButton->text(), QStringLiteral("OK"));
     EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("Abbrechen"));
     EXPECT_TRUE(dialog->OKButton->isDefault());
