@@ -9,6 +9,7 @@
 #include "gui/mainwindow/program_services.h"
 #include "platform/shell_service.h"
 #include "worktable/file_dialog.h"
+#include "support/window_wait.h"
 
 #include <QAction>
 #include <QDialog>
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 
 
@@ -45,7 +45,8 @@ protected:
             answering_ << dialog;
             shown << dialog->objectName();
             QPointer<QDialog> d(dialog);
-            QTimer::singleShot(0, this, [this, d] {
+            testsupport::runInEventLoop(
+                [this, d] {
                 if (!d)
                     return;
                 for (QLabel* link : d->findChildren<QLabel*>()) {
@@ -61,7 +62,8 @@ protected:
                 if (d)
                     d->reject();
                 answering_.removeAll(d.data());
-            });
+            },
+                this);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
 
@@ -39,7 +38,7 @@ protected:
     // Runs `answer` on the next modal dialog once it is shown, and notes its name and owner.
     void whenShown(const std::function<void(QDialog&)>& answer)
     {
-        QTimer::singleShot(0, [this, answer] {
+        testsupport::runInEventLoop([this, answer] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog) {
                 ADD_FAILURE() << "no dialog open";

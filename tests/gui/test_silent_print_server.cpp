@@ -8,12 +8,12 @@
 #include "sheet/page_settings.h"
 #include "sheet/page_setup.h"
 #include "sheet/print_server.h"
+#include "support/window_wait.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -136,7 +136,7 @@ TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServe
 
     // The window opens with empty lists and is cancelled while it waits.
     QString titel;
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
         if (fenster == nullptr)
             return;

@@ -249,7 +249,7 @@ TEST_F(RecordFiles, FailedWriteKeepsTheOldTargetAndSaysSoOnce)
 TEST_F(RecordFiles, RealFullDiskKeepsTheOldTarget)
 {
     // Room for 25 records: the old target holds 10, the new one would need 20 more.
-    SILTAVO_SMALL_TMPFS(disk, 25 * kRecordSize);
+    SILTAVO_SMALL_TMPFS(disk, qint64{25} * kRecordSize);
     const QString source = folder.file("src.SLV");
     const QString target = disk.file("dst.SLV");
     writeFile(source, numberedRecords(20, "r"));
