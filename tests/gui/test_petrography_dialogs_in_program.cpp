@@ -52,11 +52,11 @@ protected:
 
     // A key in the main window, made active first as the user's click would; `answer` works on
     // the dialog the key opens.
-    void key(Qt::Key k, std::function<void(QDialog&)> answer)
+    void key(Qt::Key k, const std::function<void(QDialog&)>& answer)
     {
         window->activateWindow();
         ASSERT_TRUE(testsupport::becomesActive(window.get()));
-        whenShown(std::move(answer));
+        whenShown(answer);
         QTest::keyClick(window.get(), k);
     }
 
