@@ -47,22 +47,23 @@ protected:
             QPointer<QDialog> d(dialog);
             testsupport::runInEventLoop(
                 [this, d] {
-                if (!d)
-                    return;
-                for (QLabel* link : d->findChildren<QLabel*>()) {
-                    if (link->text() != QStringLiteral("Hilfe öffnen") && link->text() != QStringLiteral("Literaturquellen"))
-                        continue;
-                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
-                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
-                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-                    QCoreApplication::sendEvent(link, &press);
-                    QCoreApplication::sendEvent(link, &release);
-                }
-                if (d)
-                    d->reject();
-                answering_.removeAll(d.data());
-            },
+                    if (!d)
+                        return;
+                    for (QLabel* link : d->findChildren<QLabel*>()) {
+                        if (link->text() != QStringLiteral("Hilfe öffnen")
+                            && link->text() != QStringLiteral("Literaturquellen"))
+                            continue;
+                        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(link, &press);
+                        QCoreApplication::sendEvent(link, &release);
+                    }
+                    if (d)
+                        d->reject();
+                    answering_.removeAll(d.data());
+                },
                 this);
         }
         return QObject::eventFilter(watched, event);
