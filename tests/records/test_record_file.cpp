@@ -525,7 +525,8 @@ TEST_F(RecordFiles, BatchMovesManyRecordsPerSystemCall)
     EXPECT_EQ(whole, 2);
     EXPECT_TRUE(fromBytes(bytes.data()) == recordNamed(4, "b4"));
     EXPECT_TRUE(fromBytes(bytes.data() + kRecordSize) == recordNamed(5, "b5"));
-    EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t{2} * kRecordSize, bytes.end(), [](char b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bytes.begin() + std::ptrdiff_t{2} * kRecordSize, bytes.end(), [](char b) { return b == 0; }));
 
     // While a batch is open, gathered writes reach the file only when it moves on or ends;
     // closing the file hands them over too.
