@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs clang-tidy over the sources of the program, the benchmarks
-# and the fuzz targets, fuzzes the readers of outside bytes and runs every test.
+# UndefinedBehaviorSanitizer, runs clang-tidy over the sources of the program, the tests, the
+# benchmarks and the fuzz targets, fuzzes the readers of outside bytes and runs every test.
 # Each thing is built once: the tests with the sanitizers (GCC), the program and the benchmarks
 # optimised (GCC), the fuzz targets with Clang; the Clang compile of everything else is the one
 # clang-tidy makes of every file (scripts/tidy.sh).
@@ -27,7 +27,7 @@ cmake --build "$build" -j "$(nproc)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DSILTAVO_BENCH=ON \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-bench -j "$(nproc)"
-# The analysers over src/, bench/ and fuzz/, through the compile commands of the Clang
+# The analysers over src/, tests/, bench/ and fuzz/, through the compile commands of the Clang
 # build folder (configured only: clang-tidy parses every file with Clang, and Clang's errors and
 # warnings are findings, so nothing only GCC accepts comes in): every finding is an error. The
 # tests run all the same, so that every verdict is seen.

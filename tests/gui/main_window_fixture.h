@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 #include <initializer_list>
 
@@ -203,7 +202,7 @@ protected:
     // Runs `answer` on the next modal dialog once it is shown.
     static void whenShown(const std::function<void(QDialog&)>& answer)
     {
-        QTimer::singleShot(0, [answer] {
+        testsupport::runInEventLoop([answer] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);

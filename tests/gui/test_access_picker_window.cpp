@@ -18,6 +18,7 @@
 #include "support/temp_program_folder.h"
 #include "exchange/access_import.h"
 #include "support/window_pictures.h"
+#include "support/window_wait.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -201,7 +202,7 @@ TEST(AccessPickerWindow, ShownModallyUntilClosed)
     FakeHandlers handlers;
     AccessPickerWindow picker;  // the program's modal show
     bool sawIt = false;
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->objectName() == QStringLiteral("FAccTabs") && top->isVisible()) {
                 auto* w = static_cast<FAccTabs*>(top);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include "gui/mainwindow/progress_window.h"
@@ -105,7 +104,7 @@ TEST_F(MainWindowTest, NoticeClosesOnEnterThroughItsOkButtonAndOnEscOnlyWithoutF
         EXPECT_EQ(notice.windowTitle(), QStringLiteral("NRV-Siltavo 1.6.17"));
         EXPECT_EQ(notice.size(), QSize(499, 298));  // 7488 x 4476 twips
         EXPECT_TRUE(notice.OK->isDefault());
-        QTimer::singleShot(0, [] {
+        testsupport::runInEventLoop([] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_NE(modal, nullptr);
             QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -177,7 +176,7 @@ TEST_F(Ausgabe, PageSetupAndPrintOpenTheirWindow)
         messages.messages.clear();
         QString titel;
         // The window is modal: it is read and cancelled while it waits.
-        QTimer::singleShot(0, [&] {
+        testsupport::runInEventLoop([&] {
             auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
             if (fenster == nullptr)
                 return;

@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 
 #include <optional>
@@ -324,7 +323,7 @@ TEST_F(RecordWindow, QtFileDialogShowsTheFilterListAndAddsTheDefaultExtension)
 
     // The real dialog: a name typed without an extension comes back with it.
     mainwindow::QtFileDialogService real;
-    QTimer::singleShot(0, [this] {
+    testsupport::runInEventLoop([this] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->setDirectory(folder.path());
@@ -349,7 +348,7 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
     // Enter on the initial "*.SLV": the list is filtered, the dialog stays; then the type CSV and
     // the name "ergebnis".
     bool stayedOpen = false;
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->setDirectory(folder.path());
@@ -373,7 +372,7 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
     EXPECT_TRUE(stayedOpen);
 
     // A name with another ending gets the chosen type's extension.
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->setDirectory(folder.path());
@@ -393,7 +392,7 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
     }
     worktable::DateifilterBilden(1, QStringLiteral("CSV"), p);
     bool refused = false;
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -401,7 +400,7 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         name->setText(QStringLiteral("fehlt.csv"));
         // The dialog says so in a message box of its own, closed here.
-        QTimer::singleShot(0, [&] {
+        testsupport::runInEventLoop([&] {
             QWidget* box = QApplication::activeModalWidget();
             refused = box != dialog && qobject_cast<QMessageBox*>(box) != nullptr;
             if (box && box != dialog)
@@ -437,7 +436,7 @@ TEST_F(RecordWindow, MessageBoxesKeepTheirDefaultButtons)
     platform::QtMessageService service;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTimer::singleShot(0, [&c] {
+        testsupport::runInEventLoop([&c] {
             QWidget* box = QApplication::activeModalWidget();
             ASSERT_TRUE(qobject_cast<QMessageBox*>(box));
             QTest::keyClick(box, c.key);

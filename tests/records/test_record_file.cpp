@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include <fcntl.h>
@@ -335,7 +336,7 @@ TEST_F(RecordFiles, FailedWriteKeepsTheOldTargetAndSaysSoOnce)
 TEST_F(RecordFiles, RealFullDiskKeepsTheOldTarget)
 {
     // Room for 25 records: the old target holds 10, the new one would need 20 more.
-    SILTAVO_SMALL_TMPFS(disk, 25 * kRecordSize);
+    SILTAVO_SMALL_TMPFS(disk, qint64{25} * kRecordSize);
     const QString source = folder.file("src.SLV");
     const QString target = disk.file("dst.SLV");
     writeFile(source, numberedRecords(20, "r"));
@@ -610,7 +611,8 @@ TEST_F(RecordFiles, BatchMovesManyRecordsPerSystemCall)
     EXPECT_EQ(whole, 2);
     EXPECT_TRUE(fromBytes(bytes.data()) == recordNamed(4, "b4"));
     EXPECT_TRUE(fromBytes(bytes.data() + kRecordSize) == recordNamed(5, "b5"));
-    EXPECT_TRUE(std::all_of(bytes.begin() + 2 * kRecordSize, bytes.end(), [](char b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bytes.begin() + std::ptrdiff_t{2} * kRecordSize, bytes.end(), [](char b) { return b == 0; }));
 
     // While a batch is open, gathered writes reach the file only when it moves on or ends;
     // closing the file hands them over too.
