@@ -44,18 +44,27 @@ bool copyToOwnFile(const QString& path, const struct stat& named, QString* error
         ::close(fd);
         return true; // replaced meanwhile: look again
     }
+    // Only the data regions are read and written: a hole of a sparse file stays a hole, so the copy
+    // takes no more room and time than the file's data. The size comes last (skip over the
+    // trailing hole).
     SafeFileWriter copy(path, LinkedTarget::Replace);
     bool ok = copy.open();
     std::vector<char> chunk(1 << 20);
-    for (qint64 at = 0; ok && at < opened.st_size;) {
-        const qint64 n = std::min<qint64>(qint64(chunk.size()), opened.st_size - at);
-        if (!posix::readAllAt(fd, chunk.data(), n, at)) {
-            const int code = errno != 0 ? errno : EIO;
-            ::close(fd);
-            return fail(code, error);
+    const qint64 size = opened.st_size;
+    for (qint64 at = 0; ok && at < size;) {
+        const qint64 data = posix::nextData(fd, at, size);
+        const qint64 hole = posix::nextHole(fd, data, size);
+        ok = copy.skip(data - at);
+        for (at = data; ok && at < hole;) {
+            const qint64 n = std::min<qint64>(qint64(chunk.size()), hole - at);
+            if (!posix::readAllAt(fd, chunk.data(), n, at)) {
+                const int code = errno != 0 ? errno : EIO;
+                ::close(fd);
+                return fail(code, error);
+            }
+            ok = copy.write(chunk.data(), n);
+            at += n;
         }
-        ok = copy.write(chunk.data(), n);
-        at += n;
     }
     ::close(fd);
     if (ok && copy.commit())
@@ -63,10 +72,7 @@ bool copyToOwnFile(const QString& path, const struct stat& named, QString* error
     const QString reason = copy.errorString();
     if (reason == systemErrorText(ENOSPC) || reason == systemErrorText(EDQUOT)) {
         if (error)
-            *error = QStringLiteral("Der Datenträger ist voll: Die Datei %1 hat einen zweiten Namen (eine harte "
-                                    "Verknüpfung) und muss vor dem Schreiben als eigene Datei kopiert werden; "
-                                    "bitte schaffen Sie auf dem Datenträger Platz.")
-                         .arg(path);
+            *error = secondNameDiskFullText(path);
         errno = ENOSPC;
         return false;
     }
@@ -77,6 +83,14 @@ bool copyToOwnFile(const QString& path, const struct stat& named, QString* error
 }
 
 } // namespace
+
+QString secondNameDiskFullText(const QString& path)
+{
+    return QStringLiteral("Der Datenträger ist voll: Die Datei %1 hat einen zweiten Namen (eine harte Verknüpfung), "
+                          "der ihren Inhalt behält, und muss vor dem Schreiben als eigene Datei kopiert werden; "
+                          "bitte schaffen Sie auf dem Datenträger Platz.")
+        .arg(path);
+}
 
 bool claimOwnFile(const QString& path, QString* error, SecondName secondName)
 {

@@ -8,7 +8,8 @@
 //   copy of its own before it is written (through platform::SafeFileWriter, beside it and
 //   renamed into place), so that the other name keeps its bytes. A file whose content is thrown
 //   away anyway loses only its name instead (no copy), and one that is only read is read as it
-//   is (the copy waits until it is written).
+//   is (the copy waits until it is written). The copy keeps the holes of a sparse file: it takes
+//   the room of the file's data, not of its size.
 // - A folder, a named pipe, a device or a socket under the name is left alone and refused.
 #include <QString>
 #include <QtGlobal>
@@ -30,8 +31,12 @@ enum class SecondName {
 // Makes `path` ready to be opened as the program's own file (see above): afterwards the name is
 // free or a regular file of one name (with SecondName::Keep: a regular file). False with *error
 // (German, as systemErrorText gives it) and errno set when it cannot be made so; a copy that
-// finds the disk full says so, naming the file, with errno ENOSPC.
+// finds the disk full says so (secondNameDiskFullText), with errno ENOSPC.
 bool claimOwnFile(const QString& path, QString* error = nullptr, SecondName secondName = SecondName::Copy);
+
+// The reason of a hard-linked file `path` whose copy of its own finds the disk full: it names the
+// file, says that the other name keeps its bytes and that room must be made on the disk.
+QString secondNameDiskFullText(const QString& path);
 
 enum class OwnFileOpen {
     ReadWrite,       // an existing file

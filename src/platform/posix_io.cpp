@@ -1,5 +1,6 @@
 #include "platform/posix_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -68,6 +69,26 @@ bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
     if (!ok && errno == 0)
         errno = EIO;
     return ok;
+}
+
+qint64 nextData(int fd, qint64 offset, qint64 size)
+{
+    if (offset >= size)
+        return size;
+    const off_t next = ::lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
+    if (next >= 0)
+        return std::min<qint64>(static_cast<qint64>(next), size);
+    // No data after `offset` (ENXIO): the rest is a hole. Other errors: no knowledge.
+    return errno == ENXIO ? size : offset;
+}
+
+qint64 nextHole(int fd, qint64 offset, qint64 size)
+{
+    if (offset >= size)
+        return size;
+    const off_t next = ::lseek(fd, static_cast<off_t>(offset), SEEK_HOLE);
+    // A hole at `offset` itself would end no data region: the data then goes on to the end.
+    return next > offset ? std::min<qint64>(static_cast<qint64>(next), size) : size;
 }
 
 qint64 readSmallFile(const char* path, char* data, qint64 size)

@@ -13,6 +13,14 @@ bool readAllAt(int fd, char* data, qint64 size, qint64 offset);
 bool writeAll(int fd, const char* data, qint64 size);
 bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset);
 
+// The data regions of a file of `size` bytes open as `fd` (a sparse file has holes between them,
+// which hold zeros and take no room): the first offset >= `offset` where the file may hold other
+// bytes than zeros (SEEK_DATA), and the first offset > `offset` where a hole begins (SEEK_HOLE;
+// the end of the file counts as one). Both are at most `size`. Where the file system cannot tell,
+// every byte counts as data: nextData gives `offset` and nextHole `size`.
+qint64 nextData(int fd, qint64 offset, qint64 size);
+qint64 nextHole(int fd, qint64 offset, qint64 size);
+
 // Reads the file at `path` from its start into `data`, at most `size` bytes: the one way the
 // program reads the small files of /proc, whose size the system does not tell beforehand. The
 // count read (fewer than `size` at the end of the file), or -1 (errno set) when the file cannot be

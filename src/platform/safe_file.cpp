@@ -344,6 +344,21 @@ bool SafeFileWriter::write(const char* data, qint64 size)
     return true;
 }
 
+bool SafeFileWriter::skip(qint64 size)
+{
+    if (fd_ < 0)
+        return fail(error_.isEmpty() ? systemErrorText(EBADF) : error_);
+    if (size <= 0)
+        return true;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0)
+        return fail(systemErrorText(errno));
+    const off_t end = at + static_cast<off_t>(size);
+    if (::ftruncate(fd_, end) != 0 || ::lseek(fd_, end, SEEK_SET) != end)
+        return fail(systemErrorText(errno));
+    return true;
+}
+
 bool SafeFileWriter::commit()
 {
     if (fd_ < 0)
@@ -477,13 +492,7 @@ bool RegularFileReader::readAt(qint64 offset, char* data, qint64 size)
 
 qint64 RegularFileReader::nextData(qint64 offset) const
 {
-    if (fd_ < 0 || offset >= size_)
-        return size_;
-    const off_t next = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
-    if (next >= 0)
-        return std::min<qint64>(static_cast<qint64>(next), size_);
-    // No data after `offset` (ENXIO): the rest is a hole. Other errors: no knowledge.
-    return errno == ENXIO ? size_ : offset;
+    return fd_ < 0 ? size_ : posix::nextData(fd_, offset, size_);
 }
 
 } // namespace platform

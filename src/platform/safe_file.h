@@ -50,6 +50,9 @@ public:
     // Appends bytes; a partial write is continued, a failing one fails the whole file.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Appends `size` zero bytes as a hole: the file grows (ftruncate) without taking room where
+    // the file system keeps holes, and the next write goes after it.
+    bool skip(qint64 size);
     // Syncs and closes the scratch file and renames it over the target. After a failure of any
     // step before, or of this one, the target is untouched and the scratch file is gone. Once
     // the target is in place, scratch files of the same target that an earlier writer left

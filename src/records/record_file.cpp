@@ -27,6 +27,7 @@ bool RecordFile::open(const QString& path, Mode mode)
 {
     close();
     writeError_ = 0;
+    openError_ = 0;
     error_.clear();
     path_ = path;
     // Unbuffered: every record goes straight to the operating system, so another reader of
@@ -41,13 +42,17 @@ bool RecordFile::open(const QString& path, Mode mode)
     int fd = -1;
     if (writing) {
         fd = platform::openOwnFile(path, platform::OwnFileOpen::ReadWriteCreate, &error_);
+        if (fd < 0)
+            openError_ = errno;
     } else {
         fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
         struct stat info { };
-        if (fd < 0)
-            error_ = platform::systemErrorText(errno);
-        else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-                 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (fd < 0) {
+            openError_ = errno;
+            error_ = platform::systemErrorText(openError_);
+        } else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+                   || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            openError_ = S_ISDIR(info.st_mode) ? EISDIR : platform::kNotARegularFile;
             error_ = S_ISDIR(info.st_mode) ? platform::systemErrorText(EISDIR)
                                            : QStringLiteral("Das ist keine gewöhnliche Datei.");
             ::close(fd);
@@ -57,6 +62,7 @@ bool RecordFile::open(const QString& path, Mode mode)
     if (fd < 0)
         return false;
     if (!file_.open(fd, flags, QFileDevice::AutoCloseHandle)) {
+        openError_ = EIO;
         error_ = platform::systemErrorText(file_.errorString());
         ::close(fd);
         return false;
@@ -274,10 +280,17 @@ QString KompaktierungsDateiPfad()
     return work.left(work.size() - 4) + QStringLiteral("_Z1.TMP");
 }
 
-QString workFileFailureMessage(const QString& path, const QString& reason)
+QString workFileFailureMessage(const QString& path, const QString& reason, int code)
 {
     const QChar cr('\r');
-    return QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:") + cr + path + cr + reason + cr
+    const QString failure = QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:") + cr + path + cr + reason;
+    // A full disk is mended by room on it, not by removing the file: a reason that says so
+    // already (the copy of a hard-linked work file) stands alone.
+    if (code == ENOSPC || code == EDQUOT)
+        return reason == platform::systemErrorText(code)
+                   ? failure + cr + QStringLiteral("Bitte schaffen Sie auf dem Datenträger Platz.")
+                   : failure;
+    return failure + cr
            + QStringLiteral("NRV-Siltavo braucht sie als gewöhnliche Datei. Bitte entfernen Sie, was unter "
                             "diesem Namen liegt (einen Ordner oder eine andere Art von Datei), oder starten "
                             "Sie das Programm aus einem anderen Ordner.");
@@ -289,7 +302,7 @@ bool ArbeitsdateiOeffnen()
     if (workFile().isOpen() && workFile().path() == path)
         return true;
     if (!workFile().open(path)) {
-        platform::messageService().show(workFileFailureMessage(path, workFile().errorString()), zustand().ProgrammTitel,
+        platform::messageService().show(workFileFailureMessage(path, workFile().errorString(), workFile().openError()), zustand().ProgrammTitel,
                                         platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
                                         platform::MessageAnswer::Ok);
         return false;

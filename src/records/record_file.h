@@ -25,6 +25,9 @@ public:
     QString path() const { return path_; }
     // Why the last open() failed, in German words (platform::systemErrorText).
     QString errorString() const { return error_; }
+    // The system's error number of the last failed open (ENOSPC: the disk is full); 0 after a
+    // successful one.
+    int openError() const { return openError_; }
 
     // Number of whole records; a trailing part shorter than one record is not a record.
     int32_t count() const;
@@ -82,6 +85,7 @@ private:
     qint64 size_ = 0; // bytes in the file, kept here so that reads and writes need no stat call
     int batchDepth_ = 0;
     int writeError_ = 0;
+    int openError_ = 0;
     int32_t batchLast_ = 0;
     // The fetched block of a batch: records blockFirst_ ... blockFirst_ + blockCount_ - 1 as
     // file bytes, of which records dirtyFirst_ ... dirtyLast_ were written and wait (none when
@@ -104,8 +108,10 @@ QString KompaktierungsDateiPfad();
 // Opens the work file (a missing file is created). Returns true when it is open; when it cannot
 // be opened, says so once in a message box (workFileFailureMessage) and returns false.
 bool ArbeitsdateiOeffnen();
-// The one message for a work file that cannot be opened: the file, the cause and the remedy.
-QString workFileFailureMessage(const QString& path, const QString& reason);
+// The one message for a work file that cannot be opened: the file, the cause (`reason`, for the
+// system's error number `code`) and the remedy. A full disk (ENOSPC, EDQUOT) has its own remedy,
+// room on the disk; any other cause, that of something else lying under the name.
+QString workFileFailureMessage(const QString& path, const QString& reason, int code);
 // Closes the work file when it is open; closing twice is harmless.
 void ArbeitsdateiSchliessen();
 bool ArbeitsdateiOffen();

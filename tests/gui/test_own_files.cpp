@@ -11,6 +11,8 @@
 #include "settings/settings_file.h"
 #include "support/file_bytes.h"
 #include "support/named_pipe.h"
+#include "support/small_tmpfs.h"
+#include "platform/program_folder.h"
 #include "platform/file_lock.h"
 #include "worktable/record_commands.h"
 #include "worktable/table_state.h"
@@ -270,6 +272,97 @@ TEST_F(OwnFiles, AFolderWithoutLocksGetsItsDatabaseOrOneMessage)
         for (const char* english : kEnglish)
             EXPECT_FALSE(text.contains(QLatin1String(english), Qt::CaseInsensitive)) << english;
         EXPECT_FALSE(QFileInfo::exists(database));
+    }
+}
+
+// The first bytes of a file (a sparse work file of 3 GB is not read whole).
+QByteArray headOf(const QString& path, qint64 size)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(size) : QByteArray("<missing>");
+}
+
+// A program folder copied with hard links (`cp -al A B`) whose leftover work file has a second
+// name, started in B on a nearly full disk. Where the work file's own copy cannot be made there
+// (its data does not fit with the program's least room beside it), the start ends before any
+// window with one message: the file, the full disk and its second name, and the one remedy, room.
+// Where it fits (less data, or a sparse file whose size is far larger than its data) the start
+// goes on and rescues the records. Either way the other name keeps its bytes.
+TEST_F(OwnFiles, AHardLinkedWorkFileWhoseCopyCannotFitEndsTheStartWithOneMessage)
+{
+    struct Case {
+        const char* what;
+        int records;
+        qint64 sparseSize; // 0: as the records make it
+        bool starts;
+    };
+    const Case cases[] = {
+        {"5.5 MB of records, 3 MB free", 600, 0, false},
+        {"0.9 MB of records, 3 MB free", 100, 0, true},
+        {"3 records in a 3 GB sparse file, 3 MB free", 3, qint64(3) << 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SILTAVO_SMALL_TMPFS(drive, 16 << 20);
+        struct Back {
+            QString folder;
+            ~Back()
+            {
+                worktable::workTable().close();
+                records::ArbeitsdateiSchliessen();
+                platform::setProgramFolder(folder);
+                settings::ProgrammInitialisieren();
+            }
+        } back{folder.path()};
+        ASSERT_TRUE(QDir().mkpath(drive.file(QStringLiteral("A"))));
+        ASSERT_TRUE(QDir().mkpath(drive.file(QStringLiteral("B"))));
+        const QString original = drive.file(QStringLiteral("A/~Siltavo.TMP"));
+        const QString work = drive.file(QStringLiteral("B/~Siltavo.TMP"));
+        QList<records::ProbenDatensatz> list;
+        for (int n = 1; n <= c.records; ++n)
+            list << sampleRecord(n, QStringLiteral("GWM %1").arg(n));
+        maintest::writeRecordFile(original, list);
+        if (c.sparseSize > 0) {
+            ASSERT_TRUE(QFile::resize(original, c.sparseSize));
+        }
+        ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(work).constData()), 0);
+        const QByteArray before = headOf(original, qint64(c.records) * records::kRecordSize);
+        const qint64 size = QFileInfo(original).size();
+        ASSERT_TRUE(drive.fillUp(QStringLiteral("voll.bin"), 3 << 20));
+        platform::setProgramFolder(drive.file(QStringLiteral("B")));
+        settings::ProgrammInitialisieren();
+        messages.messages.clear();
+
+        window = startProgram();
+        EXPECT_EQ(window != nullptr, c.starts);
+        for (const auto& m : messages.messages) {
+            for (const char* english : kEnglish)
+                EXPECT_FALSE(m.text.contains(QLatin1String(english), Qt::CaseInsensitive)) << m.text.toStdString();
+        }
+        if (!c.starts) {
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_EQ(messages.messages[0].text,
+                      QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:\r") + work
+                          + QStringLiteral("\rDer Datenträger ist voll: Die Datei ") + work
+                          + QStringLiteral(" hat einen zweiten Namen (eine harte Verknüpfung), der ihren Inhalt "
+                                           "behält, und muss vor dem Schreiben als eigene Datei kopiert werden; "
+                                           "bitte schaffen Sie auf dem Datenträger Platz."));
+            EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+            // Nothing was touched: both names still name the one file, and nothing was rescued.
+            EXPECT_EQ(QFileInfo(work).size(), size);
+            EXPECT_FALSE(QFileInfo::exists(drive.file(QStringLiteral("B/~Siltavo.RSM"))));
+        } else {
+            // The records were rescued; the window takes new ones.
+            for (const auto& m : messages.messages) {
+                EXPECT_FALSE(m.text.contains(QStringLiteral("kann nicht"))) << m.text.toStdString();
+            }
+            EXPECT_EQ(maintest::recordNames(drive.file(QStringLiteral("B/~Siltavo.RSM"))).size(), c.records);
+            records::ProbenPuffer() = sampleRecord(1, QStringLiteral("neu"));
+            EXPECT_TRUE(records::DatensatzSchreiben(1));
+            window.reset();
+        }
+        EXPECT_EQ(headOf(original, qint64(c.records) * records::kRecordSize), before);
+        EXPECT_EQ(QFileInfo(original).size(), size);
     }
 }
 

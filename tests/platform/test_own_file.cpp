@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -189,6 +190,76 @@ TEST(OwnFile, AHardLinkedFileIsDroppedOrKeptWithoutACopy)
         EXPECT_EQ(opened.st_ino == lstatOf(other).st_ino, c.nameStays);
         ::close(fd);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+// A hard-linked sparse file becomes a file of its own with the same holes: the copy takes the
+// room of the data alone (on a 4 MB disk a file of 3 GB size fits as long as its data does), has
+// the same size and the same bytes where the data lies, whether a hole comes first, between the
+// data, last, or is the whole file.
+TEST(OwnFile, ACopyOfASparseFileKeepsItsHoles)
+{
+    constexpr qint64 kGB = qint64(1) << 30;
+    struct Region {
+        qint64 at;
+        QByteArray bytes;
+    };
+    struct Case {
+        const char* what;
+        qint64 size;
+        std::vector<Region> data;
+    };
+    const QByteArray page(4096, 'a');
+    const QByteArray odd = QByteArray(100, 'b') + QByteArray(9062, 'c'); // one record, not page-sized
+    const Case cases[] = {
+        {"data, then a hole to the end", 3 * kGB, {{0, page + page + page}}},
+        {"a hole, then data at the end", 3 * kGB, {{3 * kGB - 4096, page}}},
+        {"data between holes, not on page bounds", 3 * kGB, {{5000, odd}, {kGB + 123, odd}, {2 * kGB, page}}},
+        {"a hole alone", 3 * kGB, {}},
+        {"data without holes", 200 * 1024, {{0, QByteArray(200 * 1024, 'd')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SILTAVO_SMALL_TMPFS(disk, 4 << 20);
+        const QString name = disk.file(QStringLiteral("~Siltavo.TMP"));
+        const QString other = disk.file(QStringLiteral("Sicherung.TMP"));
+        const QByteArray nativeOther = QFile::encodeName(other);
+        const int fd = ::open(nativeOther.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, c.size), 0);
+        for (const Region& r : c.data)
+            ASSERT_EQ(::pwrite(fd, r.bytes.constData(), size_t(r.bytes.size()), r.at), r.bytes.size());
+        ::close(fd);
+        ASSERT_EQ(::link(nativeOther.constData(), QFile::encodeName(name).constData()), 0);
+        const struct stat before = lstatOf(other);
+
+        QString reason;
+        ASSERT_TRUE(claimOwnFile(name, &reason)) << reason.toStdString();
+        const struct stat copy = lstatOf(name);
+        EXPECT_NE(copy.st_ino, before.st_ino);
+        EXPECT_EQ(copy.st_nlink, 1u);
+        EXPECT_EQ(copy.st_size, c.size);
+        EXPECT_EQ(copy.st_blocks, before.st_blocks); // no more room than the data's
+        const int in = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+        ASSERT_GE(in, 0);
+        for (const Region& r : c.data) {
+            QByteArray read(r.bytes.size(), '\0');
+            ASSERT_EQ(::pread(in, read.data(), size_t(read.size()), r.at), read.size());
+            EXPECT_EQ(read, r.bytes) << r.at;
+        }
+        // Zeros before the first region and after the last.
+        char edge[2] = {1, 1};
+        EXPECT_EQ(::pread(in, edge, 1, 0), 1);
+        EXPECT_EQ(::pread(in, edge + 1, 1, c.size - 1), 1);
+        ::close(in);
+        const bool dataFirst = !c.data.empty() && c.data.front().at == 0;
+        const bool dataLast = !c.data.empty() && c.data.back().at + c.data.back().bytes.size() == c.size;
+        EXPECT_EQ(edge[0], dataFirst ? c.data.front().bytes.front() : '\0');
+        EXPECT_EQ(edge[1], dataLast ? c.data.back().bytes.back() : '\0');
+        // The other name keeps its file.
+        EXPECT_EQ(lstatOf(other).st_ino, before.st_ino);
+        EXPECT_EQ(lstatOf(other).st_nlink, 1u);
+        EXPECT_EQ(lstatOf(other).st_size, c.size);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "support/temp_program_folder.h"
 
 #include "platform/message_service.h"
+#include "platform/own_file.h"
+#include "platform/program_folder.h"
 #include "platform/safe_file.h"
 #include "support/named_pipe.h"
 #include "support/small_tmpfs.h"
@@ -517,6 +519,40 @@ TEST_F(RecordFiles, WorkFileThatCannotBeOpenedIsReported)
                   + QStringLiteral("\rDas ist ein Ordner, keine Datei.\rNRV-Siltavo braucht sie als gewöhnliche "
                                    "Datei. Bitte entfernen Sie, was unter diesem Namen liegt (einen Ordner oder eine "
                                    "andere Art von Datei), oder starten Sie das Programm aus einem anderen Ordner."));
+}
+
+// A work file whose cause of failure has a remedy of its own (a full disk) gets that remedy
+// alone, not the advice to remove what lies under the name: a hard-linked work file whose copy
+// finds the disk full (a folder copied with `cp -al` on a nearly full disk), and a plain full
+// disk, which gets the remedy added.
+TEST_F(RecordFiles, AWorkFileOnAFullDiskAsksForRoomOnly)
+{
+    SILTAVO_SMALL_TMPFS(disk, 1 << 20);
+    platform::RecordingMessageService fake;
+    platform::ScopedMessageService scope(fake);
+    struct Back {
+        QString folder;
+        ~Back() { platform::setProgramFolder(folder); }
+    } back{folder.path()};
+    ASSERT_TRUE(QDir().mkpath(disk.file("B")));
+    platform::setProgramFolder(disk.file("B"));
+    const QString work = ArbeitsdateiPfad();
+    const QString other = disk.file("~Siltavo.TMP");
+    writeFile(other, numberedRecords(70, "r")); // 641 KB: its copy does not fit beside it
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(work).constData()), 0);
+    const QByteArray before = fileBytes(other);
+
+    EXPECT_FALSE(ArbeitsdateiOeffnen());
+    ASSERT_EQ(fake.messages.size(), 1);
+    EXPECT_EQ(fake.messages[0].text, QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:\r") + work
+                                         + QStringLiteral("\r") + platform::secondNameDiskFullText(work));
+    EXPECT_FALSE(fake.messages[0].text.contains(QStringLiteral("entfernen")));
+    EXPECT_EQ(fileBytes(other), before);
+    EXPECT_EQ(fileBytes(work), before);
+
+    EXPECT_EQ(workFileFailureMessage(work, platform::systemErrorText(ENOSPC), ENOSPC),
+              QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:\r") + work
+                  + QStringLiteral("\rDer Datenträger ist voll.\rBitte schaffen Sie auf dem Datenträger Platz."));
 }
 
 TEST_F(RecordFiles, FilePaths)

@@ -117,13 +117,20 @@ bool folderWritable(const QString& folder)
 // begins with pages of 64 KB and a journal of the same size.
 constexpr qint64 kMinimumRoom = qint64(1) << 20;
 
-bool folderFull(const QString& folder)
+// The room the file system of `folder` gives this user, in bytes; -1 when it cannot be told.
+qint64 freeRoom(const QString& folder)
 {
     struct statvfs info {};
     if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
-        return false;   // cannot tell: the writes will say it
+        return -1;
     const qint64 unit = info.f_frsize != 0 ? qint64(info.f_frsize) : qint64(info.f_bsize);
-    return qint64(info.f_bavail) * unit < kMinimumRoom;
+    return qint64(info.f_bavail) * unit;
+}
+
+bool folderFull(const QString& folder)
+{
+    const qint64 room = freeRoom(folder);
+    return room >= 0 && room < kMinimumRoom; // cannot tell: the writes will say it
 }
 
 void sayFolderReadOnly()
@@ -587,19 +594,33 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
 bool workFileCanBeHad()
 {
     const QString work = records::ArbeitsdateiPfad();
+    const QString folder = platform::programFolder();
     QString reason;
     // Whether it can be opened for writing; a file with a second name is not copied for that.
     const int fd = platform::openOwnFile(work, platform::OwnFileOpen::ReadWrite, &reason, platform::SecondName::Keep);
     if (fd >= 0) {
+        struct stat info { };
+        const bool secondName = ::fstat(fd, &info) == 0 && info.st_nlink > 1;
         ::close(fd);
+        // A work file with a second name becomes a file of its own when it is opened for writing
+        // (unless the rescue into the resume file takes its records first): the copy takes the
+        // room of the file's data (its allocated blocks; a hole takes none), and the program's
+        // other files need their least room beside it. Without that room the start ends here,
+        // before a window that could take no record.
+        const qint64 room = secondName ? freeRoom(folder) : -1;
+        if (room >= 0 && room < qint64(info.st_blocks) * 512 + kMinimumRoom) {
+            sayStartProblem(records::workFileFailureMessage(work, platform::secondNameDiskFullText(work), ENOSPC));
+            return false;
+        }
         return true;
     }
-    if (errno == ENOENT)
+    const int code = errno;
+    if (code == ENOENT)
         return true; // the load creates it
-    if (errno == EROFS || !folderWritable(platform::programFolder()))
+    if (code == EROFS || !folderWritable(folder))
         sayFolderReadOnly();
     else
-        sayStartProblem(records::workFileFailureMessage(work, reason));
+        sayStartProblem(records::workFileFailureMessage(work, reason, code));
     return false;
 }
 
