@@ -302,9 +302,9 @@ bool ArbeitsdateiOeffnen()
     if (workFile().isOpen() && workFile().path() == path)
         return true;
     if (!workFile().open(path)) {
-        platform::messageService().show(workFileFailureMessage(path, workFile().errorString(), workFile().openError()), zustand().ProgrammTitel,
-                                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
-                                        platform::MessageAnswer::Ok);
+        platform::messageService().show(workFileFailureMessage(path, workFile().errorString(), workFile().openError()),
+                                        zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
+                                        platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
         return false;
     }
     zustand().ArbeitsdateiNr = 1;

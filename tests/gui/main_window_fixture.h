@@ -6,6 +6,7 @@
 #include "gui/mainwindow/program_services.h"
 #include "gui/kit/twips.h"
 #include "platform/message_service.h"
+#include "platform/program_folder.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "settings/initialisation.h"
@@ -14,6 +15,7 @@
 #include "support/window_wait.h"
 #include "worktable/file_dialog.h"
 #include "worktable/window_services.h"
+#include "worktable/work_table.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +29,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -118,6 +121,29 @@ inline records::ProbenDatensatz sampleRecord(int32_t nr, const QString& name, in
     r.Petrographie.set(QStringLiteral("mS, fs, g'"));
     return r;
 }
+
+// The program folder is `path` (a small disk of a test) while the object lives; afterwards the
+// work table and the work file are closed and `back` is the program folder again.
+class ProgramFolderElsewhere {
+public:
+    ProgramFolderElsewhere(const QString& path, QString back) : back_(std::move(back))
+    {
+        platform::setProgramFolder(path);
+        settings::ProgrammInitialisieren();
+    }
+    ~ProgramFolderElsewhere()
+    {
+        worktable::workTable().close();
+        records::ArbeitsdateiSchliessen();
+        platform::setProgramFolder(back_);
+        settings::ProgrammInitialisieren();
+    }
+    ProgramFolderElsewhere(const ProgramFolderElsewhere&) = delete;
+    ProgramFolderElsewhere& operator=(const ProgramFolderElsewhere&) = delete;
+
+private:
+    QString back_;
+};
 
 // Writes records into a record file (a missing file is created).
 inline void writeRecordFile(const QString& path, const QList<records::ProbenDatensatz>& list)

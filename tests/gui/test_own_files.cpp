@@ -12,7 +12,6 @@
 #include "support/file_bytes.h"
 #include "support/named_pipe.h"
 #include "support/small_tmpfs.h"
-#include "platform/program_folder.h"
 #include "platform/file_lock.h"
 #include "worktable/record_commands.h"
 #include "worktable/table_state.h"
@@ -304,16 +303,6 @@ TEST_F(OwnFiles, AHardLinkedWorkFileWhoseCopyCannotFitEndsTheStartWithOneMessage
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SILTAVO_SMALL_TMPFS(drive, 16 << 20);
-        struct Back {
-            QString folder;
-            ~Back()
-            {
-                worktable::workTable().close();
-                records::ArbeitsdateiSchliessen();
-                platform::setProgramFolder(folder);
-                settings::ProgrammInitialisieren();
-            }
-        } back{folder.path()};
         ASSERT_TRUE(QDir().mkpath(drive.file(QStringLiteral("A"))));
         ASSERT_TRUE(QDir().mkpath(drive.file(QStringLiteral("B"))));
         const QString original = drive.file(QStringLiteral("A/~Siltavo.TMP"));
@@ -329,8 +318,7 @@ TEST_F(OwnFiles, AHardLinkedWorkFileWhoseCopyCannotFitEndsTheStartWithOneMessage
         const QByteArray before = headOf(original, qint64(c.records) * records::kRecordSize);
         const qint64 size = QFileInfo(original).size();
         ASSERT_TRUE(drive.fillUp(QStringLiteral("voll.bin"), 3 << 20));
-        platform::setProgramFolder(drive.file(QStringLiteral("B")));
-        settings::ProgrammInitialisieren();
+        const maintest::ProgramFolderElsewhere copied(drive.file(QStringLiteral("B")), folder.path());
         messages.messages.clear();
 
         window = startProgram();

@@ -408,18 +408,7 @@ TEST_F(KeptRecords, AFullProgramFolderEndsTheStartWithOneMessage)
 TEST_F(KeptRecords, AnEndOnAFullDiskKeepsTheRecordsAndTheNextStartSaysWhatHappened)
 {
     SILTAVO_SMALL_TMPFS(drive, 8 << 20);
-    struct Back {
-        QString folder;
-        ~Back()
-        {
-            worktable::workTable().close();
-            records::ArbeitsdateiSchliessen();
-            platform::setProgramFolder(folder);
-            settings::ProgrammInitialisieren();
-        }
-    } back{folder.path()};
-    platform::setProgramFolder(drive.path());
-    settings::ProgrammInitialisieren();
+    const maintest::ProgramFolderElsewhere onTheDrive(drive.path(), folder.path());
     window = startProgram();
     ASSERT_NE(window, nullptr);
     window->setProgramEnd([this] { ++programEnds; });

@@ -88,11 +88,12 @@ void sayStartProblem(const QString& text);
 
 // Whether the work file "~Siltavo.TMP" can be opened for the run (it need not exist): a link
 // under its name is removed on the way, and a hard-linked one is left as it is (it becomes a
-// file of its own when it is opened for writing; platform/own_file.h). When it cannot (a folder, a named pipe or a device under its name, a
-// file this user may not write), one message names the file, the cause and the remedy, and the
-// start ends, as it does for a read-only folder. So it does for a work file with a second name
-// whose copy of its own would not fit on the disk (its allocated blocks and the program's least
-// room against the free room): the message says the disk is full and asks for room.
+// file of its own when it is opened for writing; platform/own_file.h). When it cannot (a folder,
+// a named pipe or a device under its name, a file this user may not write), one message names
+// the file, the cause and the remedy, and the start ends, as it does for a read-only folder. So
+// it does for a work file with a second name whose copy of its own would not fit on the disk (its
+// allocated blocks and the program's least room against the free room): the message says the
+// disk is full and asks for room.
 bool workFileCanBeHad();
 
 // Removes what earlier runs left of the program's own scratch files in the program folder:
