@@ -216,7 +216,7 @@ TEST(OwnFile, ACopyOfASparseFileKeepsItsHoles)
         {"a hole, then data at the end", 3 * kGB, {{3 * kGB - 4096, page}}},
         {"data between holes, not on page bounds", 3 * kGB, {{5000, odd}, {kGB + 123, odd}, {2 * kGB, page}}},
         {"a hole alone", 3 * kGB, {}},
-        {"data without holes", 200 * 1024, {{0, QByteArray(200 * 1024, 'd')}}},
+        {"data without holes", qint64{200} * 1024, {{0, QByteArray(qsizetype{200} * 1024, 'd')}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,7 +272,7 @@ TEST(OwnFile, ACopyOnAFullDiskSaysTheDiskIsFull)
         GTEST_SKIP() << disk.reason();
     const QString name = disk.path() + QStringLiteral("/~Siltavo.TMP");
     const QString other = disk.path() + QStringLiteral("/Sicherung.TMP");
-    const QByteArray bytes(600 * 1024, 'x');
+    const QByteArray bytes(qsizetype{600} * 1024, 'x');
     putFile(other, bytes);
     ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0);
     QString reason;

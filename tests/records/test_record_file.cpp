@@ -197,7 +197,7 @@ TEST_F(RecordFiles, AppendKeepsTheTargetAroundTheNewRecords)
         writeFile(renumbered, {recordNamed(c.running + 1, "x"), recordNamed(c.running + 2, "y")});
         const qint64 front = qint64(c.running) * kRecordSize;
         const QByteArray expected = old.left(front) + QByteArray(std::max<qint64>(front - old.size(), 0), '\0')
-                                    + fileBytes(renumbered) + old.mid(front + 2 * kRecordSize);
+                                    + fileBytes(renumbered) + old.mid(front + qint64{2} * kRecordSize);
         zustand().AnzahlDatensaetze = c.running;
 
         ASSERT_TRUE(DatensaetzeKopieren(source, target, -1));
