@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build-clang}
 shift || true
-folders=(src bench fuzz)
+folders=(src bench fuzz tests)
 
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
 if [ -z "$tidy" ]; then
