@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs clang-tidy over the sources of the program, the benchmarks
-# and the fuzz targets, fuzzes the readers of outside bytes and runs every test.
+# UndefinedBehaviorSanitizer, runs clang-tidy over the sources of the program, the tests, the
+# benchmarks and the fuzz targets, fuzzes the readers of outside bytes and runs every test.
 # Each thing is built once: the tests with the sanitizers (GCC), the program and the benchmarks
 # optimised (GCC), the fuzz targets with Clang; the Clang compile of everything else is the one
 # clang-tidy makes of every file (scripts/tidy.sh).

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the checks of .clang-tidy (at the root) over every file of src/, bench/
-# and fuzz/ in the compile commands of the Clang build, several files at once. tests/ is not
-# among them yet: its files pass the checks only in part, and with the static analyser a test
-# file costs about a minute of processor time, three times a program file (named test files can
-# be checked all the same, as arguments). The checks
+# Runs clang-tidy with the checks of .clang-tidy (at the root) over every file of src/, tests/,
+# bench/ and fuzz/ in the compile commands of the Clang build, several files at once. The tests
+# take the root's checks less the few that tests/.clang-tidy turns off for test code, each with
+# its reason. The checks
 # include Clang's own diagnostics (clang-diagnostic-*): clang-tidy parses every file with Clang
 # and the flags of the build, so a file Clang does not compile, or a warning of -Wall -Wextra
 # under Clang, is a finding too. Every finding is an error: the script lists them, counts them
@@ -21,7 +20,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build-clang}
 shift || true
-folders=(src bench fuzz tests)
+folders=(src tests bench fuzz)
 
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
 if [ -z "$tidy" ]; then

@@ -3,7 +3,7 @@
 // browser, web addresses, mail links. Windows ask through this interface; the program installs
 // the Qt implementation (gui/platform/qt_shell_service.h), tests install the recording fake.
 // Whether the desktop took the document is told back, so that a failure can be named in a
-// message (gui/mainwindow/help_links.h does that for every help page, web address and mail link).
+// message (gui/kit/help_links.h does that for every help page, web address and mail link).
 #include "platform/service_slot.h"
 
 #include <QString>

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -376,124 +377,132 @@ bool copyRange(platform::RegularFileReader& old, qint64 from, qint64 to, platfor
     return true;
 }
 
-} // namespace
-
-bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append, LeereQuelle leer,
-                         KopierFehler* fehler)
+// The program's own files are read only under their own names, as they are written.
+bool isOwnRecordFile(const QString& path)
 {
-    // One failure, shown or handed to the caller.
-    const auto failure = [fehler](const QString& text, const QString& reason) {
-        if (fehler)
-            *fehler = KopierFehler{text, reason};
-        else
-            showCopyFailure(text);
+    return samePath(path, ArbeitsdateiPfad()) || samePath(path, WiederaufnahmeDateiPfad())
+           || samePath(path, KompaktierungsDateiPfad());
+}
+
+// A file that cannot be read: the message and its reason.
+KopierFehler readFailure(const QString& path, const QString& reason)
+{
+    return KopierFehler{readFailureMessage(path, reason), reason};
+}
+
+// Bytes [from, to) of the old target into the new one (copyRange); a failure to read the old
+// target is named in `failure`, a failure to write is the writer's.
+bool copyFromOldTarget(platform::RegularFileReader& old, const QString& target, qint64 from, qint64 to,
+                       platform::SafeFileWriter& out, KopierFehler& failure)
+{
+    QString error;
+    if (copyRange(old, from, to, out, &error))
+        return true;
+    if (!error.isEmpty())
+        failure = readFailure(target, error);
+    return false;
+}
+
+// Appending keeps the target's first `kept` bytes in front (a shorter target gets empty
+// records up to there); `old` is the target opened for reading, when there is one.
+bool keepTargetFront(platform::RegularFileReader& old, const QString& target, qint64 kept,
+                     platform::SafeFileWriter& out, KopierFehler& failure)
+{
+    if (QFileInfo::exists(target) && !old.open(target)) {
+        failure = readFailure(target, old.errorString());
         return false;
-    };
-    // The program's own files are read only under their own names, as they are written.
-    const auto ownFile = [](const QString& path) {
-        return samePath(path, ArbeitsdateiPfad()) || samePath(path, WiederaufnahmeDateiPfad())
-               || samePath(path, KompaktierungsDateiPfad());
-    };
-    platform::RegularFileReader in;
-    if (!in.open(source, ownFile(source) ? platform::LinkedFile::Refuse : platform::LinkedFile::Follow))
-        return failure(readFailureMessage(source, in.errorString()), in.errorString());
-
-    const bool appending = append == kTrue;
-    int32_t running = appending ? std::max<int32_t>(zustand().AnzahlDatensaetze, 0) : 0;
-
-    // The work file is closed while it is replaced and opened again afterwards.
-    const bool workFileInvolved = workFile().isOpen()
-                                  && (samePath(target, workFile().path())
-                                      || samePath(source, workFile().path()));
-    const QString workPath = workFile().path();
-    if (workFileInvolved)
-        workFile().close();
-
-    // The records go into a new file beside the target, which replaces the target only when
-    // it is complete and on the disk. The source is streamed: memory does not grow with it.
-    // The program's own files are never written through a link planted under their names.
-    platform::SafeFileWriter out(target, ownFile(target) ? platform::LinkedTarget::Replace
-                                                         : platform::LinkedTarget::WriteThrough);
-    QString readFailure; // set when a file to be read fails; else a failure is the writer's
-    QString readReason;  // its reason alone
-    bool ok = out.open();
-
-    // Appending keeps the target's first `running` records in front (a shorter target gets
-    // empty records up to there); records of the old target beyond them are overwritten by
-    // the new ones, as writing by number does, and any rest of it stays behind them.
-    platform::RegularFileReader old;
-    const qint64 kept = static_cast<qint64>(running) * kRecordSize;
-    if (ok && appending) {
-        if (QFileInfo::exists(target) && !old.open(target)) {
-            readReason = old.errorString();
-            readFailure = readFailureMessage(target, readReason);
-            ok = false;
-        }
-        QString error;
-        if (ok && !copyRange(old, 0, kept, out, &error)) {
-            if (!error.isEmpty()) {
-                readReason = error;
-                readFailure = readFailureMessage(target, error);
-            }
-            ok = false;
-        }
     }
+    return copyFromOldTarget(old, target, 0, kept, out, failure);
+}
 
-    const qint64 count = in.size() / kRecordSize; // a trailing part is not a record
-    qint64 copied = 0;
+// The live records of a chunk of `n` records move to its front, renumbered from `running` + 1;
+// the rest is dropped. `live` is how many there are. False when the numbers run out.
+bool gatherLiveRecords(char* chunk, qint64 n, int32_t& running, qint64& live)
+{
+    live = 0;
+    for (qint64 k = 0; k < n; ++k) {
+        const char* record = chunk + k * kRecordSize;
+        if (rawGeloescht(record) != 0 || rawNr(record) < 1)
+            continue;
+        if (running == std::numeric_limits<int32_t>::max())
+            return false;
+        char* place = chunk + live * kRecordSize;
+        if (place != record)
+            std::memcpy(place, record, kRecordSize);
+        qToLittleEndian<qint32>(++running, place);
+        ++live;
+    }
+    return true;
+}
+
+// The source's live records, renumbered, into the new target, a chunk at a time; `copied` counts
+// them. A trailing part of the source is not a record.
+bool copyLiveRecords(platform::RegularFileReader& in, const QString& source, platform::SafeFileWriter& out,
+                     int32_t& running, qint64& copied, KopierFehler& failure)
+{
+    const qint64 count = in.size() / kRecordSize;
     std::vector<char> chunk(static_cast<size_t>(kChunkRecords * kRecordSize));
-    for (qint64 i = 0; ok && i < count;) {
+    for (qint64 i = 0; i < count;) {
         // The holes of a sparse file hold only empty records: go on where data begins.
         i = std::max(i, in.nextData(i * kRecordSize) / kRecordSize);
         if (i >= count)
             break;
         const qint64 n = std::min(kChunkRecords, count - i);
         if (!in.readAt(i * kRecordSize, chunk.data(), n * kRecordSize)) {
-            readReason = in.errorString();
-            readFailure = readFailureMessage(source, readReason);
-            ok = false;
-            break;
+            failure = readFailure(source, in.errorString());
+            return false;
         }
-        // The live records of the chunk move to its front, renumbered; the rest is dropped.
         qint64 live = 0;
-        for (qint64 k = 0; k < n; ++k) {
-            const char* record = chunk.data() + k * kRecordSize;
-            if (rawGeloescht(record) != 0 || rawNr(record) < 1)
-                continue;
-            if (running == std::numeric_limits<int32_t>::max()) {
-                readReason = QStringLiteral("Zu viele Datensätze.");
-                readFailure = readFailureMessage(source, readReason);
-                ok = false;
-                break;
-            }
-            char* place = chunk.data() + live * kRecordSize;
-            if (place != record)
-                std::memcpy(place, record, kRecordSize);
-            qToLittleEndian<qint32>(++running, place);
-            ++live;
+        if (!gatherLiveRecords(chunk.data(), n, running, live)) {
+            failure = readFailure(source, QStringLiteral("Zu viele Datensätze."));
+            return false;
         }
-        if (ok && live > 0)
-            ok = out.write(chunk.data(), live * kRecordSize);
+        if (live > 0 && !out.write(chunk.data(), live * kRecordSize))
+            return false;
         copied += live;
         i += n;
     }
+    return true;
+}
 
-    if (ok && appending && old.size() > kept + copied * kRecordSize) {
-        QString error;
-        if (!copyRange(old, kept + copied * kRecordSize, old.size(), out, &error)) {
-            if (!error.isEmpty()) {
-                readReason = error;
-                readFailure = readFailureMessage(target, error);
-            }
-            ok = false;
-        }
-    }
+// A source without a live record, refused: the target stays as it is.
+KopierFehler emptySourceRefusal(const QString& source)
+{
+    const QString reason = QStringLiteral("Die Datei enthält keinen Datensatz.");
+    return KopierFehler{source + QChar('\r') + reason
+                            + QStringLiteral(" Es wurde nichts eingelesen; die Datensätze bleiben, wie sie sind."),
+                        reason};
+}
+
+// Writes the copy into a new file beside the target, which replaces the target only when it is
+// complete and on the disk; `running` is the number of the last record written. Nothing when it
+// succeeded, else what could not be read or written (the target is as it was).
+std::optional<KopierFehler> writeCopy(platform::RegularFileReader& in, const QString& source, const QString& target,
+                                      bool appending, LeereQuelle leer, int32_t& running)
+{
+    // The program's own files are never written through a link planted under their names.
+    platform::SafeFileWriter out(target, isOwnRecordFile(target) ? platform::LinkedTarget::Replace
+                                                                 : platform::LinkedTarget::WriteThrough);
+    KopierFehler failure; // set when a file to be read fails; else a failure is the writer's
+    bool ok = out.open();
+
+    // Appending keeps the target's first `running` records in front; records of the old target
+    // beyond them are overwritten by the new ones, as writing by number does, and any rest of it
+    // stays behind them.
+    platform::RegularFileReader old;
+    const qint64 kept = static_cast<qint64>(running) * kRecordSize;
+    if (ok && appending)
+        ok = keepTargetFront(old, target, kept, out, failure);
+    qint64 copied = 0;
+    if (ok)
+        ok = copyLiveRecords(in, source, out, running, copied, failure);
+    const qint64 rest = kept + copied * kRecordSize;
+    if (ok && appending && old.size() > rest)
+        ok = copyFromOldTarget(old, target, rest, old.size(), out, failure);
+
     const bool refused = ok && copied == 0 && leer == LeereQuelle::Ablehnen;
-    if (refused) {
-        readReason = QStringLiteral("Die Datei enthält keinen Datensatz.");
-        readFailure = source + QChar('\r') + readReason
-                      + QStringLiteral(" Es wurde nichts eingelesen; die Datensätze bleiben, wie sie sind.");
-    }
+    if (refused)
+        failure = emptySourceRefusal(source);
     if (ok && !refused)
         ok = out.commit();
     else
@@ -501,16 +510,49 @@ bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t a
     ok = ok && !refused;
     old.close();
 
+    if (ok)
+        return std::nullopt;
+    if (!failure.meldung.isEmpty())
+        return failure;
+    return KopierFehler{platform::writeFailureMessage(out), out.errorString()};
+}
+
+} // namespace
+
+bool DatensaetzeKopieren(const QString& source, const QString& target, int16_t append, LeereQuelle leer,
+                         KopierFehler* fehler)
+{
+    // One failure, shown or handed to the caller.
+    const auto fail = [fehler](const KopierFehler& failure) {
+        if (fehler)
+            *fehler = failure;
+        else
+            showCopyFailure(failure.meldung);
+        return false;
+    };
+    platform::RegularFileReader in;
+    if (!in.open(source, isOwnRecordFile(source) ? platform::LinkedFile::Refuse : platform::LinkedFile::Follow))
+        return fail(readFailure(source, in.errorString()));
+
+    const bool appending = append == kTrue;
+    int32_t running = appending ? std::max<int32_t>(zustand().AnzahlDatensaetze, 0) : 0;
+
+    // The work file is closed while it is replaced and opened again afterwards.
+    const bool workFileInvolved =
+        workFile().isOpen() && (samePath(target, workFile().path()) || samePath(source, workFile().path()));
+    const QString workPath = workFile().path();
+    if (workFileInvolved)
+        workFile().close();
+    // The source is streamed: memory does not grow with it.
+    const std::optional<KopierFehler> failure = writeCopy(in, source, target, appending, leer, running);
     if (workFileInvolved)
         workFile().open(workPath);
-    if (ok) {
+    if (!failure) {
         zustand().AnzahlDatensaetze = running;
         return true;
     }
     // One message: what could not be read or written; the target is as it was.
-    if (!readFailure.isEmpty())
-        return failure(readFailure, readReason);
-    return failure(platform::writeFailureMessage(out), out.errorString());
+    return fail(*failure);
 }
 
 int32_t LebendeDatensaetze(const QString& path)

@@ -125,7 +125,6 @@ TEST(GridSearch, PassingIsTheMarchsOwnAtEveryGridPoint)
 
 TEST(GridSearch, FirstAndLastMatchesAreThoseOfAWalkOverEveryPoint)
 {
-    // NOLINTNEXTLINE(cert-msc51-cpp): a fixed seed, so that every run checks the same points
     std::mt19937 rng(77u);
     for (const Fall& fall : kFaelle) {
         const Kornsummenkurve k = kurveAus(fall.f);

@@ -30,11 +30,13 @@ std::vector<Probe> marsch(const records::ProbenDatensatz& r, int v, float ende, 
         return {};
     std::vector<Probe> proben;
     float pVor = 0;
-    // NOLINTNEXTLINE(cert-flp30-c): the march goes from one point of the curve to the next, as the drawing does
-    for (float d = float(calc::KurvenAnfang(kurve)); d <= ende && pVor < abbruch; d = naechsterKurvenpunkt(d)) {
+    // The march goes from one point of the curve to the next, as the drawing does.
+    float d = float(calc::KurvenAnfang(kurve));
+    while (d <= ende && pVor < abbruch) {
         const float p = calc::siebdurchgangAmGitterpunkt(kurve, d);
         proben.push_back({d, p});
         pVor = p;
+        d = naechsterKurvenpunkt(d);
     }
     return proben;
 }
@@ -192,11 +194,13 @@ TEST(Kurvenmarsch, StepsAndMarkerWindows)
 {
     int schritte = 0;
     std::vector<float> markiert;
-    // NOLINTNEXTLINE(cert-flp30-c): the march goes from one point of the curve to the next, as the drawing does
-    for (float d = 0.001f; d <= 100.0f; d = naechsterKurvenpunkt(d)) {
+    // The march goes from one point of the curve to the next, as the drawing does.
+    float d = 0.001f;
+    while (d <= 100.0f) {
         ++schritte;
         if (imMarkenfenster(d))
             markiert.push_back(d);
+        d = naechsterKurvenpunkt(d);
     }
     EXPECT_EQ(schritte, 121);
     ASSERT_EQ(markiert.size(), 4u);
@@ -207,11 +211,13 @@ TEST(Kurvenmarsch, StepsAndMarkerWindows)
     // A march from 0.063 mm meets windows 2 to 6.
     std::vector<int> fenster;
     const float grenzen[][2] = {{0.06f, 0.064f}, {0.19f, 0.2f}, {0.62f, 0.64f}, {1.93f, 2.08f}, {6.1f, 6.5f}};
-    // NOLINTNEXTLINE(cert-flp30-c): the march goes from one point of the curve to the next, as the drawing does
-    for (float d = 0.063f; d <= 100.0f; d = naechsterKurvenpunkt(d))
+    d = 0.063f;
+    while (d <= 100.0f) {
         for (int w = 0; w < 5; ++w)
             if (imMarkenfenster(d) && d >= grenzen[w][0] && d <= grenzen[w][1])
                 fenster.push_back(w + 2);
+        d = naechsterKurvenpunkt(d);
+    }
     EXPECT_EQ(fenster, (std::vector<int>{2, 3, 4, 5, 6}));
 }
 

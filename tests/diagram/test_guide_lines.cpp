@@ -278,7 +278,7 @@ TEST_F(Hilfslinien, DValueGuideLines)
             // From 50 s left of the ordinate to the point, and down to 50 s below the abscissa.
             erwarteLinie(l[2 * qsizetype{i}], kX0 - 50, y, x, y);
             erwarteLinie(l[2 * qsizetype{i} + 1], x, y, x, kY0 + kH + 50);
-            EXPECT_EQ(l[2 * i].breite, 1);
+            EXPECT_EQ(l[2 * qsizetype{i}].breite, 1);
         }
     }
     // None of them on the linear abscissa or when switched off.

@@ -616,7 +616,6 @@ TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
             if (size > 0)
                 variants.push_back(original.left(size));
         }
-        // NOLINTNEXTLINE(cert-msc51-cpp): a fixed seed, so that every run checks the same damaged files
         std::mt19937 random(20241210u);
         for (int flips : {1, 4, 16, 64, 256}) {
             for (int round = 0; round < 3; ++round) {

@@ -1,10 +1,10 @@
 #pragma once
 // A main window for tests: a temporary program folder, recorded message boxes, services that
 // log every call, the notice answered at once, and the program's end counted instead of done.
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/program_services.h"
-#include "gui/mainwindow/twips.h"
+#include "gui/kit/twips.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 #include <initializer_list>
 
@@ -35,12 +34,12 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-namespace mainwindow {
+namespace kit {
 inline void PrintTo(const TwipsRect& r, std::ostream* os)
 {
     *os << r.left << ", " << r.top << "; " << r.width << " x " << r.height;
 }
-} // namespace mainwindow
+} // namespace kit
 
 namespace maintest {
 
@@ -203,7 +202,7 @@ protected:
     // Runs `answer` on the next modal dialog once it is shown.
     static void whenShown(const std::function<void(QDialog&)>& answer)
     {
-        QTimer::singleShot(0, [answer] {
+        testsupport::runInEventLoop([answer] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);
@@ -229,7 +228,7 @@ protected:
     }
 
     // Modal windows are recorded by name and answered at once, or by `onModal` when set.
-    mainwindow::ModalShow answerModal()
+    kit::ModalShow answerModal()
     {
         return [this](QDialog& dialog) {
             modals << dialog.objectName();

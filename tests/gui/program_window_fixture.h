@@ -114,7 +114,7 @@ inline int32_t statusColour(const mainwindow::HMaske& w, const char* name)
 {
     QWidget* c = statusControl(w, name);
     const QPalette::ColorRole role = qobject_cast<QLineEdit*>(c) ? QPalette::Text : QPalette::WindowText;
-    return mainwindow::bgrFromColour(c->palette().color(role));
+    return kit::bgrFromColour(c->palette().color(role));
 }
 
 class ProgramWindowTest : public ::testing::Test {

@@ -3,7 +3,7 @@
 // calls, a colour dialog that answers from a queue (a cancel when it is empty), and the main window's relayout and status
 // fields counted. A dialog is opened through its real opener; the test drives it with QTest while
 // it is shown "modally" (the modal show of the services hands it to the test).
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "platform/colour_dialog.h"
 #include "platform/message_service.h"
 #include "platform/shell_service.h"

@@ -7,7 +7,7 @@
 #include "gui/settings/diagram_dialog.h"
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
-#include "gui/settings/petrography_openers.h"
+#include "gui/petrography/petrography_openers.h"
 
 #include <vector>
 
@@ -24,8 +24,8 @@ inline std::vector<SettingsDialogOpener> settingsDialogOpeners(bool withFileType
 {
     using namespace settings::dialogs;
     std::vector<SettingsDialogOpener> openers{
-        {"FEinstellungenVorbehandlung", EinstellungenVorbehandlungZeigen},
-        {"FEinstellungenKomponentenerkennung", EinstellungenKomponentenerkennungZeigen},
+        {"FEinstellungenVorbehandlung", petrography::dialogs::EinstellungenVorbehandlungZeigen},
+        {"FEinstellungenKomponentenerkennung", petrography::dialogs::EinstellungenKomponentenerkennungZeigen},
         {"FEinstellungenBerechnung", EinstellungenBerechnungZeigen},
         {"FEinstellungenParameterberechnungen", EinstellungenParameterberechnungenZeigen},
         {"FEinstellungenKopfBeschriftung", EinstellungenKopfBeschriftungZeigen},

@@ -11,13 +11,14 @@
 #include "exchange/child_process.h"
 
 #include "calc/progress_service.h"
-#include "gui/mainwindow/twips.h"
+#include "gui/kit/twips.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "support/temp_program_folder.h"
 #include "exchange/access_import.h"
 #include "support/window_pictures.h"
+#include "support/window_wait.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -35,9 +36,9 @@
 
 namespace {
 
+using kit::TwipsRect;
 using mainwindow::AccessPickerWindow;
 using mainwindow::FAccTabs;
-using mainwindow::TwipsRect;
 
 // Handlers that note what the window hands them and answer from a table.
 class FakeHandlers : public exchange::AccessPickerHandlers {
@@ -85,7 +86,7 @@ TEST(AccessPickerWindow, ControlsAndTheirPlaces)
     FAccTabs w(nullptr, "/daten/Proben.mdb", kEntries, handlers);
     EXPECT_EQ(w.objectName(), QStringLiteral("FAccTabs"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tabellen und Felder auswählen"));
-    EXPECT_EQ(w.size(), QSize(mainwindow::twipsToPixels(7224), mainwindow::twipsToPixels(5676)));
+    EXPECT_EQ(w.size(), QSize(kit::twipsToPixels(7224), kit::twipsToPixels(5676)));
 
     struct Place {
         QWidget* control;
@@ -102,8 +103,8 @@ TEST(AccessPickerWindow, ControlsAndTheirPlaces)
     };
     for (const Place& p : places) {
         EXPECT_EQ(p.control->objectName(), QString::fromLatin1(p.name));
-        EXPECT_EQ(mainwindow::twipsGeometry(p.control), p.at) << p.name;
-        EXPECT_EQ(p.control->geometry(), mainwindow::twipsRectToPixels(p.at)) << p.name;
+        EXPECT_EQ(kit::twipsGeometry(p.control), p.at) << p.name;
+        EXPECT_EQ(p.control->geometry(), kit::twipsRectToPixels(p.at)) << p.name;
     }
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Tabelle / Abfrage:"));
     EXPECT_EQ(w.Label2->text(), QStringLiteral("Name1:"));
@@ -201,7 +202,7 @@ TEST(AccessPickerWindow, ShownModallyUntilClosed)
     FakeHandlers handlers;
     AccessPickerWindow picker;  // the program's modal show
     bool sawIt = false;
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->objectName() == QStringLiteral("FAccTabs") && top->isVisible()) {
                 auto* w = static_cast<FAccTabs*>(top);

@@ -1,6 +1,7 @@
 // Qt's own texts in German, as the program loads them at start: the buttons of a question box,
 // the key names of shortcuts, the colour chooser.
 #include "gui/platform/qt_message_service.h"
+#include "support/window_wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(GermanQtTexts, AQuestionBoxReadsJaNeinAbbrechen)
     QStringList buttons;
     QString defaultButton;
     // The box runs its own loop: read it once it is up, then answer with its Cancel button.
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         for (QAbstractButton* b : box->buttons())

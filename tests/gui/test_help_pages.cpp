@@ -3,7 +3,7 @@
 // and the links between them.
 #include "main_window_fixture.h"
 
-#include "gui/mainwindow/help_links.h"
+#include "gui/kit/help_links.h"
 #include "gui/mainwindow/program_services.h"
 #include "platform/shell_service.h"
 #include "records/program_state.h"
@@ -166,7 +166,7 @@ TEST(HelpPages, EveryPageTheProgramOpensIsInTheBuildAndEveryLinkBetweenThePagesR
 {
     const QDir folder(buildHelpFolder());
     ASSERT_TRUE(folder.exists()) << buildHelpFolder().toStdString();
-    for (const QString& page : mainwindow::hilfeseiten())
+    for (const QString& page : kit::hilfeseiten())
         EXPECT_TRUE(QFileInfo(folder.filePath(page)).isFile()) << page.toStdString();
 
     // Every href and src of every page: a local file of the folder (and, with "#name", an id of
@@ -176,7 +176,7 @@ TEST(HelpPages, EveryPageTheProgramOpensIsInTheBuildAndEveryLinkBetweenThePagesR
     QMap<QString, std::set<QString>> idsOf;
     QMap<QString, QStringList> referencesOf;
     const QStringList files = folder.entryList({"*.html"}, QDir::Files);
-    EXPECT_GE(files.size(), mainwindow::hilfeseiten().size());
+    EXPECT_GE(files.size(), kit::hilfeseiten().size());
     for (const QString& name : files) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -216,7 +216,7 @@ TEST(HelpPages, EveryPageTheProgramOpensIsInTheBuildAndEveryLinkBetweenThePagesR
                 queue << file;
         }
     }
-    for (const QString& page : mainwindow::hilfeseiten())
+    for (const QString& page : kit::hilfeseiten())
         EXPECT_TRUE(reached.count(page)) << page.toStdString() << " is not linked from the start page";
 }
 

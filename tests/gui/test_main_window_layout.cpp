@@ -19,10 +19,10 @@
 
 namespace {
 
-using mainwindow::HMaske;
-using mainwindow::TwipsRect;
-using mainwindow::twipsGeometry;
+using kit::twipsGeometry;
+using kit::TwipsRect;
 using maintest::MainWindowTest;
+using mainwindow::HMaske;
 
 struct Placed {
     const char* control;
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, FirstLayoutOfTheVerticalSplitAtTheDesignSize)
     EXPECT_EQ(hint.left, 12420);
     EXPECT_EQ(hint.top, 105);
     EXPECT_EQ(hint.left + hint.width, 13980 - 60);
-    EXPECT_GE(mainwindow::twipsToPixels(hint.height), w.AnzeigeFeldname->heightForWidth(w.AnzeigeFeldname->width()));
+    EXPECT_GE(kit::twipsToPixels(hint.height), w.AnzeigeFeldname->heightForWidth(w.AnzeigeFeldname->width()));
 }
 
 TEST_F(MainWindowTest, TheRecordLabelOfTheVerticalSplitStandsAboveThePictureNeverOverAnotherControl)
@@ -305,10 +305,10 @@ TEST_F(MainWindowTest, ASizeBelowTheLeastIsLaidOutForTheSizeTheWindowGetsBack)
             const int sicht = w.height() - w.menuBar()->height();
             EXPECT_GT(w.height(), hoehe) << "the window grew back";
             EXPECT_EQ(w.client->height(), sicht) << "the surface fills the window's view";
-            EXPECT_EQ(mainwindow::twipsToPixels(w.fensterHoehe() - mainwindow::kRahmenHoehe), sicht);
+            EXPECT_EQ(kit::twipsToPixels(w.fensterHoehe() - mainwindow::kRahmenHoehe), sicht);
             EXPECT_EQ(w.client->width(), w.width());
             expectSideBySideInsideTheWindow(w);
-            EXPECT_LT(mainwindow::twipsToPixels(w.Statuslinie->y1), sicht);
+            EXPECT_LT(kit::twipsToPixels(w.Statuslinie->y1), sicht);
         }
     }
 }
@@ -377,7 +377,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirTwipRectanglesInPixels)
 {
     HMaske& w = open();
     // 15 twips are one pixel at the offscreen screen's 96 dpi.
-    ASSERT_EQ(mainwindow::twipsPerPixel(), 15.0);
+    ASSERT_EQ(kit::twipsPerPixel(), 15.0);
     EXPECT_EQ(w.client->size(), QSize((14100 - 120) / 15, (10080 - 690) / 15));
     EXPECT_EQ(w.dbgTabelle->geometry(), QRect(8, 40, 915, 182));   // 120, 600; 13730 x 2732
     EXPECT_EQ(w.Grafik->geometry(), QRect(8, 278, 915, 301));      // 120, 4172; 13730 x 4508
@@ -388,7 +388,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirTwipRectanglesInPixels)
 
 QPoint pixels(double x, double y)
 {
-    return QPoint(mainwindow::twipsToPixels(x), mainwindow::twipsToPixels(y));
+    return QPoint(kit::twipsToPixels(x), kit::twipsToPixels(y));
 }
 
 TEST_F(MainWindowTest, PointerShowsTheSizingArrowExactlyOverTheBand)
@@ -425,11 +425,11 @@ TEST_F(MainWindowTest, PressAndReleaseWithoutMovingShowsTheGreyFrameAndLaysOutOn
     log.clear();
     QTest::mousePress(w.client, Qt::LeftButton, {}, pixels(4150, 5000));
     EXPECT_TRUE(w.FensterTeilerV->isVisible());
-    EXPECT_EQ(mainwindow::backColour(w.FensterTeilerV), 0x00808080);
+    EXPECT_EQ(kit::backColour(w.FensterTeilerV), 0x00808080);
     EXPECT_EQ(w.TeilerPosition[0], -9999);
     QTest::mouseRelease(w.client, Qt::LeftButton, {}, pixels(4150, 5000));
     EXPECT_FALSE(w.FensterTeilerV->isVisible());
-    EXPECT_NE(mainwindow::backColour(w.FensterTeilerV), 0x00808080);
+    EXPECT_NE(kit::backColour(w.FensterTeilerV), 0x00808080);
     EXPECT_EQ(w.TeilerPosition[0], 4080);
     EXPECT_EQ(log, (QStringList{"MauspunkteLoeschen", "BlattZeichnen 2"}));
 }
@@ -643,8 +643,8 @@ TEST_F(MainWindowTest, TheRecordLabelShowsTheNumberAndShortensALongNameAtItsEnd)
     const Case cases[] = {
         {"design size, split 2", 2, mainwindow::kHMaskeBreite, mainwindow::kHMaskeHoehe},
         {"design size, split 1", 1, mainwindow::kHMaskeBreite, mainwindow::kHMaskeHoehe},
-        {"1024 x 768, F11", 1, mainwindow::pixelsToTwips(1024), mainwindow::pixelsToTwips(768)},
-        {"1024 x 768, F12", 2, mainwindow::pixelsToTwips(1024), mainwindow::pixelsToTwips(768)},
+        {"1024 x 768, F11", 1, kit::pixelsToTwips(1024), kit::pixelsToTwips(768)},
+        {"1024 x 768, F12", 2, kit::pixelsToTwips(1024), kit::pixelsToTwips(768)},
     };
     auto* label = static_cast<mainwindow::RecordLabel*>(w.AnzeigeDatensatzNamePetro);
     for (const Case& c : cases) {

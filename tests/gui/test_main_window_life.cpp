@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include "gui/mainwindow/progress_window.h"
@@ -82,14 +81,14 @@ TEST_F(MainWindowTest, WelcomeClosesOnEnterOrEscButTheMainWindowComesAfterTheWai
 TEST_F(MainWindowTest, WelcomeWindowLooksAsDesigned)
 {
     records::zustand().HauptfensterTitel = QStringLiteral("NRV-Siltavo 1.6.17");
-    mainwindow::Willkommen w(nullptr, mainwindow::standardModalShow());
+    mainwindow::Willkommen w(nullptr, kit::standardModalShow());
     EXPECT_EQ(w.size(), QSize(662, 394));  // 9924 x 5916 twips
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w.Label8->text(), QStringLiteral("Willkommen - NRV-Siltavo 1.6.17"));
     EXPECT_EQ(w.Shape1->fillColour, 0x00D19543);
-    EXPECT_EQ(mainwindow::backColour(&w), 0x00FFFFFF);
-    EXPECT_EQ(mainwindow::foreColour(w.HInweis), 0x00000080);
-    EXPECT_EQ(mainwindow::twipsGeometry(w.OK), (mainwindow::TwipsRect{8400, 5280, 1212, 372}));
+    EXPECT_EQ(kit::backColour(&w), 0x00FFFFFF);
+    EXPECT_EQ(kit::foreColour(w.HInweis), 0x00000080);
+    EXPECT_EQ(kit::twipsGeometry(w.OK), (kit::TwipsRect{8400, 5280, 1212, 372}));
     EXPECT_FALSE(w.Image1->pixmap().isNull());
     EXPECT_FALSE(w.Image2->pixmap().isNull());
     w.show();
@@ -105,7 +104,7 @@ TEST_F(MainWindowTest, NoticeClosesOnEnterThroughItsOkButtonAndOnEscOnlyWithoutF
         EXPECT_EQ(notice.windowTitle(), QStringLiteral("NRV-Siltavo 1.6.17"));
         EXPECT_EQ(notice.size(), QSize(499, 298));  // 7488 x 4476 twips
         EXPECT_TRUE(notice.OK->isDefault());
-        QTimer::singleShot(0, [] {
+        testsupport::runInEventLoop([] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_NE(modal, nullptr);
             QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
@@ -169,7 +168,7 @@ TEST_F(MainWindowTest, LoadRunsItsStepsInOrderAndStartsWithTheInactiveEditor)
     EXPECT_TRUE(records::ArbeitsdateiOffen());
     EXPECT_TRUE(QFileInfo::exists(records::ArbeitsdateiPfad()));
     EXPECT_EQ(window->AnzeigeFeldname->text(), QStringLiteral("keine Datensatz erstellt"));
-    EXPECT_EQ(mainwindow::foreColour(window->AnzeigeFeldname), 0x000000FF);
+    EXPECT_EQ(kit::foreColour(window->AnzeigeFeldname), 0x000000FF);
     EXPECT_FALSE(window->EditBox->isEnabled());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("NRV-Siltavo 1.6.17"));
     // Showing the window lays it out and draws the sheet.
@@ -194,7 +193,7 @@ TEST_F(MainWindowTest, StoredStatusBarSplitAndViewAreAppliedAtLoad)
     EXPECT_TRUE(w.action(QStringLiteral("Menue_Datenausgabe"))->isChecked());
     EXPECT_TRUE(w.button(QStringLiteral("icon_db"))->isHidden());
     EXPECT_FALSE(w.button(QStringLiteral("icon_dia"))->isHidden());
-    EXPECT_EQ(mainwindow::twipsGeometry(w.Grafik).left, 4278);  // split 1
+    EXPECT_EQ(kit::twipsGeometry(w.Grafik).left, 4278); // split 1
 }
 
 // ---- End -------------------------------------------------------------------------------------

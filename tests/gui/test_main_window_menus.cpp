@@ -178,15 +178,15 @@ TEST_F(MainWindowTest, ToolbarHasItsEighteenButtonsAtTheirPlacesWithTooltipsAndP
     for (const Button& b : buttons) {
         QToolButton* button = w.button(QString::fromLatin1(b.name));
         ASSERT_NE(button, nullptr) << b.name;
-        EXPECT_EQ(mainwindow::twipsGeometry(button), (mainwindow::TwipsRect{b.left, 30, 500, 500})) << b.name;
+        EXPECT_EQ(kit::twipsGeometry(button), (kit::TwipsRect{b.left, 30, 500, 500})) << b.name;
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.tooltip)) << b.name;
         EXPECT_FALSE(button->icon().pixmap(24, 24).isNull()) << b.name;
-        EXPECT_EQ(mainwindow::backColour(button), 0x00FFFFFF) << b.name;
+        EXPECT_EQ(kit::backColour(button), 0x00FFFFFF) << b.name;
     }
     // The layout never moves them.
     w.setFenstergroesse(20000, 12000);
     w.HauptfensterAnordnen();
-    EXPECT_EQ(mainwindow::twipsGeometry(w.button(QStringLiteral("icon_no"))).left, 9830);
+    EXPECT_EQ(kit::twipsGeometry(w.button(QStringLiteral("icon_no"))).left, 9830);
 }
 
 // Key, and what the command runs (logged calls of the services, or the modal window shown).
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, FactorySettingsRestoreTheLookButLeaveTheSettingsFile)
     EXPECT_TRUE(w.action(QStringLiteral("MenueInfoleisteAn"))->isChecked());
     for (QWidget* c : w.statusControls)
         EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
-    EXPECT_EQ(mainwindow::twipsGeometry(w.Grafik).left, 120);  // laid out for split 2
+    EXPECT_EQ(kit::twipsGeometry(w.Grafik).left, 120); // laid out for split 2
     EXPECT_EQ(log, (QStringList{"StatusleisteAktualisieren", "MauspunkteLoeschen", "BlattZeichnen 2"}));
 
     // The file still holds the user's settings.
@@ -403,7 +403,7 @@ TEST_F(MainWindowTest, StatusBarControlsCarryTheirCaptionsAndTooltips)
     auto* label1 = qobject_cast<QLabel*>(w.statusControls[0]);
     EXPECT_EQ(label1->text(), QStringLiteral("Schlüssel:"));
     EXPECT_TRUE(label1->font().underline());
-    EXPECT_EQ(mainwindow::foreColour(label1), 0x00FF0000);
+    EXPECT_EQ(kit::foreColour(label1), 0x00FF0000);
     EXPECT_EQ(w.statusControls[10]->toolTip(),
               QStringLiteral("Wie wird mit Überschreitung der 100 % bei der Berechnung der "
                              "Komponentenanteile umgegangen? (Hotkey: F3)"));
@@ -415,10 +415,10 @@ TEST_F(MainWindowTest, StatusBarControlsCarryTheirCaptionsAndTooltips)
     calc::mainWindowService().setConversionMark(4, false);
     EXPECT_EQ(qobject_cast<QLineEdit*>(w.statusControls[1])->text(), QStringLiteral("Symbolschlüssel Geologie"));
     EXPECT_TRUE(w.statusControls[9]->font().strikeOut());
-    EXPECT_EQ(mainwindow::foreColour(w.statusControls[9]), 0x00808080);
+    EXPECT_EQ(kit::foreColour(w.statusControls[9]), 0x00808080);
     calc::mainWindowService().setConversionMark(4, true);
     EXPECT_FALSE(w.statusControls[9]->font().strikeOut());
-    EXPECT_EQ(mainwindow::foreColour(w.statusControls[9]), 0x00000000);
+    EXPECT_EQ(kit::foreColour(w.statusControls[9]), 0x00000000);
 }
 
 TEST_F(MainWindowTest, CaptionAndHourglass)

@@ -5,10 +5,11 @@
 // build installs.
 #include "program_window_fixture.h"
 
-#include "gui/mainwindow/help_links.h"
+#include "gui/kit/help_links.h"
 #include "gui/mainwindow/program_services.h"
 #include "platform/shell_service.h"
 #include "worktable/file_dialog.h"
+#include "support/window_wait.h"
 
 #include <QAction>
 #include <QDialog>
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 
 
@@ -45,23 +45,26 @@ protected:
             answering_ << dialog;
             shown << dialog->objectName();
             QPointer<QDialog> d(dialog);
-            QTimer::singleShot(0, this, [this, d] {
-                if (!d)
-                    return;
-                for (QLabel* link : d->findChildren<QLabel*>()) {
-                    if (link->text() != QStringLiteral("Hilfe öffnen") && link->text() != QStringLiteral("Literaturquellen"))
-                        continue;
-                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
-                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
-                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-                    QCoreApplication::sendEvent(link, &press);
-                    QCoreApplication::sendEvent(link, &release);
-                }
-                if (d)
-                    d->reject();
-                answering_.removeAll(d.data());
-            });
+            testsupport::runInEventLoop(
+                [this, d] {
+                    if (!d)
+                        return;
+                    for (QLabel* link : d->findChildren<QLabel*>()) {
+                        if (link->text() != QStringLiteral("Hilfe öffnen")
+                            && link->text() != QStringLiteral("Literaturquellen"))
+                            continue;
+                        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(link, &press);
+                        QCoreApplication::sendEvent(link, &release);
+                    }
+                    if (d)
+                        d->reject();
+                    answering_.removeAll(d.data());
+                },
+                this);
         }
         return QObject::eventFilter(watched, event);
     }

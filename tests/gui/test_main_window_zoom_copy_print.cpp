@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -84,7 +83,7 @@ protected:
 // Pixels of the picture for a point in twips of it (15 twips per pixel at 96 dpi).
 QPoint punkt(double x, double y)
 {
-    return QPoint(mainwindow::twipsToPixels(x), mainwindow::twipsToPixels(y));
+    return QPoint(kit::twipsToPixels(x), kit::twipsToPixels(y));
 }
 
 } // namespace
@@ -177,7 +176,7 @@ TEST_F(Ausgabe, PageSetupAndPrintOpenTheirWindow)
         messages.messages.clear();
         QString titel;
         // The window is modal: it is read and cancelled while it waits.
-        QTimer::singleShot(0, [&] {
+        testsupport::runInEventLoop([&] {
             auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
             if (fenster == nullptr)
                 return;

@@ -2,10 +2,10 @@
 // set it and one whose caller gives no title: never the executable's name.
 #include "gui/platform/qt_message_service.h"
 #include "records/program_state.h"
+#include "support/window_wait.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(MessageTitles, ABoxWithoutATitleOfItsOwnCarriesTheProgramsTitle)
             records::ProgrammzustandStandard();
         EXPECT_EQ(records::ProgrammTitel(), QStringLiteral("NRV-Siltavo 1.6.17"));
         QString gesehen;
-        QTimer::singleShot(0, [&gesehen] {
+        testsupport::runInEventLoop([&gesehen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             gesehen = box->windowTitle();

@@ -2,8 +2,8 @@
 // controls, choosing a printer, OK, Cancel, the help link; test printers answer the survey.
 #include "gui/mainwindow/page_setup_dialog.h"
 
-#include "gui/mainwindow/controls.h"
-#include "gui/mainwindow/twips.h"
+#include "gui/kit/controls.h"
+#include "gui/kit/twips.h"
 #include "sheet/page_setup.h"
 #include "sheet/printer_test_support.h"
 #include "sheet/screen_test_support.h"
@@ -64,7 +64,7 @@ TEST_F(Seitenfenster, PageSetupAndPrintModes)
     oeffnen(kModusSeiteEinrichten, [&](FSeiteneinrichtung& f) {
         EXPECT_EQ(f.windowTitle(), "Seite einrichten");
         EXPECT_FALSE(f.Kopien->isVisible());
-        EXPECT_EQ(mainwindow::twipsGeometry(f.Orientierung).width, 5412);
+        EXPECT_EQ(kit::twipsGeometry(f.Orientierung).width, 5412);
         EXPECT_TRUE(f.Option2->isChecked());
         EXPECT_EQ(f.Drucker->currentText(), "Büro");
         ASSERT_EQ(f.Drucker->count(), 2);
@@ -76,7 +76,7 @@ TEST_F(Seitenfenster, PageSetupAndPrintModes)
     oeffnen(kModusDrucken, [&](FSeiteneinrichtung& f) {
         EXPECT_EQ(f.windowTitle(), "Drucken");
         EXPECT_TRUE(f.Kopien->isVisible());
-        EXPECT_EQ(mainwindow::twipsGeometry(f.Orientierung).width, 3560);
+        EXPECT_EQ(kit::twipsGeometry(f.Orientierung).width, 3560);
         EXPECT_EQ(f.AnzKopien->text(), "1");
         EXPECT_TRUE(testsupport::savedPictureShows(f, ausgabeOrdner() + QStringLiteral("/print_window.png")));
     });
@@ -89,7 +89,7 @@ TEST_F(Seitenfenster, ControlsStandAtTheirPlaces)
     oeffnen(kModusDrucken, [&](FSeiteneinrichtung& f) {
         struct Case {
             QWidget* control;
-            mainwindow::TwipsRect rect;
+            kit::TwipsRect rect;
             QString text;
         };
         const Case cases[] = {
@@ -110,7 +110,7 @@ TEST_F(Seitenfenster, ControlsStandAtTheirPlaces)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.control->objectName().toStdString());
-            EXPECT_EQ(mainwindow::twipsGeometry(c.control), c.rect);
+            EXPECT_EQ(kit::twipsGeometry(c.control), c.rect);
             QString text;
             if (auto* box = qobject_cast<QGroupBox*>(c.control))
                 text = box->title();
@@ -124,7 +124,7 @@ TEST_F(Seitenfenster, ControlsStandAtTheirPlaces)
         }
         EXPECT_TRUE(f.OKButton->isDefault());
         EXPECT_EQ(f.link_hilfe_EinstSeite->toolTip(), "Hilfedatei im Browser öffnen.");
-        EXPECT_EQ(mainwindow::foreColour(f.link_hilfe_EinstSeite), 0x00FF0000);
+        EXPECT_EQ(kit::foreColour(f.link_hilfe_EinstSeite), 0x00FF0000);
         EXPECT_TRUE(f.link_hilfe_EinstSeite->font().underline());
     });
 }
@@ -195,10 +195,10 @@ TEST_F(Seitenfenster, TheHelpLink)
         oeffnen(modus, [&](FSeiteneinrichtung& f) {
             QLabel* link = f.link_hilfe_EinstSeite;
             QTest::mouseMove(link, QPoint(5, 5));
-            EXPECT_EQ(mainwindow::foreColour(link), 0x00FF8080);
+            EXPECT_EQ(kit::foreColour(link), 0x00FF8080);
             EXPECT_EQ(link->cursor().shape(), Qt::WhatsThisCursor);
             QTest::mouseMove(&f, QPoint(5, f.height() - 5));
-            EXPECT_EQ(mainwindow::foreColour(link), 0x00FF0000);
+            EXPECT_EQ(kit::foreColour(link), 0x00FF0000);
             QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
             // The link opens the page and leaves the window open.
             EXPECT_TRUE(f.isVisible());

@@ -6,7 +6,7 @@
 #include "gui/mainwindow/progress_window.h"
 #include "gui/petrography/component_rule_dialog.h"
 #include "gui/petrography/pretreatment_dialog.h"
-#include "gui/settings/petrography_openers.h"
+#include "gui/petrography/petrography_openers.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -97,10 +97,10 @@ TEST_F(PretreatmentDialog, FactoryKeyOneAndAStoredKeyOneOpenAlikeWithTheStoredGr
                 EXPECT_TRUE(d.I_min[r]->isReadOnly());
                 EXPECT_TRUE(d.I_max[r]->isReadOnly());
                 EXPECT_TRUE(d.K[r]->isReadOnly());
-                EXPECT_EQ(mainwindow::backColour(d.I_min[r]), kWeiss);
-                EXPECT_EQ(mainwindow::backColour(d.K[r]), kWeiss);
+                EXPECT_EQ(kit::backColour(d.I_min[r]), kWeiss);
+                EXPECT_EQ(kit::backColour(d.K[r]), kWeiss);
                 EXPECT_FALSE(struckThrough(d.side[r]));
-                EXPECT_EQ(mainwindow::foreColour(d.side[r]), kSchwarz);
+                EXPECT_EQ(kit::foreColour(d.side[r]), kSchwarz);
             }
             EXPECT_FALSE(d.Vorb_Konvertierung->isEnabled());
             EXPECT_EQ(d.Vorb_UmwandelnKies_HK_Text->text(),
@@ -108,11 +108,11 @@ TEST_F(PretreatmentDialog, FactoryKeyOneAndAStoredKeyOneOpenAlikeWithTheStoredGr
             // The factory switches: semicolon, gravel and sand on, coarse silt off, silt on.
             EXPECT_TRUE(d.Vorb_Semikolon->isChecked());
             EXPECT_TRUE(d.Vorb_Semikolon->isEnabled());
-            EXPECT_EQ(mainwindow::foreColour(d.Vorb_Semikolon_label), kSchwarz);
+            EXPECT_EQ(kit::foreColour(d.Vorb_Semikolon_label), kSchwarz);
             EXPECT_TRUE(d.Vorb_UmwandelnKies_HK->isChecked());
             EXPECT_FALSE(d.Vorb_UmwandelnGrobSchluff->isChecked());
             EXPECT_TRUE(d.Vorb_BerechnungSchluff->isChecked());
-            EXPECT_EQ(mainwindow::foreColour(d.Label1), kSchwarz);
+            EXPECT_EQ(kit::foreColour(d.Label1), kSchwarz);
             EXPECT_FALSE(d.Shape1->isVisible());
             EXPECT_FALSE(d.Shape2->isVisible());
             for (size_t i = 0; i < 6; ++i)
@@ -172,14 +172,14 @@ TEST_F(PretreatmentDialog, EachKeyStoredByTheDialogOpensWithItsLook)
             EXPECT_EQ(texts(d.K), c.marks);
             for (size_t r = 0; r < 5; ++r) {
                 SCOPED_TRACE(r + 1);
-                EXPECT_EQ(mainwindow::backColour(d.I_min[r]), c.rangeBack[r]);
-                EXPECT_EQ(mainwindow::backColour(d.I_max[r]), c.rangeBack[r]);
-                EXPECT_EQ(mainwindow::backColour(d.K[r]), c.markBack[r]);
+                EXPECT_EQ(kit::backColour(d.I_min[r]), c.rangeBack[r]);
+                EXPECT_EQ(kit::backColour(d.I_max[r]), c.rangeBack[r]);
+                EXPECT_EQ(kit::backColour(d.K[r]), c.markBack[r]);
                 EXPECT_EQ(d.I_min[r]->isReadOnly(), !c.rangesEditable);
                 EXPECT_EQ(d.I_max[r]->isReadOnly(), !c.rangesEditable);
                 EXPECT_TRUE(d.K[r]->isReadOnly());
                 EXPECT_EQ(struckThrough(d.side[r]), c.struck[r]);
-                EXPECT_EQ(mainwindow::foreColour(d.side[r]), c.struck[r] ? c.struckColour : kSchwarz);
+                EXPECT_EQ(kit::foreColour(d.side[r]), c.struck[r] ? c.struckColour : kSchwarz);
             }
             EXPECT_EQ(d.Vorb_Semikolon->isEnabled(), c.semicolonEnabled);
             EXPECT_FALSE(d.Vorb_Semikolon->isChecked());
@@ -234,7 +234,7 @@ TEST_F(PretreatmentDialog, TheStoredConversionSwitchSelectsKeyThreeWhenNeitherTh
     open([&](FEinstellungenVorbehandlung& d) {
         EXPECT_TRUE(d.Vorb_Konvertierung->isChecked());
         EXPECT_EQ(d.gewaehlterSchluessel(), 3);
-        EXPECT_EQ(mainwindow::foreColour(d.Label2), 0x000000FF);
+        EXPECT_EQ(kit::foreColour(d.Label2), 0x000000FF);
         for (int key : FEinstellungenVorbehandlung::kSchluessel)
             EXPECT_EQ(d.option(key)->isEnabled(), key == 3 || key == 4) << key;
         // The stored grade texts stand over what the rule of key 3 wrote.
@@ -254,7 +254,7 @@ TEST_F(PretreatmentDialog, SelectingKeysRunsTheKeyRule)
         EXPECT_EQ(texts(d.K), (Five{"", "", "", "", ""}));
         EXPECT_FALSE(d.Vorb_Semikolon->isChecked());
         EXPECT_FALSE(d.Vorb_Semikolon->isEnabled());
-        EXPECT_EQ(mainwindow::foreColour(d.Vorb_Semikolon_label), kGrau);
+        EXPECT_EQ(kit::foreColour(d.Vorb_Semikolon_label), kGrau);
         selectKey(d, 1);
         EXPECT_EQ(texts(d.I_min), (Five{"> 0", "> 5", "> 15", "> 25", "> 35"}));
         EXPECT_EQ(texts(d.I_max), (Five{"5", "15", "25", "35", "40"}));
@@ -269,14 +269,14 @@ TEST_F(PretreatmentDialog, SelectingKeysRunsTheKeyRule)
             selectKey(d, 1);
             for (QCheckBox* box : {d.Vorb_UmwandelnKies_HK, d.Vorb_UmwandelnSand, d.Vorb_BerechnungSchluff})
                 box->setChecked(true);
-            EXPECT_EQ(mainwindow::foreColour(d.Label1), kSchwarz);
+            EXPECT_EQ(kit::foreColour(d.Label1), kSchwarz);
             selectKey(d, key);
             for (QCheckBox* box : {d.Vorb_UmwandelnKies_HK, d.Vorb_UmwandelnKies, d.Vorb_UmwandelnSand_HK,
                                    d.Vorb_UmwandelnSand, d.Vorb_UmwandelnGrobSchluff, d.Vorb_BerechnungSchluff}) {
                 EXPECT_FALSE(box->isChecked()) << key;
                 EXPECT_FALSE(box->isEnabled()) << key;
             }
-            EXPECT_EQ(mainwindow::foreColour(d.Label1), kGrau) << key;
+            EXPECT_EQ(kit::foreColour(d.Label1), kGrau) << key;
             for (int back : {1, 2, 3}) {
                 selectKey(d, back);
                 EXPECT_TRUE(d.Vorb_UmwandelnSand->isEnabled());
@@ -302,12 +302,12 @@ TEST_F(PretreatmentDialog, SelectingKeysRunsTheKeyRule)
 TEST_F(PretreatmentDialog, TheConversionSwitchLeavesOnlyKeysThreeAndFourToChoose)
 {
     open([&](FEinstellungenVorbehandlung& d) {
-        EXPECT_EQ(mainwindow::foreColour(d.Label2), kGrau);
+        EXPECT_EQ(kit::foreColour(d.Label2), kGrau);
         selectKey(d, 3);
         ASSERT_TRUE(d.Vorb_Konvertierung->isEnabled());
         click(d.Vorb_Konvertierung);
         EXPECT_EQ(d.gewaehlterSchluessel(), 3);
-        EXPECT_EQ(mainwindow::foreColour(d.Label2), 0x000000FF);
+        EXPECT_EQ(kit::foreColour(d.Label2), 0x000000FF);
         for (int key : FEinstellungenVorbehandlung::kSchluessel)
             EXPECT_EQ(d.option(key)->isEnabled(), key == 3 || key == 4) << key;
         // Key 4 keeps the box enabled; the rule never changes its tick.
@@ -315,7 +315,7 @@ TEST_F(PretreatmentDialog, TheConversionSwitchLeavesOnlyKeysThreeAndFourToChoose
         EXPECT_TRUE(d.Vorb_Konvertierung->isChecked());
         click(d.Vorb_Konvertierung);
         EXPECT_EQ(d.gewaehlterSchluessel(), 4);
-        EXPECT_EQ(mainwindow::foreColour(d.Label2), kGrau);
+        EXPECT_EQ(kit::foreColour(d.Label2), kGrau);
         for (int key : FEinstellungenVorbehandlung::kSchluessel)
             EXPECT_TRUE(d.option(key)->isEnabled()) << key;
         click(d.CancelButton);
@@ -329,7 +329,7 @@ TEST_F(PretreatmentDialog, LinksOpenTheirPagesAndLightUpExceptTheLiterature)
         EXPECT_EQ(d.link_hilfe_Vorb_Schluessel->objectName(), "link_hilfe_Vorb_Schlüssel");
         EXPECT_EQ(d.hoverLabels(), QList<QLabel*>({d.link_hilfe_Vorb_Schluessel, d.link_hilfe_Vorb_Umwandlung}));
         for (QLabel* link : {d.link_hilfe_Vorb_Schluessel, d.link_hilfe_Vorb_Umwandlung, d.Label4}) {
-            EXPECT_EQ(mainwindow::foreColour(link), kLinkFarbe);
+            EXPECT_EQ(kit::foreColour(link), kLinkFarbe);
             EXPECT_TRUE(link->font().underline());
             EXPECT_EQ(link->toolTip(), "Hilfedatei im Browser öffnen.");
             EXPECT_EQ(link->cursor().shape(), kLinkZeiger);
@@ -338,13 +338,13 @@ TEST_F(PretreatmentDialog, LinksOpenTheirPagesAndLightUpExceptTheLiterature)
         hover(d.link_hilfe_Vorb_Schluessel);
         hover(d.link_hilfe_Vorb_Umwandlung);
         hover(d.Label4);
-        EXPECT_EQ(mainwindow::foreColour(d.link_hilfe_Vorb_Schluessel), kLinkFarbeMarkiert);
-        EXPECT_EQ(mainwindow::foreColour(d.link_hilfe_Vorb_Umwandlung), kLinkFarbeMarkiert);
-        EXPECT_EQ(mainwindow::foreColour(d.Label4), kLinkFarbe);
+        EXPECT_EQ(kit::foreColour(d.link_hilfe_Vorb_Schluessel), kLinkFarbeMarkiert);
+        EXPECT_EQ(kit::foreColour(d.link_hilfe_Vorb_Umwandlung), kLinkFarbeMarkiert);
+        EXPECT_EQ(kit::foreColour(d.Label4), kLinkFarbe);
         // The free area of the dialog (right of the buttons, above the literature link).
         hover(&d, QPoint(d.width() - 4, d.height() / 2));
-        EXPECT_EQ(mainwindow::foreColour(d.link_hilfe_Vorb_Schluessel), kLinkFarbe);
-        EXPECT_EQ(mainwindow::foreColour(d.link_hilfe_Vorb_Umwandlung), kLinkFarbe);
+        EXPECT_EQ(kit::foreColour(d.link_hilfe_Vorb_Schluessel), kLinkFarbe);
+        EXPECT_EQ(kit::foreColour(d.link_hilfe_Vorb_Umwandlung), kLinkFarbe);
         click(d.link_hilfe_Vorb_Schluessel);
         click(d.link_hilfe_Vorb_Umwandlung);
         click(d.Label4);
@@ -590,9 +590,9 @@ TEST_F(ComponentRuleDialog, CancelAndTheCloseBoxStoreNothingAndTheHelpLinkLights
         EXPECT_EQ(link->objectName(), "link_hilfe_Vorb_Schlüssel");
         EXPECT_EQ(link->text(), "Hilfe öffnen");
         hover(link);
-        EXPECT_EQ(mainwindow::foreColour(link), kLinkFarbeMarkiert);
+        EXPECT_EQ(kit::foreColour(link), kLinkFarbeMarkiert);
         hover(&d, QPoint(d.width() - 3, 3));
-        EXPECT_EQ(mainwindow::foreColour(link), kLinkFarbe);
+        EXPECT_EQ(kit::foreColour(link), kLinkFarbe);
         click(link);
         click(d.CancelButton);
     });

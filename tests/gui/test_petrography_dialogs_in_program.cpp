@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
 
@@ -39,7 +38,7 @@ protected:
     // Runs `answer` on the next modal dialog once it is shown, and notes its name and owner.
     void whenShown(const std::function<void(QDialog&)>& answer)
     {
-        QTimer::singleShot(0, [this, answer] {
+        testsupport::runInEventLoop([this, answer] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog) {
                 ADD_FAILURE() << "no dialog open";
@@ -53,11 +52,11 @@ protected:
 
     // A key in the main window, made active first as the user's click would; `answer` works on
     // the dialog the key opens.
-    void key(Qt::Key k, std::function<void(QDialog&)> answer)
+    void key(Qt::Key k, const std::function<void(QDialog&)>& answer)
     {
         window->activateWindow();
         ASSERT_TRUE(testsupport::becomesActive(window.get()));
-        whenShown(std::move(answer));
+        whenShown(answer);
         QTest::keyClick(window.get(), k);
     }
 

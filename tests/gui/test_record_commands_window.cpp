@@ -22,16 +22,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 
 #include <optional>
 
 namespace {
 
+using kit::TwipsRect;
 using mainwindow::FGeheZuDSNr;
 using mainwindow::HMaske;
-using mainwindow::TwipsRect;
 
 class RecordWindow : public maintest::MainWindowTest {
 protected:
@@ -163,13 +162,13 @@ TEST_F(RecordWindow, GoToWindowTakesATypedNumber)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gehe zu Datensatznummer"));
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(dialog->size(), QSize(mainwindow::twipsToPixels(5172), mainwindow::twipsToPixels(1092)));
+    EXPECT_EQ(dialog->size(), QSize(kit::twipsToPixels(5172), kit::twipsToPixels(1092)));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Eingabe Datensatznummer"));
-    EXPECT_EQ(mainwindow::twipsGeometry(dialog->Label1), (TwipsRect{120, 360, 2295, 255}));
-    EXPECT_EQ(mainwindow::twipsGeometry(dialog->DsNr), (TwipsRect{2400, 360, 1092, 288}));
-    EXPECT_EQ(mainwindow::twipsGeometry(dialog->OKButton), (TwipsRect{3840, 120, 1215, 375}));
-    EXPECT_EQ(mainwindow::twipsGeometry(dialog->CancelButton), (TwipsRect{3840, 600, 1215, 375}));
+    EXPECT_EQ(kit::twipsGeometry(dialog->Label1), (TwipsRect{120, 360, 2295, 255}));
+    EXPECT_EQ(kit::twipsGeometry(dialog->DsNr), (TwipsRect{2400, 360, 1092, 288}));
+    EXPECT_EQ(kit::twipsGeometry(dialog->OKButton), (TwipsRect{3840, 120, 1215, 375}));
+    EXPECT_EQ(kit::twipsGeometry(dialog->CancelButton), (TwipsRect{3840, 600, 1215, 375}));
     EXPECT_EQ(dialog->OKButton->text(), QStringLiteral("OK"));
     EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("Abbrechen"));
     EXPECT_TRUE(dialog->OKButton->isDefault());
@@ -324,7 +323,7 @@ TEST_F(RecordWindow, QtFileDialogShowsTheFilterListAndAddsTheDefaultExtension)
 
     // The real dialog: a name typed without an extension comes back with it.
     mainwindow::QtFileDialogService real;
-    QTimer::singleShot(0, [this] {
+    testsupport::runInEventLoop([this] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->setDirectory(folder.path());
@@ -349,7 +348,7 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
     // Enter on the initial "*.SLV": the list is filtered, the dialog stays; then the type CSV and
     // the name "ergebnis".
     bool stayedOpen = false;
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->setDirectory(folder.path());
@@ -373,7 +372,7 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
     EXPECT_TRUE(stayedOpen);
 
     // A name with another ending gets the chosen type's extension.
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->setDirectory(folder.path());
@@ -393,7 +392,7 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
     }
     worktable::DateifilterBilden(1, QStringLiteral("CSV"), p);
     bool refused = false;
-    QTimer::singleShot(0, [&] {
+    testsupport::runInEventLoop([&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -401,7 +400,7 @@ TEST_F(RecordWindow, QtFileDialogTakesTheChosenTypeAndNoPattern)
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         name->setText(QStringLiteral("fehlt.csv"));
         // The dialog says so in a message box of its own, closed here.
-        QTimer::singleShot(0, [&] {
+        testsupport::runInEventLoop([&] {
             QWidget* box = QApplication::activeModalWidget();
             refused = box != dialog && qobject_cast<QMessageBox*>(box) != nullptr;
             if (box && box != dialog)
@@ -437,7 +436,7 @@ TEST_F(RecordWindow, MessageBoxesKeepTheirDefaultButtons)
     platform::QtMessageService service;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTimer::singleShot(0, [&c] {
+        testsupport::runInEventLoop([&c] {
             QWidget* box = QApplication::activeModalWidget();
             ASSERT_TRUE(qobject_cast<QMessageBox*>(box));
             QTest::keyClick(box, c.key);

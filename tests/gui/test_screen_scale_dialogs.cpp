@@ -11,7 +11,7 @@
 #include "gui/settings/diagram_dialog.h"
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
-#include "gui/settings/petrography_openers.h"
+#include "gui/petrography/petrography_openers.h"
 #include "support/window_pictures.h"
 
 #include <QScrollArea>
@@ -65,7 +65,7 @@ TEST_F(ScreenDialogs, EverySettingsDialogCanBeUsedWholeWithItsButtonsInView)
                 EXPECT_GE(bildlauf->viewport()->height() + bildlauf->verticalScrollBar()->maximum(), seite->height());
                 // It scrolls only in a direction in which the room is used up: a page only too wide
                 // shows its whole height.
-                const QSize platz = mainwindow::roomOnScreen(schirm());
+                const QSize platz = kit::roomOnScreen(schirm());
                 if (d.height() < platz.height()) {
                     EXPECT_EQ(bildlauf->verticalScrollBar()->maximum(), 0) << d.height() << " of " << platz.height();
                 }

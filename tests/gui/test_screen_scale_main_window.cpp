@@ -43,7 +43,7 @@ TEST(ScreenScale, TheScreenIsTheOneTheRunAsksFor)
 
 class ScreenMainWindow : public maintest::MainWindowTest {};
 
-using mainwindow::twipsGeometry;
+using kit::twipsGeometry;
 
 // The main window in its present split: inside the screen's available area; toolbar, edit box
 // and hint in the view without scrolling; table, data control, record label, picture and status

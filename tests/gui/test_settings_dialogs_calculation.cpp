@@ -118,21 +118,21 @@ TEST_F(CalculationSwitchesDialog, RowsCaptionsRulesAndLinksStandInTheOrderOfTheD
             SCOPED_TRACE(s.box);
             QCheckBox* box = d.box(QString::fromLatin1(s.box));
             EXPECT_EQ(box->text(), QString::fromUtf8(s.caption));
-            const double top = mainwindow::twipsGeometry(box).top;
+            const double top = kit::twipsGeometry(box).top;
             EXPECT_GT(top, previousTop);
             previousTop = top;
             if (*s.rule) {
                 auto* rule = d.findChild<QLabel*>(QStringLiteral("Regel_") + QString::fromLatin1(s.box).mid(11));
                 ASSERT_NE(rule, nullptr);
                 EXPECT_EQ(rule->text(), QString::fromUtf8(s.rule));
-                EXPECT_EQ(mainwindow::foreColour(rule), 0x00808080);
-                EXPECT_NEAR(mainwindow::twipsGeometry(rule).top, top, 30.0);
+                EXPECT_EQ(kit::foreColour(rule), 0x00808080);
+                EXPECT_NEAR(kit::twipsGeometry(rule).top, top, 30.0);
             }
             if (*s.link) {
                 auto* link = d.findChild<QLabel*>(QString::fromLatin1(s.link));
                 ASSERT_NE(link, nullptr);
                 EXPECT_EQ(link->text(), "Formular: Parameterberechnung (F5)");
-                EXPECT_EQ(mainwindow::foreColour(link), kLinkFarbe);
+                EXPECT_EQ(kit::foreColour(link), kLinkFarbe);
                 EXPECT_TRUE(link->font().underline());
                 EXPECT_TRUE(d.hoverLabels().contains(link));
                 ++links;
@@ -145,7 +145,7 @@ TEST_F(CalculationSwitchesDialog, RowsCaptionsRulesAndLinksStandInTheOrderOfTheD
         auto* note = d.findChild<QLabel*>("Label_Hinweis");
         EXPECT_EQ(note->text(), "Nach Änderung der Formulareinstellungen müssen Sie die Berechnung aller "
                                 "Datensätze erneut starten.");
-        EXPECT_EQ(mainwindow::foreColour(note), kRot);
+        EXPECT_EQ(kit::foreColour(note), kRot);
         click(d.findChild<QLabel*>("link_hilfe_EinstBerechnung"));
         click(d.findChild<QLabel*>("Label22"));
         screenshot(d, QStringLiteral("settings_dialog_FEinstellungenBerechnung"));

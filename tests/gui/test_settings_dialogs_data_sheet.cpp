@@ -34,7 +34,7 @@ TEST_F(DataSheetDialog, TheDefaultsAreShownAndOkWithoutAChangeKeepsThem)
         EXPECT_EQ(d.E_SchriftgrUeS->currentText(), "14");
         EXPECT_FALSE(d.E_Ueberschrift->isChecked());   // the heading is off by default
         EXPECT_TRUE(d.E_KeineBerechnung->isChecked());
-        EXPECT_EQ(mainwindow::backColour(d.E_FarbeKeineBerechnung), 0x000000FF);
+        EXPECT_EQ(kit::backColour(d.E_FarbeKeineBerechnung), 0x000000FF);
         EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgroesseListe), QStringList({"6", "7", "8", "9", "10", "11", "12"}));
         EXPECT_EQ(dialogtest::listEntries(d.E_SchriftGrKopf), QStringList({"8", "9", "10", "11", "12"}));
         EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgrUeS),
@@ -119,7 +119,7 @@ TEST_F(DataSheetDialog, TheNoticeColourReachesTheSettingOnlyOnOk)
     colours.answers << 0x00123456;
     open([&](FEinstellungenDatenblatt& d) {
         click(d.AwFarbeKeineBerechnung);
-        EXPECT_EQ(mainwindow::backColour(d.E_FarbeKeineBerechnung), 0x00123456);
+        EXPECT_EQ(kit::backColour(d.E_FarbeKeineBerechnung), 0x00123456);
         click(d.E_KeineBerechnung);
         click(d.CancelButton);
     });

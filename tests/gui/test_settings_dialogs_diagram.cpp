@@ -108,8 +108,8 @@ TEST_F(DiagramDialog, TheDefaultsAreShownInTheirControlsAndListsInTheirOrder)
             {d.E_FarbeSchnittpD80, e.FarbeSchnittpunkte}, {d.E_KeineBerechnungFarbe, e.FarbeKeineBerechnungDiag},
         };
         for (const auto& [swatch, colour] : swatches) {
-            EXPECT_EQ(mainwindow::backColour(swatch), colour) << swatch->objectName().toStdString();
-            EXPECT_EQ(mainwindow::bgrFromColour(swatch->palette().color(QPalette::Text)), colour);
+            EXPECT_EQ(kit::backColour(swatch), colour) << swatch->objectName().toStdString();
+            EXPECT_EQ(kit::bgrFromColour(swatch->palette().color(QPalette::Text)), colour);
         }
         click(d.CancelButton);
     });
@@ -453,8 +453,8 @@ TEST_F(DiagramDialog, TheLoadRulesWorkOnTheEmptyControlsBeforeAnythingIsFilled)
         if (key7)
             disabled << "E__HüllkOben" << "E__HüllkUnten";
         EXPECT_EQ(disabledControls(d), sorted(disabled));
-        EXPECT_EQ(mainwindow::foreColour(d.Label21), kSchwarz);
-        EXPECT_EQ(mainwindow::foreColour(d.Label22), kSchwarz);
+        EXPECT_EQ(kit::foreColour(d.Label21), kSchwarz);
+        EXPECT_EQ(kit::foreColour(d.Label22), kSchwarz);
         EXPECT_TRUE(d.E_Ordinate2Z_Hinweis->isHidden());
         EXPECT_FALSE(d.E_Ordinate2Z->font().italic());
         // Loading the window changes no setting, also under key 7.
@@ -481,8 +481,8 @@ TEST_F(DiagramDialog, TheClosingMeanCurveRuleReadsTheSettingRatherThanTheBox)
                                static_cast<QWidget*>(d.AwFarbeRueckstand), static_cast<QWidget*>(d.E_FarbeROrdZ)})
                 EXPECT_EQ(w->isEnabled(), c.rowEnabled) << w->objectName().toStdString();
             const int32_t hint = c.hintsBlack ? kSchwarz : settings::einstellungen().LabelGrau;
-            EXPECT_EQ(mainwindow::foreColour(d.Label14), hint);
-            EXPECT_EQ(mainwindow::foreColour(d.Label16), hint);
+            EXPECT_EQ(kit::foreColour(d.Label14), hint);
+            EXPECT_EQ(kit::foreColour(d.Label16), hint);
             click(d.CancelButton);
         });
     }
@@ -497,8 +497,8 @@ TEST_F(DiagramDialog, TheStatisticsTableClearsTheSecondaryOrdinateAndOkStoresItO
         EXPECT_TRUE(d.E_Ordinate2Z->font().italic());
         EXPECT_TRUE(d.E_Ordinate2Z_Hinweis->isVisible());
         EXPECT_EQ(d.E_Ordinate2Z_Hinweis->text(), "Zur Einblendung Statistik deaktivieren!");
-        EXPECT_EQ(mainwindow::foreColour(d.E_Ordinate2Z_Hinweis), kRot);
-        EXPECT_EQ(mainwindow::foreColour(d.E_StatRechtsZ), kRot);
+        EXPECT_EQ(kit::foreColour(d.E_Ordinate2Z_Hinweis), kRot);
+        EXPECT_EQ(kit::foreColour(d.E_StatRechtsZ), kRot);
         click(d.OKButton);
     });
     EXPECT_EQ(settings::einstellungen().ZeigeOrdinate2, 0);
@@ -530,13 +530,13 @@ TEST_F(DiagramDialog, ClicksRunTheRulesOfTheirControls)
         click(d.E_AbszLinear);
         EXPECT_EQ(disabledControls(d), sorted(standard + QStringList{"E_SkalaMin", "E_SkalaMax", "E_SekAbszZ",
                                                                      "E_FraktionierungZ"}));
-        EXPECT_EQ(mainwindow::foreColour(d.Label21), settings::einstellungen().LabelGrau);
-        EXPECT_EQ(mainwindow::foreColour(d.Label22), settings::einstellungen().LabelGrau);
+        EXPECT_EQ(kit::foreColour(d.Label21), settings::einstellungen().LabelGrau);
+        EXPECT_EQ(kit::foreColour(d.Label22), settings::einstellungen().LabelGrau);
         EXPECT_TRUE(d.E_FraktionierungL->isEnabled());   // no rule ties the list to its box's state
         click(d.E_AbszLoga);
         EXPECT_EQ(disabledControls(d), sorted(kLegendenUeberschrift));
         EXPECT_TRUE(d.E_SekAbszZ->isChecked());
-        EXPECT_EQ(mainwindow::foreColour(d.Label21), kSchwarz);
+        EXPECT_EQ(kit::foreColour(d.Label21), kSchwarz);
 
         // Band and symbols: their lists follow their boxes.
         click(d.E_FraktionierungZ);
@@ -559,7 +559,7 @@ TEST_F(DiagramDialog, ClicksRunTheRulesOfTheirControls)
         EXPECT_TRUE(d.E_Ordinate2Z->isEnabled());
         EXPECT_FALSE(d.E_Ordinate2Z->font().italic());
         EXPECT_FALSE(d.E_Ordinate2Z_Hinweis->isVisible());
-        EXPECT_EQ(mainwindow::foreColour(d.E_StatRechtsZ), kSchwarz);
+        EXPECT_EQ(kit::foreColour(d.E_StatRechtsZ), kSchwarz);
 
         // Mean curve off: the residue row goes and its hints turn grey; on: back, black.
         click(d.E_Kornsummenkurve);
@@ -567,12 +567,12 @@ TEST_F(DiagramDialog, ClicksRunTheRulesOfTheirControls)
                                                                                    "E__FarbeRückstand",
                                                                                    "AwFarbeRückstand",
                                                                                    "E__FarbeROrdZ"}));
-        EXPECT_EQ(mainwindow::foreColour(d.Label14), settings::einstellungen().LabelGrau);
-        EXPECT_EQ(mainwindow::foreColour(d.Label16), settings::einstellungen().LabelGrau);
-        EXPECT_EQ(mainwindow::foreColour(d.Label15), kSchwarz);
+        EXPECT_EQ(kit::foreColour(d.Label14), settings::einstellungen().LabelGrau);
+        EXPECT_EQ(kit::foreColour(d.Label16), settings::einstellungen().LabelGrau);
+        EXPECT_EQ(kit::foreColour(d.Label15), kSchwarz);
         click(d.E_Kornsummenkurve);
         EXPECT_EQ(disabledControls(d), sorted(kLegendenUeberschrift));
-        EXPECT_EQ(mainwindow::foreColour(d.Label14), kSchwarz);
+        EXPECT_EQ(kit::foreColour(d.Label14), kSchwarz);
 
         click(d.OKButton);
     });

@@ -111,7 +111,7 @@ TEST(FormulaPictures, EveryPictureOfTheDialogIsDrawnIntoItsPlaceAndNoTwoAlike)
     EXPECT_TRUE(formulaSource("formel_e_golf").isEmpty());   // a text, not a picture
 
     // Every picture at the size of its place (3246 x 647 twips; Beims 3910 x 647).
-    const QSize place(mainwindow::twipsToPixels(3246), mainwindow::twipsToPixels(647));
+    const QSize place(kit::twipsToPixels(3246), kit::twipsToPixels(647));
     QImage sheet(place.width() * 2 + 30, (place.height() + 10) * 10 + 10, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QList<QImage> pictures;

@@ -18,7 +18,7 @@ using namespace settings::dialogs;
 using dialogtest::click;
 using dialogtest::hover;
 using dialogtest::type;
-using mainwindow::TwipsRect;
+using kit::TwipsRect;
 
 namespace {
 
@@ -171,8 +171,8 @@ TEST_F(SettingsFrame, OpenerShowsEverySettingByItsRule)
         EXPECT_EQ(d.E_Liste->itemText(1), "DIN EN ISO 14688-1");
         EXPECT_EQ(d.E_Liste->currentText(), "eigene Benennung");
         EXPECT_TRUE(d.E_Lin->isChecked());
-        EXPECT_EQ(mainwindow::backColour(d.E_Farbe), 0x00123456);
-        EXPECT_EQ(mainwindow::bgrFromColour(d.E_Farbe->palette().color(QPalette::Text)), 0x00123456);
+        EXPECT_EQ(kit::backColour(d.E_Farbe), 0x00123456);
+        EXPECT_EQ(kit::bgrFromColour(d.E_Farbe->palette().color(QPalette::Text)), 0x00123456);
         EXPECT_TRUE(d.E_Farbe->isReadOnly());
         d.CancelButton->click();
     });
@@ -359,12 +359,12 @@ TEST_F(SettingsFrame, ColourButtonStartsFromTheSwatchAndShowsTheAnswerWithoutSto
     open([&](FTestDialog& d) {
         colours.answers << 0x0000FF00;
         click(d.AwFarbe);
-        EXPECT_EQ(mainwindow::backColour(d.E_Farbe), 0x0000FF00);
-        EXPECT_EQ(mainwindow::bgrFromColour(d.E_Farbe->palette().color(QPalette::Text)), 0x0000FF00);
+        EXPECT_EQ(kit::backColour(d.E_Farbe), 0x0000FF00);
+        EXPECT_EQ(kit::bgrFromColour(d.E_Farbe->palette().color(QPalette::Text)), 0x0000FF00);
         EXPECT_EQ(e.FarbeBieske, 0x000000FF);   // nothing stored before OK
         // A cancelled colour dialog gives back the colour it started from: the swatch stays.
         click(d.AwFarbe);
-        EXPECT_EQ(mainwindow::backColour(d.E_Farbe), 0x0000FF00);
+        EXPECT_EQ(kit::backColour(d.E_Farbe), 0x0000FF00);
         click(d.OKButton);
     });
     EXPECT_EQ(colours.initials, QList<int32_t>({0x000000FF, 0x0000FF00}));
@@ -404,7 +404,7 @@ TEST_F(SettingsFrame, HelpAndLiteratureLinksOpenTheirPagesThroughTheShellAndNoth
     folder.putHelpPages({"einstellungen_test.html", "literatur.html"});
     open([&](FTestDialog& d) {
         for (QLabel* link : {d.hilfe, d.literatur}) {
-            EXPECT_EQ(mainwindow::foreColour(link), kLinkFarbe);
+            EXPECT_EQ(kit::foreColour(link), kLinkFarbe);
             EXPECT_TRUE(link->font().underline());
             EXPECT_EQ(link->toolTip(), "Hilfedatei im Browser öffnen.");
             EXPECT_EQ(link->cursor().shape(), kLinkZeiger);
@@ -445,23 +445,23 @@ TEST_F(SettingsFrame, HoverLightsUpTheLinksAndTheBareSurfaceTurnsThemBlueAgain)
 
         hover(d.hilfe);
         hover(d.formular);
-        EXPECT_EQ(mainwindow::foreColour(d.hilfe), kLinkFarbeMarkiert);
-        EXPECT_EQ(mainwindow::foreColour(d.formular), kLinkFarbeMarkiert);
+        EXPECT_EQ(kit::foreColour(d.hilfe), kLinkFarbeMarkiert);
+        EXPECT_EQ(kit::foreColour(d.formular), kLinkFarbeMarkiert);
         EXPECT_EQ(d.formular->cursor().shape(), kLinkZeiger);
 
         // Over another control the links stay lit.
         hover(&d, d.E_Flag->geometry().center());
-        EXPECT_EQ(mainwindow::foreColour(d.hilfe), kLinkFarbeMarkiert);
+        EXPECT_EQ(kit::foreColour(d.hilfe), kLinkFarbeMarkiert);
         // The literature link never lights up.
         hover(d.literatur);
-        EXPECT_EQ(mainwindow::foreColour(d.literatur), kLinkFarbe);
+        EXPECT_EQ(kit::foreColour(d.literatur), kLinkFarbe);
 
         // The bare surface: blue again, the pointer stays.
-        const QPoint bare(mainwindow::twipsToPixels(5000), mainwindow::twipsToPixels(3900));
+        const QPoint bare(kit::twipsToPixels(5000), kit::twipsToPixels(3900));
         ASSERT_EQ(d.childAt(bare), nullptr);
         hover(&d, bare);
-        EXPECT_EQ(mainwindow::foreColour(d.hilfe), kLinkFarbe);
-        EXPECT_EQ(mainwindow::foreColour(d.formular), kLinkFarbe);
+        EXPECT_EQ(kit::foreColour(d.hilfe), kLinkFarbe);
+        EXPECT_EQ(kit::foreColour(d.formular), kLinkFarbe);
         EXPECT_EQ(d.formular->cursor().shape(), kLinkZeiger);
 
         click(d.formular);
@@ -498,7 +498,7 @@ TEST_F(SettingsFrame, TheDialogIsAFixedModalWindowNamedAfterItsDesign)
         EXPECT_EQ(d.UeButton->objectName(), "ÜButton");
         EXPECT_EQ(d.UeButton->text(), "Übernehmen");
         EXPECT_EQ(d.CancelButton->text(), "Abbrechen");
-        EXPECT_EQ(mainwindow::twipsGeometry(d.OKButton), (TwipsRect{7200, 240, 1260, 375}));
+        EXPECT_EQ(kit::twipsGeometry(d.OKButton), (TwipsRect{7200, 240, 1260, 375}));
         click(d.CancelButton);
     });
     EXPECT_EQ(shown, QStringList({"FTestDialog"}));

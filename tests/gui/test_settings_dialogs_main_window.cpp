@@ -53,7 +53,7 @@ TEST_F(SettingsDialogsInTheMainWindow, F5OpensTheParameterDialogOverTheWindowAnd
     // Status fields 5 and 6 show the new method and unit; the window was laid out and redrawn.
     EXPECT_EQ(field("status_info_5")->text(), "Zieschang (1964)");
     EXPECT_EQ(field("status_info_6")->text(), "cm/s");
-    EXPECT_EQ(mainwindow::foreColour(field("status_info_6")), 0x000000FF);
+    EXPECT_EQ(kit::foreColour(field("status_info_6")), 0x000000FF);
     EXPECT_EQ(log, QStringList({"MauspunkteLoeschen", "BlattZeichnen 2"}));
     settings::Einstellungen inFile;
     QFile file(settings::settingsFilePath());

@@ -19,7 +19,7 @@ using namespace settings::dialogs;
 using dialogtest::click;
 using dialogtest::pick;
 using dialogtest::type;
-using mainwindow::TwipsRect;
+using kit::TwipsRect;
 using Dialog = FEinstellungenParameterberechnungen;
 
 namespace {
@@ -224,11 +224,11 @@ TEST_F(ParameterMethodsDialog, ForceBoxColoursItsLabelAndIsStoredByOkAndApplyAli
     settings::Einstellungen& e = settings::einstellungen();
     open([&](Dialog& d) {
         EXPECT_FALSE(d.poro_grenzen_ignore->isChecked());
-        EXPECT_EQ(mainwindow::foreColour(d.Label19), kSchwarz);
+        EXPECT_EQ(kit::foreColour(d.Label19), kSchwarz);
         click(d.poro_grenzen_ignore);
-        EXPECT_EQ(mainwindow::foreColour(d.Label19), kRot);
+        EXPECT_EQ(kit::foreColour(d.Label19), kRot);
         click(d.poro_grenzen_ignore);
-        EXPECT_EQ(mainwindow::foreColour(d.Label19), kSchwarz);
+        EXPECT_EQ(kit::foreColour(d.Label19), kSchwarz);
         click(d.poro_grenzen_ignore);
         EXPECT_EQ(e.AnwendungsgrenzenIgnorieren, 0);   // a click stores nothing
         click(d.CancelButton);
@@ -245,7 +245,7 @@ TEST_F(ParameterMethodsDialog, ForceBoxColoursItsLabelAndIsStoredByOkAndApplyAli
     EXPECT_EQ(settingsInFile().AnwendungsgrenzenIgnorieren, -1);
     open([&](Dialog& d) {
         EXPECT_TRUE(d.poro_grenzen_ignore->isChecked());
-        EXPECT_EQ(mainwindow::foreColour(d.Label19), kRot);
+        EXPECT_EQ(kit::foreColour(d.Label19), kRot);
         click(d.CancelButton);
     });
 }
@@ -283,8 +283,8 @@ void expectKfSection(const Dialog& d, const KfCase& c)
     EXPECT_EQ(d.Option1->isEnabled(), c.beyer);
     EXPECT_EQ(d.Option2->isEnabled(), c.beyer);
     EXPECT_EQ(d.Glimmergehalt->isEnabled(), c.glimmer);
-    EXPECT_EQ(mainwindow::backColour(d.Glimmergehalt), c.glimmerGelb ? kGelb : windowBackground());
-    EXPECT_EQ(mainwindow::backColour(d.poro_kf_wit), c.porositaetGelb ? kGelb : windowBackground());
+    EXPECT_EQ(kit::backColour(d.Glimmergehalt), c.glimmerGelb ? kGelb : windowBackground());
+    EXPECT_EQ(kit::backColour(d.poro_kf_wit), c.porositaetGelb ? kGelb : windowBackground());
     QStringList kfItems;
     for (const QString& name : formulaPictureNames().mid(0, 10))
         if (!d.item(name)->isHidden())
@@ -301,18 +301,18 @@ void expectKfSection(const Dialog& d, const KfCase& c)
         expected << c.label;
     EXPECT_EQ(kfItems, expected);
     if (*c.bild) {
-        EXPECT_EQ(mainwindow::twipsGeometry(d.item(c.bild)), (TwipsRect{7800, 640, 3246, 647}));
+        EXPECT_EQ(kit::twipsGeometry(d.item(c.bild)), (TwipsRect{7800, 640, 3246, 647}));
     }
     if (*c.label) {
-        EXPECT_EQ(mainwindow::twipsGeometry(d.item(c.label)),
-                  QString(c.label) == "infolabel_auto" ? (TwipsRect{7470, 750, 3800, 1500})
-                                                       : (TwipsRect{7370, 1500, 3800, 1500}));
+        EXPECT_EQ(kit::twipsGeometry(d.item(c.label)), QString(c.label) == "infolabel_auto"
+                                                           ? (TwipsRect{7470, 750, 3800, 1500})
+                                                           : (TwipsRect{7370, 1500, 3800, 1500}));
     }
     // The unit, temperature, permeability, threshold and frost inputs are never disabled or coloured.
     for (QWidget* w : std::initializer_list<QWidget*>{d.kf_Einheiten, d.GWTemp, d.para_durchl, d.Schrankenwert,
                                                       d.Frost_Auswahl})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_NE(mainwindow::backColour(d.GWTemp), kGelb);
+    EXPECT_NE(kit::backColour(d.GWTemp), kGelb);
 }
 
 TEST_F(ParameterMethodsDialog, KfMethodRuleWhenLoadedFromTheStoredMethod)
@@ -412,7 +412,7 @@ TEST_F(ParameterMethodsDialog, EachPorosityMethodShowsItsPictureOrItsTextInItsPl
         settings::einstellungen().*c.setting = QString::fromUtf8(c.entry);
         open([&](Dialog& d) {
             EXPECT_EQ(own(d, c.list), QStringList({c.item}));
-            EXPECT_EQ(mainwindow::twipsGeometry(d.item(c.item)), c.place);
+            EXPECT_EQ(kit::twipsGeometry(d.item(c.item)), c.place);
             EXPECT_EQ(qobject_cast<QLabel*>(d.item(c.item)) != nullptr, c.text);
             click(d.CancelButton);
         });
@@ -512,7 +512,7 @@ TEST_F(ParameterMethodsDialog, HelpLinksAndNotes)
         auto* note = d.findChild<QLabel*>("Label_Hinweis");
         EXPECT_EQ(note->text(), "Nach Änderung der Einstellungen in diesem Formular müssen Sie die Berechnung "
                                 "aller Datensätze erneut starten.");
-        EXPECT_EQ(mainwindow::foreColour(note), kRot);
+        EXPECT_EQ(kit::foreColour(note), kRot);
         EXPECT_EQ(d.findChild<QLabel*>("Label_Temperatur")->text(),
                   "Die Verfahren nach Hazen, Beyer, Zieschang, Seelheim und Bialas berücksichtigen den "
                   "Temperatureinfluss. Alle anderen Verfahren werden nach Poiseuille korrigiert.");

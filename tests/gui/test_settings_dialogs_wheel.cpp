@@ -11,7 +11,7 @@
 #include "gui/settings/diagram_dialog.h"
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
-#include "gui/settings/petrography_openers.h"
+#include "gui/petrography/petrography_openers.h"
 
 #include <QAbstractSpinBox>
 #include <QAbstractItemView>

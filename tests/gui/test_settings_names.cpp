@@ -8,7 +8,7 @@
 #include "gui/settings/diagram_dialog.h"
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
-#include "gui/settings/petrography_openers.h"
+#include "gui/petrography/petrography_openers.h"
 #include "settings/setting_rules.h"
 
 #include <QAbstractButton>
@@ -63,7 +63,8 @@ TEST_F(SettingNames, EachNameIsMadeOfCaptionsItsDialogShows)
         std::vector<Setting> settings;
     };
     const Dialog dialogs[] = {
-        {"FEinstellungenParameterberechnungen", EinstellungenParameterberechnungenZeigen,
+        {"FEinstellungenParameterberechnungen",
+         EinstellungenParameterberechnungenZeigen,
          {{"GwTemperatur", 0, {"Grundwassertemperatur (GWT)"}},
           {"PorositaetKf", 0, {"Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899)"}},
           {"SchrankenwertProzent", 0, {"Schrankenwert, Korngröße für Siebdurchgang bei"}},
@@ -76,7 +77,8 @@ TEST_F(SettingNames, EachNameIsMadeOfCaptionsItsDialogShows)
           {"DurchflussporositaetVerfahren", 0, {"Durchflusswirksame Porosität nf [-]"}},
           {"DurchlaessigkeitsGliederung", 0, {"Gliederung der Gesteinsdurchlässigkeit"}},
           {"FrostVerfahren", 0, {"Frostempfindlichkeit nach"}}}},
-        {"FEinstellungenDiagramm", EinstellungenDiagrammZeigen,
+        {"FEinstellungenDiagramm",
+         EinstellungenDiagrammZeigen,
          {{"AbbruchProzent", 0, {"Abbruch der Summenkurve bei"}},
           {"SchriftGrLegende", 0, {"Schriftgröße Legende und Statistik"}},
           {"SchriftGrDiagramm", 0, {"Schriftgröße Diagramm"}},
@@ -104,7 +106,8 @@ TEST_F(SettingNames, EachNameIsMadeOfCaptionsItsDialogShows)
           {"FarbeSchnittpunkte", 0, {"Schnittpunktlinien Mittelwertkurve", "Farbe"}},
           {"FarbeRueckstand", 0, {"Theoretische Rückstandskurve", "Farbe"}},
           {"FarbeKeineBerechnungDiag", 0, {"'Keine Berechnung' anzeigen", "Farbe"}}}},
-        {"FEinstellungenDatenblatt", EinstellungenDatenblattZeigen,
+        {"FEinstellungenDatenblatt",
+         EinstellungenDatenblattZeigen,
          {{"SchriftGrBlattListe", 0, {"Schriftgröße Datenblatt"}},
           {"SchriftGrBlattKopf", 0, {"Schriftgröße Kopfbereich"}},
           {"SchriftGrBlattUeberschrift", 0, {"Schriftgröße Überschrift"}},
@@ -113,21 +116,23 @@ TEST_F(SettingNames, EachNameIsMadeOfCaptionsItsDialogShows)
           {"BlattAnfangLinks", 0, {"Anfang links (cm)"}},
           {"BlattAnfangOben", 0, {"Anfang oben (cm)"}},
           {"FarbeKeineBerechnungBlatt", 0, {"'Keine Berechnung' anzeigen", "Farbe"}}}},
-        {"FEinstellungenKopfBeschriftung", EinstellungenKopfBeschriftungZeigen,
+        {"FEinstellungenKopfBeschriftung",
+         EinstellungenKopfBeschriftungZeigen,
          {{"KopfUeberschrift", 0, {"Diagrammüberschrift"}},
           {"KopfFirmenname", 0, {"Firmenname"}},
           {"KopfAdresse1", 0, {"Firmenadresse"}},
           {"KopfAdresse2", 0, {"Firmenadresse"}},
           {"KopfProbenehmer", 0, {"Probennehmer"}},
           {"KopfArtProbe", 0, {"Art der Probennahme"}}}},
-        {"FEinstellungenVorbehandlung", EinstellungenVorbehandlungZeigen,
+        {"FEinstellungenVorbehandlung",
+         petrography::dialogs::EinstellungenVorbehandlungZeigen,
          {{"ZusatzzeichenMin", 1, {"Gewichtsanteil", "sehr schwach", "min. [%]"}},
           {"ZusatzzeichenMax", 4, {"Gewichtsanteil", "stark", "max. [%]"}},
           {"ZusatzzeichenKuerzel", 3, {"Gewichtsanteil", "mittel", "Kürzel"}}}},
-        {"FEinstellungenKomponentenerkennung", EinstellungenKomponentenerkennungZeigen,
+        {"FEinstellungenKomponentenerkennung",
+         petrography::dialogs::EinstellungenKomponentenerkennungZeigen,
          {{"UeberschreitungRegel", 0, {"Verhalten bei Überschreitung von 100 %"}}}},
-        {"FEinstellungenDatei", mainwindow::EinstellungenDateiZeigen,
-         {{"Standarddateityp", 0, {"Standarddateityp"}}}},
+        {"FEinstellungenDatei", mainwindow::EinstellungenDateiZeigen, {{"Standarddateityp", 0, {"Standarddateityp"}}}},
     };
     for (const Dialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);

@@ -10,6 +10,7 @@
 #include "sheet/page_setup.h"
 #include "sheet/print_server.h"
 #include "support/fake_print_server.h"
+#include "support/window_wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,7 @@ protected:
     std::pair<QString, int> openAndCancelThePageSetup()
     {
         std::pair<QString, int> offered{QString(), -1};
-        QTimer::singleShot(0, [&] {
+        testsupport::runInEventLoop([&] {
             auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
             if (fenster == nullptr)
                 return;

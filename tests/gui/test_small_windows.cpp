@@ -54,7 +54,7 @@ TEST_F(FileTypeWindow, ListsTheFourTypesShowsTheStoredOneExplainedAndOkStoresThe
         EXPECT_EQ(d.LDateityp->currentText(), "SLV");
         EXPECT_EQ(d.DateiErklaerung->objectName(), "DateiErklärung");
         EXPECT_EQ(d.DateiErklaerung->text(), "Siltavo-Datei");
-        EXPECT_EQ(mainwindow::foreColour(d.DateiErklaerung), 0x00404040);
+        EXPECT_EQ(kit::foreColour(d.DateiErklaerung), 0x00404040);
         screenshot(d, QStringLiteral("small_window_FEinstellungenDatei"));
         choose(d, "CSV");
         EXPECT_EQ(d.DateiErklaerung->text(), "MS EXCEL-Austauschdatei");
@@ -118,10 +118,10 @@ TEST_F(FileTypeWindow, TheHelpLinkOpensTheFormatsPageAndLightsUp)
         EXPECT_EQ(d.link_hilfe_EinstDateien->text(), "Hilfe öffnen");
         EXPECT_EQ(d.link_hilfe_EinstDateien->toolTip(), "Hilfedatei im Browser öffnen.");
         hover(d.link_hilfe_EinstDateien);
-        EXPECT_EQ(mainwindow::foreColour(d.link_hilfe_EinstDateien), 0x00FF8080);
+        EXPECT_EQ(kit::foreColour(d.link_hilfe_EinstDateien), 0x00FF8080);
         EXPECT_EQ(d.link_hilfe_EinstDateien->cursor().shape(), Qt::WhatsThisCursor);
         hover(&d, QPoint(d.width() - 3, d.height() - 3));
-        EXPECT_EQ(mainwindow::foreColour(d.link_hilfe_EinstDateien), 0x00FF0000);
+        EXPECT_EQ(kit::foreColour(d.link_hilfe_EinstDateien), 0x00FF0000);
         click(d.link_hilfe_EinstDateien);
         click(d.CancelButton);
     });
@@ -150,17 +150,17 @@ TEST_F(SupportWindow, MailLinksOpenANewMailWithTheSubjectAndTheWebLinkTheSite)
         // The site as the label shows it: host name without scheme.
         EXPECT_EQ(w.LabelC->text(), "www.nrv.example.org");
         for (QLabel* link : w.links()) {
-            EXPECT_EQ(mainwindow::foreColour(link), 0x00FF0000);
+            EXPECT_EQ(kit::foreColour(link), 0x00FF0000);
             EXPECT_EQ(link->cursor().shape(), Qt::WhatsThisCursor);
         }
         hover(w.LabelA);
         hover(w.LabelC);
-        EXPECT_EQ(mainwindow::foreColour(w.LabelA), 0x00FF8080);
-        EXPECT_EQ(mainwindow::foreColour(w.LabelC), 0x00FF8080);
-        EXPECT_EQ(mainwindow::foreColour(w.LabelB), 0x00FF0000);
+        EXPECT_EQ(kit::foreColour(w.LabelA), 0x00FF8080);
+        EXPECT_EQ(kit::foreColour(w.LabelC), 0x00FF8080);
+        EXPECT_EQ(kit::foreColour(w.LabelB), 0x00FF0000);
         hover(&w, QPoint(3, w.height() - 3));
         for (QLabel* link : w.links())
-            EXPECT_EQ(mainwindow::foreColour(link), 0x00FF0000);
+            EXPECT_EQ(kit::foreColour(link), 0x00FF0000);
         screenshot(w, QStringLiteral("small_window_FSupport"));
         click(w.LabelA);
         click(w.LabelB);

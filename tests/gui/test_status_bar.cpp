@@ -227,14 +227,14 @@ TEST_F(MainWindowTest, LinkLabelsLightUpUnderThePointerAndOpenTheirDialogs)
         SCOPED_TRACE(name);
         QWidget* label = control(w, name);
         QTest::mouseMove(label, label->rect().center());
-        EXPECT_EQ(mainwindow::foreColour(label), 0x00FF8080);
+        EXPECT_EQ(kit::foreColour(label), 0x00FF8080);
         EXPECT_EQ(label->cursor().shape(), Qt::WhatsThisCursor);
         // Straight onto a field: the label stays light blue.
         QTest::mouseMove(control(w, "status_info_1"));
-        EXPECT_EQ(mainwindow::foreColour(label), 0x00FF8080);
+        EXPECT_EQ(kit::foreColour(label), 0x00FF8080);
         QTest::mouseMove(w.client, bare);
         for (const char* other : links)
-            EXPECT_EQ(mainwindow::foreColour(control(w, other)), 0x00FF0000) << other;
+            EXPECT_EQ(kit::foreColour(control(w, other)), 0x00FF0000) << other;
     }
 
     struct Click {

@@ -16,7 +16,7 @@
 #include "gui/settings/diagram_dialog.h"
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
-#include "gui/settings/petrography_openers.h"
+#include "gui/petrography/petrography_openers.h"
 #include "support/window_wait.h"
 
 #include <QAbstractButton>
@@ -154,10 +154,11 @@ TEST_F(WindowLayout, SettingsDialogsOpenOnTheirFirstControlAndTabReachesTheButto
         const char* first;
         QStringList buttons;
     } dialogs[] = {
-        {settings::dialogs::EinstellungenParameterberechnungenZeigen, "Verfahren",
+        {settings::dialogs::EinstellungenParameterberechnungenZeigen,
+         "Verfahren",
          {"OKButton", "ÜButton", "CancelButton"}},
         {settings::dialogs::EinstellungenBerechnungZeigen, nullptr, {"OKButton", "ÜButton", "CancelButton"}},
-        {settings::dialogs::EinstellungenKomponentenerkennungZeigen, nullptr, {"OKButton", "CancelButton"}},
+        {petrography::dialogs::EinstellungenKomponentenerkennungZeigen, nullptr, {"OKButton", "CancelButton"}},
         {settings::dialogs::EinstellungenKopfBeschriftungZeigen, nullptr, {"OKButton", "CancelButton"}},
     };
     for (const auto& d : dialogs) {

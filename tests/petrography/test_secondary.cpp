@@ -64,7 +64,7 @@ TEST(QualifierTable, ConversionRangesOfKeys3And4KeepTheMarks)
 
     // Other keys change nothing.
     settings::resetEinstellungen();
-    for (std::int16_t key : {1, 2, 5, 7})
+    for (const std::int16_t key : {std::int16_t(1), std::int16_t(2), std::int16_t(5), std::int16_t(7)})
         KonvertierungsbereicheSetzen(key);
     expectTable({{{"0", "5", "1"}, {"5", "15", "2"}, {"15", "25", "3"}, {"25", "35", "4"}, {"35", "40", "5"}}});
 }

@@ -206,7 +206,7 @@ protected:
 
 TEST_F(SharesState, RecordKeepsTheRuleEvenWithoutAReduction)
 {
-    for (std::int16_t regel : {1, 2, 3, 7}) {
+    for (const std::int16_t regel : {std::int16_t(1), std::int16_t(2), std::int16_t(3), std::int16_t(7)}) {
         SCOPED_TRACE(regel);
         settings::einstellungen().UeberschreitungRegel = regel;
         zustandZuruecksetzen();

@@ -78,15 +78,18 @@ void checkNonZeroPatterns()
         EXPECT_EQ(formatPatternNonZero(c.in, c.decimals), QString::fromUtf8(c.text)) << c.in << " at " << c.decimals;
     // Every value below 1 reads back from its text as a number that is not 0, within half a unit
     // of its last place, whatever the pattern's places.
-    for (int decimals = 1; decimals <= 4; ++decimals)
-        for (double v = 1e-6; v < 1.0; v *= 1.37) {
+    for (int decimals = 1; decimals <= 4; ++decimals) {
+        double v = 1e-6;
+        while (v < 1.0) {
             bool ok = false;
             const double gelesen = parseNumber(formatPatternNonZero(v, decimals), &ok);
             ASSERT_TRUE(ok) << v << " at " << decimals;
             EXPECT_NE(gelesen, 0.0) << v << " at " << decimals;
             EXPECT_LE(std::fabs(gelesen - v), 0.5 * std::pow(10.0, -placesNonZero(v, decimals)) * (1 + 1e-9))
                 << v << " at " << decimals;
+            v *= 1.37;
         }
+    }
 }
 
 void checkNonZeroPlaces()

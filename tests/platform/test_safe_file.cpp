@@ -212,7 +212,7 @@ TEST(SafeFileWriter, TargetsThatCannotBeWritten)
 
 TEST(SafeFileWriter, ARealFullDiskKeepsTheOldFile)
 {
-    SILTAVO_SMALL_TMPFS(disk, 64 * 1024);
+    SILTAVO_SMALL_TMPFS(disk, qint64{64} * 1024);
     const QString target = disk.file("daten.SLV");
     const QByteArray old = pattern(30000);
     putFile(target, old);

@@ -38,7 +38,7 @@ TEST(ServiceSlot, ScopedValuesNestAndRestoreTheValueInForceBefore)
 TEST(ServiceSlot, TheClockInForceIsTheInstalledOneAndOtherwiseTheSystems)
 {
     qint64 ms = 1000;
-    const QDateTime fixed(QDate(2024, 12, 10), QTime(16, 9, 5));
+    QDateTime fixed(QDate(2024, 12, 10), QTime(16, 9, 5));
     testsupport::FunctionClock outer([&ms] { return ms += 30; }, [&] { return fixed; });
     testsupport::FunctionClock inner([] { return qint64(7); });
     {

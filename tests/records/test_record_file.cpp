@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include <fcntl.h>
@@ -162,6 +163,92 @@ TEST_F(RecordFiles, AppendNumbersAfterTheRecordsAlreadyThere)
     EXPECT_EQ(all[7].Name1.clean(), QString("z"));
 }
 
+// Appending after `running` records onto a target that holds fewer, as many, or more of them:
+// the target's first records stay in front (empty records fill up to `running` where it is
+// shorter), the new ones follow renumbered, and what the target held beyond them stays behind.
+TEST_F(RecordFiles, AppendKeepsTheTargetAroundTheNewRecords)
+{
+    struct Case {
+        const char* name;
+        int targetRecords; // -1: no target file
+        int32_t running;
+    };
+    const Case cases[] = {
+        {"no target yet", -1, 2},
+        {"target shorter than the count", 1, 3},
+        {"target as long as the count", 3, 3},
+        {"target longer than the count and the new records", 7, 2},
+        {"nothing kept in front", 4, 0},
+    };
+    const QString source = folder.file("src.SLV");
+    // Two live records between a deleted and an empty one.
+    writeFile(source, {recordNamed(1, "x"), recordNamed(2, "weg", -1), recordNamed(0, "leer"), recordNamed(4, "y")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = folder.file("dst.SLV");
+        QFile::remove(target);
+        if (c.targetRecords >= 0)
+            writeFile(target, numberedRecords(c.targetRecords, "t"));
+        const QByteArray old = fileBytes(target);
+        const QString renumbered = folder.file("renumbered.SLV");
+        QFile::remove(renumbered);
+        writeFile(renumbered, {recordNamed(c.running + 1, "x"), recordNamed(c.running + 2, "y")});
+        const qint64 front = qint64(c.running) * kRecordSize;
+        const QByteArray expected = old.left(front) + QByteArray(std::max<qint64>(front - old.size(), 0), '\0')
+                                    + fileBytes(renumbered) + old.mid(front + 2 * kRecordSize);
+        zustand().AnzahlDatensaetze = c.running;
+
+        ASSERT_TRUE(DatensaetzeKopieren(source, target, -1));
+        EXPECT_EQ(fileBytes(target), expected);
+        EXPECT_EQ(zustand().AnzahlDatensaetze, c.running + 2);
+    }
+}
+
+// Given a place for the failure, the copy shows nothing and hands over the message it would have
+// shown and its reason alone; the target stays as it was.
+TEST_F(RecordFiles, FailureHandedToTheCallerIsNotShown)
+{
+    const QString target = folder.file("dst.SLV");
+    writeFile(target, {recordNamed(1, "bleibt")});
+    const QByteArray before = fileBytes(target);
+    const QString onlyDeleted = folder.file("geloescht.SLV");
+    writeFile(onlyDeleted, {recordNamed(1, "weg", -1), recordNamed(0, "leer")});
+    const QString missing = folder.file("fehlt.SLV");
+    struct Case {
+        const char* name;
+        QString source;
+        LeereQuelle leer;
+        QString meldung;
+        QString grund;
+    };
+    const QString keiner = QStringLiteral("Die Datei enthält keinen Datensatz.");
+    const Case cases[] = {
+        {"no live record, refused", onlyDeleted, LeereQuelle::Ablehnen,
+         onlyDeleted + '\r' + keiner
+             + QStringLiteral(" Es wurde nichts eingelesen; die Datensätze bleiben, wie sie sind."),
+         keiner},
+        {"source missing", missing, LeereQuelle::Kopieren,
+         "Die Datei kann nicht gelesen werden:\r" + missing + '\r' + platform::systemErrorText(ENOENT),
+         platform::systemErrorText(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zustand().AnzahlDatensaetze = 1;
+        platform::RecordingMessageService messages;
+        platform::ScopedMessageService scope(messages);
+        KopierFehler fehler;
+        EXPECT_FALSE(DatensaetzeKopieren(c.source, target, 0, c.leer, &fehler));
+        EXPECT_EQ(fehler.meldung, c.meldung);
+        EXPECT_EQ(fehler.grund, c.grund);
+        EXPECT_TRUE(messages.messages.isEmpty());
+        EXPECT_EQ(fileBytes(target), before);
+        EXPECT_EQ(zustand().AnzahlDatensaetze, 1);
+    }
+    // The same source without the refusal empties the target.
+    EXPECT_TRUE(DatensaetzeKopieren(onlyDeleted, target, 0, LeereQuelle::Kopieren));
+    EXPECT_EQ(QFile(target).size(), 0);
+}
+
 TEST_F(RecordFiles, EmptySourceInReplaceModeLeavesAnEmptyTarget)
 {
     const QString source = folder.file("empty.SLV");
@@ -249,7 +336,7 @@ TEST_F(RecordFiles, FailedWriteKeepsTheOldTargetAndSaysSoOnce)
 TEST_F(RecordFiles, RealFullDiskKeepsTheOldTarget)
 {
     // Room for 25 records: the old target holds 10, the new one would need 20 more.
-    SILTAVO_SMALL_TMPFS(disk, 25 * kRecordSize);
+    SILTAVO_SMALL_TMPFS(disk, qint64{25} * kRecordSize);
     const QString source = folder.file("src.SLV");
     const QString target = disk.file("dst.SLV");
     writeFile(source, numberedRecords(20, "r"));
@@ -524,7 +611,8 @@ TEST_F(RecordFiles, BatchMovesManyRecordsPerSystemCall)
     EXPECT_EQ(whole, 2);
     EXPECT_TRUE(fromBytes(bytes.data()) == recordNamed(4, "b4"));
     EXPECT_TRUE(fromBytes(bytes.data() + kRecordSize) == recordNamed(5, "b5"));
-    EXPECT_TRUE(std::all_of(bytes.begin() + 2 * kRecordSize, bytes.end(), [](char b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bytes.begin() + std::ptrdiff_t{2} * kRecordSize, bytes.end(), [](char b) { return b == 0; }));
 
     // While a batch is open, gathered writes reach the file only when it moves on or ends;
     // closing the file hands them over too.

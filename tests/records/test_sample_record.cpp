@@ -255,7 +255,7 @@ TEST(SampleRecord, ClearingKeepsIdentityAndMakesTheMeanEstimateTheGivenFractions
     const QByteArray filled(kRecordSize, 'A');
     ProbenDatensatz r = fromBytes(filled.constData());
     for (int k = 0; k < kClassCount; ++k)
-        r.Fraktionen[k] = 10.0f + k;
+        r.Fraktionen[k] = 10.0f + float(k);
     const ProbenDatensatz before = r;
     DatensatzLeeren(r);
 
@@ -278,7 +278,7 @@ TEST(SampleRecord, ClearingKeepsIdentityAndMakesTheMeanEstimateTheGivenFractions
     for (auto& t : expected.PhiKlassen) t.setEmpty();
     for (auto& t : expected.TexteReserve) t.setEmpty();
     for (int k = 0; k < kClassCount; ++k)
-        expected.Anteil(k, VarianteMittel) = 10.0f + k;
+        expected.Anteil(k, VarianteMittel) = 10.0f + float(k);
     EXPECT_TRUE(r == expected);
 
     // Field by field for a readable failure.

@@ -752,7 +752,7 @@ TEST_F(SettingsFile, FullDiskKeepsTheOldSettingsAndSaysSoOnce)
 TEST_F(SettingsFile, RealFullDiskKeepsTheOldSettings)
 {
     // Eight pages: the settings file takes two, a filler takes all but one of the rest.
-    SILTAVO_SMALL_TMPFS(disk, 8 * 4096);
+    SILTAVO_SMALL_TMPFS(disk, qint64{8} * 4096);
     platform::setProgramFolder(disk.path());
     struct Back {
         QString folder;

@@ -147,8 +147,8 @@ TEST_F(Datenblatt, TheDefaultSheetOnA4LandscapeAtScaleOne)
     }
     // The values of a table follow its labels, W / 5 to the right, on the same rows.
     const QStringList texte = gedruckteTexte(papier);
-    const int probe = texte.indexOf("Probe:");
-    const int wert = texte.indexOf("B 12/3", probe);
+    const qsizetype probe = texte.indexOf("Probe:");
+    const qsizetype wert = texte.indexOf("B 12/3", probe);
     ASSERT_GT(wert, texte.indexOf("Fehlerausgabe:"));
     const Primitive probenwert = papier.texts()[wert];
     EXPECT_NEAR(probenwert.x1, x0 + 400 + W / 5, 0.5);

@@ -99,11 +99,12 @@ std::vector<Probe> marsch(const records::ProbenDatensatz& r, int v, float abbruc
         return {};
     std::vector<Probe> proben;
     float pVor = 0;
-    for (float d = float(calc::KurvenAnfang(kurve)); d <= 100.0f && pVor < abbruch;
-         d = diagram::naechsterKurvenpunkt(d)) {
+    float d = float(calc::KurvenAnfang(kurve));
+    while (d <= 100.0f && pVor < abbruch) {
         const float p = calc::siebdurchgangAmGitterpunkt(kurve, d);
         proben.push_back({d, p});
         pVor = p;
+        d = diagram::naechsterKurvenpunkt(d);
     }
     return proben;
 }

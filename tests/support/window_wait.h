@@ -5,11 +5,15 @@
 // fail with a message naming what did not come.
 #include "support/outside_wait.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,23 @@ template <class Predicate>
     if (QTest::qWaitFor(holds, outsideWaitMs()))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << what << ": not so within " << outsideWaitText().toStdString();
+}
+
+// Runs `step` once the event loop turns next, as a test answers a modal window from inside the
+// window's own loop. The timer is `owner`'s (the application's when none is named), so `step` does
+// not run once the owner is gone. A timer of its own rather than QTimer::singleShot with a
+// function: the static analyser does not see Qt take over the function object singleShot makes,
+// and reports it as a leak.
+template <class Step>
+void runInEventLoop(Step step, QObject* owner = QCoreApplication::instance())
+{
+    auto* timer = new QTimer(owner);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)]() mutable {
+        timer->deleteLater();
+        step();
+    });
+    timer->start(0);
 }
 
 } // namespace testsupport

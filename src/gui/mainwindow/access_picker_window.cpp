@@ -1,6 +1,6 @@
 #include "gui/mainwindow/access_picker_window.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,23 +28,26 @@ FAccTabs::FAccTabs(QWidget* owner, const QString& datei, const QStringList& eint
 {
     setObjectName(QStringLiteral("FAccTabs"));
     setWindowTitle(QStringLiteral("Tabellen und Felder auswählen"));
-    resize(twipsToPixels(kFAccTabsBreite), twipsToPixels(kFAccTabsHoehe));
-    setFont(windowFont(QStringLiteral("MS Sans Serif"), 7.8));
+    resize(kit::twipsToPixels(kFAccTabsBreite), kit::twipsToPixels(kFAccTabsHoehe));
+    setFont(kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8));
     const QFont font = this->font();
 
-    Label1 = placeLabel(this, QStringLiteral("Label1"), QStringLiteral("Tabelle / Abfrage:"), {120, 240, 1452, 252}, font);
-    Tabelle = placeCombo(this, QStringLiteral("Tabelle"), {1680, 240, 3972, 288});
-    Label2 = placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Name1:"), {480, 840, 1212, 252}, font);
-    AwN1 = placeCombo(this, QStringLiteral("AwN1"), {1800, 840, 3852, 288});
-    Label3 = placeLabel(this, QStringLiteral("Label3"), QStringLiteral("Name2:"), {480, 1200, 1212, 252}, font);
-    AwN2 = placeCombo(this, QStringLiteral("AwN2"), {1800, 1200, 3852, 288});
-    LAwPetr = placeLabel(this, QStringLiteral("LAwPetr"), QStringLiteral("Petrographie:"), {480, 1560, 1212, 252}, font);
-    AwPetr = placeCombo(this, QStringLiteral("AwPetr"), {1800, 1560, 3852, 288});
-    OKButton = placeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {5880, 120, 1215, 375});
-    CancelButton = placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"), {5880, 600, 1215, 375});
+    Label1 = kit::placeLabel(this, QStringLiteral("Label1"), QStringLiteral("Tabelle / Abfrage:"),
+                             {120, 240, 1452, 252}, font);
+    Tabelle = kit::placeCombo(this, QStringLiteral("Tabelle"), {1680, 240, 3972, 288});
+    Label2 = kit::placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Name1:"), {480, 840, 1212, 252}, font);
+    AwN1 = kit::placeCombo(this, QStringLiteral("AwN1"), {1800, 840, 3852, 288});
+    Label3 = kit::placeLabel(this, QStringLiteral("Label3"), QStringLiteral("Name2:"), {480, 1200, 1212, 252}, font);
+    AwN2 = kit::placeCombo(this, QStringLiteral("AwN2"), {1800, 1200, 3852, 288});
+    LAwPetr =
+        kit::placeLabel(this, QStringLiteral("LAwPetr"), QStringLiteral("Petrographie:"), {480, 1560, 1212, 252}, font);
+    AwPetr = kit::placeCombo(this, QStringLiteral("AwPetr"), {1800, 1560, 3852, 288});
+    OKButton = kit::placeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {5880, 120, 1215, 375});
+    CancelButton =
+        kit::placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"), {5880, 600, 1215, 375});
     Datei = new QLineEdit(datei, this);
     Datei->setObjectName(QStringLiteral("Datei"));
-    setTwipsGeometry(Datei, {5880, 1560, 1212, 288});
+    kit::setTwipsGeometry(Datei, {5880, 1560, 1212, 288});
     Datei->hide();
 
     // Enter is OK, Esc is Abbrechen (QDialog rejects on Esc).
@@ -63,7 +66,7 @@ FAccTabs::FAccTabs(QWidget* owner, const QString& datei, const QStringList& eint
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [this] { handlers_.abgebrochen(); });
     // A screen with less room shows the window smaller, whole.
-    fitWindowToRoom(this, roomForWindow(owner));
+    kit::fitWindowToRoom(this, kit::roomForWindow(owner));
 }
 
 void FAccTabs::tabelleGewaehlt(int index)
@@ -87,8 +90,7 @@ void FAccTabs::okGeklickt()
         accept();
 }
 
-AccessPickerWindow::AccessPickerWindow(ModalShow modalShow)
-    : modalShow_(std::move(modalShow))
+AccessPickerWindow::AccessPickerWindow(kit::ModalShow modalShow) : modalShow_(std::move(modalShow))
 {
 }
 

@@ -47,12 +47,12 @@ inline constexpr int kFAccTabsHoehe = 5676;
 // The picker as the program installs it: FAccTabs shown modally over the active window.
 class AccessPickerWindow : public exchange::AccessTablePicker {
 public:
-    explicit AccessPickerWindow(ModalShow modalShow = standardModalShow());
+    explicit AccessPickerWindow(kit::ModalShow modalShow = kit::standardModalShow());
     void zeigen(const QString& datei, const QStringList& eintraege,
                 exchange::AccessPickerHandlers& handlers) override;
 
 private:
-    ModalShow modalShow_;
+    kit::ModalShow modalShow_;
 };
 
 } // namespace mainwindow

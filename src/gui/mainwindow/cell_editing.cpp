@@ -1,6 +1,6 @@
 #include "gui/mainwindow/cell_editing.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "gui/mainwindow/work_table_view.h"
 #include "records/program_state.h"
 #include "worktable/columns.h"
@@ -58,8 +58,8 @@ void showStoredText(WorkTableControls& controls)
 void colourTable(WorkTableControls& controls, int32_t back, int32_t text)
 {
     QPalette palette = controls.dbgTabelle->palette();
-    palette.setColor(QPalette::Base, colourFromBgr(back));
-    palette.setColor(QPalette::Text, colourFromBgr(text));
+    palette.setColor(QPalette::Base, kit::colourFromBgr(back));
+    palette.setColor(QPalette::Text, kit::colourFromBgr(text));
     controls.dbgTabelle->setPalette(palette);
 }
 
@@ -67,7 +67,7 @@ void colourTable(WorkTableControls& controls, int32_t back, int32_t text)
 bool confirm(WorkTableControls& controls)
 {
     colourTable(controls, kWeiss, kSchwarz);
-    setForeColour(controls.EditBox, kWeiss);
+    kit::setForeColour(controls.EditBox, kWeiss);
     return worktable::ZellEingabeUebernehmen();
 }
 
@@ -75,7 +75,7 @@ bool confirm(WorkTableControls& controls)
 void abandonTyping(WorkTableControls& controls)
 {
     colourTable(controls, kWeiss, kSchwarz);
-    setForeColour(controls.EditBox, kWeiss);
+    kit::setForeColour(controls.EditBox, kWeiss);
     showStoredText(controls);
 }
 
@@ -160,7 +160,7 @@ bool CellEditor::tableKey(const QKeyEvent& key)
         return false;
 
     colourTable(*controls_, kTabelleGetoent, kSchwarz);
-    setForeColour(controls_->EditBox, kTextHellrosa);
+    kit::setForeColour(controls_->EditBox, kTextHellrosa);
     controls_->EditBox->setFocus(Qt::OtherFocusReason);
     // The typed character replaces what the box held; Backspace empties it.
     controls_->EditBox->setText(clears ? QString() : typed);

@@ -1,6 +1,6 @@
 #include "gui/mainwindow/file_dialog_window.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -81,7 +81,7 @@ QString QtFileDialogService::zeigen(int16_t mode, const worktable::DateiDialogPa
     dialog.selectFile(parameter.FileName);
     // Qt's own size of the dialog is larger than a small screen, or a large one at a high scale:
     // there it takes the room there is, with its buttons and the file type list in view.
-    const QSize platz = roomForWindow(dialog.parentWidget());
+    const QSize platz = kit::roomForWindow(dialog.parentWidget());
     const QSize gewuenscht = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
     if (!platz.isEmpty() && (gewuenscht.width() > platz.width() || gewuenscht.height() > platz.height())) {
         dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(platz));

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/file_type_window.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
+#include "gui/kit/shapes.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/progress_window.h"
 #include "records/program_state.h"
@@ -40,14 +41,14 @@ FEinstellungenDatei::FEinstellungenDatei(const SettingsDialogServices& services)
     LDateityp->setObjectName(QStringLiteral("LDateityp"));
     LDateityp->setEditable(false);
     LDateityp->setFocusPolicy(Qt::StrongFocus);
-    setTwipsGeometry(LDateityp, 1680, 320, 1212, 315);
-    Shape1 = new RectangleShape(RectangleShape::Style::Frame, this);
+    kit::setTwipsGeometry(LDateityp, 1680, 320, 1212, 315);
+    Shape1 = new kit::RectangleShape(kit::RectangleShape::Style::Frame, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setTwips(240, 960, 3975, 615);
     Shape1->borderColour = 0x00808080;
     DateiErklaerung = label(QStringLiteral("DateiErklärung"), QStringLiteral(" "), {360, 1200, 3735, 255},
                             0x00404040, Qt::AlignHCenter | Qt::AlignTop);
-    Line1 = new LineShape(this);
+    Line1 = new kit::LineShape(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     // The divider ends inside the window (as designed it ran down to 2880, past the bottom edge).
     Line1->setLine(4440, 120, 4440, kEinstellungenDateiHoehe - 120);

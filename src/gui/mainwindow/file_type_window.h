@@ -8,10 +8,12 @@
 
 class QComboBox;
 
-namespace mainwindow {
-
+namespace kit {
 class LineShape;
 class RectangleShape;
+} // namespace kit
+
+namespace mainwindow {
 
 class FEinstellungenDatei : public settings::dialogs::SettingsDialog {
 public:
@@ -24,9 +26,9 @@ public:
 
     QLabel* Label4;
     QComboBox* LDateityp;
-    RectangleShape* Shape1;
+    kit::RectangleShape* Shape1;
     QLabel* DateiErklaerung;  // "DateiErklärung"
-    LineShape* Line1;
+    kit::LineShape* Line1;
     QLabel* link_hilfe_EinstDateien;
 
 protected:

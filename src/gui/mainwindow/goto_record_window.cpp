@@ -1,8 +1,9 @@
 #include "gui/mainwindow/goto_record_window.h"
 
 #include "calc/progress_service.h"
+#include "gui/kit/controls.h"
+#include "gui/kit/shapes.h"
 #include "gui/mainwindow/cell_editing.h"
-#include "gui/mainwindow/controls.h"
 #include "gui/mainwindow/main_window.h"
 #include "records/program_state.h"
 #include "worktable/record_commands.h"
@@ -22,22 +23,22 @@ FGeheZuDSNr::FGeheZuDSNr(QWidget* owner)
     setWindowTitle(QStringLiteral("Gehe zu Datensatznummer"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(twipsToPixels(kGeheZuBreite), twipsToPixels(kGeheZuHoehe));
-    const QFont font = windowFont(QStringLiteral("MS Sans Serif"), 7.8);
+    setFixedSize(kit::twipsToPixels(kGeheZuBreite), kit::twipsToPixels(kGeheZuHoehe));
+    const QFont font = kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8);
     setFont(font);
 
-    Label1 = placeLabel(this, QStringLiteral("Label1"), QStringLiteral("Eingabe Datensatznummer"),
-                        {120, 360, 2295, 255}, font);
+    Label1 = kit::placeLabel(this, QStringLiteral("Label1"), QStringLiteral("Eingabe Datensatznummer"),
+                             {120, 360, 2295, 255}, font);
     DsNr = new QLineEdit(this);
     DsNr->setObjectName(QStringLiteral("DsNr"));
-    setTwipsGeometry(DsNr, 2400, 360, 1092, 288);
-    Line1 = new LineShape(this);
+    kit::setTwipsGeometry(DsNr, 2400, 360, 1092, 288);
+    Line1 = new kit::LineShape(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->colour = 0x00808080;
     Line1->setLine(3720, 120, 3720, 960);
-    OKButton = placeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {3840, 120, 1215, 375});
-    CancelButton = placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"),
-                               {3840, 600, 1215, 375});
+    OKButton = kit::placeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {3840, 120, 1215, 375});
+    CancelButton =
+        kit::placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"), {3840, 600, 1215, 375});
     // Enter presses OK wherever the focus is; Esc closes the window (QDialog's reject).
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, [this] { ok(); });

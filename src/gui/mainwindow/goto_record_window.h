@@ -7,9 +7,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mainwindow {
-
+namespace kit {
 class LineShape;
+}
+
+namespace mainwindow {
 
 class FGeheZuDSNr : public QDialog {
 public:
@@ -17,7 +19,7 @@ public:
 
     QLabel* Label1;
     QLineEdit* DsNr;
-    LineShape* Line1;
+    kit::LineShape* Line1;
     QPushButton* OKButton;
     QPushButton* CancelButton;
 

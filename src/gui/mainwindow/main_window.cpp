@@ -1,7 +1,7 @@
 #include "gui/mainwindow/main_window.h"
 
 #include "gui/mainwindow/cell_editing.h"
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "gui/mainwindow/focus_return.h"
 #include "gui/mainwindow/picture_widget.h"
 #include "gui/mainwindow/work_table_view.h"
@@ -41,15 +41,15 @@ constexpr int32_t kWeiss = 0x00FFFFFF;
 constexpr int32_t kFeldFarbe = 0x00C8D0D4;       // inactive window border (system colour 11)
 
 // Design geometry of the controls the layout places (twips).
-constexpr TwipsRect kDbgTabelle{120, 840, 3855, 7575};
-constexpr TwipsRect kAdodc1{120, 8400, 3852, 312};
-constexpr TwipsRect kGrafik{3720, 840, 9732, 8655};
-constexpr TwipsRect kEditBox{10360, 105, 2000, 350};
-constexpr TwipsRect kFensterTeilerV{4080, 720, 132, 8892};
-constexpr TwipsRect kFensterTeilerH{0, 3840, 13932, 132};
-constexpr TwipsRect kAnzeigeDatensatzNamePetro{12480, 360, 3000, 255};
-constexpr TwipsRect kAnzeigeFeldname{12420, 105, 1560, 360};
-constexpr TwipsRect kAnzeigeFeldnameCapt{8880, 360, 1092, 252};
+constexpr kit::TwipsRect kDbgTabelle{120, 840, 3855, 7575};
+constexpr kit::TwipsRect kAdodc1{120, 8400, 3852, 312};
+constexpr kit::TwipsRect kGrafik{3720, 840, 9732, 8655};
+constexpr kit::TwipsRect kEditBox{10360, 105, 2000, 350};
+constexpr kit::TwipsRect kFensterTeilerV{4080, 720, 132, 8892};
+constexpr kit::TwipsRect kFensterTeilerH{0, 3840, 13932, 132};
+constexpr kit::TwipsRect kAnzeigeDatensatzNamePetro{12480, 360, 3000, 255};
+constexpr kit::TwipsRect kAnzeigeFeldname{12420, 105, 1560, 360};
+constexpr kit::TwipsRect kAnzeigeFeldnameCapt{8880, 360, 1092, 252};
 constexpr double kZoomTop = 480, kZoomGroesse = 315;
 constexpr double kZoomLefts[3] = {4320, 4800, 5280};
 
@@ -106,8 +106,8 @@ void ClientArea::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    window_->FormMouseDown(buttonCode(event->button()), pixelsToTwips(event->position().x()),
-                           pixelsToTwips(event->position().y()));
+    window_->FormMouseDown(buttonCode(event->button()), kit::pixelsToTwips(event->position().x()),
+                           kit::pixelsToTwips(event->position().y()));
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event)
@@ -116,56 +116,25 @@ void ClientArea::mouseMoveEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    window_->FormMouseMove(buttonsCode(event->buttons()), pixelsToTwips(event->position().x()),
-                           pixelsToTwips(event->position().y()));
+    window_->FormMouseMove(buttonsCode(event->buttons()), kit::pixelsToTwips(event->position().x()),
+                           kit::pixelsToTwips(event->position().y()));
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    window_->FormMouseUp(buttonCode(event->button()), pixelsToTwips(event->position().x()),
-                         pixelsToTwips(event->position().y()));
-}
-
-LineShape::LineShape(QWidget* parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void LineShape::setLine(double ax1, double ay1, double ax2, double ay2)
-{
-    x1 = ax1;
-    y1 = ay1;
-    x2 = ax2;
-    y2 = ay2;
-    const double left = std::min(x1, x2);
-    const double top = std::min(y1, y2);
-    // At least one pixel across, so that the line has room to be drawn.
-    setTwipsGeometry(this, left, top, std::max(std::abs(x2 - x1), twipsPerPixel()),
-                     std::max(std::abs(y2 - y1), twipsPerPixel()));
-}
-
-void LineShape::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setPen(QPen(colourFromBgr(colour), 1));
-    if (std::abs(y2 - y1) < std::abs(x2 - x1))
-        painter.drawLine(0, 0, width(), 0);
-    else
-        painter.drawLine(0, 0, 0, height());
+    window_->FormMouseUp(buttonCode(event->button()), kit::pixelsToTwips(event->position().x()),
+                         kit::pixelsToTwips(event->position().y()));
 }
 
 // ---- Window and controls -------------------------------------------------------------------
 
-HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
-    : services_(std::move(services))
-    , modalShow_(std::move(modalShow))
-    , programEnd_([] { QCoreApplication::quit(); })
+HMaske::HMaske(MainWindowServices services, kit::ModalShow modalShow)
+    : services_(std::move(services)), modalShow_(std::move(modalShow)), programEnd_([] { QCoreApplication::quit(); })
 {
     setObjectName(QStringLiteral("HMaske"));
     // Every window of the program, Qt's own dialogs included: the wheel changes no list box or
     // number box that the user has not given the focus.
-    installWheelGuard();
+    kit::installWheelGuard();
     // With no window manager the keyboard focus comes back here when a window the program opened
     // closes.
     new FocusReturn(this);
@@ -173,7 +142,7 @@ HMaske::HMaske(MainWindowServices services, ModalShow modalShow)
     setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.svg")));
     // The surface fills the view; it is larger only where the screen cannot give the window the
     // least size of its split, and then the view scrolls.
-    Bildlauf = new PageScrollArea(this);
+    Bildlauf = new kit::PageScrollArea(this);
     Bildlauf->setObjectName(QStringLiteral("HMaskeBildlauf"));
     Bildlauf->setFrameShape(QFrame::NoFrame);
     Bildlauf->setFocusPolicy(Qt::NoFocus);
@@ -202,55 +171,55 @@ HMaske::~HMaske()
 
 void HMaske::buildControls()
 {
-    AnzeigeFeldnameCapt = placeLabel(client, QStringLiteral("AnzeigeFeldnameCapt"), QString(),
-                                     kAnzeigeFeldnameCapt, windowFont(QStringLiteral("Arial"), 7.8, true));
+    AnzeigeFeldnameCapt = kit::placeLabel(client, QStringLiteral("AnzeigeFeldnameCapt"), QString(),
+                                          kAnzeigeFeldnameCapt, kit::windowFont(QStringLiteral("Arial"), 7.8, true));
     AnzeigeFeldnameCapt->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The work table's controls: the view over kfTabTemp, its caption, the edit box and the
     // two labels, placed here and driven by the work table.
     workTableControls = new WorkTableControls(client);
     dbgTabelle = workTableControls->dbgTabelle;
-    setTwipsGeometry(dbgTabelle, kDbgTabelle);
+    kit::setTwipsGeometry(dbgTabelle, kDbgTabelle);
 
     Adodc1 = workTableControls->Adodc1;
     Adodc1->setText(QStringLiteral("Datensatz"));
     Adodc1->setFrameShape(QFrame::Panel);
     Adodc1->setFrameShadow(QFrame::Raised);
     Adodc1->setAlignment(Qt::AlignCenter);
-    setTwipsGeometry(Adodc1, kAdodc1);
+    kit::setTwipsGeometry(Adodc1, kAdodc1);
 
     Grafik = new PictureWidget(client);
     Grafik->setObjectName(QStringLiteral("Grafik"));
-    Grafik->setFont(windowFont(QStringLiteral("Arial"), 7.8));
-    setTwipsGeometry(Grafik, kGrafik);
+    Grafik->setFont(kit::windowFont(QStringLiteral("Arial"), 7.8));
+    kit::setTwipsGeometry(Grafik, kGrafik);
 
     EditBox = workTableControls->EditBox;
-    setTwipsGeometry(EditBox, kEditBox);
+    kit::setTwipsGeometry(EditBox, kEditBox);
 
     AnzeigeFeldname = workTableControls->AnzeigeFeldname;
-    styleLabel(AnzeigeFeldname, windowFont(QStringLiteral("Arial"), 7.8));
-    setTwipsGeometry(AnzeigeFeldname, kAnzeigeFeldname);
+    kit::styleLabel(AnzeigeFeldname, kit::windowFont(QStringLiteral("Arial"), 7.8));
+    kit::setTwipsGeometry(AnzeigeFeldname, kAnzeigeFeldname);
     AnzeigeDatensatzNamePetro = workTableControls->AnzeigeDatensatzNamePetro;
-    styleLabel(AnzeigeDatensatzNamePetro, windowFont(QStringLiteral("Arial"), 8.4), 0x00000000,
-               Qt::AlignHCenter | Qt::AlignTop);
-    setTwipsGeometry(AnzeigeDatensatzNamePetro, kAnzeigeDatensatzNamePetro);
+    kit::styleLabel(AnzeigeDatensatzNamePetro, kit::windowFont(QStringLiteral("Arial"), 8.4), 0x00000000,
+                    Qt::AlignHCenter | Qt::AlignTop);
+    kit::setTwipsGeometry(AnzeigeDatensatzNamePetro, kAnzeigeDatensatzNamePetro);
     AnzeigeDatensatzNamePetro->setWordWrap(false);
     cellEditor = new CellEditor(workTableControls);
 
-    const auto frame = [this](const QString& name, const TwipsRect& at) {
+    const auto frame = [this](const QString& name, const kit::TwipsRect& at) {
         auto* f = new QFrame(client);
         f->setObjectName(name);
         f->setFrameShape(QFrame::NoFrame);
         f->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setBackColour(f, bgrFromColour(palette().color(QPalette::Window)));
-        setTwipsGeometry(f, at);
+        kit::setBackColour(f, kit::bgrFromColour(palette().color(QPalette::Window)));
+        kit::setTwipsGeometry(f, at);
         f->hide();
         return f;
     };
     FensterTeilerV = frame(QStringLiteral("FensterTeilerV"), kFensterTeilerV);
     FensterTeilerH = frame(QStringLiteral("FensterTeilerH"), kFensterTeilerH);
 
-    Statuslinie = new LineShape(client);
+    Statuslinie = new kit::LineShape(client);
     Statuslinie->setObjectName(QStringLiteral("Statuslinie"));
     Statuslinie->setLine(120, 9720, 12240, 9720);
 
@@ -259,7 +228,7 @@ void HMaske::buildControls()
     for (int i = 0; i < 3; ++i) {
         *zoom[i] = new QLabel(client);
         (*zoom[i])->setObjectName(QString::fromLatin1(zoomNames[i]));
-        setTwipsGeometry(*zoom[i], kZoomLefts[i], kZoomTop, kZoomGroesse, kZoomGroesse);
+        kit::setTwipsGeometry(*zoom[i], kZoomLefts[i], kZoomTop, kZoomGroesse, kZoomGroesse);
         (*zoom[i])->hide();
     }
 }
@@ -299,8 +268,8 @@ void HMaske::buildStatusBar()
          "Gewähltes Verfahren zur kf-Wert-Bestimmung. (Hotkey: F5)", 285},
         {"status_info_6", Control::Field, "", "kf-Wert Einheit (Hotkey: F5)", 285},
     };
-    const QFont linkFont = windowFont(QStringLiteral("MS Sans Serif"), 7.8, false, true);
-    const QFont fieldFont = windowFont(QStringLiteral("MS Sans Serif"), 7.8);
+    const QFont linkFont = kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8, false, true);
+    const QFont fieldFont = kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8);
     for (const Control& c : controls) {
         const QString name = QString::fromLatin1(c.name);
         const QString caption = QString::fromUtf8(c.caption);
@@ -309,10 +278,10 @@ void HMaske::buildStatusBar()
             auto* label = new QLabel(caption, client);
             label->setFont(c.kind == Control::Link ? linkFont : fieldFont);
             if (c.kind == Control::Link) {
-                setForeColour(label, kLinkFarbe);
+                kit::setForeColour(label, kit::kLinkFarbe);
                 // The second link label is opaque in the window's background colour.
                 if (name == QLatin1String("status_label_2"))
-                    setBackColour(label, bgrFromColour(palette().color(QPalette::Window)));
+                    kit::setBackColour(label, kit::bgrFromColour(palette().color(QPalette::Window)));
             } else {
                 label->setAlignment(Qt::AlignCenter);
                 label->setFrameShape(QFrame::Box);
@@ -324,13 +293,13 @@ void HMaske::buildStatusBar()
             field->setAlignment(Qt::AlignCenter);
             if (c.kind == Control::LockedField) {
                 field->setReadOnly(true);
-                setBackColour(field, kFeldFarbe);
+                kit::setBackColour(field, kFeldFarbe);
             }
             w = field;
         }
         w->setObjectName(name);
         w->setToolTip(QString::fromUtf8(c.tooltip));
-        setTwipsGeometry(w, 0, 0, 0, c.height);
+        kit::setTwipsGeometry(w, 0, 0, 0, c.height);
         statusControls.append(w);
     }
     layoutStatusRow();
@@ -371,7 +340,7 @@ QWidget* HMaske::replaceControl(const QString& name, QWidget* replacement)
         return nullptr;
     replacement->setParent(client);
     replacement->setObjectName(name);
-    setTwipsGeometry(replacement, twipsGeometry(old));
+    kit::setTwipsGeometry(replacement, kit::twipsGeometry(old));
     replacement->stackUnder(old);
     replacement->setVisible(!old->isHidden());
     if (old == dbgTabelle)
@@ -397,8 +366,8 @@ void HMaske::setFenstergroesse(double breite, double hoehe)
 {
     breite_ = breite;
     hoehe_ = hoehe;
-    const int w = std::max(0, twipsToPixels(breite - kRahmenBreite));
-    const int h = std::max(0, twipsToPixels(hoehe - kRahmenHoehe));
+    const int w = std::max(0, kit::twipsToPixels(breite - kRahmenBreite));
+    const int h = std::max(0, kit::twipsToPixels(hoehe - kRahmenHoehe));
     resize(w, h + menuBarHeight(w));
 }
 
@@ -407,9 +376,9 @@ QSizeF HMaske::largestWindowSize() const
     const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!schirm)
         return QSizeF(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
-    const QSize platz = roomOnScreen(*schirm);
-    return QSizeF(pixelsToTwips(platz.width()) + kRahmenBreite,
-                  pixelsToTwips(std::max(0, platz.height() - menuBarHeight(platz.width()))) + kRahmenHoehe);
+    const QSize platz = kit::roomOnScreen(*schirm);
+    return QSizeF(kit::pixelsToTwips(platz.width()) + kRahmenBreite,
+                  kit::pixelsToTwips(std::max(0, platz.height() - menuBarHeight(platz.width()))) + kRahmenHoehe);
 }
 
 void HMaske::keepOnScreen()
@@ -424,10 +393,10 @@ void HMaske::keepOnScreen()
         setFenstergroesse(std::min(fensterBreite(), groesste.width()), std::min(fensterHoehe(), groesste.height()));
     // Centred, the border and title bar included, and never beyond an edge of the area.
     const QRect area = schirm->availableGeometry();
-    const QSize platz = roomOnScreen(*schirm);
+    const QSize platz = kit::roomOnScreen(*schirm);
     const QSize rahmen = size() + (area.size() - platz);
     const QRect mitte(area.center() - QPoint(rahmen.width() / 2, rahmen.height() / 2), rahmen);
-    move(frameInsideScreen(mitte, area).topLeft());
+    move(kit::frameInsideScreen(mitte, area).topLeft());
 }
 
 void HMaske::clientResized()
@@ -452,10 +421,10 @@ void HMaske::sizeFromSurface()
     waagrecht = waagrecht || (senkrecht && mindestens.width() > sicht.width() - balken);
     const QSize px(std::max(sicht.width() - (senkrecht ? balken : 0), mindestens.width()),
                    std::max(sicht.height() - (waagrecht ? balken : 0), mindestens.height()));
-    if (twipsToPixels(breite_ - kRahmenBreite) != px.width())
-        breite_ = pixelsToTwips(px.width()) + kRahmenBreite;
-    if (twipsToPixels(hoehe_ - kRahmenHoehe) != px.height())
-        hoehe_ = pixelsToTwips(px.height()) + kRahmenHoehe;
+    if (kit::twipsToPixels(breite_ - kRahmenBreite) != px.width())
+        breite_ = kit::pixelsToTwips(px.width()) + kRahmenBreite;
+    if (kit::twipsToPixels(hoehe_ - kRahmenHoehe) != px.height())
+        hoehe_ = kit::pixelsToTwips(px.height()) + kRahmenHoehe;
 }
 
 void HMaske::setMauszeiger(int code)
@@ -779,8 +748,8 @@ void HMaske::buildToolbar()
         button->setToolTip(QString::fromUtf8(b.tooltip));
         button->setIcon(QIcon(QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture)));
         button->setFocusPolicy(Qt::NoFocus);
-        setBackColour(button, kWeiss);
-        setTwipsGeometry(button, b.left, kToolbarOben, 500, 500);
+        kit::setBackColour(button, kWeiss);
+        kit::setTwipsGeometry(button, b.left, kToolbarOben, 500, 500);
         toolbar_.append({button, b.left, kToolbarOben, b.gruppe});
         button->setIconSize(button->size() - QSize(6, 6));
         const auto run = b.run;

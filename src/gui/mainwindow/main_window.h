@@ -5,6 +5,7 @@
 // the splitter. The window runs the load sequence, the end sequence (on close and "Beenden")
 // and the resume command; every other command calls its operation through MainWindowServices.
 #include "calc/progress_service.h"
+#include "gui/kit/shapes.h"
 #include "gui/mainwindow/services.h"
 #include "gui/mainwindow/small_windows.h"
 #include "worktable/window_services.h"
@@ -49,22 +50,10 @@ private:
     HMaske* window_;
 };
 
-// A straight line between two points (twips), drawn in its colour.
-class LineShape : public QWidget {
-public:
-    explicit LineShape(QWidget* parent);
-    void setLine(double x1, double y1, double x2, double y2);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // twips
-    int32_t colour = 0x00808080;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 class HMaske : public QMainWindow, public calc::MainWindowService, public worktable::MainWindowFrame {
 public:
     // Builds the window with its controls in their design state (nothing is loaded yet).
-    explicit HMaske(MainWindowServices services = {}, ModalShow modalShow = standardModalShow());
+    explicit HMaske(MainWindowServices services = {}, kit::ModalShow modalShow = kit::standardModalShow());
     ~HMaske() override;
 
     // The load sequence (notice window, settings, database, work file, table, first look).
@@ -133,7 +122,7 @@ public:
     QLabel* AnzeigeDatensatzNamePetro;
     QFrame* FensterTeilerV;
     QFrame* FensterTeilerH;
-    LineShape* Statuslinie;
+    kit::LineShape* Statuslinie;
     QLabel* ZoomPlus;
     QLabel* ZoomMinus;
     QLabel* ZoomMinusTotal;
@@ -155,7 +144,7 @@ public:
 
     MainWindowServices& services() { return services_; }
     // How modal windows are shown (tests answer them).
-    void setModalShow(ModalShow show) { modalShow_ = std::move(show); }
+    void setModalShow(kit::ModalShow show) { modalShow_ = std::move(show); }
     // How the program ends once the end sequence has run (the application's quit).
     void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
 
@@ -230,7 +219,7 @@ private:
     void callOperation(const F& operation, Args... args);
 
     MainWindowServices services_;
-    ModalShow modalShow_;
+    kit::ModalShow modalShow_;
     std::function<void()> programEnd_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QToolButton*> buttons_;

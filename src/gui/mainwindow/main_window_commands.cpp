@@ -1,7 +1,7 @@
 // The main window's load sequence, its end sequence and the commands that belong to the window
 // itself: resume, view, split, status bar, factory settings, program information and notice.
 #include "gui/mainwindow/cell_editing.h"
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "gui/mainwindow/life_cycle.h"
 #include "gui/mainwindow/main_window.h"
 #include "platform/message_service.h"
@@ -52,9 +52,9 @@ void HMaske::Laden()
     if (services_.TabelleNeuLaden)
         services_.TabelleNeuLaden();
 
-    setForeColour(AnzeigeFeldname, kRot);
+    kit::setForeColour(AnzeigeFeldname, kRot);
     AnzeigeFeldname->setText(QStringLiteral("keine Datensatz erstellt"));
-    setBackColour(EditBox, bgrFromColour(palette().color(QPalette::Window)));
+    kit::setBackColour(EditBox, kit::bgrFromColour(palette().color(QPalette::Window)));
     EditBox->setEnabled(false);
 
     if (services_.StatusleisteAktualisieren)
@@ -298,7 +298,7 @@ void setFieldText(QWidget* field, const QString& text, int32_t colour)
 {
     setFieldText(field, text);
     if (field)
-        setForeColour(field, colour);
+        kit::setForeColour(field, colour);
 }
 
 } // namespace
@@ -326,7 +326,7 @@ void HMaske::setConversionMark(int index, bool on)
     QFont font = mark->font();
     font.setStrikeOut(!on);
     mark->setFont(font);
-    setForeColour(mark, on ? 0x00000000 : 0x00808080);
+    kit::setForeColour(mark, on ? 0x00000000 : 0x00808080);
 }
 
 void HMaske::setStatusInfo4(const QString& text)

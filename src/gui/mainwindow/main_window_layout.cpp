@@ -6,7 +6,7 @@
 // further rows; everything between them is placed as in a window that much lower, below the
 // toolbar's rows (toolbarExtra_) and above the status bar's (statusBarExtra_). Where the screen
 // cannot give the window the split's least height, the surface keeps it and the view scrolls.
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/picture_widget.h"
 #include "gui/mainwindow/status_bar.h"
@@ -33,10 +33,22 @@ namespace {
 constexpr double kMarkiert = -9999.0;   // TeilerPosition while a drag of that split runs
 constexpr int32_t kTeilerGrau = 0x00808080;
 
-double twLeft(const QWidget* w) { return twipsGeometry(w).left; }
-double twTop(const QWidget* w) { return twipsGeometry(w).top; }
-double twWidth(const QWidget* w) { return twipsGeometry(w).width; }
-double twHeight(const QWidget* w) { return twipsGeometry(w).height; }
+double twLeft(const QWidget* w)
+{
+    return kit::twipsGeometry(w).left;
+}
+double twTop(const QWidget* w)
+{
+    return kit::twipsGeometry(w).top;
+}
+double twWidth(const QWidget* w)
+{
+    return kit::twipsGeometry(w).width;
+}
+double twHeight(const QWidget* w)
+{
+    return kit::twipsGeometry(w).height;
+}
 
 // Minimum outer sizes per split (twips).
 constexpr double kMinBreite1 = 7500, kMinHoehe1 = 5500;
@@ -176,7 +188,7 @@ QSizeF HMaske::viewSize() const
     // The view is the window's client below the menu bar. The window's own size is read: a window
     // that is not shown yet has not passed a new size on to its controls.
     const int hoehe = std::max(0, height() - menuBarHeight(width()));
-    return QSizeF(pixelsToTwips(width()), pixelsToTwips(hoehe));
+    return QSizeF(kit::pixelsToTwips(width()), kit::pixelsToTwips(hoehe));
 }
 
 void HMaske::matchSurface()
@@ -222,8 +234,8 @@ void HMaske::clampSize(double minBreite, double minHoehe)
         breite_ = neueBreite;
     if (neueHoehe != hoehe && !zuHoch)
         hoehe_ = neueHoehe;
-    const int w = std::max(0, twipsToPixels(neueBreite - kRahmenBreite));
-    const int h = std::max(0, twipsToPixels(neueHoehe - kRahmenHoehe));
+    const int w = std::max(0, kit::twipsToPixels(neueBreite - kRahmenBreite));
+    const int h = std::max(0, kit::twipsToPixels(neueHoehe - kRahmenHoehe));
     resize(w, h + menuBarHeight(w));
 }
 
@@ -257,7 +269,7 @@ void HMaske::keepSurfaceMinimum(double minHoehe)
     // it keeps that height and the view scrolls over it, so that nothing is placed over anything.
     // The width needs no such help: toolbar and status bar continue in further rows instead.
     const QSizeF groesste = largestWindowSize();
-    const QSize mindestens(0, minHoehe > groesste.height() ? twipsToPixels(minHoehe - kRahmenHoehe) : 0);
+    const QSize mindestens(0, minHoehe > groesste.height() ? kit::twipsToPixels(minHoehe - kRahmenHoehe) : 0);
     if (client->minimumSize() != mindestens) {
         client->setMinimumSize(mindestens);
         matchSurface();
@@ -284,7 +296,7 @@ void HMaske::flowBarsAndMinimumSize(double minBreite, double minHoehe)
     const QSizeF groesste = largestWindowSize();
     const QSizeF ansicht = viewSize();
     const double balken =
-        pixelsToTwips(Bildlauf->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Bildlauf));
+        kit::pixelsToTwips(Bildlauf->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Bildlauf));
     const auto senkrecht = [&](double z) {
         return minHoehe + z > groesste.height() && minHoehe + z - kRahmenHoehe > ansicht.height();
     };
@@ -318,13 +330,13 @@ double HMaske::arrangeToolbar(double sichtbareBreite)
     Fluss f = fluss(twWidth(EditBox));
     const QPointF boxOrt(kEditBoxLinks + f.dx[boxGruppe], kEditBoxOben + f.zeile[boxGruppe] * kToolbarZeile);
     if (boxOrt != QPointF(twLeft(EditBox), twTop(EditBox))) {
-        setTwipsWidth(EditBox, kEditBoxBreite);
+        kit::setTwipsWidth(EditBox, kEditBoxBreite);
         f = fluss(kEditBoxBreite);
     }
     for (const ToolbarItem& t : toolbar_) {
         const size_t g = size_t(t.gruppe);
         const double left = t.control == AnzeigeFeldname ? kEditBoxLinks + twWidth(EditBox) + 60 : t.left;
-        moveTwips(t.control, left + f.dx[g], t.top + f.zeile[g] * kToolbarZeile);
+        kit::moveTwips(t.control, left + f.dx[g], t.top + f.zeile[g] * kToolbarZeile);
     }
     return (f.zeilen - 1) * kToolbarZeile;
 }
@@ -337,7 +349,7 @@ double HMaske::editHintMinimumWidth() const
     int breite = fm.horizontalAdvance(text);
     for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
         breite = std::min(breite, std::max(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i + 1))));
-    return std::max(600.0, pixelsToTwips(breite + 2));
+    return std::max(600.0, kit::pixelsToTwips(breite + 2));
 }
 
 void HMaske::placeEditHint()
@@ -348,12 +360,12 @@ void HMaske::placeEditHint()
     // high enough.
     const double left = twLeft(EditBox) + twWidth(EditBox) + 60;
     const QFontMetrics fm = AnzeigeFeldname->fontMetrics();
-    const double text = pixelsToTwips(fm.horizontalAdvance(AnzeigeFeldname->text()) + 2);
+    const double text = kit::pixelsToTwips(fm.horizontalAdvance(AnzeigeFeldname->text()) + 2);
     double breite = std::max(kFeldhinweisBreite, text);
     if (flowedWidth_ > 0.0)
         breite = std::max(editHintMinimumWidth(), std::min(breite, flowedWidth_ - 60 - left));
-    const double hoehe = std::max(twHeight(AnzeigeFeldname), pixelsToTwips(2 * fm.lineSpacing()));
-    setTwipsGeometry(AnzeigeFeldname, left, twTop(EditBox), breite, hoehe);
+    const double hoehe = std::max(twHeight(AnzeigeFeldname), kit::pixelsToTwips(2 * fm.lineSpacing()));
+    kit::setTwipsGeometry(AnzeigeFeldname, left, twTop(EditBox), breite, hoehe);
 }
 
 void HMaske::layoutSplit1()
@@ -367,7 +379,7 @@ void HMaske::layoutSplit1()
     // that limit, so that table and picture stay side by side inside the window; the position
     // itself is kept and comes back where the window is wide enough for it again.
     const double teiler = hoechstensVierFuenftel(W, TeilerPosition[0], twWidth(FensterTeilerV) / 2);
-    setTwipsGeometry(FensterTeilerV, teiler, 0, twWidth(FensterTeilerV), H);
+    kit::setTwipsGeometry(FensterTeilerV, teiler, 0, twWidth(FensterTeilerV), H);
 
     // Table and picture begin below the toolbar's last row (R) and end above the status bar's
     // first row, which its further rows (F) lift.
@@ -376,17 +388,17 @@ void HMaske::layoutSplit1()
     const double oben = 600 + R;
     const double P = twLeft(FensterTeilerV);
     const double S = twWidth(FensterTeilerV);
-    setTwipsGeometry(Adodc1, 120, unten - 1750, P - S / 2 - 120, twHeight(Adodc1));
-    setTwipsGeometry(dbgTabelle, 120, oben, P - S / 2 - 120, twTop(Adodc1) - oben);
+    kit::setTwipsGeometry(Adodc1, 120, unten - 1750, P - S / 2 - 120, twHeight(Adodc1));
+    kit::setTwipsGeometry(dbgTabelle, 120, oben, P - S / 2 - 120, twTop(Adodc1) - oben);
     // The edit box reaches to the table's right edge where that lies right of its Left. A box
     // that the toolbar's rows moved away from its place keeps its width: there the table's
     // edge says nothing about the room beside it.
     if (twLeft(EditBox) == kEditBoxLinks && twTop(EditBox) == kEditBoxOben)
-        setTwipsWidth(EditBox, P - S / 2 - twLeft(EditBox));
+        kit::setTwipsWidth(EditBox, P - S / 2 - twLeft(EditBox));
     // The record label stands in a band right above the picture, as in split 2: the toolbar's
     // row has no room for it beside the edit box and its hint.
     const double band = twHeight(AnzeigeDatensatzNamePetro) + kNamensbandAbstand;
-    setTwipsGeometry(Grafik, P + 1.5 * S, oben + band, W - (P + 1.5 * S) - 250, unten - 2000 - R - band);
+    kit::setTwipsGeometry(Grafik, P + 1.5 * S, oben + band, W - (P + 1.5 * S) - 250, unten - 2000 - R - band);
 
     layoutStatusRow();
     layoutZoomImagesAndRecordLabel(twTop(EditBox), oben, true);
@@ -410,16 +422,16 @@ void HMaske::layoutSplit2()
     }
     // As in split 1, a position beyond the limit in this window stands at it and is kept for a
     // higher window.
-    setTwipsGeometry(FensterTeilerH, 0, horizontalSplitterTop(TeilerPosition[1], unten - R) + R, W,
-                     twHeight(FensterTeilerH));
+    kit::setTwipsGeometry(FensterTeilerH, 0, horizontalSplitterTop(TeilerPosition[1], unten - R) + R, W,
+                          twHeight(FensterTeilerH));
     splitterOffsetH_ = R;
 
     const double Q = twTop(FensterTeilerH);
     const double T = twHeight(FensterTeilerH);
     // The data control's bottom lies 130 + T/2 above the splitter frame.
-    setTwipsGeometry(dbgTabelle, 120, 600 + R, W - 370, Q - R - 730 - twHeight(Adodc1) - T / 2);
-    setTwipsGeometry(Adodc1, 120, twTop(dbgTabelle) + twHeight(dbgTabelle), W - 370, 312);
-    setTwipsGeometry(Grafik, 120, Q + T + 200, W - 370, unten - (Q + T + 200) - 1400);
+    kit::setTwipsGeometry(dbgTabelle, 120, 600 + R, W - 370, Q - R - 730 - twHeight(Adodc1) - T / 2);
+    kit::setTwipsGeometry(Adodc1, 120, twTop(dbgTabelle) + twHeight(dbgTabelle), W - 370, 312);
+    kit::setTwipsGeometry(Grafik, 120, Q + T + 200, W - 370, unten - (Q + T + 200) - 1400);
 
     layoutStatusRow();
     layoutZoomImagesAndRecordLabel(Q + T / 2, Q + T / 2, false);
@@ -451,18 +463,18 @@ void HMaske::layoutStatusRow()
         QWidget* control = statusControls[i];
         const StatusPlatz& p = kStatusPlaetze[i];
         const size_t g = size_t(p.gruppe);
-        setTwipsGeometry(control, p.left + fluss.dx[g],
-                         (p.label ? unten - 1180 : unten - 1200) + fluss.zeile[g] * kStatusZeile, p.width,
-                         twHeight(control));
+        kit::setTwipsGeometry(control, p.left + fluss.dx[g],
+                              (p.label ? unten - 1180 : unten - 1200) + fluss.zeile[g] * kStatusZeile, p.width,
+                              twHeight(control));
     }
 }
 
 void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, bool ueberGanzemBild)
 {
     const double d = twLeft(ZoomMinus) - twLeft(ZoomPlus);
-    moveTwips(ZoomPlus, twLeft(Grafik), imagesTop);
-    moveTwips(ZoomMinus, twLeft(ZoomPlus) + d, imagesTop);
-    moveTwips(ZoomMinusTotal, twLeft(ZoomMinus) + d, imagesTop);
+    kit::moveTwips(ZoomPlus, twLeft(Grafik), imagesTop);
+    kit::moveTwips(ZoomMinus, twLeft(ZoomPlus) + d, imagesTop);
+    kit::moveTwips(ZoomMinusTotal, twLeft(ZoomMinus) + d, imagesTop);
     const double N = twLeft(ZoomMinusTotal) + twWidth(ZoomMinusTotal) + 100;
     placeEditHint();
     // The label ends with the picture; in split 1 it spans the picture's whole width, in split 2
@@ -471,7 +483,8 @@ void HMaske::layoutZoomImagesAndRecordLabel(double imagesTop, double labelTop, b
     // drawn on nothing else.
     const double rechts = twLeft(Grafik) + twWidth(Grafik);
     const double links = !ueberGanzemBild && rechts - N > 0 ? N : twLeft(Grafik);
-    setTwipsGeometry(AnzeigeDatensatzNamePetro, links, labelTop, rechts - links, twHeight(AnzeigeDatensatzNamePetro));
+    kit::setTwipsGeometry(AnzeigeDatensatzNamePetro, links, labelTop, rechts - links,
+                          twHeight(AnzeigeDatensatzNamePetro));
     AnzeigeDatensatzNamePetro->setAutoFillBackground(false);
     AnzeigeDatensatzNamePetro->show();
 }
@@ -511,16 +524,16 @@ void HMaske::FormMouseDown(int button, double x, double y)
 {
     const int16_t teilung = settings::einstellungen().FensterTeilung;
     if (teilung == 1 && inBandV(FensterTeilerV, x)) {
-        teilerFarbeV_ = backColour(FensterTeilerV);
+        teilerFarbeV_ = kit::backColour(FensterTeilerV);
         FensterTeilerV->show();
         FensterTeilerV->raise();
-        setBackColour(FensterTeilerV, kTeilerGrau);
+        kit::setBackColour(FensterTeilerV, kTeilerGrau);
         TeilerPosition[0] = kMarkiert;
     } else if (teilung == 2 && inBandH(FensterTeilerH, y)) {
-        teilerFarbeH_ = backColour(FensterTeilerH);
+        teilerFarbeH_ = kit::backColour(FensterTeilerH);
         FensterTeilerH->show();
         FensterTeilerH->raise();
-        setBackColour(FensterTeilerH, kTeilerGrau);
+        kit::setBackColour(FensterTeilerH, kTeilerGrau);
         TeilerPosition[1] = kMarkiert;
     }
 }
@@ -542,7 +555,7 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
         setMauszeiger(9);
         FensterTeilerV->show();
         const float fx = betweenFifths(fensterBreite(), x);
-        moveTwips(FensterTeilerV, fx - twWidth(FensterTeilerV) / 2, twTop(FensterTeilerV));
+        kit::moveTwips(FensterTeilerV, fx - twWidth(FensterTeilerV) / 2, twTop(FensterTeilerV));
     } else if (teilung == 2) {
         if (TeilerPosition[1] != kMarkiert) {
             setMauszeiger(inBandH(FensterTeilerH, y) ? 7 : 0);
@@ -558,8 +571,8 @@ void HMaske::FormMouseMove(int buttons, double x, double y)
         const double R = splitterOffsetH_;
         const double raum = fensterHoehe() - R - statusBarExtra_;
         const float fy = betweenFifths(raum, y - R);
-        moveTwips(FensterTeilerH, twLeft(FensterTeilerH),
-                  R + horizontalSplitterTop(fy - twHeight(FensterTeilerH) / 2, raum));
+        kit::moveTwips(FensterTeilerH, twLeft(FensterTeilerH),
+                       R + horizontalSplitterTop(fy - twHeight(FensterTeilerH) / 2, raum));
     }
 }
 
@@ -569,12 +582,12 @@ void HMaske::FormMouseUp(int button, double x, double y)
     if (teilung == 1 && TeilerPosition[0] == kMarkiert) {
         TeilerPosition[0] = twLeft(FensterTeilerV);
         FensterTeilerV->hide();
-        setBackColour(FensterTeilerV, teilerFarbeV_);
+        kit::setBackColour(FensterTeilerV, teilerFarbeV_);
         HauptfensterAnordnen();
     } else if (teilung == 2 && TeilerPosition[1] == kMarkiert) {
         TeilerPosition[1] = twTop(FensterTeilerH) - splitterOffsetH_;
         FensterTeilerH->hide();
-        setBackColour(FensterTeilerH, teilerFarbeH_);
+        kit::setBackColour(FensterTeilerH, teilerFarbeH_);
         HauptfensterAnordnen();
     }
 }

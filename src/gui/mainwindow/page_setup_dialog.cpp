@@ -1,6 +1,7 @@
 #include "gui/mainwindow/page_setup_dialog.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
+#include "gui/kit/shapes.h"
 #include "gui/mainwindow/main_window.h"
 #include "settings/settings.h"
 #include "sheet/page_settings.h"
@@ -21,19 +22,19 @@ namespace {
 
 constexpr int32_t kLinienGrau = 0x00808080;
 
-QGroupBox* placeFrame(QWidget* parent, const QString& name, const QString& caption, const TwipsRect& at)
+QGroupBox* placeFrame(QWidget* parent, const QString& name, const QString& caption, const kit::TwipsRect& at)
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
-    setTwipsGeometry(frame, at);
+    kit::setTwipsGeometry(frame, at);
     return frame;
 }
 
-QRadioButton* placeOption(QWidget* parent, const QString& name, const QString& caption, const TwipsRect& at)
+QRadioButton* placeOption(QWidget* parent, const QString& name, const QString& caption, const kit::TwipsRect& at)
 {
     auto* option = new QRadioButton(caption, parent);
     option->setObjectName(name);
-    setTwipsGeometry(option, at);
+    kit::setTwipsGeometry(option, at);
     return option;
 }
 
@@ -46,18 +47,18 @@ FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const 
 {
     setObjectName(QStringLiteral("FSeiteneinrichtung"));
     setWindowTitle(QStringLiteral("Seite einrichten"));
-    setFixedSize(twipsToPixels(kSeiteneinrichtungBreite), twipsToPixels(kSeiteneinrichtungHoehe));
-    setFont(windowFont(QStringLiteral("MS Sans Serif"), 7.8));
+    setFixedSize(kit::twipsToPixels(kSeiteneinrichtungBreite), kit::twipsToPixels(kSeiteneinrichtungHoehe));
+    setFont(kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8));
     // Moves over the free area turn the help link blue again.
     setMouseTracking(true);
 
     Frame2 = placeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Drucker"), {240, 120, 5412, 732});
-    Label1 = placeLabel(Frame2, QStringLiteral("Label1"), QStringLiteral("Name:"), {240, 240, 612, 252}, font());
-    Drucker = placeCombo(this, QStringLiteral("Drucker"), {1200, 360, 4212, 288});
+    Label1 = kit::placeLabel(Frame2, QStringLiteral("Label1"), QStringLiteral("Name:"), {240, 240, 612, 252}, font());
+    Drucker = kit::placeCombo(this, QStringLiteral("Drucker"), {1200, 360, 4212, 288});
 
     Frame3 = placeFrame(this, QStringLiteral("Frame3"), QStringLiteral("Papier"), {240, 1080, 5412, 732});
-    Label2 = placeLabel(Frame3, QStringLiteral("Label2"), QStringLiteral("Größe:"), {240, 240, 732, 252}, font());
-    Papier = placeCombo(this, QStringLiteral("Papier"), {1200, 1320, 4212, 288});
+    Label2 = kit::placeLabel(Frame3, QStringLiteral("Label2"), QStringLiteral("Größe:"), {240, 240, 732, 252}, font());
+    Papier = kit::placeCombo(this, QStringLiteral("Papier"), {1200, 1320, 4212, 288});
 
     Orientierung = placeFrame(this, QStringLiteral("Orientierung"), QStringLiteral("Orientierung"),
                               {240, 2040, 3492, 1092});
@@ -67,22 +68,23 @@ FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const 
     Kopien = placeFrame(this, QStringLiteral("Kopien"), QStringLiteral("Anzahl Exemplare"), {3960, 2040, 1692, 1092});
     AnzKopien = new QLineEdit(Kopien);
     AnzKopien->setObjectName(QStringLiteral("AnzKopien"));
-    setTwipsGeometry(AnzKopien, 360, 480, 732, 288);
+    kit::setTwipsGeometry(AnzKopien, 360, 480, 732, 288);
 
-    OKButton = placeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {6000, 120, 1215, 375});
+    OKButton = kit::placeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {6000, 120, 1215, 375});
     OKButton->setDefault(true);
     OKButton->setAutoDefault(true);
-    CancelButton = placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"),
-                               {6000, 600, 1215, 375});
+    CancelButton =
+        kit::placeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Abbrechen"), {6000, 600, 1215, 375});
     CancelButton->setAutoDefault(false);
 
     QFont linkFont = font();
     linkFont.setUnderline(true);
-    link_hilfe_EinstSeite = new LinkLabel(this, QStringLiteral("link_hilfe_EinstSeite"), QStringLiteral("Hilfe öffnen"),
-                                          {6000, 3000, 855, 255}, linkFont, [this] { hilfeOeffnen(); });
+    link_hilfe_EinstSeite =
+        new kit::LinkLabel(this, QStringLiteral("link_hilfe_EinstSeite"), QStringLiteral("Hilfe öffnen"),
+                           {6000, 3000, 855, 255}, linkFont, [this] { hilfeOeffnen(); });
     link_hilfe_EinstSeite->setToolTip(QStringLiteral("Hilfedatei im Browser öffnen."));
 
-    Line1 = new LineShape(this);
+    Line1 = new kit::LineShape(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->colour = kLinienGrau;
     Line1->setLine(5880, 120, 5880, 3240);
@@ -112,11 +114,11 @@ void FSeiteneinrichtung::fuellen(int16_t modus)
 
     if (modus == sheet::kModusDrucken) {
         Kopien->setVisible(true);
-        setTwipsWidth(Orientierung, twipsGeometry(Kopien).left - 400);
+        kit::setTwipsWidth(Orientierung, kit::twipsGeometry(Kopien).left - 400);
         AnzKopien->setText(QStringLiteral("1"));
     } else {
         Kopien->setVisible(false);
-        setTwipsWidth(Orientierung, twipsGeometry(Frame3).width);
+        kit::setTwipsWidth(Orientierung, kit::twipsGeometry(Frame3).width);
     }
 }
 
@@ -159,7 +161,7 @@ void FSeiteneinrichtung::mouseMoveEvent(QMouseEvent* event)
     QDialog::mouseMoveEvent(event);
 }
 
-void SeiteneinrichtungZeigen(int16_t modus, QWidget* owner, const ModalShow& modalShow,
+void SeiteneinrichtungZeigen(int16_t modus, QWidget* owner, const kit::ModalShow& modalShow,
                              std::function<void(const QString&)> hilfe)
 {
     sheet::SeiteneinrichtungVorbereiten(modus);

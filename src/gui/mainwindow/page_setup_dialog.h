@@ -3,7 +3,7 @@
 // sheet (mode 1, "Seite einrichten"), and in print mode (2, "Drucken") also the number of copies,
 // after which the sheet is printed. The lists come from the printer survey, which the first
 // opening in a program run starts. Controls stand at their twip rectangles.
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "gui/mainwindow/small_windows.h"
 
 #include <QDialog>
@@ -18,9 +18,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace mainwindow {
-
+namespace kit {
 class LineShape;
+}
+
+namespace mainwindow {
 
 class FSeiteneinrichtung : public QDialog {
 public:
@@ -52,8 +54,8 @@ public:
     QLineEdit* AnzKopien;
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    LinkLabel* link_hilfe_EinstSeite;
-    LineShape* Line1;
+    kit::LinkLabel* link_hilfe_EinstSeite;
+    kit::LineShape* Line1;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -70,7 +72,7 @@ inline constexpr int kSeiteneinrichtungHoehe = 3360;
 
 // Opens the dialog in mode 1 (page setup) or 2 (print) and returns when it has been closed.
 // After OK the screen picture is redrawn and, in print mode, the sheet is printed.
-void SeiteneinrichtungZeigen(int16_t modus, QWidget* owner, const ModalShow& modalShow,
+void SeiteneinrichtungZeigen(int16_t modus, QWidget* owner, const kit::ModalShow& modalShow,
                              std::function<void(const QString&)> hilfe);
 
 } // namespace mainwindow

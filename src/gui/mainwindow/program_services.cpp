@@ -6,7 +6,7 @@
 #include "gui/mainwindow/file_dialog_window.h"
 #include "gui/mainwindow/file_type_window.h"
 #include "gui/mainwindow/goto_record_window.h"
-#include "gui/mainwindow/help_links.h"
+#include "gui/kit/help_links.h"
 #include "gui/mainwindow/page_setup_dialog.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/support_window.h"
@@ -16,7 +16,7 @@
 #include "gui/settings/diagram_dialog.h"
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
-#include "gui/settings/petrography_openers.h"
+#include "gui/petrography/petrography_openers.h"
 #include "sheet/clipboard.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom.h"
@@ -132,20 +132,20 @@ MainWindowServices programmDienste()
     };
     services.EinstellungenDateiZeigen = [] { EinstellungenDateiZeigen(einstellungsDialogDienste()); };
     services.EinstellungenVorbehandlungZeigen = [] {
-        settings::dialogs::EinstellungenVorbehandlungZeigen(einstellungsDialogDienste());
+        petrography::dialogs::EinstellungenVorbehandlungZeigen(einstellungsDialogDienste());
     };
     services.EinstellungenKomponentenerkennungZeigen = [] {
-        settings::dialogs::EinstellungenKomponentenerkennungZeigen(einstellungsDialogDienste());
+        petrography::dialogs::EinstellungenKomponentenerkennungZeigen(einstellungsDialogDienste());
     };
-    services.HilfeseiteOeffnen = [](const QString& seite) { HilfeseiteOeffnen(seite); };
+    services.HilfeseiteOeffnen = [](const QString& seite) { kit::HilfeseiteOeffnen(seite); };
     services.SupportZeigen = [] { SupportZeigen(QApplication::activeWindow(), {}); };
-    services.WebseiteOeffnen = [] { WebseiteOeffnen(); };
-    services.UpdateSeiteOeffnen = [] { UpdateSeiteOeffnen(); };
-    services.FeedbackSeiteOeffnen = [] { FeedbackSeiteOeffnen(); };
+    services.WebseiteOeffnen = [] { kit::WebseiteOeffnen(); };
+    services.UpdateSeiteOeffnen = [] { kit::UpdateSeiteOeffnen(); };
+    services.FeedbackSeiteOeffnen = [] { kit::FeedbackSeiteOeffnen(); };
 
     // Kept last: the page setup's help link opens its page through the help command as wired above.
     services.SeiteneinrichtungZeigen = [hilfe = services.HilfeseiteOeffnen](int16_t modus) {
-        SeiteneinrichtungZeigen(modus, hauptfenster(), standardModalShow(), hilfe);
+        SeiteneinrichtungZeigen(modus, hauptfenster(), kit::standardModalShow(), hilfe);
     };
     return services;
 }

@@ -35,7 +35,7 @@ constexpr int32_t kFuellungFill = 0x00FF8080;
 
 QRect twipsRect(float left, float top, float width, float height)
 {
-    return twipsRectToPixels(TwipsRect{left, top, width, height});
+    return kit::twipsRectToPixels(kit::TwipsRect{left, top, width, height});
 }
 
 QList<QPointer<QWidget>>& heldBackCloses()
@@ -112,67 +112,12 @@ bool takeHeldBackClose(QWidget* window)
     return found && window;
 }
 
-RectangleShape::RectangleShape(Style style, QWidget* parent)
-    : QWidget(parent)
-    , style_(style)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void RectangleShape::setTwips(float left, float top, float width, float height)
-{
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    place();
-}
-
-void RectangleShape::setLeftTwips(float left)
-{
-    left_ = left;
-    place();
-}
-
-void RectangleShape::setWidthTwips(float width)
-{
-    width_ = width;
-    place();
-}
-
-void RectangleShape::place()
-{
-    // A width beyond what a window can hold is drawn at the largest size the window takes.
-    const double w = std::isfinite(width_) ? std::clamp(static_cast<double>(width_), 0.0, 1.0e6) : 0.0;
-    const double l = std::isfinite(left_) ? std::clamp(static_cast<double>(left_), -1.0e6, 1.0e6) : 0.0;
-    setGeometry(twipsRect(static_cast<float>(l), top_, static_cast<float>(w), height_));
-}
-
-void RectangleShape::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QRect r = rect();
-    if (style_ == Style::Filled) {
-        // Opaque back colour, covered by the solid fill colour; no border.
-        painter.fillRect(r, fromBgr(backColour));
-        painter.fillRect(r, fromBgr(fillColour));
-    } else {
-        // A wide outline lies inside the shape's rectangle.
-        QPen pen(fromBgr(borderColour), borderWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const int inset = borderWidth / 2;
-        painter.drawRect(r.adjusted(inset, inset, -inset - 1, -inset - 1));
-    }
-}
-
 Verlauf::Verlauf(QWidget* owner)
     : QWidget(owner, (owner ? Qt::Dialog : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Verlauf"));
-    setFixedSize(twipsToPixels(kVerlaufBreite), twipsToPixels(kVerlaufHoehe));
+    setFixedSize(kit::twipsToPixels(kVerlaufBreite), kit::twipsToPixels(kVerlaufHoehe));
     setCaption(QStringLiteral(" "));
 
     Label1 = new QLabel(QStringLiteral("Verlauf"), this);
@@ -185,12 +130,12 @@ Verlauf::Verlauf(QWidget* owner)
     palette.setColor(QPalette::WindowText, fromBgr(kLabelGrau));
     Label1->setPalette(palette);
 
-    rahmen = new RectangleShape(RectangleShape::Style::Frame, this);
+    rahmen = new kit::RectangleShape(kit::RectangleShape::Style::Frame, this);
     rahmen->setObjectName(QStringLiteral("rahmen"));
     rahmen->setTwips(calc::kRahmenLeft, kRahmenTop, calc::kRahmenWidth, kRahmenHeight);
     rahmen->hide();
 
-    fuellung = new RectangleShape(RectangleShape::Style::Filled, this);
+    fuellung = new kit::RectangleShape(kit::RectangleShape::Style::Filled, this);
     fuellung->setObjectName(QStringLiteral("fuellung"));
     fuellung->backColour = kFuellungBack;
     fuellung->fillColour = kFuellungFill;

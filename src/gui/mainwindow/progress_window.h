@@ -5,7 +5,8 @@
 // ProgressWindowService implements calc::ProgressService on it: it loads and unloads the window
 // and, while the program is busy, lets only the window's own input through.
 #include "calc/progress_service.h"
-#include "gui/mainwindow/twips.h"
+#include "gui/kit/shapes.h"
+#include "gui/kit/twips.h"
 
 #include <QColor>
 #include <QPointer>
@@ -16,37 +17,6 @@ class QPushButton;
 
 namespace mainwindow {
 
-// A rectangle shape: a frame without fill, or a fill without border.
-class RectangleShape : public QWidget {
-public:
-    enum class Style { Frame, Filled };
-    RectangleShape(Style style, QWidget* parent);
-
-    // Position and size as the program sees them (twips, 32-bit floats).
-    float leftTwips() const { return left_; }
-    float topTwips() const { return top_; }
-    float widthTwips() const { return width_; }
-    float heightTwips() const { return height_; }
-    void setTwips(float left, float top, float width, float height);
-    void setLeftTwips(float left);
-    void setWidthTwips(float width);
-
-    // Colours in 0x00BBGGRR.
-    int32_t backColour = 0x00FFFFFF;
-    int32_t fillColour = 0x00000000;
-    // The outline of a frame shape: colour and width in pixels.
-    int32_t borderColour = 0x00000000;
-    int borderWidth = 1;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void place();
-    Style style_;
-    float left_ = 0.0f, top_ = 0.0f, width_ = 0.0f, height_ = 0.0f;
-};
-
 class Verlauf : public QWidget {
 public:
     explicit Verlauf(QWidget* owner = nullptr);
@@ -56,8 +26,8 @@ public:
     void setCaption(const QString& caption);
 
     QLabel* Label1;
-    RectangleShape* rahmen;
-    RectangleShape* fuellung;
+    kit::RectangleShape* rahmen;
+    kit::RectangleShape* fuellung;
     QPushButton* Abbrechen;
 
 protected:

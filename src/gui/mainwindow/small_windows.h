@@ -1,21 +1,18 @@
 #pragma once
 // The welcome window "Willkommen" (also the program-information window) and the notice window
 // "FHinweis" ("Hinweis vor Programmnutzung"). Controls stand at their twip rectangles.
-#include <QDialog>
+#include "gui/kit/modal_show.h"
 
-#include <functional>
+#include <QDialog>
 
 class QLabel;
 class QPushButton;
 
-namespace mainwindow {
-
+namespace kit {
 class RectangleShape;
+}
 
-// Shows a dialog modally and returns when it is closed. The program uses QDialog::exec; tests
-// put in a function that answers the dialog themselves.
-using ModalShow = std::function<int(QDialog&)>;
-ModalShow standardModalShow();
+namespace mainwindow {
 
 // "Hinweis vor Programmnutzung": caption = the program title, OK the default button. Enter or
 // Esc close it only when none of its controls has the focus (its OK button takes Enter).
@@ -41,13 +38,13 @@ protected:
 class Willkommen : public QDialog {
 public:
     // Runs the load rule: banner text and colour.
-    Willkommen(QWidget* owner, ModalShow modalShow);
+    Willkommen(QWidget* owner, kit::ModalShow modalShow);
 
     // The program-information look: "Hinweise" and "OK" visible.
     void showButtons();
 
     QLabel* Image2;
-    RectangleShape* Shape1;
+    kit::RectangleShape* Shape1;
     QLabel* Label8;
     QLabel* Label7_0;
     QLabel* Label11;
@@ -64,7 +61,7 @@ protected:
 
 private:
     bool closesOn(QKeyEvent* event);
-    ModalShow modalShow_;
+    kit::ModalShow modalShow_;
 };
 
 // Window sizes (twips).

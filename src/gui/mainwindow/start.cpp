@@ -4,7 +4,7 @@
 #include "calc/grid.h"
 #include "gui/mainwindow/life_cycle.h"
 #include "gui/mainwindow/small_windows.h"
-#include "gui/mainwindow/twips.h"
+#include "gui/kit/twips.h"
 #include "settings/initialisation.h"
 #include "worktable/temp_database.h"
 
@@ -20,7 +20,7 @@ namespace mainwindow {
 
 StartSeams standardStartSeams()
 {
-    return {[] { return platform::clock().steadyMs(); }, standardModalShow()};
+    return {[] { return platform::clock().steadyMs(); }, kit::standardModalShow()};
 }
 
 namespace {
@@ -73,7 +73,7 @@ std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSe
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         const QRect mitte(area.center() - QPoint(welcome->width() / 2, welcome->height() / 2), welcome->size());
-        welcome->move(frameInsideScreen(mitte, area).topLeft());
+        welcome->move(kit::frameInsideScreen(mitte, area).topLeft());
     }
     welcome->show();
 

@@ -15,7 +15,7 @@ namespace mainwindow {
 struct StartSeams {
     // Milliseconds on a steady clock.
     std::function<qint64()> clockMs;
-    ModalShow modalShow;
+    kit::ModalShow modalShow;
 };
 StartSeams standardStartSeams();
 

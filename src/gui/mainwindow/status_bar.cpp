@@ -1,7 +1,7 @@
 #include "gui/mainwindow/status_bar.h"
 
 #include "calc/progress_service.h"
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "settings/settings.h"
 
 #include <QEvent>
@@ -119,8 +119,8 @@ StatusLinks::StatusLinks(const QList<QLabel*>& labels, std::function<void(const 
 void StatusLinks::resetColours()
 {
     for (QLabel* label : labels_)
-        if (foreColour(label) != kLinkFarbe)
-            setForeColour(label, kLinkFarbe);
+        if (kit::foreColour(label) != kit::kLinkFarbe)
+            kit::setForeColour(label, kit::kLinkFarbe);
 }
 
 bool StatusLinks::eventFilter(QObject* watched, QEvent* event)
@@ -130,8 +130,8 @@ bool StatusLinks::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove:
-        if (foreColour(label) != kLinkFarbeMarkiert)
-            setForeColour(label, kLinkFarbeMarkiert);
+        if (kit::foreColour(label) != kit::kLinkFarbeMarkiert)
+            kit::setForeColour(label, kit::kLinkFarbeMarkiert);
         label->setCursor(Qt::WhatsThisCursor);
         break;
     case QEvent::MouseButtonRelease: {

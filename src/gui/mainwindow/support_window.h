@@ -11,9 +11,11 @@
 
 class QLabel;
 
-namespace mainwindow {
-
+namespace kit {
 class RectangleShape;
+}
+
+namespace mainwindow {
 
 class FSupport : public QDialog {
 public:
@@ -24,7 +26,7 @@ public:
     QLabel* Label3;
     QLabel* LabelB;     // the maker's general mail address
     QLabel* LabelA;     // the mail address for questions about the program
-    RectangleShape* Shape1;
+    kit::RectangleShape* Shape1;
     QLabel* Label7;
     QLabel* Image1;
     QLabel* Label6_0;   // "Label6(0)"
@@ -46,6 +48,6 @@ inline constexpr double kSupportBreite = 7512;
 inline constexpr double kSupportHoehe = 4380;
 
 // Menu "&Support...": shows the window modally over `owner` (centred on it).
-void SupportZeigen(QWidget* owner, const ModalShow& modalShow);
+void SupportZeigen(QWidget* owner, const kit::ModalShow& modalShow);
 
 } // namespace mainwindow

@@ -1,6 +1,6 @@
 #include "gui/petrography/component_rule_dialog.h"
 
-#include "gui/mainwindow/main_window.h"
+#include "gui/kit/shapes.h"
 #include "settings/settings.h"
 
 #include <QButtonGroup>
@@ -44,7 +44,7 @@ FEinstellungenKomponentenerkennung::FEinstellungenKomponentenerkennung(const Set
     regel->setExclusive(true);
     link_hilfe_Vorb_Schluessel = hilfeLink(QStringLiteral("link_hilfe_Vorb_Schlüssel"),
                                            QStringLiteral("einstellungen_vorbehandlung.html"), {5520, 2400, 855, 375});
-    auto* linie = new mainwindow::LineShape(this);
+    auto* linie = new kit::LineShape(this);
     linie->setObjectName(QStringLiteral("Line1"));
     linie->setLine(5400, 120, 5400, 2640);
 }

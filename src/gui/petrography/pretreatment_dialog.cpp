@@ -1,8 +1,7 @@
 #include "gui/petrography/pretreatment_dialog.h"
 
-#include "gui/mainwindow/controls.h"
-#include "gui/mainwindow/main_window.h"
-#include "gui/mainwindow/progress_window.h"
+#include "gui/kit/controls.h"
+#include "gui/kit/shapes.h"
 #include "settings/settings.h"
 
 #include <QButtonGroup>
@@ -156,13 +155,13 @@ void setStrikeOut(QLabel* label, bool on, int32_t colour)
     QFont font = label->font();
     font.setStrikeOut(on);
     label->setFont(font);
-    mainwindow::setForeColour(label, colour);
+    kit::setForeColour(label, colour);
 }
 
 // The system's button-face colour, with which a frame shape does not show on the dialog.
 int32_t buttonFace()
 {
-    return mainwindow::bgrFromColour(QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
+    return kit::bgrFromColour(QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
 }
 
 } // namespace
@@ -195,10 +194,10 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
         petroSymbol_opt[size_t(i)] = beispiel;
     }
     Vorb_Schluessel_opt[0]->setChecked(true);
-    auto* linie = new mainwindow::LineShape(this);
+    auto* linie = new kit::LineShape(this);
     linie->setObjectName(QStringLiteral("Line1"));
     linie->setLine(120, 3060, 11280, 3060);
-    auto* senkrecht = new mainwindow::LineShape(this);
+    auto* senkrecht = new kit::LineShape(this);
     senkrecht->setObjectName(QStringLiteral("Line2"));
     senkrecht->setLine(11400, 120, 11400, 8280);
 
@@ -233,13 +232,13 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
         I_max[size_t(r)] = textBox(QStringLiteral("I_max_%1").arg(r + 1), {spalten[1], top, 900, 300}, Qt::AlignCenter);
         K[size_t(r)] = textBox(QStringLiteral("K_%1").arg(r + 1), {spalten[2], top, 900, 300}, Qt::AlignCenter);
     }
-    Shape1 = new mainwindow::RectangleShape(mainwindow::RectangleShape::Style::Frame, this);
+    Shape1 = new kit::RectangleShape(kit::RectangleShape::Style::Frame, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setTwips(7725, 3675, 1950, 1770);
-    Shape2 = new mainwindow::RectangleShape(mainwindow::RectangleShape::Style::Frame, this);
+    Shape2 = new kit::RectangleShape(kit::RectangleShape::Style::Frame, this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setTwips(7725, 3675, 2910, 1770);
-    for (mainwindow::RectangleShape* shape : {Shape1, Shape2}) {
+    for (kit::RectangleShape* shape : {Shape1, Shape2}) {
         shape->borderColour = 0x000000FF;
         shape->borderWidth = 3;
     }
@@ -260,7 +259,7 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
                                   QStringLiteral("Nebenbestandteil Sand/sandig untergliedern"), {240, 6720, 3900, 255});
 
     QGroupBox* frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Hinweise"), {4560, 5520, 6720, 2000});
-    mainwindow::setForeColour(frame1, kGrau);
+    kit::setForeColour(frame1, kGrau);
     Label1 = label(QStringLiteral("Label1"),
                    QStringLiteral("Bei der automatischen Unwandlung undifferenzierter Kornfraktionen - wie "
                                   "beispielsweise der Angabe \"S\" für Sand - wird eine normalverteilte "
@@ -291,7 +290,7 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
                               QStringLiteral("Semikolon (;) als Endezeichen der Hauptkomponenten"),
                               {240, 7980, 4100, 255});
     QGroupBox* frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Hinweise"), {4560, 7580, 6720, 700});
-    mainwindow::setForeColour(frame2, kGrau);
+    kit::setForeColour(frame2, kGrau);
     Vorb_Semikolon_label = label(QStringLiteral("Vorb_Semikolon_label"),
                                  QStringLiteral("Komponenten nach Semikolon werden als Nebenanteil ausgewertet."),
                                  {4680, 7890, 6480, 255}, kGrau);
@@ -308,7 +307,7 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
     }
     connect(Vorb_Konvertierung, &QCheckBox::toggled, this, [this](bool ticked) { konvertierungRegel(ticked); });
     connect(Vorb_Semikolon, &QCheckBox::toggled, this,
-            [this](bool ticked) { mainwindow::setForeColour(Vorb_Semikolon_label, ticked ? kSchwarz : kGrau); });
+            [this](bool ticked) { kit::setForeColour(Vorb_Semikolon_label, ticked ? kSchwarz : kGrau); });
     for (QCheckBox* box : {Vorb_UmwandelnKies_HK, Vorb_UmwandelnKies, Vorb_UmwandelnSand_HK, Vorb_UmwandelnSand})
         connect(box, &QCheckBox::toggled, this, [this] { unterteilungHinweis(); });
 
@@ -334,7 +333,7 @@ int FEinstellungenVorbehandlung::gewaehlterSchluessel() const
 // The load rule: runs on the design state, before the opener copies any setting.
 void FEinstellungenVorbehandlung::laden()
 {
-    mainwindow::setForeColour(Label1, kGrau);
+    kit::setForeColour(Label1, kGrau);
     Shape1->borderColour = buttonFace();
     Shape2->borderColour = buttonFace();
     for (size_t i = 0; i < 6; ++i)
@@ -370,9 +369,9 @@ void FEinstellungenVorbehandlung::SchluesselDarstellungAnwenden(int key)
     for (size_t r = 0; r < 5; ++r)
         I_max[r]->setText(QString::fromUtf8(s.max[r]));
     for (size_t r = 0; r < 5; ++r) {
-        mainwindow::setBackColour(I_min[r], hintergrundFarbe(s.bereiche, int(r)));
-        mainwindow::setBackColour(I_max[r], hintergrundFarbe(s.bereiche, int(r)));
-        mainwindow::setBackColour(K[r], hintergrundFarbe(s.kuerzelFelder, int(r)));
+        kit::setBackColour(I_min[r], hintergrundFarbe(s.bereiche, int(r)));
+        kit::setBackColour(I_max[r], hintergrundFarbe(s.bereiche, int(r)));
+        kit::setBackColour(K[r], hintergrundFarbe(s.kuerzelFelder, int(r)));
         I_min[r]->setReadOnly(!s.bereicheEditierbar);
         I_max[r]->setReadOnly(!s.bereicheEditierbar);
         K[r]->setReadOnly(true);
@@ -411,7 +410,7 @@ void FEinstellungenVorbehandlung::SchluesselDarstellungAnwenden(int key)
 
 void FEinstellungenVorbehandlung::konvertierungRegel(bool ticked)
 {
-    mainwindow::setForeColour(Label2, ticked ? 0x000000FF : kGrau);
+    kit::setForeColour(Label2, ticked ? 0x000000FF : kGrau);
     for (size_t i = 0; i < 6; ++i) {
         const int key = kSchluessel[i];
         Vorb_Schluessel_opt[i]->setEnabled(!ticked || key == 3 || key == 4);
@@ -427,7 +426,7 @@ void FEinstellungenVorbehandlung::unterteilungHinweis()
 {
     const bool eine = Vorb_UmwandelnKies_HK->isChecked() || Vorb_UmwandelnKies->isChecked()
                       || Vorb_UmwandelnSand_HK->isChecked() || Vorb_UmwandelnSand->isChecked();
-    mainwindow::setForeColour(Label1, eine ? kSchwarz : kGrau);
+    kit::setForeColour(Label1, eine ? kSchwarz : kGrau);
 }
 
 void FEinstellungenVorbehandlung::showSettings()

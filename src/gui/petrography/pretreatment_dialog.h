@@ -4,7 +4,7 @@
 // description pre-treatment, with the qualifier grades of the chosen key and their percentage
 // ranges (typed by the user for key 5).
 //
-// Opening (EinstellungenVorbehandlungZeigen, settings/dialogs/petrography_openers.h): the dialog is
+// Opening (EinstellungenVorbehandlungZeigen, gui/petrography/petrography_openers.h): the dialog is
 // built and its load rule runs on the design state (key 1 selected, every box unticked); then the
 // six pre-treatment boxes, the key, the conversion box and the silt box are set from the settings -
 // each change runs the control's rule as the user's click would - and finally the stored qualifier
@@ -22,7 +22,7 @@
 
 class QButtonGroup;
 
-namespace mainwindow {
+namespace kit {
 class RectangleShape;
 }
 
@@ -62,8 +62,8 @@ public:
     std::array<QLineEdit*, 5> K{};
     // Red frames around the min. and max. columns and around all three columns; they show only
     // when an entry is refused.
-    mainwindow::RectangleShape* Shape1;
-    mainwindow::RectangleShape* Shape2;
+    kit::RectangleShape* Shape1;
+    kit::RectangleShape* Shape2;
 
     QCheckBox* Vorb_UmwandelnKies_HK;
     QCheckBox* Vorb_UmwandelnKies;

@@ -1,6 +1,6 @@
 #include "gui/settings/calculation_switches_dialog.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "gui/settings/parameter_methods_dialog.h"
 
 #include <QCheckBox>
@@ -77,7 +77,7 @@ FEinstellungenBerechnung::FEinstellungenBerechnung(const SettingsDialogServices&
           {kSpalteLink, 120, kBreiteLink, 255})
         ->setFont(bold);
 
-    const QFont ruleFont = mainwindow::windowFont(QStringLiteral("MS Sans Serif"), 6.75);
+    const QFont ruleFont = kit::windowFont(QStringLiteral("MS Sans Serif"), 6.75);
     const auto& switches = calculationSwitches();
     for (std::size_t row = 0; row < switches.size(); ++row) {
         const CalculationSwitch& s = switches[row];

@@ -1,6 +1,6 @@
 #include "gui/settings/diagram_dialog.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "platform/numbers.h"
 #include "gui/settings/sheet_limits.h"
 #include "settings/settings.h"
@@ -19,7 +19,7 @@ namespace settings::dialogs {
 
 namespace {
 
-using mainwindow::TwipsRect;
+using kit::TwipsRect;
 
 constexpr SettingsDialogDesign kEntwurf{
     "FEinstellungenDiagramm", "Einstellungen Diagramm", 15036, 8400,
@@ -295,8 +295,8 @@ void FEinstellungenDiagramm::ruleA()
                        static_cast<QWidget*>(AwFarbeRueckstand), static_cast<QWidget*>(E_FarbeROrdZ)})
         w->setEnabled(an);
     const int32_t farbe = an ? kSchwarz : einstellungen().LabelGrau;
-    mainwindow::setForeColour(Label14, farbe);
-    mainwindow::setForeColour(Label16, farbe);
+    kit::setForeColour(Label14, farbe);
+    kit::setForeColour(Label16, farbe);
 }
 
 void FEinstellungenDiagramm::ruleB()
@@ -308,8 +308,8 @@ void FEinstellungenDiagramm::ruleB()
                        static_cast<QWidget*>(E_Absz2Phi)})
         w->setEnabled(!linear);
     const int32_t farbe = linear ? einstellungen().LabelGrau : kSchwarz;
-    mainwindow::setForeColour(Label21, farbe);
-    mainwindow::setForeColour(Label22, farbe);
+    kit::setForeColour(Label21, farbe);
+    kit::setForeColour(Label22, farbe);
 }
 
 void FEinstellungenDiagramm::ruleC()
@@ -344,7 +344,7 @@ void FEinstellungenDiagramm::ruleG()
     E_Ordinate2Z->setEnabled(!statistik);
     setItalic(E_Ordinate2Z, statistik);
     E_Ordinate2Z_Hinweis->setVisible(statistik);
-    mainwindow::setForeColour(E_StatRechtsZ, statistik ? kRot : kSchwarz);
+    kit::setForeColour(E_StatRechtsZ, statistik ? kRot : kSchwarz);
 }
 
 void FEinstellungenDiagramm::loadRules()
@@ -376,8 +376,8 @@ void FEinstellungenDiagramm::closingRules()
                        static_cast<QWidget*>(AwFarbeRueckstand), static_cast<QWidget*>(E_FarbeROrdZ)})
         w->setEnabled(e.ZeigeKornsummenkurve != 0);
     const int32_t farbe = e.ZeigeKornsummenkurve == -1 ? kSchwarz : e.LabelGrau;
-    mainwindow::setForeColour(Label14, farbe);
-    mainwindow::setForeColour(Label16, farbe);
+    kit::setForeColour(Label14, farbe);
+    kit::setForeColour(Label16, farbe);
 }
 
 void FEinstellungenDiagramm::showSettings()

@@ -1,6 +1,6 @@
 #include "gui/settings/formula_pictures.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -312,7 +312,7 @@ const QStringList& formulaPictureNames()
 
 QFont formulaFont()
 {
-    QFont font = mainwindow::windowFont(QStringLiteral("Times New Roman"), 20.0);
+    QFont font = kit::windowFont(QStringLiteral("Times New Roman"), 20.0);
     return font;
 }
 

@@ -1,6 +1,6 @@
 #include "gui/settings/parameter_methods_dialog.h"
 
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 #include "gui/settings/formula_pictures.h"
 #include "settings/setting_rules.h"
 #include "settings/settings.h"
@@ -17,7 +17,7 @@
 
 namespace settings::dialogs {
 
-using mainwindow::TwipsRect;
+using kit::TwipsRect;
 
 namespace {
 
@@ -144,7 +144,7 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
 
     caption("Label_Glimmergehalt", "Glimmergehalt für Verfahren nach Zieschang:", {300, 1740, 3540, 255});
     Glimmergehalt = listBox(QStringLiteral("Glimmergehalt"), {3900, 1680, 3000, 315});
-    mainwindow::setBackColour(Glimmergehalt, windowBackground());
+    kit::setBackColour(Glimmergehalt, windowBackground());
 
     caption("Label_GWT", "Grundwassertemperatur (GWT):", {300, 2220, 3540, 255})
         ->setBuddy(GWTemp = textBox(QStringLiteral("GWTemp"), {3900, 2160, 900, 315}, Qt::AlignCenter));
@@ -153,7 +153,7 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     caption("Label_PorositaetKf", "Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899):",
             {300, 2640, 3540, 480})
         ->setBuddy(poro_kf_wit = textBox(QStringLiteral("poro_kf_wit"), {3900, 2700, 900, 315}, Qt::AlignCenter));
-    mainwindow::setBackColour(poro_kf_wit, windowBackground());
+    kit::setBackColour(poro_kf_wit, windowBackground());
     caption("Label_ProzentKf", "%", {4860, 2760, 400, 255});
 
     caption("Label_Gliederung", "Gliederung der Gesteinsdurchlässigkeit", {300, 3360, 3540, 255});
@@ -174,7 +174,7 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
         items_.insert(QString::fromLatin1(m.label),
                       label(QString::fromLatin1(m.label), QString::fromUtf8(m.caption), kInfoKf, grau));
         auto* bild = new FormulaPicture(QString::fromLatin1(m.bild), this);
-        mainwindow::setTwipsGeometry(bild, kKfBild);
+        kit::setTwipsGeometry(bild, kKfBild);
         items_.insert(bild->objectName(), bild);
     }
 
@@ -195,12 +195,12 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     whiteBox(QStringLiteral("Feld_Durchflussporositaet"), {7260, 6960, 4080, 760});
     for (int i = 0; i < kGesamtBilder.size(); ++i) {
         auto* bild = new FormulaPicture(kGesamtBilder[i], this);
-        mainwindow::setTwipsGeometry(bild, i == 1 ? kGesamtBildBeims : kGesamtBild);
+        kit::setTwipsGeometry(bild, i == 1 ? kGesamtBildBeims : kGesamtBild);
         items_.insert(bild->objectName(), bild);
     }
     for (int i = 0; i < kNutzBilder.size() - 1; ++i) {
         auto* bild = new FormulaPicture(kNutzBilder[i], this);
-        mainwindow::setTwipsGeometry(bild, kNutzBild);
+        kit::setTwipsGeometry(bild, kNutzBild);
         items_.insert(bild->objectName(), bild);
     }
     items_.insert(QStringLiteral("formel_e_golf"),
@@ -218,7 +218,7 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
                                        "W 113)."),
                         kNutzBild, grau));
     auto* balkeDw = new FormulaPicture(QStringLiteral("formel_poro_balke_dw"), this);
-    mainwindow::setTwipsGeometry(balkeDw, kDurchflussBild);
+    kit::setTwipsGeometry(balkeDw, kDurchflussBild);
     items_.insert(balkeDw->objectName(), balkeDw);
     items_.insert(QStringLiteral("durchfl_poro_infolable_balke"),
                   label(QStringLiteral("durchfl_poro_infolable_balke"),
@@ -294,7 +294,7 @@ void FEinstellungenParameterberechnungen::kfVerfahrenRegel(const QString& verfah
     Option1->setEnabled(beyer);
     Option2->setEnabled(beyer);
     // 2.
-    mainwindow::setBackColour(poro_kf_wit, windowBackground());
+    kit::setBackColour(poro_kf_wit, windowBackground());
     // The load rule runs the steps 3 to 5 later, after the force box.
     if (klick)
         kfVerfahrenStufen3bis5(verfahren, true);
@@ -305,7 +305,7 @@ void FEinstellungenParameterberechnungen::kfVerfahrenStufen3bis5(const QString& 
     // 3. The automatic choice may pick Zieschang, which needs the mica class.
     QWidget* auto_ = items_.value(QStringLiteral("infolabel_auto"));
     if (verfahren == kAutomatisch) {
-        mainwindow::setTwipsGeometry(auto_, kInfoAuto);
+        kit::setTwipsGeometry(auto_, kInfoAuto);
         auto_->show();
         Glimmergehalt->setEnabled(true);
     } else {
@@ -320,27 +320,27 @@ void FEinstellungenParameterberechnungen::kfVerfahrenStufen3bis5(const QString& 
             info->hide();
             continue;
         }
-        mainwindow::setTwipsGeometry(info, kInfoKf);
+        kit::setTwipsGeometry(info, kInfoKf);
         info->show();
         if (verfahren == kZieschang) {
-            mainwindow::setBackColour(Glimmergehalt, kGelb);
+            kit::setBackColour(Glimmergehalt, kGelb);
             Glimmergehalt->setEnabled(true);
         } else if (verfahren == kSlichter || verfahren == kWittmann) {
-            mainwindow::setBackColour(poro_kf_wit, kGelb);
+            kit::setBackColour(poro_kf_wit, kGelb);
             Glimmergehalt->setEnabled(false);
         } else {
             Glimmergehalt->setEnabled(false);
         }
     }
     if (klick && verfahren != kZieschang)
-        mainwindow::setBackColour(Glimmergehalt, windowBackground());
+        kit::setBackColour(Glimmergehalt, windowBackground());
     // 5. The formula of the chosen method.
     for (const KfMethode& m : kKfMethoden)
         items_.value(QString::fromLatin1(m.bild))->hide();
     for (const KfMethode& m : kKfMethoden) {
         if (verfahren == QLatin1String(m.text)) {
             QWidget* bild = items_.value(QString::fromLatin1(m.bild));
-            mainwindow::setTwipsGeometry(bild, kKfBild);
+            kit::setTwipsGeometry(bild, kKfBild);
             bild->show();
         }
     }
@@ -356,7 +356,7 @@ void FEinstellungenParameterberechnungen::porositaetRegel(const QStringList& ein
 
 void FEinstellungenParameterberechnungen::erzwingenRegel(bool erzwingen)
 {
-    mainwindow::setForeColour(Label19, erzwingen ? kRot : kSchwarz);
+    kit::setForeColour(Label19, erzwingen ? kRot : kSchwarz);
 }
 
 // ---- Opening and storing -------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "gui/settings/settings_dialog.h"
 
 #include "calc/progress_service.h"
-#include "gui/mainwindow/controls.h"
-#include "gui/mainwindow/help_links.h"
+#include "gui/kit/controls.h"
+#include "gui/kit/help_links.h"
 #include "platform/message_service.h"
 #include "platform/numbers.h"
 #include "records/program_state.h"
@@ -31,7 +31,7 @@
 
 namespace settings::dialogs {
 
-using mainwindow::TwipsRect;
+using kit::TwipsRect;
 
 namespace {
 
@@ -148,7 +148,7 @@ void eingabeAbgelehnt(const QWidget* feld, const QString& name, const QString& e
 
 int32_t windowBackground()
 {
-    return mainwindow::bgrFromColour(QGuiApplication::palette().color(QPalette::Active, QPalette::Base));
+    return kit::bgrFromColour(QGuiApplication::palette().color(QPalette::Active, QPalette::Base));
 }
 
 // ---- Conversions -------------------------------------------------------------------------------
@@ -274,13 +274,13 @@ void storeOption(const QButtonGroup* group, int16_t& code)
 
 void showColour(QLineEdit* swatch, int32_t colour)
 {
-    mainwindow::setBackColour(swatch, colour);
-    mainwindow::setForeColour(swatch, colour);
+    kit::setBackColour(swatch, colour);
+    kit::setForeColour(swatch, colour);
 }
 
 void storeColour(const QLineEdit* swatch, int32_t& colour)
 {
-    colour = mainwindow::bgrFromColour(swatch->palette().color(QPalette::Text));
+    colour = kit::bgrFromColour(swatch->palette().color(QPalette::Text));
 }
 
 // ---- Frame -------------------------------------------------------------------------------------
@@ -295,9 +295,9 @@ SettingsDialog::SettingsDialog(const SettingsDialogDesign& design, SettingsDialo
     setModal(true);
     setMouseTracking(true);
     // The wheel over a list box without the focus scrolls the page, never the box's value.
-    mainwindow::installWheelGuard();
-    const QSize client(mainwindow::twipsToPixels(design.width - kRahmenBreite),
-                       mainwindow::twipsToPixels(design.height - kRahmenHoehe));
+    kit::installWheelGuard();
+    const QSize client(kit::twipsToPixels(design.width - kRahmenBreite),
+                       kit::twipsToPixels(design.height - kRahmenHoehe));
     if (design.sizable) {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -343,7 +343,7 @@ void SettingsDialog::fitClientToControls()
     // The designed outer sizes assume a window border narrower than the one drawn here, so a
     // control placed close to the right or bottom edge would be cut or touch the edge. The client
     // area grows to hold every control with a free margin; it never shrinks.
-    const int rand = mainwindow::twipsToPixels(120);
+    const int rand = kit::twipsToPixels(120);
     int breite = width();
     int hoehe = height();
     for (QObject* child : children()) {
@@ -369,7 +369,7 @@ void SettingsDialog::fitToScreen()
     const QScreen* schirm = bezug && bezug->screen() ? bezug->screen() : QGuiApplication::primaryScreen();
     if (!schirm)
         return;
-    const QSize frei = mainwindow::roomOnScreen(*schirm);
+    const QSize frei = kit::roomOnScreen(*schirm);
     if (width() <= frei.width() && height() <= frei.height())
         return;
     // Larger than the screen (a small screen, or a large scale): the controls go onto a page that
@@ -396,13 +396,13 @@ void SettingsDialog::fitToScreen()
         w->setVisible(!versteckt);
     }
     seite_->setFixedSize(voll);
-    scrollArea_ = new mainwindow::PageScrollArea(this);
+    scrollArea_ = new kit::PageScrollArea(this);
     scrollArea_->setObjectName(QStringLiteral("Bildlauf"));
     scrollArea_->setFrameShape(QFrame::NoFrame);
     // Tab walks the controls on the page, not the page itself.
     scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidget(seite_);
-    const int rand = mainwindow::twipsToPixels(120);
+    const int rand = kit::twipsToPixels(120);
     auto* spalte = new QVBoxLayout;
     spalte->setContentsMargins(0, 0, 0, 0);
     for (QWidget* b : knoepfe) {
@@ -541,13 +541,13 @@ void SettingsDialog::statusKfAnzeigen() const
 
 QFont SettingsDialog::dialogFont(bool bold, bool underline)
 {
-    return mainwindow::windowFont(QStringLiteral("MS Sans Serif"), 7.8, bold, underline);
+    return kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8, bold, underline);
 }
 
 QLabel* SettingsDialog::label(const QString& name, const QString& text, const TwipsRect& at, int32_t colour,
                               Qt::Alignment alignment)
 {
-    QLabel* l = mainwindow::placeLabel(this, name, text, at, dialogFont(), colour, alignment);
+    QLabel* l = kit::placeLabel(this, name, text, at, dialogFont(), colour, alignment);
     // Texts such as "(< 1%)" are plain text, never markup.
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -557,7 +557,7 @@ QCheckBox* SettingsDialog::checkBox(const QString& name, const QString& caption,
 {
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(name);
-    mainwindow::setTwipsGeometry(box, at);
+    kit::setTwipsGeometry(box, at);
     return box;
 }
 
@@ -566,7 +566,7 @@ QLineEdit* SettingsDialog::textBox(const QString& name, const TwipsRect& at, Qt:
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
     box->setAlignment(alignment);
-    mainwindow::setTwipsGeometry(box, at);
+    kit::setTwipsGeometry(box, at);
     return box;
 }
 
@@ -579,7 +579,7 @@ QComboBox* SettingsDialog::listBox(const QString& name, const TwipsRect& at)
     list->setFocusPolicy(Qt::StrongFocus);
     list->setCompleter(nullptr);
     list->setMaxVisibleItems(12);
-    mainwindow::setTwipsGeometry(list, at);
+    kit::setTwipsGeometry(list, at);
     return list;
 }
 
@@ -589,7 +589,7 @@ QPushButton* SettingsDialog::button(const QString& name, const QString& caption,
     b->setObjectName(name);
     // Enter is handled by the frame itself (keyPressEvent), not by Qt's default-button search.
     b->setAutoDefault(false);
-    mainwindow::setTwipsGeometry(b, at);
+    kit::setTwipsGeometry(b, at);
     return b;
 }
 
@@ -597,7 +597,7 @@ QGroupBox* SettingsDialog::frame(const QString& name, const QString& caption, co
 {
     auto* box = new QGroupBox(caption, this);
     box->setObjectName(name);
-    mainwindow::setTwipsGeometry(box, at);
+    kit::setTwipsGeometry(box, at);
     box->lower();
     return box;
 }
@@ -608,8 +608,8 @@ QWidget* SettingsDialog::whiteBox(const QString& name, const TwipsRect& at)
     box->setObjectName(name);
     box->setFrameShape(QFrame::Box);
     box->setFrameShadow(QFrame::Sunken);
-    mainwindow::setBackColour(box, 0x00FFFFFF);
-    mainwindow::setTwipsGeometry(box, at);
+    kit::setBackColour(box, 0x00FFFFFF);
+    kit::setTwipsGeometry(box, at);
     box->lower();
     return box;
 }
@@ -620,7 +620,7 @@ QFrame* SettingsDialog::line(const QString& name, const TwipsRect& at)
     l->setObjectName(name);
     l->setFrameShape(at.height > at.width ? QFrame::VLine : QFrame::HLine);
     l->setFrameShadow(QFrame::Sunken);
-    mainwindow::setTwipsGeometry(l, at);
+    kit::setTwipsGeometry(l, at);
     l->lower();
     return l;
 }
@@ -638,7 +638,7 @@ QRadioButton* SettingsDialog::optionButton(QButtonGroup* group, int code, const 
     auto* option = new QRadioButton(caption, this);
     option->setObjectName(name);
     group->addButton(option, code);
-    mainwindow::setTwipsGeometry(option, at);
+    kit::setTwipsGeometry(option, at);
     return option;
 }
 
@@ -652,7 +652,7 @@ std::pair<QLineEdit*, QPushButton*> SettingsDialog::colourSwatch(const QString& 
     swatch->setFocusPolicy(Qt::NoFocus);
     QPushButton* choose = button(buttonName, QStringLiteral("Farbe"), buttonAt);
     connect(choose, &QPushButton::clicked, this, [swatch] {
-        int32_t farbe = mainwindow::backColour(swatch);
+        int32_t farbe = kit::backColour(swatch);
         sheet::FarbeWaehlen(farbe);
         showColour(swatch, farbe);
     });
@@ -661,8 +661,7 @@ std::pair<QLineEdit*, QPushButton*> SettingsDialog::colourSwatch(const QString& 
 
 QLabel* SettingsDialog::hilfeLink(const QString& name, const QString& page, const TwipsRect& at)
 {
-    QLabel* link = hoverLink(name, QStringLiteral("Hilfe öffnen"), at,
-                             [page] { mainwindow::HilfeseiteOeffnen(page); });
+    QLabel* link = hoverLink(name, QStringLiteral("Hilfe öffnen"), at, [page] { kit::HilfeseiteOeffnen(page); });
     link->setToolTip(kHilfeTooltip);
     link->setCursor(kLinkZeiger);
     return link;
@@ -670,9 +669,9 @@ QLabel* SettingsDialog::hilfeLink(const QString& name, const QString& page, cons
 
 QLabel* SettingsDialog::literaturLink(const QString& name, const TwipsRect& at)
 {
-    auto* link = new mainwindow::LinkLabel(this, name, QStringLiteral("Literaturquellen"), at, dialogFont(false, true),
-                                           [] { mainwindow::HilfeseiteOeffnen(QStringLiteral("literatur.html")); },
-                                           false);
+    auto* link = new kit::LinkLabel(
+        this, name, QStringLiteral("Literaturquellen"), at, dialogFont(false, true),
+        [] { kit::HilfeseiteOeffnen(QStringLiteral("literatur.html")); }, false);
     link->setToolTip(kHilfeTooltip);
     link->setCursor(kLinkZeiger);
     return link;
@@ -681,7 +680,7 @@ QLabel* SettingsDialog::literaturLink(const QString& name, const TwipsRect& at)
 QLabel* SettingsDialog::hoverLink(const QString& name, const QString& caption, const TwipsRect& at,
                                   std::function<void()> click)
 {
-    auto* link = new mainwindow::LinkLabel(this, name, caption, at, dialogFont(false, true), std::move(click));
+    auto* link = new kit::LinkLabel(this, name, caption, at, dialogFont(false, true), std::move(click));
     hoverLabels_.append(link);
     return link;
 }
@@ -695,7 +694,7 @@ void SettingsDialog::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     for (QLabel* link : hoverLabels_)
-        static_cast<mainwindow::LinkLabel*>(link)->dim();
+        static_cast<kit::LinkLabel*>(link)->dim();
 }
 
 void SettingsDialog::keyPressEvent(QKeyEvent* event)

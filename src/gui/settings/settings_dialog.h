@@ -58,15 +58,15 @@
 //       openSettingsDialog<FEinstellungenX>(services);
 //   }
 //
-// The program opens the dialogs from programmDienste() (mainwindow/program_services.cpp) with
+// The program opens the dialogs from programmDienste() (gui/mainwindow/program_services.cpp) with
 // services whose status hooks are the status bar's operations; tests hand in services whose
 // modalShow drives the dialog.
 //
-// Controls stand at their twip rectangles (mainwindow/twips.h) and carry their control names as
+// Controls stand at their twip rectangles (gui/kit/twips.h) and carry their control names as
 // object names. Colours are 0x00BBGGRR.
-#include "gui/mainwindow/controls.h"
-#include "gui/mainwindow/small_windows.h"
-#include "gui/mainwindow/twips.h"
+#include "gui/kit/controls.h"
+#include "gui/kit/modal_show.h"
+#include "gui/kit/twips.h"
 #include "settings/setting_rules.h"
 
 #include <QDialog>
@@ -98,7 +98,7 @@ struct SettingsDialogServices {
     // active window, else the main window.
     QWidget* owner = nullptr;
     // Shows the dialog modally and returns when it is hidden. Empty: QDialog::exec.
-    mainwindow::ModalShow modalShow;
+    kit::ModalShow modalShow;
     // Lays out the main window and redraws its sheet. Empty: calc::mainWindowService().
     std::function<void()> HauptfensterAnordnen;
     // Status fields of the main window's status bar: 1 to 3 (description key), 4 (rule above
@@ -117,14 +117,14 @@ struct SettingsDialogDesign {
     bool okIsDefault;            // Enter presses OK
     bool hasApply;               // the dialog has "Übernehmen"
     bool sizable;                // sizable border with minimise and maximise buttons
-    mainwindow::TwipsRect ok;    // places of the three buttons
-    mainwindow::TwipsRect apply; // unused without "Übernehmen"
-    mainwindow::TwipsRect cancel;
+    kit::TwipsRect ok;           // places of the three buttons
+    kit::TwipsRect apply;        // unused without "Übernehmen"
+    kit::TwipsRect cancel;
 };
 
 // Text colours of the link labels: blue, and light blue under the mouse.
-using mainwindow::kLinkFarbe;
-using mainwindow::kLinkFarbeMarkiert;
+using kit::kLinkFarbe;
+using kit::kLinkFarbeMarkiert;
 // Mouse pointer of a link label under the mouse: the arrow with a question mark.
 inline constexpr Qt::CursorShape kLinkZeiger = Qt::WhatsThisCursor;
 
@@ -240,39 +240,38 @@ protected:
     void statusKfAnzeigen() const;
 
     // ---- Controls at their twip rectangles, named -------------------------------------------
-    QLabel* label(const QString& name, const QString& text, const mainwindow::TwipsRect& at,
-                  int32_t colour = 0x00000000, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-    QCheckBox* checkBox(const QString& name, const QString& caption, const mainwindow::TwipsRect& at);
-    QLineEdit* textBox(const QString& name, const mainwindow::TwipsRect& at,
+    QLabel* label(const QString& name, const QString& text, const kit::TwipsRect& at, int32_t colour = 0x00000000,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+    QCheckBox* checkBox(const QString& name, const QString& caption, const kit::TwipsRect& at);
+    QLineEdit* textBox(const QString& name, const kit::TwipsRect& at,
                        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     // An editable list: typing adds no entry, and nothing is completed from the entries.
-    QComboBox* listBox(const QString& name, const mainwindow::TwipsRect& at);
-    QPushButton* button(const QString& name, const QString& caption, const mainwindow::TwipsRect& at);
+    QComboBox* listBox(const QString& name, const kit::TwipsRect& at);
+    QPushButton* button(const QString& name, const QString& caption, const kit::TwipsRect& at);
     // A frame with its caption; it lies behind the controls placed over it.
-    QGroupBox* frame(const QString& name, const QString& caption, const mainwindow::TwipsRect& at);
+    QGroupBox* frame(const QString& name, const QString& caption, const kit::TwipsRect& at);
     // A white box behind pictures and hint texts.
-    QWidget* whiteBox(const QString& name, const mainwindow::TwipsRect& at);
+    QWidget* whiteBox(const QString& name, const kit::TwipsRect& at);
     // A thin sunken separator line: vertical when the rectangle is taller than wide.
-    QFrame* line(const QString& name, const mainwindow::TwipsRect& at);
+    QFrame* line(const QString& name, const kit::TwipsRect& at);
     // An option group; its buttons carry their codes.
     QButtonGroup* optionGroup();
     QRadioButton* optionButton(QButtonGroup* group, int code, const QString& name, const QString& caption,
-                               const mainwindow::TwipsRect& at);
+                               const kit::TwipsRect& at);
     // A colour swatch with its button "Farbe": the button hands the swatch's back colour to the
     // program's colour chooser (sheet::FarbeWaehlen) and shows the colour it returns in the
     // swatch. Nothing is stored before OK.
     std::pair<QLineEdit*, QPushButton*> colourSwatch(const QString& swatchName, const QString& buttonName,
-                                                     const mainwindow::TwipsRect& swatchAt,
-                                                     const mainwindow::TwipsRect& buttonAt);
+                                                     const kit::TwipsRect& swatchAt, const kit::TwipsRect& buttonAt);
 
     // ---- Links -------------------------------------------------------------------------------
     // "Hilfe öffnen": opens the help page (program folder, "Hilfe/files/", page); lights up.
-    QLabel* hilfeLink(const QString& name, const QString& page, const mainwindow::TwipsRect& at);
+    QLabel* hilfeLink(const QString& name, const QString& page, const kit::TwipsRect& at);
     // "Literaturquellen": opens "literatur.html"; does not light up.
-    QLabel* literaturLink(const QString& name, const mainwindow::TwipsRect& at);
+    QLabel* literaturLink(const QString& name, const kit::TwipsRect& at);
     // A link that runs `click`: blue and underlined, no tooltip, the default pointer until the
     // mouse first moves over it; lights up.
-    QLabel* hoverLink(const QString& name, const QString& caption, const mainwindow::TwipsRect& at,
+    QLabel* hoverLink(const QString& name, const QString& caption, const kit::TwipsRect& at,
                       std::function<void()> click);
 
     // The fonts of the dialogs ("MS Sans Serif" 7.8 pt).
@@ -295,7 +294,7 @@ private:
     void eingabenAbgelehnt(const QList<Ablehnung>& abgelehnt);
 
     SettingsDialogServices services_;
-    QList<QLabel*> hoverLabels_; // link labels that light up (mainwindow::LinkLabel)
+    QList<QLabel*> hoverLabels_; // link labels that light up (kit::LinkLabel)
     QWidget* seite_ = nullptr;             // the scrolled page of the controls, where there is one
     QScrollArea* scrollArea_ = nullptr;
     bool okIsDefault_ = false;

@@ -7,9 +7,9 @@
 // out and redrawn. Neither opener stores a setting.
 #include "gui/settings/settings_dialog.h"
 
-namespace settings::dialogs {
+namespace petrography::dialogs {
 
-void EinstellungenVorbehandlungZeigen(const SettingsDialogServices& services);
-void EinstellungenKomponentenerkennungZeigen(const SettingsDialogServices& services);
+void EinstellungenVorbehandlungZeigen(const settings::dialogs::SettingsDialogServices& services);
+void EinstellungenKomponentenerkennungZeigen(const settings::dialogs::SettingsDialogServices& services);
 
-} // namespace settings::dialogs
+} // namespace petrography::dialogs

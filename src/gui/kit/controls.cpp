@@ -1,4 +1,4 @@
-#include "gui/mainwindow/controls.h"
+#include "gui/kit/controls.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace mainwindow {
+namespace kit {
 
 QColor colourFromBgr(int32_t bgr)
 {
@@ -352,4 +352,4 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
         click_();
 }
 
-} // namespace mainwindow
+} // namespace kit

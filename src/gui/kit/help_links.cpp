@@ -1,4 +1,4 @@
-#include "gui/mainwindow/help_links.h"
+#include "gui/kit/help_links.h"
 
 #include "platform/message_service.h"
 #include "platform/shell_service.h"
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace mainwindow {
+namespace kit {
 
 QString webAdresse(const char* pfadUndAbfrage)
 {
@@ -91,4 +91,4 @@ void FeedbackSeiteOeffnen()
     AdresseOeffnen(webAdresse(Herstelleradressen::Kontaktseite));
 }
 
-} // namespace mainwindow
+} // namespace kit

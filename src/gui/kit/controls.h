@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the windows: colours in 0x00BBGGRR, the fonts the windows name, and
 // labels and pictures placed at their twip rectangles.
-#include "gui/mainwindow/twips.h"
+#include "gui/kit/twips.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,7 +16,7 @@ class QComboBox;
 class QPushButton;
 class QWidget;
 
-namespace mainwindow {
+namespace kit {
 
 // 0x00BBGGRR as a colour, and back.
 QColor colourFromBgr(int32_t bgr);
@@ -107,4 +107,4 @@ private:
     bool lightsUp_;
 };
 
-} // namespace mainwindow
+} // namespace kit

@@ -10,7 +10,7 @@
 class QScreen;
 class QWidget;
 
-namespace mainwindow {
+namespace kit {
 
 // Twips per pixel on the primary screen (15 at 96 dpi).
 double twipsPerPixel();
@@ -54,4 +54,4 @@ QSize roomOnScreen(const QScreen& screen);
 // else as large as the area; moved so that no edge lies outside it (the title bar first).
 QRect frameInsideScreen(const QRect& rahmen, const QRect& verfuegbar);
 
-} // namespace mainwindow
+} // namespace kit

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/twips.h"
+#include "gui/kit/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace mainwindow {
+namespace kit {
 
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
@@ -118,4 +118,4 @@ bool setTwipsHeight(QWidget* control, double height)
     return setTwipsGeometry(control, r.left, r.top, r.width, height);
 }
 
-} // namespace mainwindow
+} // namespace kit

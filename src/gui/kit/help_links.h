@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace mainwindow {
+namespace kit {
 
 // ---- Addresses of the maker (placeholders under example.org) -------------------------------
 struct Herstelleradressen {
@@ -56,4 +56,4 @@ void WebseiteOeffnen();
 void UpdateSeiteOeffnen();
 void FeedbackSeiteOeffnen();
 
-} // namespace mainwindow
+} // namespace kit
