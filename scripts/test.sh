@@ -2,9 +2,9 @@
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs clang-tidy over the sources of the program, the tests, the
 # benchmarks and the fuzz targets, fuzzes the readers of outside bytes and runs every test.
-# Each thing is built once: the tests with the sanitizers (GCC), the program and the benchmarks
-# optimised (GCC), the fuzz targets with Clang; the Clang compile of everything else is the one
-# clang-tidy makes of every file (scripts/tidy.sh).
+# Each thing is built once: the program, the tests and the benchmarks with the sanitizers (GCC),
+# the fuzz targets with Clang; the Clang compile of everything else is the one clang-tidy makes of
+# every file (scripts/tidy.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The time each step took, for the figures in the README.
@@ -23,19 +23,17 @@ if ! bash scripts/print_queue.sh "$build"; then
   echo "The print queue could not be set up; the printing tests will be skipped." >&2
 fi
 
-# Warnings are errors here, so that none comes back unseen: the test build (without the
-# benchmarks, which the optimised build builds), and the optimised build of the program and the
-# benchmarks (some warnings only appear with optimisation), in a folder of its own: build-release
-# is the folder of scripts/run.sh, whose program folder (bin/) holds the user's records and
-# settings, built with options of its own.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSILTAVO_SANITIZE=ON -DSILTAVO_BENCH=OFF \
+# One GCC build, warnings as errors so that none comes back unseen: the program, the tests and the
+# benchmarks, with the sanitizers (the benchmarks are only built here, so that they keep
+# compiling; their figures come from an optimised build, README). GCC's warnings that only
+# optimisation finds (a value used before it is set, an access past an array) are the static
+# analyser's field in clang-tidy below; a second, optimised compile of every file for them would
+# cost a quarter of the run on a small machine. build-release is the folder of scripts/run.sh,
+# whose program folder (bin/) holds the user's records and settings, built with options of its own.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSILTAVO_SANITIZE=ON -DSILTAVO_BENCH=ON \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j "$(nproc)"
-phase "the test build"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSILTAVO_TESTS=OFF -DSILTAVO_BENCH=ON \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build-bench -j "$(nproc)"
-phase "the optimised build"
+phase "the build"
 # The readers of bytes from outside, fuzzed for a bounded number of inputs (built in the Clang
 # folder); a finding fails the run (the tests still run, so that every verdict is seen).
 status=0
