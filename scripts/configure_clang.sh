@@ -3,7 +3,8 @@
 # two never configure one folder with different options: clang++, optimised with debug
 # information (the fuzz targets' stack traces name functions and lines), warnings as errors, and
 # the program, the tests, the benchmarks and the fuzz targets all configured, so that its compile
-# commands name every file clang-tidy checks. Configuring compiles nothing; clang-tidy needs no
+# commands name every file clang-tidy checks, each with exactly the includes it names (no
+# precompiled headers: a missing include is a finding here). Configuring compiles nothing; clang-tidy needs no
 # more (no file of src/, tests/, bench/ or fuzz/ includes a generated header), and scripts/fuzz.sh
 # builds the fuzz targets alone (the libraries they link, instrumented for libFuzzer).
 #
@@ -12,4 +13,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-clang}
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSILTAVO_TESTS=ON -DSILTAVO_BENCH=ON -DSILTAVO_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  -DSILTAVO_TESTS=ON -DSILTAVO_BENCH=ON -DSILTAVO_FUZZ=ON -DSILTAVO_PCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
