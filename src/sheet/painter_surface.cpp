@@ -31,9 +31,7 @@ PainterSurface::PainterSurface(QImage& bild)
     beginnen(&bild, bild.logicalDpiX(), bild.logicalDpiY(), bild.width(), bild.height());
 }
 
-PainterSurface::PainterSurface(QPrinter& drucker, Senden senden)
-    : drucker_(true)
-    , senden_(std::move(senden))
+PainterSurface::PainterSurface(QPrinter& drucker, Senden senden) : drucker_(true), senden_(std::move(senden))
 {
     // The page in device pixels; the painter's origin is its top-left corner (the paper's corner,
     // as the printers are set to print on the full page).

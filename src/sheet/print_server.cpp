@@ -41,8 +41,8 @@ std::atomic<bool>& passwordRequested()
 
 // The printing library asks for a password through a function kept per thread. The program asks
 // no one: the request is noted and refused, and the server answers as to anyone without one.
-const char* refusePassword(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/,
-                           const char* /*resource*/, void* /*data*/)
+const char* refusePassword(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/, const char* /*resource*/,
+                           void* /*data*/)
 {
     passwordRequested() = true;
     return nullptr;

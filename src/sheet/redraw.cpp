@@ -249,8 +249,8 @@ bool BlattZeichnen(int16_t ziel, Fehleranzeige anzeige)
         {
             // The job is sent through the printer service, which waits on the print server no
             // longer than its deadline.
-            PainterSurface flaeche(*drucker,
-                                   [&](const std::shared_ptr<QPainter>& painter) { gesendet = dienst.senden(painter); });
+            PainterSurface flaeche(
+                *drucker, [&](const std::shared_ptr<QPainter>& painter) { gesendet = dienst.senden(painter); });
             gezeichnet = flaeche.aktiv() && zeichnen(ziel, flaeche);
         }
         if (!gesendet)

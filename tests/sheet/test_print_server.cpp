@@ -153,7 +153,7 @@ TEST(SystemPrinters, APrinterIsMadeCurrentOnlyWhenEveryRequestForItWasAnswered)
     EXPECT_TRUE(current) << "the printer never became current, also with every request answered";
 }
 
-class PrintJobs : public BildTest {};
+class PrintJobs : public BildTest { };
 
 // The job is ended and sent on the question's thread: a server that does not take it leaves the
 // window waiting no longer than the deadline, and the user is told that the sheet may not have
@@ -186,8 +186,9 @@ TEST_F(PrintJobs, AJobTheServerDoesNotTakeIsSaidNotToHaveBeenSent)
             EXPECT_TRUE(meldungen.messages.isEmpty());
         } else {
             ASSERT_EQ(meldungen.messages.size(), 1);
-            EXPECT_EQ(meldungen.messages.first().text,
-                      QStringLiteral("Der Druckserver antwortet nicht.\rDas Blatt ist vielleicht nicht gedruckt worden."));
+            EXPECT_EQ(
+                meldungen.messages.first().text,
+                QStringLiteral("Der Druckserver antwortet nicht.\rDas Blatt ist vielleicht nicht gedruckt worden."));
             // The printer object stays with the job's thread: the next print makes a new one
             // once the server answers again.
             EXPECT_EQ(dienst->drucker(QStringLiteral("P1")), nullptr);

@@ -156,8 +156,9 @@ private:
             {
                 const std::lock_guard lock(mutex_);
                 ++requests_;
-                const bool job = request.post && (request.operation == 0x0002 || request.operation == 0x0005
-                                                  || request.operation == 0x0006);
+                const bool job =
+                    request.post
+                    && (request.operation == 0x0002 || request.operation == 0x0005 || request.operation == 0x0006);
                 if (first && answerFirst)
                     reply = Reply::NoDefaultPrinter;
                 else if (password_)
@@ -175,7 +176,7 @@ private:
     }
 
     struct Request {
-        QByteArray line;   // "POST / HTTP/1.1"
+        QByteArray line; // "POST / HTTP/1.1"
         QByteArray body;
         bool post = false;
         int operation = 0; // the IPP operation of a POST
@@ -296,8 +297,8 @@ private:
                        "*TTRasterizer: Type42\n";
         for (const char* ui : {"PageSize", "PageRegion"}) {
             p += QByteArray("*OpenUI *") + ui + "/Media Size: PickOne\n*OrderDependency: 10 AnySetup *" + ui
-                 + "\n*Default" + ui + ": A4\n*" + ui + " A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*"
-                 + ui + " A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n*CloseUI: *" + ui + "\n";
+                 + "\n*Default" + ui + ": A4\n*" + ui + " A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*" + ui
+                 + " A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n*CloseUI: *" + ui + "\n";
         }
         p += "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"18 18 577 824\"\n"
              "*ImageableArea A3/A3: \"18 18 824 1173\"\n*DefaultPaperDimension: A4\n"
@@ -341,8 +342,7 @@ private:
                 attribute(groups, '\x21', "job-id", integer(1));
                 attribute(groups, '\x23', "job-state", integer(3));
                 break;
-            default:
-                status = QByteArray("\x04\x00", 2); // client-error-bad-request
+            default: status = QByteArray("\x04\x00", 2); // client-error-bad-request
             }
         }
         ipp += status + number + groups + '\x03';
