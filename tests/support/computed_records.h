@@ -16,8 +16,8 @@ using Anteile = std::array<float, 9>;
 
 // A record with the three estimates (lower, mean, upper), computed as the calculation does
 // under the description key `schluessel`.
-inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const Anteile& mittel, const Anteile& oben,
-                                                     calc::CalculationSettings einstellungen)
+inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const Anteile& mittel,
+                                                     const Anteile& oben, calc::CalculationSettings einstellungen)
 {
     records::ProbenDatensatz r;
     r.Nr = 1;
