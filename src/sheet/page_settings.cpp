@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -18,17 +19,35 @@ namespace sheet {
 
 namespace {
 
+void systemDruckerFreigeben();
+
 // The printer object last handed out; released with the application, before the printing
-// system it belongs to goes away.
-std::unique_ptr<QPrinter>& systemDrucker()
+// system it belongs to goes away. Shared with a thread that sends its job or made it and was
+// not waited for: that thread frees it when it is done.
+std::shared_ptr<QPrinter>& systemDrucker()
 {
-    static std::unique_ptr<QPrinter> drucker;
+    static std::shared_ptr<QPrinter> drucker;
+    static const bool freigabe = (qAddPostRoutine(systemDruckerFreigeben), true);
+    (void)freigabe;
     return drucker;
 }
 
 void systemDruckerFreigeben()
 {
     systemDrucker().reset();
+}
+
+// A printer object for the printer; making it asks the print server (its description and
+// paper sizes), so it is made on the thread of a question.
+std::shared_ptr<QPrinter> druckerObjekt(const QPrinterInfo& info)
+{
+    auto drucker = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+    // The sheet places itself on the paper (its frame 2 cm from the edges): the painter starts
+    // at the paper's corner, not inside margins the printer object would keep.
+    drucker->setFullPage(true);
+    // The job's title in the printer's queue.
+    drucker->setDocName(QStringLiteral("NRV-Siltavo"));
+    return drucker;
 }
 
 // The Qt page size of a paper-size code; nothing for a code no printer here has.
@@ -49,10 +68,12 @@ std::optional<QPageSize::PageSizeId> seitenformat(int16_t code)
     }
 }
 
-// A printer as the printer support knows it, with the paper sizes it has.
+// A printer as the printer support knows it, with the paper sizes it has and, when one was
+// asked for, a new printer object for it.
 struct Druckerinfo {
     QPrinterInfo info;
     QList<QPageSize> formate;
+    std::shared_ptr<QPrinter> drucker;
 };
 
 // The printers of the system, through Qt's printer support (CUPS on Linux). The current printer
@@ -100,29 +121,23 @@ public:
     {
         if (name.isEmpty())
             return false;
-        // The printer and its paper sizes are asked together: both need the printer's description
-        // from the server.
-        const std::optional<Druckerinfo> gefunden = frage<Druckerinfo>([name] {
-            Druckerinfo d{QPrinterInfo::printerInfo(name), {}};
-            if (!d.info.isNull())
-                d.formate = d.info.supportedPageSizes();
+        std::shared_ptr<QPrinter>& drucker = systemDrucker();
+        const bool neu = !drucker || drucker->printerName() != name;
+        // The printer, its paper sizes and a printer object for it when it becomes current are
+        // asked together: all of them need the printer's description from the server.
+        std::optional<Druckerinfo> gefunden = frage<Druckerinfo>([name, neu] {
+            Druckerinfo d{QPrinterInfo::printerInfo(name), {}, nullptr};
+            if (d.info.isNull() || d.info.printerName() != name)
+                return d;
+            d.formate = d.info.supportedPageSizes();
+            if (neu)
+                d.drucker = druckerObjekt(d.info);
             return d;
         });
         if (!gefunden || gefunden->info.isNull() || gefunden->info.printerName() != name)
             return false;
-        std::unique_ptr<QPrinter>& drucker = systemDrucker();
-        if (!drucker || drucker->printerName() != name) {
-            if (!drucker)
-                qAddPostRoutine(systemDruckerFreigeben);
-            // The printer object stays in this thread, and making it asks the server once more;
-            // the question just answered makes it as likely as can be that the server answers.
-            drucker = std::make_unique<QPrinter>(gefunden->info, QPrinter::HighResolution);
-            // The sheet places itself on the paper (its frame 2 cm from the edges): the painter
-            // starts at the paper's corner, not inside margins the printer object would keep.
-            drucker->setFullPage(true);
-            // The job's title in the printer's queue.
-            drucker->setDocName(QStringLiteral("NRV-Siltavo"));
-        }
+        if (neu)
+            drucker = std::move(gefunden->drucker);
         formate_ = gefunden->formate;
         name_ = name;
         gefragt_ = true;
@@ -166,6 +181,18 @@ public:
             drucker->setCopyCount(kopien);
     }
 
+    bool senden(const std::shared_ptr<QPainter>& painter) override
+    {
+        // The printer object goes along: should the sending outlast the deadline, the thread that
+        // sends keeps it until it is done, and the next print makes a new one.
+        std::shared_ptr<QPrinter> drucker = systemDrucker();
+        if (finishesWithin([painter, drucker] { painter->end(); }, printServerDeadlineMs()))
+            return true;
+        systemDrucker().reset();
+        stumm_ = true;
+        return false;
+    }
+
     bool serverAnswers() override
     {
         stumm_ = !printServerAnswers();
@@ -195,6 +222,12 @@ private:
 };
 
 } // namespace
+
+bool Druckerdienst::senden(const std::shared_ptr<QPainter>& painter)
+{
+    painter->end();
+    return true;
+}
 
 QString& DruckerAktuell()
 {

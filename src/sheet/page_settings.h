@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class QPainter;
 class QPrinter;
 
 namespace sheet {
@@ -36,6 +37,10 @@ public:
     // name is empty, set up with the page settings' orientation and paper; nullptr when no such
     // printer is installed. The service keeps ownership.
     virtual QPrinter* drucker(const QString& name) = 0;
+    // Ends the print job the painter drew on the printer drucker() gave, which sends it to the
+    // printer; the painter is done with afterwards. False when the job may not have been sent
+    // (a print server that did not take it in time).
+    virtual bool senden(const std::shared_ptr<QPainter>& painter);
     // Device name of the current printer (the system's default until another is made current);
     // empty when no printer can be asked.
     virtual QString aktuellerDruckerName() = 0;

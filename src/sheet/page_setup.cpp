@@ -5,6 +5,7 @@
 #include "records/program_state.h"
 #include "settings/settings.h"
 #include "sheet/page_settings.h"
+#include "sheet/print_server.h"
 #include "sheet/printer_survey.h"
 #include "sheet/redraw.h"
 #include "sheet/zoom.h"
@@ -63,6 +64,7 @@ void SeiteneinrichtungVorbereiten(int16_t modus)
     s.SeiteneinrichtungModus = modus;
     Druckerdienst& dienst = druckerdienst();
     // The user asks for the printers now: the print server is asked anew whether it answers.
+    (void)takePasswordRequest();
     const bool antwortet = dienst.serverAnswers();
     SeiteVorgabenSetzen();
     QStringList installiert;
@@ -79,6 +81,9 @@ void SeiteneinrichtungVorbereiten(int16_t modus)
     s.druckserverStumm = !antwortet || dienst.serverSilent();
     if (s.druckserverStumm)
         warnen(druckserverStumm());
+    else if (installiert.isEmpty() && takePasswordRequest())
+        // The program asks for no password: such a server shows it no printer.
+        warnen(QStringLiteral("Der Druckserver verlangt ein Kennwort.") + kCR + seiteBleibt());
     else if (installiert.isEmpty())
         warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR + seiteBleibt());
     s.AusrichtungVorher = settings::einstellungen().Ausrichtung;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,15 +22,18 @@ class PainterSurface : public platform::DrawingSurface {
 public:
     // Draws into the image; its resolution (dots per metre) gives the twips per pixel.
     explicit PainterSurface(QImage& bild);
+    // How a print job is ended and sent: given the painter that drew it, which it is done with.
+    using Senden = std::function<void(const std::shared_ptr<QPainter>&)>;
     // Draws on the printer's page: the print job starts here and ends with endDocument() (or
-    // when the surface is destroyed). Twips count from the printable area's top-left corner.
-    explicit PainterSurface(QPrinter& drucker);
+    // when the surface is destroyed), through `senden` when given, else here. Twips count from
+    // the printable area's top-left corner.
+    explicit PainterSurface(QPrinter& drucker, Senden senden = {});
     ~PainterSurface() override;
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;
 
     // False when the device refused to start painting (a printer that cannot open its job).
-    bool aktiv() const { return painter_.isActive(); }
+    bool aktiv() const { return painter_->isActive(); }
 
     double scaleWidth() const override { return breite_; }
     double scaleHeight() const override { return hoehe_; }
@@ -57,10 +61,15 @@ private:
     // scaled down by that factor: glyph advances are then rounded to a fraction of a pixel, so a
     // text is as wide as Arial's widths say (within 0.5 %), on the screen as on paper.
     const QFontMetricsF& metriken() const;
+    // Ends the print job: hands the painter to `senden_`, or ends it here.
+    void auftragAbschliessen();
 
-    QPainter painter_;
+    // Shared with the thread that sends a print job, which may end it after this surface is gone;
+    // once handed over, the surface draws with a new painter that is not active.
+    std::shared_ptr<QPainter> painter_ = std::make_shared<QPainter>();
     QPaintDevice* geraet_ = nullptr;
     bool drucker_ = false;
+    Senden senden_;
     double proTwipX_ = 1.0 / 15.0; // device pixels per twip
     double proTwipY_ = 1.0 / 15.0;
     double pixelProStrich_ = 1.0;  // device pixels per unit of line width (a 96-dpi pixel)

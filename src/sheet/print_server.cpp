@@ -1,9 +1,12 @@
 #include "sheet/print_server.h"
 
+#include <QPrinterInfo>
+
 #include <cups/cups.h>
 
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -30,7 +33,45 @@ struct Finish {
     bool done = false;
 };
 
+std::atomic<bool>& passwordRequested()
+{
+    static std::atomic<bool> requested{false};
+    return requested;
+}
+
+// The printing library asks for a password through a function kept per thread. The program asks
+// no one: the request is noted and refused, and the server answers as to anyone without one.
+const char* refusePassword(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/, const char* /*resource*/,
+                           void* /*data*/)
+{
+    passwordRequested() = true;
+    return nullptr;
+}
+
+// Qt's printer support sets its own password function (which opens a window) on the thread that
+// first reaches it. It is reached here once, in the calling thread (the window's), while the
+// printing library points at a server that cannot be there, so that nothing waits; then the
+// program's refusal takes the place of Qt's on this thread too.
+void setUpPrinterSupport()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::string server = cupsServer();
+        const int port = ippPort();
+        cupsSetServer("/nonexistent/siltavo-no-print-server");
+        (void)QPrinterInfo::defaultPrinterName();
+        cupsSetServer(server.c_str());
+        ippSetPort(port);
+        cupsSetPasswordCB2(refusePassword, nullptr);
+    });
+}
+
 } // namespace
+
+bool takePasswordRequest()
+{
+    return passwordRequested().exchange(false);
+}
 
 int printServerDeadlineMs()
 {
@@ -39,6 +80,7 @@ int printServerDeadlineMs()
 
 bool printServerAnswers(int deadlineMs)
 {
+    setUpPrinterSupport();
     const auto start = std::chrono::steady_clock::now();
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, deadlineMs, nullptr);
     if (http == nullptr) {
@@ -59,6 +101,7 @@ bool printServerAnswers(int deadlineMs)
 
 bool finishesWithin(std::function<void()> question, int deadlineMs)
 {
+    setUpPrinterSupport();
     auto finish = std::make_shared<Finish>();
     // The printing library keeps its server per thread: the question goes to the server this
     // thread asks (the one printServerAnswers() asked).
@@ -70,6 +113,7 @@ bool finishesWithin(std::function<void()> question, int deadlineMs)
             cupsSetServer(server.c_str());
             ippSetPort(port);
             cupsSetEncryption(encryption);
+            cupsSetPasswordCB2(refusePassword, nullptr);
             question();
             {
                 const std::lock_guard lock(finish->mutex);

@@ -35,8 +35,16 @@ bool printServerAnswers(int deadlineMs = printServerDeadlineMs());
 // and waits for it at most `deadlineMs`. True when it finished in time. A question still running
 // at the deadline is left to end by itself: nothing waits for it, also not the program's end. It
 // may therefore touch only the printing library, Qt's printer information (QPrinterInfo, a value
-// over the printer support) and what it owns; never a window, a QPrinter or the program's state.
+// over the printer support) and what it owns or shares with the caller (a printer object the
+// caller no longer uses once it gave up waiting); never a window or the program's state.
+//
+// A server that asks for a password is refused, on that thread as on the calling one: Qt's
+// printer support would ask the user in a window of its own, made on the thread that asks.
 bool finishesWithin(std::function<void()> question, int deadlineMs);
+
+// Whether the print server asked for a password since the last call, which forgets it. Such a
+// question is refused: the server's answer then is as if it had no printer.
+bool takePasswordRequest();
 
 // The answer of a question to Qt's printer support, asked as finishesWithin() says; nothing when
 // the deadline passed first.

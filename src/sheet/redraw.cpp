@@ -1,6 +1,7 @@
 #include "sheet/redraw.h"
 
 #include "diagram/composition.h"
+#include "platform/message_service.h"
 #include "records/program_state.h"
 #include "settings/settings.h"
 #include "sheet/data_sheet.h"
@@ -9,7 +10,10 @@
 #include "sheet/pictures.h"
 #include "sheet/zoom_state.h"
 
+#include <QPainter>
+
 #include <cmath>
+#include <memory>
 
 namespace sheet {
 
@@ -233,16 +237,27 @@ bool BlattZeichnen(int16_t ziel, Fehleranzeige anzeige)
 {
     Zeichenkontext& k = zeichenkontext();
     bool gezeichnet = false;
+    // False when a print job may not have reached the printer.
+    bool gesendet = true;
     switch (ziel) {
     case kZielDrucker: {
         SeiteVorgabenSetzen();
-        QPrinter* drucker = druckerdienst().drucker(DruckerAktuell());
+        Druckerdienst& dienst = druckerdienst();
+        QPrinter* drucker = dienst.drucker(DruckerAktuell());
         if (drucker == nullptr)
             return false;
         {
-            PainterSurface flaeche(*drucker);
+            // The job is sent through the printer service, which waits on the print server no
+            // longer than its deadline.
+            PainterSurface flaeche(
+                *drucker, [&](const std::shared_ptr<QPainter>& painter) { gesendet = dienst.senden(painter); });
             gezeichnet = flaeche.aktiv() && zeichnen(ziel, flaeche);
         }
+        if (!gesendet)
+            platform::messageService().show(QStringLiteral("Der Druckserver antwortet nicht.\rDas Blatt ist "
+                                                           "vielleicht nicht gedruckt worden."),
+                                            records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                            platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
         break;
     }
     case kZielBildschirm:
@@ -263,7 +278,7 @@ bool BlattZeichnen(int16_t ziel, Fehleranzeige anzeige)
     if (gezeichnet)
         k.Zeichenziel = nullptr;
     melden(anzeige);
-    return gezeichnet;
+    return gezeichnet && gesendet;
 }
 
 } // namespace sheet

@@ -3,20 +3,30 @@
 // question that did not answer makes the server silent, no further question goes out, and a
 // later check that answers lifts that.
 #include "sheet/page_settings.h"
+#include "sheet/page_setup.h"
+#include "sheet/painter_surface.h"
 #include "sheet/print_server.h"
+#include "sheet/redraw.h"
+#include "sheet/screen_test_support.h"
 
 #include "support/fake_print_server.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 #include <cups/cups.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <string>
 #include <thread>
 #include <utility>
 
 using namespace sheet;
+using namespace sheet::testing_support;
 
 namespace {
 
@@ -103,4 +113,115 @@ TEST(SystemPrinters, AQuestionTheServerLeavesUnansweredMakesItSilentUntilACheckA
     EXPECT_TRUE(dienst->aktuellerDruckerName().isEmpty());
     EXPECT_GE(server.takeConnections(), 1);
     EXPECT_TRUE(dienst->serverSilent());
+}
+
+// The printer object asks the server too (the printer's description and paper sizes): it is made
+// on the question's thread, and a server that goes silent at any of the requests of making the
+// printer current leaves it not current and the server silent, never a printer object made
+// without an answer. The server answers the check, then n requests, then none.
+TEST(SystemPrinters, APrinterIsMadeCurrentOnlyWhenEveryRequestForItWasAnswered)
+{
+    // Generous for an answer over the loopback; every request left unanswered waits this long.
+    const ScopedPrintServerDeadline deadline(PrintServerDeadline{2000});
+    bool current = false;
+    for (int n = 0; n <= 12 && !current; ++n) {
+        SCOPED_TRACE(::testing::Message() << n << " requests answered");
+        testsupport::FakePrintServer server;
+        ASSERT_NE(server.port(), 0) << "no listening socket on 127.0.0.1";
+        const CupsServer cups(server.address());
+        std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
+        server.answerNext(1);
+        ASSERT_TRUE(dienst->serverAnswers());
+        const int beforeCheck = server.requests();
+        server.answerRequests(n);
+        current = dienst->aktuellMachen(QStringLiteral("P1"));
+        const int asked = server.requests() - beforeCheck;
+        if (current) {
+            EXPECT_LE(asked, n) << "the printer was made current although a request for it went unanswered";
+            EXPECT_FALSE(dienst->serverSilent());
+            // The printer object, from the printer's description: its A3 paper, measured.
+            ASSERT_TRUE(dienst->setPapierCode(8));
+            double breite = 0, hoehe = 0;
+            ASSERT_TRUE(dienst->seiteMessen(breite, hoehe));
+            EXPECT_NEAR(std::min(breite, hoehe), 842 * 20.0, 20.0);
+            EXPECT_NEAR(std::max(breite, hoehe), 1191 * 20.0, 20.0);
+        } else {
+            EXPECT_TRUE(dienst->serverSilent());
+            EXPECT_GT(asked, 0);
+        }
+    }
+    EXPECT_TRUE(current) << "the printer never became current, also with every request answered";
+}
+
+class PrintJobs : public BildTest { };
+
+// The job is ended and sent on the question's thread: a server that does not take it leaves the
+// window waiting no longer than the deadline, and the user is told that the sheet may not have
+// been printed; a server that takes it is told nothing.
+TEST_F(PrintJobs, AJobTheServerDoesNotTakeIsSaidNotToHaveBeenSent)
+{
+    const ScopedPrintServerDeadline deadline(PrintServerDeadline{5000});
+    struct Case {
+        bool serverTakesJobs;
+        bool sent;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.serverTakesJobs ? "server takes jobs" : "server silent on jobs");
+        meldungen.messages.clear();
+        testsupport::FakePrintServer server;
+        ASSERT_NE(server.port(), 0) << "no listening socket on 127.0.0.1";
+        const CupsServer cups(server.address());
+        std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
+        const DruckerInstalliert installiert(*dienst);
+        server.answerRequests(1000);
+        if (!c.serverTakesJobs)
+            server.silentOnPrintJobs();
+        ASSERT_TRUE(dienst->serverAnswers());
+        ASSERT_TRUE(dienst->aktuellMachen(QStringLiteral("P1")));
+        DruckerAktuell() = QStringLiteral("P1");
+
+        EXPECT_EQ(BlattZeichnen(kZielDrucker), c.sent);
+        EXPECT_EQ(dienst->serverSilent(), !c.sent);
+        if (c.sent) {
+            EXPECT_TRUE(meldungen.messages.isEmpty());
+        } else {
+            ASSERT_EQ(meldungen.messages.size(), 1);
+            EXPECT_EQ(
+                meldungen.messages.first().text,
+                QStringLiteral("Der Druckserver antwortet nicht.\rDas Blatt ist vielleicht nicht gedruckt worden."));
+            // The printer object stays with the job's thread: the next print makes a new one
+            // once the server answers again.
+            EXPECT_EQ(dienst->drucker(QStringLiteral("P1")), nullptr);
+        }
+    }
+}
+
+// A server that asks for a password: the questions go out on threads of their own, where Qt's
+// printer support would ask the user in a window of its own, made off the window's thread. The
+// program refuses the password question instead, and the page setup says why it lists no printer.
+TEST_F(PrintJobs, AServerThatAsksForAPasswordIsRefusedWithoutAWindowAndThePageSetupSaysSo)
+{
+    const ScopedPrintServerDeadline deadline(PrintServerDeadline{5000});
+    testsupport::FakePrintServer server;
+    ASSERT_NE(server.port(), 0) << "no listening socket on 127.0.0.1";
+    const CupsServer cups(server.address());
+    std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
+    const DruckerInstalliert installiert(*dienst);
+    server.askForPasswords();
+    (void)takePasswordRequest();
+
+    const std::optional<QStringList> namen =
+        askPrinterSupport<QStringList>([] { return QPrinterInfo::availablePrinterNames(); }, kGenerousMs);
+    ASSERT_TRUE(namen);
+    EXPECT_TRUE(namen->isEmpty());
+    EXPECT_TRUE(takePasswordRequest());
+    EXPECT_FALSE(takePasswordRequest()) << "the request is forgotten once taken";
+
+    SeiteneinrichtungVorbereiten(kModusSeiteEinrichten);
+    EXPECT_TRUE(DruckerListe().isEmpty());
+    ASSERT_EQ(meldungen.messages.size(), 1);
+    EXPECT_EQ(meldungen.messages.first().text,
+              QStringLiteral("Der Druckserver verlangt ein Kennwort.\rDie Seite bleibt, wie sie ist, und gedruckt "
+                             "wird nichts."));
+    EXPECT_GT(server.requests(), 0);
 }
