@@ -24,17 +24,19 @@ int main(int argc, char** argv)
     // static objects of the test files, before main runs).
     if (platform::isChildStart(argc, argv))
         return platform::runChildJob(argc, argv);
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The environment is set here, before any thread of the program starts, so the functions
+    // that change it are safe.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) // NOLINT(concurrency-mt-unsafe): no other thread yet
+        setenv("QT_QPA_PLATFORM", "offscreen", 1); // NOLINT(concurrency-mt-unsafe): no other thread yet
     // The tests write nothing into the user's home: Qt keeps the state of the file and colour
     // dialogs there (~/.config/QtProject.conf), the font library its cache. Each test program
     // gets a home of its own in the temporary folder, removed when it ends.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/siltavo-test-home-XXXXXX"));
     if (home.isValid()) {
         const QByteArray path = QFile::encodeName(home.path());
-        setenv("HOME", path.constData(), 1);
+        setenv("HOME", path.constData(), 1); // NOLINT(concurrency-mt-unsafe): no other thread yet
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-            unsetenv(variable);   // below HOME
+            unsetenv(variable); // NOLINT(concurrency-mt-unsafe): no other thread yet; below HOME
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);

@@ -295,7 +295,7 @@ TEST_F(Tabellen, EachTablePrintsItsLabelsThenItsValuesFromTheTopDown)
     platform::RecordingSurface papier;
     BlattZeichnen(kZielDrucker, papier);
     const QStringList texte = gedruckteTexte(papier);
-    const int start = texte.indexOf("Porosität:");
+    const qsizetype start = texte.indexOf("Porosität:");
     ASSERT_GE(start, 0);
     EXPECT_EQ(texte.mid(start, 12),
               (QStringList{"Porosität:", "Nutzporosität:", "Porenzahl:", "Krümmungszahl:", "Median (TRASK):",

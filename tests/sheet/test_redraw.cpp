@@ -181,7 +181,7 @@ TEST_F(Neuzeichnen, FontSizesAndOriginOfBothViews)
         EXPECT_NEAR(k.SchriftBasis, (c.ansicht == 1 ? 8 : 10) * s, 1e-5);
         EXPECT_NEAR(k.SchriftLegende, (c.ansicht == 1 ? 5 : 9) * s, 1e-5);
         EXPECT_NEAR(k.SymbolRadius, 35 * s, 1e-5);
-        const double links = c.ansicht == 1 ? 2.0 : 2.0, oben = c.ansicht == 1 ? 1.0 : 2.0;
+        const double links = 2.0, oben = c.ansicht == 1 ? 1.0 : 2.0;
         EXPECT_NEAR(k.AnfangX, k.BlattLinks + links * kT * s, 0.01);
         EXPECT_NEAR(k.AnfangY, k.BlattOben + oben * kT * s, 0.01);
         // The data sheet moves it to the left edge of its chart, 2.5 cm right of the origin.
@@ -234,7 +234,7 @@ TEST_F(Neuzeichnen, ThePrintedPageEndsWithTheCreditLine)
     ASSERT_EQ(text.art, Primitive::Art::Text);
     EXPECT_TRUE(text.text.startsWith("Erstellt mit "));
     EXPECT_DOUBLE_EQ(text.schriftgroesse, 4.0);
-    const double breite = text.text.size() * 10.0 * 4, hoehe = 23.0 * 4;
+    const double breite = double(text.text.size()) * 10.0 * 4, hoehe = 23.0 * 4;
     EXPECT_NEAR(text.x1, 29.7 * kT - 2.5 * breite, 0.05);
     EXPECT_NEAR(text.y1, 21 * kT - 8 * hoehe, 0.05);
     EXPECT_EQ(papier.of(Primitive::Art::EndDocument).size(), 1);
@@ -274,7 +274,7 @@ TEST_F(Neuzeichnen, APictureTooSmallForAPageShowsTheDeskOnly)
 
 TEST_F(Neuzeichnen, UnknownTargetsDrawNothing)
 {
-    for (int16_t ziel : {0, 4, -1}) {
+    for (int16_t ziel : {int16_t(0), int16_t(4), int16_t(-1)}) {
         RecordingSurface f;
         EXPECT_FALSE(BlattZeichnen(ziel, f));
         EXPECT_FALSE(BlattZeichnen(ziel));

@@ -69,7 +69,7 @@ TEST(CompactRows, EveryNumberComesBackBitForBitInEveryKindOfColumn)
         CompactRows::Values row;
         for (size_t i = 0; i < values.size(); ++i) {
             row[size_t(c)] = QVariant(values[i]);
-            rows.append(qint64(i + 1), row);
+            rows.append(qint64(i) + 1, row);
         }
         row[size_t(c)] = QVariant();
         rows.append(999, row); // an empty cell

@@ -102,7 +102,7 @@ TEST_F(FileDialogs, TheChosenFileSetsTheTypeMemoryByItsEndingInUpperOrLowerCase)
         {"", 3},              // cancelled: unchanged
     };
     for (const Case& c : cases) {
-        for (int16_t mode : {1, 2}) {
+        for (int16_t mode : {int16_t(1), int16_t(2)}) {
             SCOPED_TRACE(std::string(c.chosen) + " mode " + std::to_string(mode));
             tabellenzustand().DateitypWahl = {3, 0};
             dialogs.answers = {QString::fromLatin1(c.chosen)};

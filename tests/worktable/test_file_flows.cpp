@@ -32,7 +32,7 @@ public:
         std::vector<records::ProbenDatensatz> list;
         for (int i = 1; i <= count; ++i)
             list.push_back(namedRecord(prefix + QString::number(i), deleted.contains(i)));
-        const QString path = folder.file(name);
+        QString path = folder.file(name);
         writeRecordFile(path, list);
         return path;
     }
@@ -113,7 +113,7 @@ TEST_F(FileFlows, AnOwnFileThatYieldsNoRecordIsRefusedAndChangesNothing)
         f.write(QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(3000, '\x7f'));
     }
     const QString deletedOnly = ownFile(QStringLiteral("geloescht.slv"), 2, QStringLiteral("X"), {1, 2});
-    for (int16_t mode : {0, -1}) {
+    for (int16_t mode : {int16_t(0), int16_t(-1)}) {
         for (const QString& path : {empty, picture, deletedOnly}) {
             SCOPED_TRACE(path.toStdString() + (mode ? ", adding" : ", opening"));
             startWithThree();
@@ -183,7 +183,7 @@ TEST_F(FileFlows, AnOpenThatReadsNothingChangesNothing)
         {"a type without an importer", folder.file(QStringLiteral("probe.csv")),
          "Dateien dieses Typs können nicht geöffnet werden:"},
     };
-    for (int16_t mode : {0, -1}) {
+    for (int16_t mode : {int16_t(0), int16_t(-1)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (mode ? ", adding" : ", opening"));
             messages.messages.clear();
@@ -217,7 +217,7 @@ TEST_F(FileFlows, AnEmptyExchangeTableRefusesEveryOtherTypeLikeAnUnknownOne)
     ScopedFileExchange emptyTable({});
     for (const char* name : {"probe.csv", "probe.txt", "probe.mdb"}) {
         const QString path = folder.file(QString::fromLatin1(name));
-        for (int16_t mode : {0, -1}) {
+        for (int16_t mode : {int16_t(0), int16_t(-1)}) {
             SCOPED_TRACE(std::string(name) + (mode ? ", adding" : ", opening"));
             messages.messages.clear();
             startWithThree();
@@ -313,7 +313,7 @@ TEST_F(FileFlows, OtherTypesAreReadByTheirImporterIntoANewFileFirst)
     EXPECT_EQ(records::zustand().AktuelleDatei, QStringLiteral("/alt/bohrung.slv"));
 
     for (ImportResult failing : {ImportResult::Cancelled, ImportResult::Failed}) {
-        for (int16_t mode : {0, -1}) {
+        for (int16_t mode : {int16_t(0), int16_t(-1)}) {
             result = failing;
             startWithThree();
             messages.messages.clear();
@@ -486,7 +486,7 @@ TEST_F(FileFlows, AFailedSaveKeepsTheOldFile)
     const QString path = ownFile(QStringLiteral("alt.slv"), 2, QStringLiteral("ALT"));
     const QByteArray old = bytesOf(path);
     for (const Case& c : cases) {
-        for (int16_t flag : {0, -1}) {
+        for (int16_t flag : {int16_t(0), int16_t(-1)}) {
             SCOPED_TRACE(std::string(c.name) + (flag ? ", save as" : ", plain save"));
             startWithThree();
             records::zustand().AktuelleDatei = path;

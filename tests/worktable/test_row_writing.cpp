@@ -206,6 +206,7 @@ TEST_F(RowWriting, RowsOfComputedRecordsHoldTheirValuesBitForBitInMemoryAndAfter
 {
     const QStringList descriptions{"mS, fs", "G, s', u*", "U, t, fs", "fS, ms, u'", "gG, mg, x", "T, u"};
     std::vector<records::ProbenDatensatz> list;
+    list.reserve(size_t(descriptions.size()));
     for (int i = 0; i < descriptions.size(); ++i)
         list.push_back(sampleRecord(QStringLiteral("Bohrung Süd %1").arg(i), QStringLiteral("%1,0 m").arg(i),
                                     descriptions[i]));

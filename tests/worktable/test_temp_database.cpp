@@ -452,7 +452,7 @@ QByteArray childLinesUpTo(QProcess& child, QByteArray& received, const QByteArra
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
         received += child.readAllStandardOutput();
-        const QByteArray lines = received.mid(platform::kChildStartBytes);
+        QByteArray lines = received.mid(platform::kChildStartBytes);
         if (lines.contains(last))
             return lines;
         if (child.state() == QProcess::NotRunning && !child.waitForReadyRead(0))
