@@ -46,7 +46,7 @@ Fractions randomEstimate(std::mt19937& rng, int mainClass, float spread)
         const double distance = std::abs(k - mainClass);
         w[k] = std::exp(-distance / spread) * (0.2 + unit(rng));
         if (unit(rng) < 0.25f)
-            w[k] = 0.0;  // some classes absent
+            w[k] = 0.0; // some classes absent
     }
     w[mainClass] += 1.0;
     double sum = 0;
@@ -58,7 +58,7 @@ Fractions randomEstimate(std::mt19937& rng, int mainClass, float spread)
         f[k] = std::round(static_cast<float>(w[k] / sum * 1000.0)) / 10.0f;
         total += f[k];
     }
-    f[mainClass] += 100.0f - total;  // the rounding rest to the main class
+    f[mainClass] += 100.0f - total; // the rounding rest to the main class
     return f;
 }
 
@@ -104,8 +104,8 @@ struct OddRecord {
 // recognised through the work file as a calculation command would.
 std::vector<OddRecord> fallingFromDescriptions(int firstNumber)
 {
-    const char* const texts[] = {"mS95,u-1,t6", "u-1,t6", "fS80,u-10,t30", "G60,S30,u-40,t50", "mS50,gs-30,fs80",
-                                 "gG90,fg-20,t30"};
+    const char* const texts[] = {"mS95,u-1,t6",      "u-1,t6",          "fS80,u-10,t30",
+                                 "G60,S30,u-40,t50", "mS50,gs-30,fs80", "gG90,fg-20,t30"};
     auto& key = settings::einstellungen().BeschreibungsSchluessel;
     const auto keyBefore = key;
     key.fill(0);
@@ -275,16 +275,15 @@ int main(int argc, char** argv)
     for (int i = 0; i < kRecords; i += kRecords / 100)
         ordinary = std::max(ordinary, recordSeconds(list[static_cast<std::size_t>(i)], s));
 
-    std::printf("records computed:                       %d of %d (%d with a kf value)\n", computed, kRecords,
-                withKf);
-    std::printf("BerechneDatensaetze, first run:         %.3f s  (%.0f records/s, incl. building march grids)\n",
-                first, kRecords / first);
+    std::printf("records computed:                       %d of %d (%d with a kf value)\n", computed, kRecords, withKf);
+    std::printf("BerechneDatensaetze, first run:         %.3f s  (%.0f records/s, incl. building march grids)\n", first,
+                kRecords / first);
     std::printf("BerechneDatensaetze, work file:         %.3f s  (%.0f records/s)\n", second, kRecords / second);
     std::printf("computeRecord in memory:                %.3f s  (%.0f records/s, %.1f us per record)\n", memory,
                 kRecords / memory, memory * 1e6 / kRecords);
     std::printf("slowest of 100 ordinary records:        %.1f us (median of 15 runs)\n", ordinary * 1e6);
-    std::printf("worst-case record of %zu odd ones:       %.1f us (median of 15 runs): %s\n", odd.size(),
-                slowest * 1e6, slowestName.c_str());
+    std::printf("worst-case record of %zu odd ones:       %.1f us (median of 15 runs): %s\n", odd.size(), slowest * 1e6,
+                slowestName.c_str());
     check.expect("odd records timed", static_cast<long long>(odd.size()), 20);
     records::resetZustand();
     return check.exitStatus();

@@ -1,8 +1,8 @@
 // Benchmark of the children's answers: the processor time of the query child on a table of
 // 1,000,000 rows (copied into its scratch database, every row of "SELECT *" sent back), and of a
 // child that does nothing but write 1,000,000 rows of its answer; beside each, the program's own
-// processor time to send the input and read the answer. Each run checks that every row arrived. A child's time is read from the
-// accounting of the children the program has waited for (getrusage of RUSAGE_CHILDREN).
+// processor time to send the input and read the answer. Each run checks that every row arrived. A child's time is read
+// from the accounting of the children the program has waited for (getrusage of RUSAGE_CHILDREN).
 #include "bench_support.h"
 #include "exchange/access_query_internal.h"
 #include "exchange/child_process.h"
@@ -32,10 +32,11 @@ QList<QVariant> rowValues(int i)
 int writesRows(const QByteArray&, const platform::ChildSender& send)
 {
     exchange::ReplyWriter reply(send);
-    const std::vector<std::pair<QString, quint8>> heads{{QStringLiteral("Name1"), quint8(exchange::AccessKind::Text)},
-                                                        {QStringLiteral("Name2"), quint8(exchange::AccessKind::Text)},
-                                                        {QStringLiteral("Petrographie"), quint8(exchange::AccessKind::Text)},
-                                                        {QStringLiteral("Nr"), quint8(exchange::AccessKind::Integer)}};
+    const std::vector<std::pair<QString, quint8>> heads{
+        {QStringLiteral("Name1"), quint8(exchange::AccessKind::Text)},
+        {QStringLiteral("Name2"), quint8(exchange::AccessKind::Text)},
+        {QStringLiteral("Petrographie"), quint8(exchange::AccessKind::Text)},
+        {QStringLiteral("Nr"), quint8(exchange::AccessKind::Integer)}};
     if (!reply.columns(heads))
         return 2;
     // The values are made once, so that the writing alone is measured.

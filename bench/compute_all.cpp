@@ -50,7 +50,7 @@ enum Mark { Start, Vorbehandlung, Petrographie, Berechnung, BerechnungEnde, Lade
 
 class TimedProgress : public calc::ProgressService {
 public:
-    explicit TimedProgress(QWidget* owner) : real(owner) {}
+    explicit TimedProgress(QWidget* owner) : real(owner) { }
 
     void load() override { real.load(); }
     void show() override { real.show(); }

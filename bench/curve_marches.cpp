@@ -174,8 +174,7 @@ int main()
     check.expect("random curves marched", static_cast<long long>(kurven.size()), kAnzahl);
     // A curve of the coarsest classes alone has its diameters beyond the grid (2 % of these): the
     // march runs, finds none; far fewer curves with a diameter would mean marches that did nothing.
-    check.expectAtLeast("curves whose march found a diameter (D10, D50, D60 or dg)", mitDurchmesser,
-                        kAnzahl * 9 / 10);
+    check.expectAtLeast("curves whose march found a diameter (D10, D50, D60 or dg)", mitDurchmesser, kAnzahl * 9 / 10);
     check.expect("curves whose results differ between the plain march and the fast search", abweichend, 0);
     seltsameKurven(check);
     return check.exitStatus();

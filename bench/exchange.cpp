@@ -102,8 +102,9 @@ void importRuns(const char* what, const QString& path,
     }
     std::printf("  %-16s open of %d lines: median %.1f ms; apart: the importer %.1f ms (%.0f ns per byte), a "
                 "reload of the table %.1f ms (the rest is the flow's safe copy into the work file); %d rows\n",
-                what, kLines, median(f.total), median(f.step), median(f.step) * 1e6 / static_cast<double>(QFile(path).size()),
-                median(f.reload), worktable::workTable().rowCount());
+                what, kLines, median(f.total), median(f.step),
+                median(f.step) * 1e6 / static_cast<double>(QFile(path).size()), median(f.reload),
+                worktable::workTable().rowCount());
 }
 
 // The importer alone on a large file (progress window silent), writing into a record file.

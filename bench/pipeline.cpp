@@ -40,8 +40,8 @@ struct Notation {
     int key;
     QStringList mains;
     QStringList secondaries;
-    QStringList marks;     // grade marks written after a secondary
-    QString separator;     // between components
+    QStringList marks; // grade marks written after a secondary
+    QString separator; // between components
 };
 
 QString pick(const QStringList& list, std::mt19937& rng)
@@ -83,14 +83,26 @@ std::vector<Notation> notations()
     const QStringList din4022Secs{"fs", "ms", "gs", "fg", "mg", "gg", "u", "t", "ffs", "gu", "s", "g"};
     return {
         {1, din4022Mains, din4022Secs, {"1", "2", "3", "4", "5", ""}, QStringLiteral(",")},
-        {2, {"MSa", "CSa", "FSa", "FGr", "MGr", "CGr", "Si", "Sa", "Gr"},
-         {"fsa", "msa", "csa", "fgr", "mgr", "cgr", "si", "cl"}, {"'", "*", ""}, QString()},
+        {2,
+         {"MSa", "CSa", "FSa", "FGr", "MGr", "CGr", "Si", "Sa", "Gr"},
+         {"fsa", "msa", "csa", "fgr", "mgr", "cgr", "si", "cl"},
+         {"'", "*", ""},
+         QString()},
         {3, din4022Mains, din4022Secs, {"'", "*", ""}, QStringLiteral(",")},
-        {4, {"SM", "SG", "SF", "KF", "KM", "KG", "U"},
-         {"SF", "SM", "SG", "KF", "KM", "KG", "U", "T"}, {")", "(", "!"}, QStringLiteral(",")},
-        {5, {"Ms", "Gs", "Fs", "Fki", "Mki", "Gki", "Su"},
-         {"fs", "ms", "gs", "fki", "mki", "gki", "su", "t"}, {"''", "'", "", "-", "="}, QStringLiteral(",")},
-        {7, {"mS", "gS", "fS", "fG", "mG", "gG", "U"}, {"fs", "ms", "gs", "fg", "mg", "gg", "u", "t"}, {},
+        {4,
+         {"SM", "SG", "SF", "KF", "KM", "KG", "U"},
+         {"SF", "SM", "SG", "KF", "KM", "KG", "U", "T"},
+         {")", "(", "!"},
+         QStringLiteral(",")},
+        {5,
+         {"Ms", "Gs", "Fs", "Fki", "Mki", "Gki", "Su"},
+         {"fs", "ms", "gs", "fki", "mki", "gki", "su", "t"},
+         {"''", "'", "", "-", "="},
+         QStringLiteral(",")},
+        {7,
+         {"mS", "gS", "fS", "fG", "mG", "gG", "U"},
+         {"fs", "ms", "gs", "fg", "mg", "gg", "u", "t"},
+         {},
          QStringLiteral(",")},
     };
 }
@@ -148,7 +160,7 @@ void fillWorkFile(const Notation& n, std::mt19937& rng)
     records::zustand().AnzahlDatensaetze = kRecords;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -198,14 +210,13 @@ int main(int argc, char** argv)
 
         const auto start = std::chrono::steady_clock::now();
         petrography::DatensaetzeVollstaendigBerechnen(1, kRecords);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = seconds > worst ? seconds : worst;
 
         const auto [computed, withKf] = computedRecords();
         check.expect("records computed by the whole command", computed, kRecords);
-        std::printf("  key %d: %.3f s (%.1f us per record), %d computed, %d with kf\n", n.key,
-                    seconds, seconds * 1e6 / kRecords, computed, withKf);
+        std::printf("  key %d: %.3f s (%.1f us per record), %d computed, %d with kf\n", n.key, seconds,
+                    seconds * 1e6 / kRecords, computed, withKf);
 
         // The same records once more, stage by stage, to show where the time goes.
         fillWorkFile(n, rng);

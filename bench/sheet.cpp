@@ -81,8 +81,8 @@ void measure(const char* name, Step step)
     double sum = 0;
     for (double v : ms)
         sum += v;
-    std::printf("%-28s %d redraws: mean %.2f ms, fastest %.2f ms, slowest %.2f ms\n", name, kRedraws,
-                sum / kRedraws, *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    std::printf("%-28s %d redraws: mean %.2f ms, fastest %.2f ms, slowest %.2f ms\n", name, kRedraws, sum / kRedraws,
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
 }
 
 } // namespace

@@ -95,9 +95,8 @@ int main(int argc, char** argv)
         faults.push_back(minorFaults() - faultsBefore);
         check.expect("rows of the work table after a reload", worktable::workTable().rowCount(), kRecords);
     }
-    std::printf("  reload, silent progress:   median %.1f ms, best %.1f ms, first %.1f ms (%d rows)\n",
-                median(reloads), *std::min_element(reloads.begin(), reloads.end()), reloads.front(),
-                worktable::workTable().rowCount());
+    std::printf("  reload, silent progress:   median %.1f ms, best %.1f ms, first %.1f ms (%d rows)\n", median(reloads),
+                *std::min_element(reloads.begin(), reloads.end()), reloads.front(), worktable::workTable().rowCount());
     std::printf("  page faults per reload:    first %ld, last %ld\n", faults.front(), faults.back());
     std::printf("  database file:             %.1f MB\n",
                 double(QFileInfo(worktable::tempDatabasePath()).size()) / (1024.0 * 1024.0));

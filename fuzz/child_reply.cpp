@@ -34,9 +34,10 @@ Read readReply(const char* data, size_t size, const uint8_t* cuts, size_t cutCou
             piece = std::min<size_t>(piece, size_t(cuts[turn++ % cutCount]) + 1);
         more = reader.receive(data + at, static_cast<qsizetype>(piece));
         fuzzCheck(reader.heldBytes() <= kBudget);
-        fuzzCheck(more == (reader.state() == exchange::ReplyReader::State::Open
-                       || reader.state() == exchange::ReplyReader::State::Complete
-                       || reader.state() == exchange::ReplyReader::State::Message));
+        fuzzCheck(more
+                  == (reader.state() == exchange::ReplyReader::State::Open
+                      || reader.state() == exchange::ReplyReader::State::Complete
+                      || reader.state() == exchange::ReplyReader::State::Message));
         at += piece;
     }
     Read read{reader.state(), {}, reader.message(), reader.catalog().tables.size(), reader.catalog().queries.size()};

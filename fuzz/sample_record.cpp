@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzCheck(std::memcmp(written, data, static_cast<size_t>(taken)) == 0);
     for (int i = taken; i < records::kRecordSize; ++i)
         fuzzCheck(written[i] == 0);
-    for (const records::Text255* text : {&record.Name1, &record.Name2, &record.Petrographie, &record.Vorbehandlung,
-                                         &record.Programmhinweis}) {
+    for (const records::Text255* text :
+         {&record.Name1, &record.Name2, &record.Petrographie, &record.Vorbehandlung, &record.Programmhinweis}) {
         const QString raw = text->raw();
         fuzzCheck(raw.size() == records::kTextSize);
         fuzzCheck(text->clean().size() <= records::kTextSize);

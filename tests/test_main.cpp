@@ -1,7 +1,7 @@
 // Test main shared by every test executable.
-// Runs a child's job when started as one; otherwise sets the offscreen platform before any Qt application object exists (test discovery runs the
-// binary without the test environment), makes German the default locale, loads Qt's German texts,
-// then runs GoogleTest.
+// Runs a child's job when started as one; otherwise sets the offscreen platform before any Qt application object exists
+// (test discovery runs the binary without the test environment), makes German the default locale, loads Qt's German
+// texts, then runs GoogleTest.
 #include <QCoreApplication>
 #ifdef SILTAVO_TEST_WIDGETS
 #include <QApplication>

@@ -19,7 +19,7 @@ enum Klasse { Steine, gG, mG, fG, gS, mS, fS, Schluff, Ton };
 // Lower diameters of the phi classes (mm), as 32-bit values. The last four are these decimal
 // values, not the exact powers of two.
 constexpr std::array<float, kPhiKlassenAnzahl> kPhiDurchmesser = {
-    64.0f, 32.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.0f, 0.5f,
+    64.0f, 32.0f,  16.0f,   8.0f,     4.0f,     2.0f,     1.0f,    0.5f,
     0.25f, 0.125f, 0.0625f, 0.03125f, 0.01562f, 0.00781f, 0.0039f, 0.00195f,
 };
 
@@ -29,7 +29,7 @@ float sum3(float a, float b, float c)
     return static_cast<float>(static_cast<double>(a) + static_cast<double>(b) + static_cast<double>(c));
 }
 
-}  // namespace
+} // namespace
 
 QString Kornkennzahl(const std::array<float, 9>& f, std::int16_t sysCalcP)
 {
@@ -38,8 +38,8 @@ QString Kornkennzahl(const std::array<float, 9>& f, std::int16_t sysCalcP)
     const float S = sum3(f[fS], f[mS], f[gS]);
     const float G = sum3(f[fG], f[mG], f[gG]);
     return QStringLiteral("( ") + platform::formatGeneral(f[Ton]) + QStringLiteral(" / ")
-         + platform::formatGeneral(f[Schluff]) + QStringLiteral(" / ") + platform::formatGeneral(S)
-         + QStringLiteral(" / ") + platform::formatGeneral(G) + QStringLiteral(" )");
+           + platform::formatGeneral(f[Schluff]) + QStringLiteral(" / ") + platform::formatGeneral(S)
+           + QStringLiteral(" / ") + platform::formatGeneral(G) + QStringLiteral(" )");
 }
 
 QString Kornkennzahl(const std::array<float, 9>& fraktionen)
@@ -113,4 +113,4 @@ std::optional<QString> Frostsicherheit(const QString& bodengruppe)
     return Frostsicherheit(bodengruppe, e.SysCalcFrost, e.FrostVerfahren);
 }
 
-}  // namespace calc
+} // namespace calc

@@ -45,4 +45,4 @@ std::optional<QString> Frostsicherheit(const QString& bodengruppe, std::int16_t 
 // The same with the settings `SysCalcFrost` and `FrostVerfahren`.
 std::optional<QString> Frostsicherheit(const QString& bodengruppe);
 
-}  // namespace calc
+} // namespace calc

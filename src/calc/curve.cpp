@@ -27,7 +27,10 @@ void meldeFehler(const char* text)
                                     platform::MessageAnswer::Ok);
 }
 
-bool anzahlPasst(std::size_t groesse, int n) { return n >= 1 && static_cast<std::size_t>(n) <= groesse; }
+bool anzahlPasst(std::size_t groesse, int n)
+{
+    return n >= 1 && static_cast<std::size_t>(n) <= groesse;
+}
 
 // Midpoint of the interval search: (khi + klo) / 2 rounded half to even.
 int mitte(int klo, int khi)
@@ -69,8 +72,8 @@ double hermite(const double* x, const double* y, const double* m, int n, double 
 
 // Shared part of both tangent routines. `grenze` is the limit of alpha^2 + beta^2, `faktor` the
 // radius the tangents are pulled back to. Secants over coincident knots are 0.
-void tangenten(std::span<const double> x, std::span<const double> y, std::span<double> m, int n,
-               double grenze, double faktor, bool meldeDivision)
+void tangenten(std::span<const double> x, std::span<const double> y, std::span<double> m, int n, double grenze,
+               double faktor, bool meldeDivision)
 {
     std::vector<double> d(static_cast<std::size_t>(n > 1 ? n - 1 : 0), 0.0);
     std::vector<char> flach(d.size(), 0);
@@ -120,11 +123,11 @@ void tangenten(std::span<const double> x, std::span<const double> y, std::span<d
 
 const KnotenArray& Klassengrenzen()
 {
-    static const KnotenArray grenzen = {
-        static_cast<double>(0.001f), static_cast<double>(0.002f), static_cast<double>(0.063f),
-        static_cast<double>(0.2f),   static_cast<double>(0.63f),  static_cast<double>(2.0f),
-        static_cast<double>(6.3f),   static_cast<double>(20.0f),  static_cast<double>(63.0f),
-        static_cast<double>(100.0f)};
+    static const KnotenArray grenzen = {static_cast<double>(0.001f), static_cast<double>(0.002f),
+                                        static_cast<double>(0.063f), static_cast<double>(0.2f),
+                                        static_cast<double>(0.63f),  static_cast<double>(2.0f),
+                                        static_cast<double>(6.3f),   static_cast<double>(20.0f),
+                                        static_cast<double>(63.0f),  static_cast<double>(100.0f)};
     return grenzen;
 }
 
@@ -191,8 +194,8 @@ bool KurvenSteigungenGrafik(std::span<const double> x, std::span<const double> y
     return true;
 }
 
-double SiebdurchgangBei(std::span<const double> x, std::span<const double> y, std::span<const double> m,
-                        int n, double lnD)
+double SiebdurchgangBei(std::span<const double> x, std::span<const double> y, std::span<const double> m, int n,
+                        double lnD)
 {
     const std::size_t groesse = std::min({x.size(), y.size(), m.size()});
     if (!anzahlPasst(groesse, n)) {

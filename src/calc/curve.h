@@ -41,8 +41,7 @@ inline constexpr int kKeineKornverteilung = -99;
 // y[9] = 100 at 100 mm; the stones share is what lies between y[8] and 100. The tangents are
 // set to 0 (call KurvenSteigungen next). Returns kKeineKornverteilung when the estimate is 2 or
 // 3 and y[8] = 0, otherwise 0. Any other variante leaves all passings and tangents 0.
-int KornsummenkurveAusFraktionen(const std::array<float, 9>& fraktionen, int variante,
-                                 Kornsummenkurve& kurve);
+int KornsummenkurveAusFraktionen(const std::array<float, 9>& fraktionen, int variante, Kornsummenkurve& kurve);
 
 // Tangents m[0 .. n-1] of the monotone Hermite curve through (x, y): secants, averaged start
 // tangents, zero tangents at both ends of every flat interval, then the limiter (radius 3)
@@ -63,8 +62,8 @@ bool KurvenSteigungenGrafik(std::span<const double> x, std::span<const double> y
 // diameter on a knot belongs to the interval above it. Callers holding a count of another
 // numeric type round it half to even (platform::toInt32). n outside the arrays shows a message
 // box and gives 0.
-double SiebdurchgangBei(std::span<const double> x, std::span<const double> y, std::span<const double> m,
-                        int n, double lnD);
+double SiebdurchgangBei(std::span<const double> x, std::span<const double> y, std::span<const double> m, int n,
+                        double lnD);
 
 // The same on the ten knots of a curve (no failure possible).
 double SiebdurchgangBei(const Kornsummenkurve& kurve, double lnD);

@@ -32,7 +32,10 @@ std::array<double, 4> kubikWerte(const Kornsummenkurve& kurve, int k)
 
 } // namespace
 
-bool gridSearchApplies(const Kornsummenkurve& kurve) { return GridSearch::analyseVon(kurve).anwendbar; }
+bool gridSearchApplies(const Kornsummenkurve& kurve)
+{
+    return GridSearch::analyseVon(kurve).anwendbar;
+}
 
 GridSearch::GridSearch(const Kornsummenkurve& kurve, const MarchGrid& gitter)
     : kurve_(kurve), gitter_(gitter), intervalle_(analyseVon(kurve).intervalle)
@@ -130,20 +133,21 @@ float GridSearch::passingIn(std::size_t j, int k) const
     return alsPassing(stelle(j, k).p);
 }
 
-float GridSearch::passing(std::size_t j) const { return passingIn(j, abschnitt(j).k); }
+float GridSearch::passing(std::size_t j) const
+{
+    return passingIn(j, abschnitt(j).k);
+}
 
 std::pair<float, float> GridSearch::schranken(int k, const Stelle& a, const Stelle& b) const
 {
     const Intervall& iv = intervalle_[static_cast<std::size_t>(k)];
     switch (iv.art) {
-    case Art::KeineZahl:
-        return {0.0f, 0.0f};
+    case Art::KeineZahl: return {0.0f, 0.0f};
     case Art::Unendlich:
         if (a.t >= kRand && b.t <= 1.0 - kRand)
             return {iv.fMitte, iv.fMitte};
         return {0.0f, 100.0f};
-    case Art::Endlich:
-        break;
+    case Art::Endlich: break;
     }
     // Control points over [a.t, b.t]: the values at both ends and a third of the width along the
     // tangents there.
@@ -233,7 +237,8 @@ bool GridSearch::slopesFall(std::size_t j0, std::size_t j1, double schritt) cons
     }
     // |C'| on the interval is at most this; the numerator is rounded within 1e-12 of its size.
     const double steigungC = 3.0 * std::abs(iv.A) + 2.0 * std::abs(iv.B) + std::abs(iv.a0);
-    zaehlerMax += 1e-12 * (9.0 * std::abs(iv.A) + 4.0 * std::abs(iv.B) + std::abs(iv.a0)) * (1.0 + h) + 10.0 * iv.fehler;
+    zaehlerMax +=
+        1e-12 * (9.0 * std::abs(iv.A) + 4.0 * std::abs(iv.B) + std::abs(iv.a0)) * (1.0 + h) + 10.0 * iv.fehler;
     if (!(zaehlerMax < 0.0))
         return false;
     const double dUnten = d(j0 - 1);

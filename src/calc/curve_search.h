@@ -79,9 +79,9 @@ private:
         double A = 0, B = 0;                   // the cubic is A t^3 + B t^2 + a0 t + y0
         double fehler = 0;                     // bound of the rounding of one evaluation, with room
         Art art = Art::Endlich;
-        bool steigend = false;                 // finite and never falling on the interval
-        float fMin = 0, fMax = 0;              // 32-bit bounds of the passing on the whole interval
-        float fMitte = 0;                      // infinite values: the passing inside (tau, 1 - tau)
+        bool steigend = false;    // finite and never falling on the interval
+        float fMin = 0, fMax = 0; // 32-bit bounds of the passing on the whole interval
+        float fMitte = 0;         // infinite values: the passing inside (tau, 1 - tau)
     };
 
     // Position and unclipped value at one grid point.
@@ -229,8 +229,8 @@ std::size_t GridSearch::last(std::size_t von, std::size_t bis, Test test, Possib
 }
 
 template <bool rueckwaerts, class Test, class Possible>
-std::size_t GridSearch::halbieren(int k, std::size_t lo, std::size_t hi, const Stelle& a, const Stelle& b,
-                                  Test& test, Possible& possible) const
+std::size_t GridSearch::halbieren(int k, std::size_t lo, std::size_t hi, const Stelle& a, const Stelle& b, Test& test,
+                                  Possible& possible) const
 {
     if (hi - lo < kEinzeln) {
         for (std::size_t n = 0; n <= hi - lo; ++n) {

@@ -43,7 +43,10 @@ const DListe& zweiteListe()
     return liste;
 }
 
-float marschStart(const Kornsummenkurve& kurve) { return static_cast<float>(KurvenAnfang(kurve)); }
+float marschStart(const Kornsummenkurve& kurve)
+{
+    return static_cast<float>(KurvenAnfang(kurve));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Plain marches.
@@ -99,7 +102,7 @@ void dListeSchnell(const GridSearch& suche, const DListe& liste, DWerte& werte)
 // about twice.
 class Passungen {
 public:
-    explicit Passungen(const GridSearch& suche) : suche_(suche) {}
+    explicit Passungen(const GridSearch& suche) : suche_(suche) { }
 
     float operator()(std::size_t j) const
     {
@@ -133,7 +136,10 @@ float bieskeLinie(float d)
     return static_cast<float>(90.674 - 2.0589 * dd - 4.5511 * (dd * dd));
 }
 
-bool fastSearchApplies(const Kornsummenkurve& kurve) { return gridSearchApplies(kurve); }
+bool fastSearchApplies(const Kornsummenkurve& kurve)
+{
+    return gridSearchApplies(kurve);
+}
 
 void BestimmeDWerte(const Kornsummenkurve& kurve, DWerte& werte)
 {
@@ -198,8 +204,8 @@ void BestimmeDg(const Kornsummenkurve& kurve, float& dg)
     // passed over whole, growing while they hold. Between tries a few points go one by one.
     auto faellt = [&](std::size_t von) {
         float lo = 0.0f, hi = 0.0f;
-        return suche.passingBounds(von, j, lo, hi) && lo > 20.0f && hi < 80.0f &&
-               suche.slopesFall(von, j, gridStep(GridKind::Dg, 0.0f));
+        return suche.passingBounds(von, j, lo, hi) && lo > 20.0f && hi < 80.0f
+               && suche.slopesFall(von, j, gridStep(GridKind::Dg, 0.0f));
     };
     constexpr std::size_t kKleinsterSprung = 16;
     constexpr int kEinzelschritte = 8;
@@ -261,7 +267,10 @@ void BestimmeSchrankenwert(const Kornsummenkurve& kurve, float& dx)
 
 namespace reference {
 
-void BestimmeDWerte(const Kornsummenkurve& kurve, DWerte& werte) { dListeSchrittweise(kurve, ersteListe(), werte); }
+void BestimmeDWerte(const Kornsummenkurve& kurve, DWerte& werte)
+{
+    dListeSchrittweise(kurve, ersteListe(), werte);
+}
 
 void BestimmeDWerteStatistik(const Kornsummenkurve& kurve, DWerte& werte)
 {
@@ -342,9 +351,15 @@ float Kruemmungszahl(float D60, float D30, float D10)
     return std::isfinite(cc) ? cc : 0.0f;
 }
 
-float MedianTrask(float D50) { return aufDreiStellen(D50); }
+float MedianTrask(float D50)
+{
+    return aufDreiStellen(D50);
+}
 
-float MittelTrask(float D25, float D75) { return aufDreiStellen((D25 + D75) / 2.0f); }
+float MittelTrask(float D25, float D75)
+{
+    return aufDreiStellen((D25 + D75) / 2.0f);
+}
 
 float SortierungTrask(float D25, float D75)
 {

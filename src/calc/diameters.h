@@ -80,10 +80,10 @@ float Kruemmungszahl(float D60, float D30, float D10);
 // The TRASK and Kelley statistics, each rounded to three decimals as the pattern "0.000" shows
 // it (1.23456 -> 1.235). A statistic whose divisor is 0, or whose value is not a finite number,
 // is 0.
-float MedianTrask(float D50);                                // Md = D50
-float MittelTrask(float D25, float D75);                     // (D25 + D75) / 2
-float SortierungTrask(float D25, float D75);                 // sqrt(D75 / D25)
-float SchiefeTrask(float D25, float D50, float D75);         // D25 D75 / D50^2
+float MedianTrask(float D50);                                     // Md = D50
+float MittelTrask(float D25, float D75);                          // (D25 + D75) / 2
+float SortierungTrask(float D25, float D75);                      // sqrt(D75 / D25)
+float SchiefeTrask(float D25, float D50, float D75);              // D25 D75 / D50^2
 float KurtosisKelley(float D10, float D25, float D75, float D90); // (D75 - D25) / (2 (D90 - D10))
 
 namespace reference {

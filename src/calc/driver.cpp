@@ -78,8 +78,8 @@ QString progressLabel(int32_t i, int32_t count, bool singleRecord, double elapse
         return QString();
     const double share = static_cast<double>(i) * 100.0 / static_cast<double>(count);
     return QStringLiteral("Datensatz ") + QString::number(i) + QStringLiteral(" von ") + QString::number(count)
-         + QStringLiteral("  (") + platform::formatPattern(share, 1) + QStringLiteral(" %)") + QStringLiteral("  ")
-         + elapsedText(elapsedSeconds);
+           + QStringLiteral("  (") + platform::formatPattern(share, 1) + QStringLiteral(" %)") + QStringLiteral("  ")
+           + elapsedText(elapsedSeconds);
 }
 
 namespace {
@@ -110,8 +110,7 @@ void openCalculationProgress(ProgressService& progress, const QString& titel, bo
 }
 
 // Caption, label and bar of the progress window for record i; a step that fails is skipped.
-void showRecordProgress(ProgressService& progress, const QString& titel, int32_t i, bool single,
-                        double elapsedSeconds)
+void showRecordProgress(ProgressService& progress, const QString& titel, int32_t i, bool single, double elapsedSeconds)
 {
     quietly([&] {
         progress.show();
@@ -148,13 +147,11 @@ bool cancelConfirmed(const QString& titel)
 void reportCalculationDone(const QString& titel, double seconds)
 {
     runStep([&] {
-        platform::messageService().show(QStringLiteral("Berechnung abgeschlossen!") + kCR + kCR
-                                            + QStringLiteral("Anzahl: ")
-                                            + QString::number(records::zustand().AnzahlDatensaetze)
-                                            + QStringLiteral(" Datensätze") + kCR + QStringLiteral("Dauer: ")
-                                            + elapsedText(seconds) + QStringLiteral(" (hh:mm:ss)"),
-                                        titel, platform::MessageIcon::None, platform::MessageButtons::Ok,
-                                        platform::MessageAnswer::Ok);
+        platform::messageService().show(
+            QStringLiteral("Berechnung abgeschlossen!") + kCR + kCR + QStringLiteral("Anzahl: ")
+                + QString::number(records::zustand().AnzahlDatensaetze) + QStringLiteral(" Datensätze") + kCR
+                + QStringLiteral("Dauer: ") + elapsedText(seconds) + QStringLiteral(" (hh:mm:ss)"),
+            titel, platform::MessageIcon::None, platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
     });
 }
 

@@ -19,12 +19,9 @@ namespace calc {
 double gridStep(GridKind kind, float d)
 {
     switch (kind) {
-    case GridKind::DValues:
-        return d > 1.0f ? 0.01 : 0.001;
-    case GridKind::Dg:
-        return 0.02;
-    case GridKind::Fine:
-        break;
+    case GridKind::DValues: return d > 1.0f ? 0.01 : 0.001;
+    case GridKind::Dg: return 0.02;
+    case GridKind::Fine: break;
     }
     return 0.0001;
 }
@@ -53,8 +50,7 @@ double gleicherZuwachs(float p, double schritt)
 
 } // namespace
 
-MarchGrid::MarchGrid(float start, GridKind kind)
-    : start_(start), kind_(kind)
+MarchGrid::MarchGrid(float start, GridKind kind) : start_(start), kind_(kind)
 {
     if (!std::isfinite(start) || !(start > 0.0f))
         return;
@@ -109,11 +105,11 @@ MarchGrid::MarchGrid(float start, GridKind kind)
     const KnotenArray& grenzen = Klassengrenzen();
     for (int k = 0; k < kKurvenKnoten - 1; ++k) {
         const float grenze = static_cast<float>(grenzen[static_cast<std::size_t>(k)]);
-        intervalStart_[static_cast<std::size_t>(k)] = static_cast<std::size_t>(
-            std::lower_bound(points_.begin(), points_.end(), grenze) - points_.begin());
+        intervalStart_[static_cast<std::size_t>(k)] =
+            static_cast<std::size_t>(std::lower_bound(points_.begin(), points_.end(), grenze) - points_.begin());
     }
-    intervalStart_[kKurvenKnoten - 1] = static_cast<std::size_t>(
-        std::upper_bound(points_.begin(), points_.end(), 100.0f) - points_.begin());
+    intervalStart_[kKurvenKnoten - 1] =
+        static_cast<std::size_t>(std::upper_bound(points_.begin(), points_.end(), 100.0f) - points_.begin());
 
     if (kind != GridKind::Fine) {
         positions_.assign(points_.size(), 0.0);
@@ -144,18 +140,16 @@ double MarchGrid::positionAusLog(std::size_t i, int k) const
 std::size_t MarchGrid::indexAtPosition(int k, double t, std::size_t lo, std::size_t hi) const
 {
     if (!positions_.empty())
-        return static_cast<std::size_t>(
-            std::lower_bound(positions_.begin() + static_cast<std::ptrdiff_t>(lo),
-                             positions_.begin() + static_cast<std::ptrdiff_t>(hi) + 1, t) -
-            positions_.begin());
+        return static_cast<std::size_t>(std::lower_bound(positions_.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                         positions_.begin() + static_cast<std::ptrdiff_t>(hi) + 1, t)
+                                        - positions_.begin());
     const KnotenArray& x = KlassengrenzenLn();
     const auto i = static_cast<std::size_t>(k);
     const double d = std::exp(x[i] + t * (x[i + 1] - x[i]));
-    return static_cast<std::size_t>(
-        std::lower_bound(points_.begin() + static_cast<std::ptrdiff_t>(lo),
-                         points_.begin() + static_cast<std::ptrdiff_t>(hi) + 1, d,
-                         [](float p, double wert) { return static_cast<double>(p) < wert; }) -
-        points_.begin());
+    return static_cast<std::size_t>(std::lower_bound(points_.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                     points_.begin() + static_cast<std::ptrdiff_t>(hi) + 1, d,
+                                                     [](float p, double wert) { return static_cast<double>(p) < wert; })
+                                    - points_.begin());
 }
 
 namespace {
@@ -222,20 +216,20 @@ void startBuildingMarchGrids()
         return;
     store.aheadStarted = true;
     store.ahead = std::async(std::launch::async, [] {
-        // Built without the lock, handed over under it; grids are read-only from then on.
-        std::vector<std::pair<GridKey, std::unique_ptr<MarchGrid>>> built;
-        const KnotenArray& grenzen = Klassengrenzen();
-        for (double grenze : grenzen)
-            for (GridKind kind : {GridKind::DValues, GridKind::Dg, GridKind::Fine}) {
-                const auto start = static_cast<float>(grenze);
-                built.emplace_back(gridKey(start, kind), std::make_unique<MarchGrid>(start, kind));
-            }
-        GridStore& s = gridStore();
-        std::lock_guard<std::mutex> handOver(s.lock);
-        for (auto& [key, grid] : built)
-            if (!s.grids[key])
-                s.grids[key] = std::move(grid);
-    }).share();
+                      // Built without the lock, handed over under it; grids are read-only from then on.
+                      std::vector<std::pair<GridKey, std::unique_ptr<MarchGrid>>> built;
+                      const KnotenArray& grenzen = Klassengrenzen();
+                      for (double grenze : grenzen)
+                          for (GridKind kind : {GridKind::DValues, GridKind::Dg, GridKind::Fine}) {
+                              const auto start = static_cast<float>(grenze);
+                              built.emplace_back(gridKey(start, kind), std::make_unique<MarchGrid>(start, kind));
+                          }
+                      GridStore& s = gridStore();
+                      std::lock_guard<std::mutex> handOver(s.lock);
+                      for (auto& [key, grid] : built)
+                          if (!s.grids[key])
+                              s.grids[key] = std::move(grid);
+                  }).share();
 }
 
 void waitForMarchGrids()

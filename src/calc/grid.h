@@ -52,10 +52,7 @@ public:
     // The position t of point i in its interval k, as the curve evaluation computes it from
     // ln(d). Kept for every point of the two coarser grids (a few thousand points), computed on
     // demand for the fine one.
-    double position(std::size_t i, int k) const
-    {
-        return positions_.empty() ? positionAusLog(i, k) : positions_[i];
-    }
+    double position(std::size_t i, int k) const { return positions_.empty() ? positionAusLog(i, k) : positions_[i]; }
 
     // About the first index in lo ... hi whose position in interval k is at or above t (hi + 1
     // when there is none); exact for the coarser grids, within a point or so for the fine one.

@@ -21,7 +21,7 @@ bool alsFloat(double wert, float& ergebnis)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 double KfEinheitFaktor(const QString& kfEinheit)
 {
@@ -31,7 +31,7 @@ double KfEinheitFaktor(const QString& kfEinheit)
         return 3600.0 * 24.0;
     if (kfEinheit == QStringLiteral("m/Jahr"))
         return 3600.0 * 24.0 * 365.0;
-    return 1.0;  // "m/s" and any other text
+    return 1.0; // "m/s" and any other text
 }
 
 double KfEinheitFaktor()
@@ -128,14 +128,10 @@ KfMethodenErgebnis methodeRechnen(KfMethode methode, const KfEinstellungen& e, c
                                   const KfDWerte& d, float U, float n, float feinanteil)
 {
     switch (methode) {
-    case KfMethode::Beyer:
-        return KfBeyer(d.D10, U, e.gwTemperatur, e.beyerInterpoliert);
-    case KfMethode::Hazen:
-        return KfHazen(d.D10, U, e.gwTemperatur);
-    case KfMethode::Seelheim:
-        return KfSeelheim(d.D50, e.gwTemperatur);
-    case KfMethode::Bialas:
-        return KfBialas(d.D10, d.D20, e.gwTemperatur);
+    case KfMethode::Beyer: return KfBeyer(d.D10, U, e.gwTemperatur, e.beyerInterpoliert);
+    case KfMethode::Hazen: return KfHazen(d.D10, U, e.gwTemperatur);
+    case KfMethode::Seelheim: return KfSeelheim(d.D50, e.gwTemperatur);
+    case KfMethode::Bialas: return KfBialas(d.D10, d.D20, e.gwTemperatur);
     case KfMethode::Zieschang:
         return KfZieschang(d.D2, d.D3, d.D4, d.D10, U, e.gwTemperatur, feinanteil, e.glimmergehaltWahl);
     case KfMethode::Kaubisch: {
@@ -146,20 +142,16 @@ KfMethodenErgebnis methodeRechnen(KfMethode methode, const KfEinstellungen& e, c
         }
         return KfKaubisch(p, U);
     }
-    case KfMethode::Wittmann:
-        return KfWittmann(probe.fraktionenMittel, n);
+    case KfMethode::Wittmann: return KfWittmann(probe.fraktionenMittel, n);
     case KfMethode::Casati: {
         CasatiSandanteile anteile;
         if (probe.siebdurchgang)
             SandanteileCasatiAufKurve(probe.siebdurchgang, probe.kurvenAnfang, anteile);
         return KfCasati(anteile, U);
     }
-    case KfMethode::Seiler:
-        return KfSeiler(d.D10, d.D25, U);
-    case KfMethode::Slichter:
-        return KfSlichter(d.D10, U, n);
-    case KfMethode::Keine:
-        break;
+    case KfMethode::Seiler: return KfSeiler(d.D10, d.D25, U);
+    case KfMethode::Slichter: return KfSlichter(d.D10, U, n);
+    case KfMethode::Keine: break;
     }
     return {};
 }
@@ -168,12 +160,11 @@ KfMethodenErgebnis methodeRechnen(KfMethode methode, const KfEinstellungen& e, c
 // but only when chosen by name, not through the automatic choice.
 bool mitPoiseuilleKorrektur(const QString& kfVerfahren)
 {
-    return kfVerfahren == kKfVerfahrenCasati || kfVerfahren == kKfVerfahrenKaubisch
-           || kfVerfahren == kKfVerfahrenSeiler || kfVerfahren == kKfVerfahrenSlichter
-           || kfVerfahren == kKfVerfahrenWittmann;
+    return kfVerfahren == kKfVerfahrenCasati || kfVerfahren == kKfVerfahrenKaubisch || kfVerfahren == kKfVerfahrenSeiler
+           || kfVerfahren == kKfVerfahrenSlichter || kfVerfahren == kKfVerfahrenWittmann;
 }
 
-}  // namespace
+} // namespace
 
 float BerechneKfWert(const KfEinstellungen& e, const KfProbendaten& probe, QString& text1, QString& text2,
                      QString& text3, int16_t variante, float n, const KfDWerte& d, float& U, QString& verfahren)
@@ -216,17 +207,10 @@ float BerechneKfWert(const KfEinstellungen& e, const KfProbendaten& probe, QStri
         alsFloat(static_cast<double>(kf) * PoiseuilleFaktor(e.gwTemperatur), kf);
 
     switch (variante) {
-    case 1:
-        text1 = text;
-        break;
-    case 2:
-        text2 = text;
-        break;
-    case 3:
-        text3 = text;
-        break;
-    default:
-        break;
+    case 1: text1 = text; break;
+    case 2: text2 = text; break;
+    case 3: text3 = text; break;
+    default: break;
     }
 
     verfahren = VerfahrenVerbinden(text1, text2, text3);
@@ -243,4 +227,4 @@ KfProbendaten KfProbendatenAus(const records::ProbenDatensatz& record, const Kor
     return p;
 }
 
-}  // namespace calc
+} // namespace calc

@@ -56,7 +56,7 @@ QString VerfahrenVerbinden(const QString& text1, const QString& text2, const QSt
 struct KfEinstellungen {
     QString kfVerfahren = kKfAutomatisch;
     QString kfEinheit = QStringLiteral("m/s");
-    float gwTemperatur = 10.0f;  // degrees Celsius
+    float gwTemperatur = 10.0f; // degrees Celsius
     int beyerInterpoliert = 1;
     QString glimmergehaltWahl = QStringLiteral("kein Glimmergehalt bis Spuren");
 
@@ -81,8 +81,8 @@ struct KfDWerte {
 // estimate) and the curve built last (Kaubisch and Casati).
 struct KfProbendaten {
     std::array<float, 9> fraktionenMittel{};
-    SiebdurchgangFunktion siebdurchgang;  // % passing at ln(d mm); none: 0 everywhere
-    float kurvenAnfang = 0.0f;            // start diameter of the march along the curve (mm)
+    SiebdurchgangFunktion siebdurchgang; // % passing at ln(d mm); none: 0 everywhere
+    float kurvenAnfang = 0.0f;           // start diameter of the march along the curve (mm)
 };
 
 // kf of one estimate in the unit of the settings, by the chosen method or the automatic
@@ -92,12 +92,11 @@ struct KfProbendaten {
 // Verfahren text, out: the new one) is joined from the three. n is the total porosity
 // (fraction of 1) of Wittmann and Slichter. An unknown method text gives kf = 0 and
 // takes the current Verfahren, without blank or NUL padding, as its method text.
-float BerechneKfWert(const KfEinstellungen& einstellungen, const KfProbendaten& probe, QString& text1,
-                     QString& text2, QString& text3, int16_t variante, float n, const KfDWerte& d, float& U,
-                     QString& verfahren);
+float BerechneKfWert(const KfEinstellungen& einstellungen, const KfProbendaten& probe, QString& text1, QString& text2,
+                     QString& text3, int16_t variante, float n, const KfDWerte& d, float& U, QString& verfahren);
 
 // The data of the methods for a record's mean estimate and the curve of the estimate being
 // computed (read by Kaubisch and Casati). The result refers to `kurve`, which must outlive it.
 KfProbendaten KfProbendatenAus(const records::ProbenDatensatz& record, const Kornsummenkurve& kurve);
 
-}  // namespace calc
+} // namespace calc

@@ -30,7 +30,7 @@ double quadrat(float wert)
     return w * w;
 }
 
-}  // namespace
+} // namespace
 
 double kfTemperaturFaktor(float gwTemperatur)
 {
@@ -43,8 +43,9 @@ double beyerKoeffizient(float U, int beyerInterpoliert)
         const double u = U;
         double c = 0.0;
         if (U < 12.0f) {
-            c = 0.01 * (1.452405 - 0.321185 * u + 0.07894 * std::pow(u, 2) - 0.01089 * std::pow(u, 3)
-                        + 0.00075 * std::pow(u, 4) - 0.00002 * std::pow(u, 5));
+            c = 0.01
+                * (1.452405 - 0.321185 * u + 0.07894 * std::pow(u, 2) - 0.01089 * std::pow(u, 3)
+                   + 0.00075 * std::pow(u, 4) - 0.00002 * std::pow(u, 5));
         } else if (U < 20.0f) {
             c = 0.01 * ((12.0 - u) * 0.0092 + 0.722);
         } else {
@@ -152,8 +153,8 @@ double zieschangKoeffizient(float D2, float D3, float D4, float D10, float U)
     return 0.0;
 }
 
-KfMethodenErgebnis KfZieschang(float D2, float D3, float D4, float D10, float U, float gwTemperatur,
-                               float feinanteil, const QString& glimmergehaltWahl)
+KfMethodenErgebnis KfZieschang(float D2, float D3, float D4, float D10, float U, float gwTemperatur, float feinanteil,
+                               const QString& glimmergehaltWahl)
 {
     KfMethodenErgebnis e;
     const double c = zieschangKoeffizient(D2, D3, D4, D10, U);
@@ -177,8 +178,8 @@ KfMethodenErgebnis KfKaubisch(float siebdurchgang002, float U)
 float wittmannWirksamerDurchmesser(const std::array<float, 9>& fraktionen)
 {
     // Middle of each class (mm), in the record's class order stones ... clay.
-    const float steine = 81.5f, gG = 41.5f, mG = 13.15f, fG = 4.15f, gS = 1.315f, mS = 0.415f,
-                fS = 0.1315f, ton = 0.0015f;
+    const float steine = 81.5f, gG = 41.5f, mG = 13.15f, fG = 4.15f, gS = 1.315f, mS = 0.415f, fS = 0.1315f,
+                ton = 0.0015f;
     const float schluff = static_cast<float>((0.063 - 0.002) / 2.0 + 0.002);
     const std::array<float, 9> durchmesser = {steine, gG, mG, fG, gS, mS, fS, schluff, ton};
 
@@ -222,7 +223,7 @@ void SandanteileCasatiAufKurve(const SiebdurchgangFunktion& siebdurchgang, float
         float p = 0.0f;
         if (d > 0.0f) {
             const double wert = siebdurchgang(std::log(static_cast<double>(d)));
-            p = alsKf(wert);  // the passing, 0 ... 100 %
+            p = alsKf(wert); // the passing, 0 ... 100 %
         }
         if (d > 0.124f && d < 0.126f) {
             anteile.s1 = p;
@@ -253,8 +254,8 @@ void SandanteileCasati(const Kornsummenkurve& kurve, CasatiSandanteile& anteile)
 KfMethodenErgebnis KfCasati(const CasatiSandanteile& anteile, float U)
 {
     KfMethodenErgebnis e;
-    const double nenner = 16.0 * anteile.s1 + 4.0 * anteile.s2 + 2.0 * anteile.s3
-                          + static_cast<double>(anteile.s4) + static_cast<double>(anteile.s5);
+    const double nenner = 16.0 * anteile.s1 + 4.0 * anteile.s2 + 2.0 * anteile.s3 + static_cast<double>(anteile.s4)
+                          + static_cast<double>(anteile.s5);
     if (nenner != 0.0)
         e.kf = alsKf(0.245 / nenner);
     const bool gueltig = U > 1.0f && U < 35.3f;
@@ -301,4 +302,4 @@ KfMethodenErgebnis KfSlichter(float D10, float U, float n)
     return e;
 }
 
-}  // namespace calc
+} // namespace calc

@@ -65,8 +65,8 @@ double zieschangKoeffizient(float D2, float D3, float D4, float D10, float U);
 
 // Zieschang: kf = (C * m) * D10^2 * f(T). feinanteil = clay + silt share of the mean
 // estimate (%). Text valid for 0.1 < D10 < 0.4, 1 < U < 25 and feinanteil <= 1 %.
-KfMethodenErgebnis KfZieschang(float D2, float D3, float D4, float D10, float U, float gwTemperatur,
-                               float feinanteil, const QString& glimmergehaltWahl);
+KfMethodenErgebnis KfZieschang(float D2, float D3, float D4, float D10, float U, float gwTemperatur, float feinanteil,
+                               const QString& glimmergehaltWahl);
 
 // Kaubisch: kf = 10^(0.0005 P^2 - 0.12 P - 3.59) with P the % passing at 0.02 mm.
 // Text valid for 5 < U < 400.
@@ -118,4 +118,4 @@ double slichterPolynom(float n);
 // Slichter: kf = 0.0771 * D10^2 / polynomial(n). Text valid for D10 >= 0.01 and U <= 5.
 KfMethodenErgebnis KfSlichter(float D10, float U, float n);
 
-}  // namespace calc
+} // namespace calc

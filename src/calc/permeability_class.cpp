@@ -25,7 +25,7 @@ QString klasseVon(float kf, const std::array<Klasse, N>& klassen, const char16_t
     return QString::fromUtf16(unterste);
 }
 
-}  // namespace
+} // namespace
 
 QString GliederungDurchlaessigkeit(float kf, const QString& gliederung)
 {
@@ -73,4 +73,4 @@ QString GliederungDurchlaessigkeit(float kfMeterProSekunde)
     return GliederungDurchlaessigkeit(kfMeterProSekunde, settings::einstellungen().DurchlaessigkeitsGliederung);
 }
 
-}  // namespace calc
+} // namespace calc

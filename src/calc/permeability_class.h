@@ -15,4 +15,4 @@ QString GliederungDurchlaessigkeit(float kfMeterProSekunde, const QString& glied
 // The same with the scheme of the setting DurchlaessigkeitsGliederung.
 QString GliederungDurchlaessigkeit(float kfMeterProSekunde);
 
-}  // namespace calc
+} // namespace calc

@@ -42,8 +42,7 @@ void addWarning(const QString& warning, std::int16_t variante, QString& remarks)
 }
 
 // Standard rule: outside the limits and not forced, 0 and a warning.
-bool blockedByLimits(bool inside, std::int16_t force, const QString& warning,
-                     std::int16_t variante, QString& remarks)
+bool blockedByLimits(bool inside, std::int16_t force, const QString& warning, std::int16_t variante, QString& remarks)
 {
     if (inside || force == kForced)
         return false;
@@ -60,17 +59,13 @@ float beyerSchweigerCoefficient(float kf)
         float v;
     };
     static constexpr Step steps[] = {
-        {1e-8f, 6.0f},   {2e-8f, 6.2f},   {3e-8f, 6.5f},   {4e-8f, 6.6f},   {5e-8f, 7.4f},
-        {6e-8f, 7.6f},   {7e-8f, 8.0f},   {8e-8f, 8.3f},   {9e-8f, 8.7f},
-        {1e-7f, 9.0f},   {2e-7f, 13.0f},  {3e-7f, 16.0f},  {4e-7f, 19.0f},  {5e-7f, 21.0f},
-        {6e-7f, 23.0f},  {7e-7f, 24.5f},  {8e-7f, 26.0f},  {9e-7f, 27.5f},
-        {1e-6f, 29.0f},  {2e-6f, 40.0f},  {3e-6f, 46.0f},  {4e-6f, 50.0f},  {5e-6f, 53.0f},
-        {6e-6f, 56.0f},  {7e-6f, 58.0f},  {8e-6f, 60.0f},  {9e-6f, 61.0f},
-        {1e-5f, 62.0f},  {2e-5f, 69.0f},  {3e-5f, 73.0f},  {4e-5f, 76.0f},  {5e-5f, 78.0f},
-        {6e-5f, 79.0f},  {7e-5f, 80.0f},  {8e-5f, 81.0f},  {9e-5f, 82.0f},
-        {1e-4f, 83.0f},  {2e-4f, 86.5f},  {3e-4f, 88.0f},  {4e-4f, 88.5f},  {5e-4f, 88.8f},
-        {6e-4f, 89.0f},  {7e-4f, 89.4f},  {8e-4f, 89.8f},  {9e-4f, 90.0f},
-        {1e-3f, 90.0f},
+        {1e-8f, 6.0f},  {2e-8f, 6.2f},  {3e-8f, 6.5f},  {4e-8f, 6.6f},  {5e-8f, 7.4f},  {6e-8f, 7.6f},  {7e-8f, 8.0f},
+        {8e-8f, 8.3f},  {9e-8f, 8.7f},  {1e-7f, 9.0f},  {2e-7f, 13.0f}, {3e-7f, 16.0f}, {4e-7f, 19.0f}, {5e-7f, 21.0f},
+        {6e-7f, 23.0f}, {7e-7f, 24.5f}, {8e-7f, 26.0f}, {9e-7f, 27.5f}, {1e-6f, 29.0f}, {2e-6f, 40.0f}, {3e-6f, 46.0f},
+        {4e-6f, 50.0f}, {5e-6f, 53.0f}, {6e-6f, 56.0f}, {7e-6f, 58.0f}, {8e-6f, 60.0f}, {9e-6f, 61.0f}, {1e-5f, 62.0f},
+        {2e-5f, 69.0f}, {3e-5f, 73.0f}, {4e-5f, 76.0f}, {5e-5f, 78.0f}, {6e-5f, 79.0f}, {7e-5f, 80.0f}, {8e-5f, 81.0f},
+        {9e-5f, 82.0f}, {1e-4f, 83.0f}, {2e-4f, 86.5f}, {3e-4f, 88.0f}, {4e-4f, 88.5f}, {5e-4f, 88.8f}, {6e-4f, 89.0f},
+        {7e-4f, 89.4f}, {8e-4f, 89.8f}, {9e-4f, 90.0f}, {1e-3f, 90.0f},
     };
     for (const Step& s : steps) {
         if (kf <= s.bound)
@@ -84,14 +79,14 @@ float beyerSchweigerCoefficient(float kf)
 double beimsLucknerRatio(float kf)
 {
     static constexpr float bounds[] = {
-        1e-7f,   1.4e-7f,  1.8e-7f,  2.5e-7f,  3e-7f,   4e-7f,   5e-7f,   6.5e-7f, 7.5e-7f, 8.7e-7f,
-        1e-6f,   1.15e-6f, 1.25e-6f, 1.35e-6f, 1.45e-6f, 1.55e-6f, 1.7e-6f, 1.8e-6f, 1.92e-6f, 2.05e-6f,
-        2.2e-6f, 2.35e-6f, 2.6e-6f,  2.8e-6f,  3e-6f,   3.2e-6f, 3.45e-6f, 3.7e-6f, 3.9e-6f, 4.2e-6f,
-        4.4e-6f, 4.7e-6f,  5.1e-6f,  5.5e-6f,  6e-6f,   6.5e-6f, 7e-6f,   7.5e-6f, 8.2e-6f, 9e-6f,
-        1e-5f,   1.1e-5f,  1.2e-5f,  1.4e-5f,  1.7e-5f, 1.9e-5f, 2.1e-5f, 2.5e-5f, 3e-5f,   3.4e-5f,
-        4e-5f,   4.8e-5f,  5.6e-5f,  6.5e-5f,  7.8e-5f, 9e-5f,   1e-4f,   1.2e-4f, 1.45e-4f, 1.7e-4f,
-        2e-4f,   2.3e-4f,  3e-4f,    3.7e-4f,  4.5e-4f, 6e-4f,   8e-4f,   1e-3f,   1.4e-3f, 1.6e-3f,
-        2.1e-3f, 2.5e-3f,  3e-3f,    4e-3f,    6e-3f,   7.5e-3f, 1e-2f,   1.5e-2f, 2e-2f,   3e-2f,
+        1e-7f,   1.4e-7f,  1.8e-7f,  2.5e-7f,  3e-7f,    4e-7f,    5e-7f,    6.5e-7f, 7.5e-7f,  8.7e-7f,
+        1e-6f,   1.15e-6f, 1.25e-6f, 1.35e-6f, 1.45e-6f, 1.55e-6f, 1.7e-6f,  1.8e-6f, 1.92e-6f, 2.05e-6f,
+        2.2e-6f, 2.35e-6f, 2.6e-6f,  2.8e-6f,  3e-6f,    3.2e-6f,  3.45e-6f, 3.7e-6f, 3.9e-6f,  4.2e-6f,
+        4.4e-6f, 4.7e-6f,  5.1e-6f,  5.5e-6f,  6e-6f,    6.5e-6f,  7e-6f,    7.5e-6f, 8.2e-6f,  9e-6f,
+        1e-5f,   1.1e-5f,  1.2e-5f,  1.4e-5f,  1.7e-5f,  1.9e-5f,  2.1e-5f,  2.5e-5f, 3e-5f,    3.4e-5f,
+        4e-5f,   4.8e-5f,  5.6e-5f,  6.5e-5f,  7.8e-5f,  9e-5f,    1e-4f,    1.2e-4f, 1.45e-4f, 1.7e-4f,
+        2e-4f,   2.3e-4f,  3e-4f,    3.7e-4f,  4.5e-4f,  6e-4f,    8e-4f,    1e-3f,   1.4e-3f,  1.6e-3f,
+        2.1e-3f, 2.5e-3f,  3e-3f,    4e-3f,    6e-3f,    7.5e-3f,  1e-2f,    1.5e-2f, 2e-2f,    3e-2f,
     };
     // The bound of r = 0.25 (1.55e-6 m/s) lies between those of 0.24 and 0.26.
     for (std::size_t i = 0; i < std::size(bounds); ++i) {
@@ -101,10 +96,10 @@ double beimsLucknerRatio(float kf)
     return 0.0;
 }
 
-}  // namespace
+} // namespace
 
-float totalPorosity(const QString& method, float kf, float U, float D10, std::int16_t variante,
-                    std::int16_t force, QString& remarks)
+float totalPorosity(const QString& method, float kf, float U, float D10, std::int16_t variante, std::int16_t force,
+                    QString& remarks)
 {
     const double u = U;
     if (method == QLatin1String("Beims & Luckner (1999)"))
@@ -116,16 +111,15 @@ float totalPorosity(const QString& method, float kf, float U, float D10, std::in
     if (method == QLatin1String("Istomina (1957)")) {
         const bool inside = U >= 1.5f && U < 38.5f && D10 > 0.05f;
         if (blockedByLimits(inside, force,
-                            QStringLiteral("Gesamtporosität (Istomina, 1957): Anwendungsgrenzen verletzt, "),
-                            variante, remarks))
+                            QStringLiteral("Gesamtporosität (Istomina, 1957): Anwendungsgrenzen verletzt, "), variante,
+                            remarks))
             return 0.0f;
         return storable(0.255 * (1.0 + std::pow(0.83, u)));
     }
 
     if (method == QLatin1String("Helmbold")) {
         const bool inside = kf >= 1e-9f && kf < 0.002f;
-        if (blockedByLimits(inside, force,
-                            QStringLiteral("Gesamtporosität (Helmbold): Anwendungsgrenzen verletzt, "),
+        if (blockedByLimits(inside, force, QStringLiteral("Gesamtporosität (Helmbold): Anwendungsgrenzen verletzt, "),
                             variante, remarks))
             return 0.0f;
         return storable(0.29 * std::pow(static_cast<double>(kf), -0.03));
@@ -134,8 +128,8 @@ float totalPorosity(const QString& method, float kf, float U, float D10, std::in
     return 0.0f;
 }
 
-float drainablePorosity(const QString& method, float kf, float n, float D50, std::int16_t variante,
-                        std::int16_t force, QString& remarks)
+float drainablePorosity(const QString& method, float kf, float n, float D50, std::int16_t variante, std::int16_t force,
+                        QString& remarks)
 {
     if (method == QLatin1String("Hennig (1966)")) {
         const bool inside = kf >= 1e-6f && kf <= 0.001f;
@@ -204,15 +198,16 @@ float drainablePorosity(const QString& method, float kf, float n, float D50, std
     return 0.0f;
 }
 
-float flowEffectivePorosity(const QString& method, float kf, float U, float n,
-                            std::int16_t variante, std::int16_t force, QString& remarks)
+float flowEffectivePorosity(const QString& method, float kf, float U, float n, std::int16_t variante,
+                            std::int16_t force, QString& remarks)
 {
     if (method == QLatin1String("Beims & Luckner (1999)")) {
         // Unlike the other methods, a forced calculation outside the limits is reported too.
         const bool inside = kf > 1e-7f && kf <= 0.05f;
         if (!inside) {
-            addWarning(QStringLiteral("Durchflusswirksame Porosität (Beims & Luckner, 1999): Anwendungsgrenzen verletzt, "),
-                       variante, remarks);
+            addWarning(
+                QStringLiteral("Durchflusswirksame Porosität (Beims & Luckner, 1999): Anwendungsgrenzen verletzt, "),
+                variante, remarks);
             if (force != kForced)
                 return 0.0f;
         }
@@ -245,32 +240,27 @@ float withRecordRemarks(Method method)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 float Gesamtporositaet(float kf, float U, float D10, std::int16_t variante, std::int16_t force)
 {
     const QString& method = settings::einstellungen().GesamtporositaetVerfahren;
-    return withRecordRemarks([&](QString& remarks) {
-        return totalPorosity(method, kf, U, D10, variante, force, remarks);
-    });
+    return withRecordRemarks(
+        [&](QString& remarks) { return totalPorosity(method, kf, U, D10, variante, force, remarks); });
 }
 
-float EntwaesserbarePorositaet(float kf, float /*U*/, float n, float D50, std::int16_t variante,
-                               std::int16_t force)
+float EntwaesserbarePorositaet(float kf, float /*U*/, float n, float D50, std::int16_t variante, std::int16_t force)
 {
     const QString& method = settings::einstellungen().NutzporositaetVerfahren;
-    return withRecordRemarks([&](QString& remarks) {
-        return drainablePorosity(method, kf, n, D50, variante, force, remarks);
-    });
+    return withRecordRemarks(
+        [&](QString& remarks) { return drainablePorosity(method, kf, n, D50, variante, force, remarks); });
 }
 
-float DurchflusswirksamePorositaet(float kf, float U, float n, std::int16_t variante,
-                                   std::int16_t force)
+float DurchflusswirksamePorositaet(float kf, float U, float n, std::int16_t variante, std::int16_t force)
 {
     const QString& method = settings::einstellungen().DurchflussporositaetVerfahren;
-    return withRecordRemarks([&](QString& remarks) {
-        return flowEffectivePorosity(method, kf, U, n, variante, force, remarks);
-    });
+    return withRecordRemarks(
+        [&](QString& remarks) { return flowEffectivePorosity(method, kf, U, n, variante, force, remarks); });
 }
 
 float Porenzahl(float /*kf*/, float /*U*/, float n)
@@ -282,4 +272,4 @@ float Porenzahl(float /*kf*/, float /*U*/, float n)
     return std::isfinite(e) ? e : 0.0f;
 }
 
-}  // namespace calc
+} // namespace calc

@@ -19,32 +19,30 @@ namespace calc {
 // Total porosity n by the method named `method` ("Beims & Luckner (1999)",
 // "Balke et al. (2000)", "Istomina (1957)", "Helmbold"); any other name gives 0.
 // Warnings are put in front of `remarks`.
-float totalPorosity(const QString& method, float kf, float U, float D10, std::int16_t variante,
-                    std::int16_t force, QString& remarks);
+float totalPorosity(const QString& method, float kf, float U, float D10, std::int16_t variante, std::int16_t force,
+                    QString& remarks);
 
 // Drainable porosity ne by the method named `method` ("Hennig (1966)", "Golf (1966)",
 // "Marotz (1968)", "Helmbold (1988)", "Seiler (1975)", "Beyer & Schweiger (1969)");
 // n is the total porosity, D50 in mm. Any other name gives 0.
-float drainablePorosity(const QString& method, float kf, float n, float D50, std::int16_t variante,
-                        std::int16_t force, QString& remarks);
+float drainablePorosity(const QString& method, float kf, float n, float D50, std::int16_t variante, std::int16_t force,
+                        QString& remarks);
 
 // Flow-effective porosity nf by the method named `method` ("Beims & Luckner (1999)",
 // "Balke et al. (2000)"); n is the total porosity. Any other name gives 0.
-float flowEffectivePorosity(const QString& method, float kf, float U, float n,
-                            std::int16_t variante, std::int16_t force, QString& remarks);
+float flowEffectivePorosity(const QString& method, float kf, float U, float n, std::int16_t variante,
+                            std::int16_t force, QString& remarks);
 
 // The operations the calculation calls: the method comes from the settings
 // (`GesamtporositaetVerfahren`, `NutzporositaetVerfahren`, `DurchflussporositaetVerfahren`)
 // and warnings go in front of `Programmhinweis` of the record buffer.
 float Gesamtporositaet(float kf, float U, float D10, std::int16_t variante, std::int16_t force);
 // U is not used.
-float EntwaesserbarePorositaet(float kf, float U, float n, float D50, std::int16_t variante,
-                               std::int16_t force);
-float DurchflusswirksamePorositaet(float kf, float U, float n, std::int16_t variante,
-                                   std::int16_t force);
+float EntwaesserbarePorositaet(float kf, float U, float n, float D50, std::int16_t variante, std::int16_t force);
+float DurchflusswirksamePorositaet(float kf, float U, float n, std::int16_t variante, std::int16_t force);
 
 // Pore number e = n / (1 - n) in 32-bit arithmetic; 0 for n = 1 (and for any result that is
 // not finite). kf and U are not used.
 float Porenzahl(float kf, float U, float n);
 
-}  // namespace calc
+} // namespace calc

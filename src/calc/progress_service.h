@@ -78,19 +78,19 @@ inline constexpr float kRahmenWidth = 3930.0f;
 // A progress window that shows nothing: frame at its design place, every call without effect.
 class SilentProgressService : public ProgressService {
 public:
-    void load() override {}
-    void show() override {}
-    void unload() override {}
-    void setCaption(const QString&) override {}
-    void setLabel(const QString&) override {}
+    void load() override { }
+    void show() override { }
+    void unload() override { }
+    void setCaption(const QString&) override { }
+    void setLabel(const QString&) override { }
     float frameLeft() const override { return kRahmenLeft; }
     float frameWidth() const override { return kRahmenWidth; }
-    void setFrameVisible(bool) override {}
-    void setBarLeft(float) override {}
-    void setBarWidth(float) override {}
-    void setBarVisible(bool) override {}
-    void setCancelVisible(bool) override {}
-    void processEvents() override {}
+    void setFrameVisible(bool) override { }
+    void setBarLeft(float) override { }
+    void setBarWidth(float) override { }
+    void setBarVisible(bool) override { }
+    void setCancelVisible(bool) override { }
+    void processEvents() override { }
 };
 
 // The progress window in force (a silent one when none is installed).
@@ -127,13 +127,13 @@ public:
 // A main window that does nothing (core code without windows).
 class SilentMainWindowService : public MainWindowService {
 public:
-    void HauptfensterAnordnen() override {}
-    void setStatusInfo1(const QString&) override {}
-    void setStatusInfo2(const QString&, int32_t) override {}
-    void setConversionMark(int, bool) override {}
-    void setStatusInfo4(const QString&) override {}
-    void setStatusInfo5(const QString&) override {}
-    void setStatusInfo6(const QString&, int32_t) override {}
+    void HauptfensterAnordnen() override { }
+    void setStatusInfo1(const QString&) override { }
+    void setStatusInfo2(const QString&, int32_t) override { }
+    void setConversionMark(int, bool) override { }
+    void setStatusInfo4(const QString&) override { }
+    void setStatusInfo5(const QString&) override { }
+    void setStatusInfo6(const QString&, int32_t) override { }
 };
 
 // The main window in force (a silent one when none is installed).

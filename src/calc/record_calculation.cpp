@@ -144,9 +144,8 @@ float kfMs(const CalculationSettings& settings, float kf)
     return KfInMeterProSekunde(kf, settings.kf.kfEinheit);
 }
 
-float kfOfEstimate(records::ProbenDatensatz& record, const CalculationSettings& settings,
-                   RecordWorkingValues& work, const Kornsummenkurve& curve, int16_t variante,
-                   const KfDWerte& d, float& U)
+float kfOfEstimate(records::ProbenDatensatz& record, const CalculationSettings& settings, RecordWorkingValues& work,
+                   const Kornsummenkurve& curve, int16_t variante, const KfDWerte& d, float& U)
 {
     const KfProbendaten probe = KfProbendatenAus(record, curve);
 
@@ -163,29 +162,27 @@ float kfOfEstimate(records::ProbenDatensatz& record, const CalculationSettings& 
     return std::isfinite(kf) ? kf : 0.0f;
 }
 
-float totalPorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs,
-                      float U, float D10, int16_t variante)
+float totalPorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs, float U,
+                      float D10, int16_t variante)
 {
     return withRemarks(record, [&](QString& remarks) {
         return totalPorosity(settings.totalPorosityMethod, kfMs, U, D10, variante, settings.force, remarks);
     });
 }
 
-float drainablePorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings,
-                          float kfMs, float n, float D50, int16_t variante)
+float drainablePorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs, float n,
+                          float D50, int16_t variante)
 {
     return withRemarks(record, [&](QString& remarks) {
-        return drainablePorosity(settings.drainablePorosityMethod, kfMs, n, D50, variante, settings.force,
-                                 remarks);
+        return drainablePorosity(settings.drainablePorosityMethod, kfMs, n, D50, variante, settings.force, remarks);
     });
 }
 
-float flowPorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs,
-                     float U, float n, int16_t variante)
+float flowPorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs, float U,
+                     float n, int16_t variante)
 {
     return withRemarks(record, [&](QString& remarks) {
-        return flowEffectivePorosity(settings.flowPorosityMethod, kfMs, U, n, variante, settings.force,
-                                     remarks);
+        return flowEffectivePorosity(settings.flowPorosityMethod, kfMs, U, n, variante, settings.force, remarks);
     });
 }
 
@@ -266,12 +263,9 @@ void meanKfAndPorosities(records::ProbenDatensatz& r, const CalculationSettings&
             n = totalPorosityOf(r, s, kfMeter, work.U, work.mean.D10, records::VarianteMittel);
         r.p = n;
     });
-    runStep([&] {
-        r.NP = s.np ? drainablePorosityOf(r, s, kfMeter, n, work.mean.D50, records::VarianteMittel) : 0.0f;
-    });
-    runStep([&] {
-        r.DP = s.dp ? flowPorosityOf(r, s, kfMeter, work.U, n, records::VarianteMittel) : 0.0f;
-    });
+    runStep(
+        [&] { r.NP = s.np ? drainablePorosityOf(r, s, kfMeter, n, work.mean.D50, records::VarianteMittel) : 0.0f; });
+    runStep([&] { r.DP = s.dp ? flowPorosityOf(r, s, kfMeter, work.U, n, records::VarianteMittel) : 0.0f; });
     runStep([&] {
         if (s.permeability)
             r.Wasserdurchlaessigkeit.set(GliederungDurchlaessigkeit(kfMeter, s.gliederung));

@@ -26,31 +26,31 @@ namespace calc {
 // The settings a calculation reads, taken once when a run starts (they cannot change while it
 // runs). A switch is on only when its setting is -1.
 struct CalculationSettings {
-    bool dg = true;            // SysCalcDg: DG and its range
-    bool dk = true;            // SysCalcDk: KennkornDk and its range
-    bool dx = true;            // SysCalcDx: DX
-    bool stat = true;          // SysCalcStat: TRASK / Kelley values and ranges
-    bool p = true;             // SysCalcP: total porosity, its range and the code number
-    bool np = true;            // SysCalcNp: drainable porosity
-    bool dp = true;            // SysCalcDp: flow-effective porosity
-    bool permeability = true;  // SysCalc18130: permeability class text
-    bool soilGroup = true;     // SysCalcPetro18196: soil group text
-    int16_t frost = -1;        // SysCalcFrost, handed to the frost class as it stands
-    bool c = true;             // SysCalcC: curvature and its range
-    bool e = true;             // SysCalcE: pore number and its range
-    bool kfRange = true;       // SysCalcKfMaxMin: kfMin, kfMax
-    bool uRange = true;        // SysCalcUMaxMin: UMin, UMax
+    bool dg = true;           // SysCalcDg: DG and its range
+    bool dk = true;           // SysCalcDk: KennkornDk and its range
+    bool dx = true;           // SysCalcDx: DX
+    bool stat = true;         // SysCalcStat: TRASK / Kelley values and ranges
+    bool p = true;            // SysCalcP: total porosity, its range and the code number
+    bool np = true;           // SysCalcNp: drainable porosity
+    bool dp = true;           // SysCalcDp: flow-effective porosity
+    bool permeability = true; // SysCalc18130: permeability class text
+    bool soilGroup = true;    // SysCalcPetro18196: soil group text
+    int16_t frost = -1;       // SysCalcFrost, handed to the frost class as it stands
+    bool c = true;            // SysCalcC: curvature and its range
+    bool e = true;            // SysCalcE: pore number and its range
+    bool kfRange = true;      // SysCalcKfMaxMin: kfMin, kfMax
+    bool uRange = true;       // SysCalcUMaxMin: UMin, UMax
 
-    int16_t force = 0;         // AnwendungsgrenzenIgnorieren: -1 computes porosities beyond limits
-    int activeKey = 1;         // description key in force: 1, 2, 3, 4, 5 or 7
-    float nForKf = 0.54f;      // PorositaetKf * 0.01: total porosity for Wittmann and Slichter
-    float schrankenwertProzent = 43.0f;  // % passing of the threshold diameter DX
+    int16_t force = 0;                  // AnwendungsgrenzenIgnorieren: -1 computes porosities beyond limits
+    int activeKey = 1;                  // description key in force: 1, 2, 3, 4, 5 or 7
+    float nForKf = 0.54f;               // PorositaetKf * 0.01: total porosity for Wittmann and Slichter
+    float schrankenwertProzent = 43.0f; // % passing of the threshold diameter DX
     QString gliederung = QStringLiteral("DIN 18130");
     QString totalPorosityMethod = QStringLiteral("Balke et al. (2000)");
     QString drainablePorosityMethod = QStringLiteral("Hennig (1966)");
     QString flowPorosityMethod = QStringLiteral("Balke et al. (2000)");
     QString frostVerfahren = QStringLiteral("ZTVE-StB 97");
-    KfEinstellungen kf;        // method, unit, temperature, Beyer and Zieschang options
+    KfEinstellungen kf; // method, unit, temperature, Beyer and Zieschang options
 
     // The current settings of the program (settings::einstellungen()).
     static CalculationSettings fromSettings();
@@ -62,12 +62,12 @@ using EventPump = std::function<void()>;
 // The working values of one record. A fresh set is made for every record, so nothing carries
 // over from the record before, also not after a step that failed.
 struct RecordWorkingValues {
-    Kornsummenkurve meanCurve;  // curve of the mean estimate
-    DWerte mean;                // its 18 D-values (mm)
-    float dg = 0.0f;            // dg of the mean curve (mm), when its switch is on
-    float dk = 0.0f;            // dk of the mean curve (mm), when its switch is on
-    float U = 0.0f;             // D60 / D10 of the mean estimate, then as the kf routine left it
-    QString kfText1, kfText2, kfText3;  // kf method texts of the lower, mean and upper estimate
+    Kornsummenkurve meanCurve;         // curve of the mean estimate
+    DWerte mean;                       // its 18 D-values (mm)
+    float dg = 0.0f;                   // dg of the mean curve (mm), when its switch is on
+    float dk = 0.0f;                   // dk of the mean curve (mm), when its switch is on
+    float U = 0.0f;                    // D60 / D10 of the mean estimate, then as the kf routine left it
+    QString kfText1, kfText2, kfText3; // kf method texts of the lower, mean and upper estimate
 };
 
 // The class fractions (%) of estimate `variante` (1 lower, 2 mean, 3 upper) in record order.
@@ -80,18 +80,17 @@ int buildEstimateCurve(const records::ProbenDatensatz& record, int variante, Kor
 // kf of one estimate or range bound in the display unit, through the kf routine with the curve
 // `curve` for the methods that read the curve; writes the method text of `variante` and the
 // record's Verfahren. U receives D60 / D10 of the values passed.
-float kfOfEstimate(records::ProbenDatensatz& record, const CalculationSettings& settings,
-                   RecordWorkingValues& work, const Kornsummenkurve& curve, int16_t variante,
-                   const KfDWerte& d, float& U);
+float kfOfEstimate(records::ProbenDatensatz& record, const CalculationSettings& settings, RecordWorkingValues& work,
+                   const Kornsummenkurve& curve, int16_t variante, const KfDWerte& d, float& U);
 
 // The porosity methods of the settings on a record: kf in m/s, warnings put in front of the
 // record's Programmhinweis (never for the lower estimate).
-float totalPorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs,
-                      float U, float D10, int16_t variante);
-float drainablePorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings,
-                          float kfMs, float n, float D50, int16_t variante);
-float flowPorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs,
-                     float U, float n, int16_t variante);
+float totalPorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs, float U,
+                      float D10, int16_t variante);
+float drainablePorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs, float n,
+                          float D50, int16_t variante);
+float flowPorosityOf(records::ProbenDatensatz& record, const CalculationSettings& settings, float kfMs, float U,
+                     float n, int16_t variante);
 
 // kf of the display unit in m/s (0 when the quotient is not a finite number).
 float kfMs(const CalculationSettings& settings, float kf);
@@ -115,7 +114,6 @@ void runStep(Step&& step)
 // Computes every result of the record from its three estimates, writes them into the record
 // and sets Berechnet to -1. Fields that a step does not reach keep what the record held.
 // `pump` is called where the calculation lets pending window events through.
-void computeRecord(records::ProbenDatensatz& record, const CalculationSettings& settings,
-                   const EventPump& pump = {});
+void computeRecord(records::ProbenDatensatz& record, const CalculationSettings& settings, const EventPump& pump = {});
 
 } // namespace calc

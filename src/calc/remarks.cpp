@@ -20,7 +20,7 @@ QString cutTo(const QString& text, int length)
     return text.left(end);
 }
 
-}  // namespace
+} // namespace
 
 QString prependRemark(const QString& remark, const QString& earlier)
 {
@@ -36,4 +36,4 @@ QString prependRemark(const QString& remark, const QString& earlier)
     return cutTo(remark + QStringLiteral(", ") + earlier.left(end), kRemarksLength);
 }
 
-}  // namespace calc
+} // namespace calc

@@ -15,4 +15,4 @@ inline constexpr int kRemarksLength = 255;
 // An empty remark adds nothing, not even the separator.
 QString prependRemark(const QString& remark, const QString& earlier);
 
-}  // namespace calc
+} // namespace calc

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSteine = 0;
 constexpr int kTon = 8;
-constexpr float kGrenzeTonSteine = 40.0f;  // %, as in the mean stage
+constexpr float kGrenzeTonSteine = 40.0f; // %, as in the mean stage
 
 // The TRASK / Kelley statistics of one set of D-values, or all 0 when the switch is off.
 struct Trask {
@@ -60,25 +60,25 @@ float throughText(float value)
 
 // The outputs of one combination of the range step.
 struct Combination {
-    float* kf;     // kfMax or kfMin
-    float* U;      // UMin or UMax
-    float* c;      // cMax or cMin
-    float* p;      // pMax or pMin
-    float* np;     // NPMax or NPMin
-    float* dp;     // DPMax or DPMin
-    float* e;      // eMin or eMax
+    float* kf; // kfMax or kfMin
+    float* U;  // UMin or UMax
+    float* c;  // cMax or cMin
+    float* p;  // pMax or pMin
+    float* np; // NPMax or NPMin
+    float* dp; // DPMax or DPMin
+    float* e;  // eMin or eMax
 };
 
 // One combination: kf from the paired D10 and D60 (D20 with D10), U, Cc, n, ne, nf and e.
 // The D-values other than the paired ones are those of the upper estimate.
-void combination(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work,
-                 int16_t variante, const DWerte& d, const Kornsummenkurve& upperCurve, float d10kf, float d20kf,
-                 float d60kf, float d10cc, float d60cc, const Combination& out)
+void combination(records::ProbenDatensatz& r, const CalculationSettings& s, RecordWorkingValues& work, int16_t variante,
+                 const DWerte& d, const Kornsummenkurve& upperCurve, float d10kf, float d20kf, float d60kf, float d10cc,
+                 float d60cc, const Combination& out)
 {
     float U = 0.0f;
     runStep([&] {
         if (!belowClayStoneLimit(r, variante))
-            return;  // kf keeps what the record holds, U stays 0
+            return; // kf keeps what the record holds, U stays 0
         if (s.kfRange && s.activeKey != 7) {
             KfDWerte kd;
             kd.D2 = d.D2;
@@ -193,8 +193,8 @@ void estimateRanges(records::ProbenDatensatz& r, const CalculationSettings& s, R
 {
     // TRASK and Kelley statistics, dg and dk of one estimate into the given fields, each
     // step on its own so that a failing one leaves the others.
-    auto statistics = [&](const Estimate& e, float& median, float& mean, float& sort, float& schiefe,
-                          float& kurtosis, float& dgField, float& dkField) {
+    auto statistics = [&](const Estimate& e, float& median, float& mean, float& sort, float& schiefe, float& kurtosis,
+                          float& dgField, float& dkField) {
         runStep([&] {
             const Trask t = traskOf(e.d, s.stat);
             median = t.median;
@@ -220,15 +220,15 @@ void estimateRanges(records::ProbenDatensatz& r, const CalculationSettings& s, R
     // Lower estimate: its values go into the Max fields.
     Estimate lower;
     determine(r, records::VarianteUG, lower);
-    statistics(lower, r.MedianTRASKMax, r.MeanTRASKMax, r.SortTRASKMax, r.SchiTRASKMax, r.KurtTRASKMax,
-               r.DGMax, r.KennkornDkMax);
+    statistics(lower, r.MedianTRASKMax, r.MeanTRASKMax, r.SortTRASKMax, r.SchiTRASKMax, r.KurtTRASKMax, r.DGMax,
+               r.KennkornDkMax);
 
     // Upper estimate: its values go into the Min fields; from here on its curve and D-values
     // are the working ones.
     Estimate upper;
     determine(r, records::VarianteOG, upper);
-    statistics(upper, r.MedianTRASKMin, r.MeanTRASKMin, r.SortTRASKMin, r.SchiTRASKMin, r.KurtTRASKMin,
-               r.DGMin, r.KennkornDkMin);
+    statistics(upper, r.MedianTRASKMin, r.MeanTRASKMin, r.SortTRASKMin, r.SchiTRASKMin, r.KurtTRASKMin, r.DGMin,
+               r.KennkornDkMin);
 
     rangeCombinations(r, s, work, lower.d, upper.d, upper.curve);
 }
@@ -314,7 +314,6 @@ void orderRanges(records::ProbenDatensatz& r, const CalculationSettings& s)
         r.eMin = throughText(r.eMin);
         r.eMax = throughText(r.eMax);
     }
-
 }
 
 void putRangesInOrder(records::ProbenDatensatz& r)

@@ -28,23 +28,20 @@ void singleClassRanges(records::ProbenDatensatz& record, const CalculationSettin
 // The range step from the lower and upper estimates: their curves and D-values, the Max fields
 // of dg, dk and TRASK / Kelley from the lower estimate, the Min fields from the upper one, then
 // rangeCombinations.
-void estimateRanges(records::ProbenDatensatz& record, const CalculationSettings& settings,
-                    RecordWorkingValues& work);
+void estimateRanges(records::ProbenDatensatz& record, const CalculationSettings& settings, RecordWorkingValues& work);
 
 // The two combinations of the range step from the D-values (mm) of the lower and the upper
 // estimate. D10, D20 and D60 are paired: the upper combination takes the larger D10 and D20
 // with the smaller D60 (kfMax, UMin, cMax, pMax, NPMax, DPMax, eMin), the lower combination
 // the smaller D10 and D20 with the larger D60 (kfMin, UMax, cMin, pMin, NPMin, DPMin, eMax).
 // All other D-values are the upper estimate's, and the kf routine reads `upperCurve`.
-void rangeCombinations(records::ProbenDatensatz& record, const CalculationSettings& settings,
-                       RecordWorkingValues& work, const DWerte& lower, const DWerte& upper,
-                       const Kornsummenkurve& upperCurve);
+void rangeCombinations(records::ProbenDatensatz& record, const CalculationSettings& settings, RecordWorkingValues& work,
+                       const DWerte& lower, const DWerte& upper, const Kornsummenkurve& upperCurve);
 
 // Description key 7: total, drainable and flow-effective porosity and pore number of the mean
 // estimate computed anew from the record's kf and U, also as maximum; cMin := 0. Does nothing
 // for any other key.
-void key7Values(records::ProbenDatensatz& record, const CalculationSettings& settings,
-                RecordWorkingValues& work);
+void key7Values(records::ProbenDatensatz& record, const CalculationSettings& settings, RecordWorkingValues& work);
 
 // Puts pMin / pMax and eMin / eMax in order (exchanged when Min > Max; key 7 sets both
 // porosities to p). An exchanged value keeps at most seven significant digits, as its text.

@@ -9,7 +9,7 @@ namespace {
 // Positions of the classes in a fraction array (record order).
 constexpr std::size_t kGS = 4, kMS = 5, kFS = 6, kSchluff = 7, kTon = 8;
 
-}  // namespace
+} // namespace
 
 int Abstufungsklasse(float U, float Cc)
 {
@@ -38,7 +38,8 @@ QString BodengruppeDIN18196(float U, float Cc, const std::array<float, 9>& f)
         const bool stark = feinanteil >= 15.0f;
         if (!sandig) {
             if (schluffig)
-                return stark ? QStringLiteral("GU* - Kies-Schluff-Gemisch") : QStringLiteral("GU - Kies-Schluff-Gemisch");
+                return stark ? QStringLiteral("GU* - Kies-Schluff-Gemisch")
+                             : QStringLiteral("GU - Kies-Schluff-Gemisch");
             return stark ? QStringLiteral("GT* - Kies-Ton-Gemisch") : QStringLiteral("GT - Kies-Ton-Gemisch");
         }
         if (schluffig)
@@ -48,8 +49,7 @@ QString BodengruppeDIN18196(float U, float Cc, const std::array<float, 9>& f)
 
     // Coarse soil with less than 5 % fines: named by its grading.
     switch (Abstufungsklasse(U, Cc)) {
-    case 1:
-        return sandig ? QStringLiteral("SE - enggestufte Sande") : QStringLiteral("GE - enggestufte Kies");
+    case 1: return sandig ? QStringLiteral("SE - enggestufte Sande") : QStringLiteral("GE - enggestufte Kies");
     case 2:
         return sandig ? QStringLiteral("SW - weitgestufte Sand-Kies-Gemische")
                       : QStringLiteral("GW - weitgestufte Kies-Sand-Gemische");
@@ -68,4 +68,4 @@ QString BodengruppeDIN18196(float U, float Cc)
     return BodengruppeDIN18196(U, Cc, mittel);
 }
 
-}  // namespace calc
+} // namespace calc

@@ -22,4 +22,4 @@ QString BodengruppeDIN18196(float U, float Cc, const std::array<float, 9>& frakt
 // The same with the mean estimate's class fractions of the record buffer.
 QString BodengruppeDIN18196(float U, float Cc);
 
-}  // namespace calc
+} // namespace calc

@@ -173,8 +173,7 @@ public:
         case 3:
             text = kurz ? QStringLiteral("Phi-Wert") : QStringLiteral("Phi-Wert (-log2 des Korndurchmessers)");
             break;
-        default:
-            return;
+        default: return;
         }
         k_.Fehler.schritt([&] {
             const double h = z_.textHeight(text);
@@ -191,23 +190,17 @@ public:
         QString text;
         double rechtsAbstand = 200;
         switch (e_.Absz2Einheit) {
-        case 1:
-            text = QStringLiteral("d in mm");
-            break;
+        case 1: text = QStringLiteral("d in mm"); break;
         case 2:
             text = QStringLiteral("d in µm");
             rechtsAbstand = 500;
             break;
-        case 3:
-            text = QStringLiteral("Phi-Wert");
-            break;
-        default:
-            break;
+        case 3: text = QStringLiteral("Phi-Wert"); break;
+        default: break;
         }
         if (!text.isEmpty())
-            k_.Fehler.schritt([&] {
-                druckeBei(z_, text, double(g_.Links) + g_.Breite + k_.s(rechtsAbstand), basis_ + k_.s(500));
-            });
+            k_.Fehler.schritt(
+                [&] { druckeBei(z_, text, double(g_.Links) + g_.Breite + k_.s(rechtsAbstand), basis_ + k_.s(500)); });
         k_.Fehler.schritt([&] { z_.setForeColor(platform::kSchwarz); });
     }
 
@@ -265,10 +258,7 @@ private:
         beschriftungenSetzen(z_, phiText, beschriftungsAbstand(k_), [&](auto&& f) { k_.Fehler.schritt(f); });
     }
 
-    void primaerePhiSkala()
-    {
-        phiReihe(basis_, basis_ + k_.s(30), e_.ZeigeGitter == -1);
-    }
+    void primaerePhiSkala() { phiReihe(basis_, basis_ + k_.s(30), e_.ZeigeGitter == -1); }
 
     void sekundaereAchse()
     {
@@ -309,8 +299,8 @@ double beschriftungsAbstand(const Zeichenkontext& k)
     return k.s(60);
 }
 
-void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j,
-                       float dekade, float d, std::vector<Achsenbeschriftung>* beschriftungen)
+void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j, float dekade,
+                       float d, std::vector<Achsenbeschriftung>* beschriftungen)
 {
     auto& z = k.ziel();
     const double basis = double(g.Oben) + g.Hoehe;

@@ -38,14 +38,14 @@ void OrdinatenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g);
 // How a plot draws its left (passing) ordinate: the grain-size diagram by its settings, the data
 // sheet's chart with a fixed look of its own.
 struct Ordinatenbild {
-    int16_t skala = 1;                    // 1 linear 0 ... 100 %, 2 logarithmic 1 ... 100 %
-    bool gitter = true;                   // grid lines across the plot
-    bool ticks = true;                    // ticks left of the axis
-    double tickLaenge = 420;              // twips at scale 1, of the ticks on the linear scale
-    bool farbig = false;                  // labels and titles in `farbe`, else black
+    int16_t skala = 1;       // 1 linear 0 ... 100 %, 2 logarithmic 1 ... 100 %
+    bool gitter = true;      // grid lines across the plot
+    bool ticks = true;       // ticks left of the axis
+    double tickLaenge = 420; // twips at scale 1, of the ticks on the linear scale
+    bool farbig = false;     // labels and titles in `farbe`, else black
     platform::Farbe farbe = platform::kSchwarz;
-    QString titel1;                       // title row 800 s above the plot; empty: none
-    QString titel2;                       // title row 600 s above the plot; empty: none
+    QString titel1; // title row 800 s above the plot; empty: none
+    QString titel2; // title row 600 s above the plot; empty: none
 };
 
 // The left ordinate of the grain-size diagram by its settings (OrdinateSkala, ZeigeGitter,
@@ -65,8 +65,8 @@ void OrdinateLinksZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const 
 // (mm) or floor(1000 J x F) (µm) stands centred under it, one text height down.
 // With `beschriftungen` the label is not printed but added there, for the caller to print the
 // labels of the whole scale without those that would overlap a neighbour.
-void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j,
-                       float dekade, float d, std::vector<Achsenbeschriftung>* beschriftungen = nullptr);
+void LogAbszissenMarke(Zeichenkontext& k, const DiagrammGeometrie& g, int16_t einheit, bool gitter, int j, float dekade,
+                       float d, std::vector<Achsenbeschriftung>* beschriftungen = nullptr);
 
 // True when the diameter d (mm) lies inside the chosen abscissa limits of the plot: from
 // SkalaMin to SkalaMax, with a millionth-fold margin for the drift of the decade value. Marks

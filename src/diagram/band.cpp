@@ -154,7 +154,7 @@ private:
     struct Kandidat {
         QString text;
         double x = 0, y = 0, breite = 0;
-        std::size_t zeile = 0; // 0 ... 3
+        std::size_t zeile = 0;    // 0 ... 3
         bool inAbschnitt = false; // as narrow as its part of the band
     };
 
@@ -177,15 +177,9 @@ private:
             // 20 twips below the band's top line whatever the scale.
             y = double(a_.Oben) - a_.Bandzeile[0] + 20.0;
             break;
-        case 2:
-            y = double(a_.Oben) - 0.95 * double(a_.Bandzeile[1]);
-            break;
-        case 3:
-            y = double(a_.Oben) - a_.Bandzeile[2];
-            break;
-        default:
-            y = double(a_.Oben) - a_.Bandzeile[3];
-            break;
+        case 2: y = double(a_.Oben) - 0.95 * double(a_.Bandzeile[1]); break;
+        case 3: y = double(a_.Oben) - a_.Bandzeile[2]; break;
+        default: y = double(a_.Oben) - a_.Bandzeile[3]; break;
         }
         kandidaten_.push_back(
             {text, x, y, breite, std::size_t(std::clamp(b.zeile, 1, 4) - 1), breite <= std::fabs(bis - von)});

@@ -17,12 +17,12 @@ namespace diagram {
 
 // The plot the band stands over and the places of its rows.
 struct Bandargumente {
-    float Links = 0;    // twips: x of the plot's left edge, where SkalaMin lies
-    float Oben = 0;     // twips: y of the plot's top edge; the band lies above it
-    float Breite = 0;   // twips: plot width
-    float Dekaden = 0;  // decades shown, log10 SkalaMax - log10 SkalaMin
-    float SkalaMin = 0; // mm at the left edge
-    float SkalaMax = 0; // mm at the right edge
+    float Links = 0;            // twips: x of the plot's left edge, where SkalaMin lies
+    float Oben = 0;             // twips: y of the plot's top edge; the band lies above it
+    float Breite = 0;           // twips: plot width
+    float Dekaden = 0;          // decades shown, log10 SkalaMax - log10 SkalaMin
+    float SkalaMin = 0;         // mm at the left edge
+    float SkalaMax = 0;         // mm at the right edge
     int16_t ZeigeBenennung = 0; // -1: names, symbols and group labels of standard 1
     // Twips above Oben of the tops of row 1 (sedimentation / sieve), 2 (groups), 3 (names) and
     // 4 (symbols).

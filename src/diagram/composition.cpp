@@ -28,8 +28,8 @@ void AktuellenDatensatzLesen(Zeichenkontext& k)
         return;
     // Never the record the buffer held before: the sheet is drawn empty.
     records::ProbenPuffer() = records::ProbenDatensatz{};
-    k.Fehler.notieren(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.")
-                          .arg(z.AktuellerDatensatz));
+    k.Fehler.notieren(
+        QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(z.AktuellerDatensatz));
 }
 
 namespace {

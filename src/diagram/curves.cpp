@@ -65,8 +65,7 @@ void kurveAbgehen(Zeichenkontext& k, const calc::Kornsummenkurve& kurve, float d
 class Kurven {
 public:
     Kurven(Zeichenkontext& k, const DiagrammGeometrie& g, const Kurvenbild& bild)
-        : k_(k), g_(g), bild_(bild), e_(settings::einstellungen()), z_(k.ziel()),
-          basis_(double(g.Oben) + g.Hoehe)
+        : k_(k), g_(g), bild_(bild), e_(settings::einstellungen()), z_(k.ziel()), basis_(double(g.Oben) + g.Hoehe)
     {
     }
 

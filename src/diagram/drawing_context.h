@@ -83,7 +83,7 @@ struct Zeichenkontext {
     float BlattRechts = 0;
     float BlattOben = 0;
     float BlattUnten = 0;
-    Fehlerbericht Fehler;          // failures of the drawing under way
+    Fehlerbericht Fehler; // failures of the drawing under way
 
     platform::DrawingSurface& ziel() const { return *Zeichenziel; }
     // N twips at the scale of the sheet.

@@ -160,20 +160,13 @@ const Fraktionierungstabelle kNormen[4] = {
 bool bedingungErfuellt(Bandbedingung b, float skalaMin, float skalaMax)
 {
     switch (b) {
-    case Bandbedingung::A:
-        return skalaMin < 1.0f;
-    case Bandbedingung::B:
-        return skalaMax > 1.0f;
-    case Bandbedingung::C:
-        return skalaMin < 0.01f;
-    case Bandbedingung::D:
-        return skalaMin < 0.1f;
-    case Bandbedingung::E:
-        return skalaMax > 0.1f && skalaMin < 1.0f;
-    case Bandbedingung::F:
-        return skalaMax > 10.0f;
-    case Bandbedingung::NichtC:
-        return !(skalaMin < 0.01f);
+    case Bandbedingung::A: return skalaMin < 1.0f;
+    case Bandbedingung::B: return skalaMax > 1.0f;
+    case Bandbedingung::C: return skalaMin < 0.01f;
+    case Bandbedingung::D: return skalaMin < 0.1f;
+    case Bandbedingung::E: return skalaMax > 0.1f && skalaMin < 1.0f;
+    case Bandbedingung::F: return skalaMax > 10.0f;
+    case Bandbedingung::NichtC: return !(skalaMin < 0.01f);
     }
     return false;
 }

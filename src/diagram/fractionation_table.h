@@ -26,7 +26,7 @@ inline constexpr double kRechterRand = -2.0; // the right edge, SkalaMax
 
 // One text of the band, centred between two diameters (mm) or edges.
 struct Bandbeschriftung {
-    int zeile;               // 1 sedimentation / sieve, 2 group, 3 name, 4 symbol
+    int zeile; // 1 sedimentation / sieve, 2 group, 3 name, 4 symbol
     double von;
     double bis;
     const char16_t* text;    // the text; in standard 1 the name of DIN 4022-1
@@ -35,10 +35,10 @@ struct Bandbeschriftung {
 };
 
 struct Fraktionierungstabelle {
-    const char16_t* name;                // the standard's name in the settings' list
-    std::span<const double> Kopfgrenzen; // boundary diameters in mm, ascending, 0.001 ... 100
-    int siebgrenze;                      // 1-based index of the sedimentation / sieve boundary
-    int gruppengrenzen[3];               // 1-based indices of the boundaries 0.002, 2 and 63 mm
+    const char16_t* name;                             // the standard's name in the settings' list
+    std::span<const double> Kopfgrenzen;              // boundary diameters in mm, ascending, 0.001 ... 100
+    int siebgrenze;                                   // 1-based index of the sedimentation / sieve boundary
+    int gruppengrenzen[3];                            // 1-based indices of the boundaries 0.002, 2 and 63 mm
     std::span<const Bandbeschriftung> Beschriftungen; // in drawing order
 };
 

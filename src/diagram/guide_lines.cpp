@@ -21,9 +21,9 @@ struct Punkt {
 
 // Bieske's characteristic-grain line, in drawing order.
 constexpr std::array<Punkt, 22> kBieskeKennkornlinie{{
-    {0.1, 90},   {0.15, 90},  {0.18, 90},  {0.2, 90},   {0.3, 90},   {0.4, 89.5}, {0.5, 89},   {0.63, 88},
-    {0.8, 86.5}, {1.0, 84},   {1.1, 82.5}, {1.2, 81},   {1.5, 77},   {1.7, 73.5}, {1.85, 71.5}, {2.0, 68.5},
-    {2.2, 64.5}, {2.4, 59},   {2.6, 55},   {2.8, 50},   {3.0, 44},   {3.15, 38},
+    {0.1, 90},   {0.15, 90}, {0.18, 90},  {0.2, 90}, {0.3, 90}, {0.4, 89.5}, {0.5, 89},    {0.63, 88},
+    {0.8, 86.5}, {1.0, 84},  {1.1, 82.5}, {1.2, 81}, {1.5, 77}, {1.7, 73.5}, {1.85, 71.5}, {2.0, 68.5},
+    {2.2, 64.5}, {2.4, 59},  {2.6, 55},   {2.8, 50}, {3.0, 44}, {3.15, 38},
 }};
 
 // The D-value guide lines: passing (%) and the record's diameter, in drawing order.
@@ -69,17 +69,17 @@ constexpr int kPlacesLabelPercent = 1;
 QString bieskeLabel(float dkMin, float dkMax, float passing)
 {
     const QString range = rangeText(dkMin, dkMax, kPlacesLabelDiameter);
-    return QStringLiteral("(X: ") + (range == notComputed() ? range : range + QStringLiteral("mm")) +
-           QStringLiteral(" / Y: ") + platform::formatPatternNonZero(passing, kPlacesLabelPercent) +
-           QStringLiteral(" %)");
+    return QStringLiteral("(X: ") + (range == notComputed() ? range : range + QStringLiteral("mm"))
+           + QStringLiteral(" / Y: ") + platform::formatPatternNonZero(passing, kPlacesLabelPercent)
+           + QStringLiteral(" %)");
 }
 
 QString thresholdLabel(float dx, float percent)
 {
-    return QStringLiteral("(X: ") + numberText(resultDisplay(true, dx, 0.0f, 0.0f), kPlacesLabelDiameter,
-                                                 QStringLiteral("mm")) +
-           QStringLiteral(" / Y: ") + platform::formatPatternNonZero(percent, kPlacesLabelPercent) +
-           QStringLiteral(" %)");
+    return QStringLiteral("(X: ")
+           + numberText(resultDisplay(true, dx, 0.0f, 0.0f), kPlacesLabelDiameter, QStringLiteral("mm"))
+           + QStringLiteral(" / Y: ") + platform::formatPatternNonZero(percent, kPlacesLabelPercent)
+           + QStringLiteral(" %)");
 }
 
 void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r)
@@ -129,8 +129,8 @@ void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const re
 void SchrankenwertZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r)
 {
     const settings::Einstellungen& e = settings::einstellungen();
-    if (!(e.SchrankenwertProzent > 0.0f) || e.AbszSkala != 1 || e.ZeigeSchrankenwert != -1 || e.SysCalcDx != -1 ||
-        !(r.DX > 0.0f))
+    if (!(e.SchrankenwertProzent > 0.0f) || e.AbszSkala != 1 || e.ZeigeSchrankenwert != -1 || e.SysCalcDx != -1
+        || !(r.DX > 0.0f))
         return;
     auto& z = k.ziel();
     Plotpunkt p{};
@@ -149,8 +149,7 @@ void SchrankenwertZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const 
     k.Fehler.schritt([&] { z.setForeColor(kRot); });
     // 50 twips right of and below the crossing whatever the scale.
     k.Fehler.schritt([&] {
-        beschriftungImPlot(z, g, thresholdLabel(r.DX, e.SchrankenwertProzent), p.x + 50.0, p.y + 50.0,
-                           p.x, p.y);
+        beschriftungImPlot(z, g, thresholdLabel(r.DX, e.SchrankenwertProzent), p.x + 50.0, p.y + 50.0, p.x, p.y);
     });
     k.Fehler.schritt([&] { z.setFontSize(k.SchriftBasis); });
     k.Fehler.schritt([&] { z.setForeColor(platform::kSchwarz); });

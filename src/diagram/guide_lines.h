@@ -28,8 +28,7 @@ void BieskeLinieZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const re
 // Draws the threshold mark. Leaves the font size SchriftBasis and the fore colour black.
 void SchrankenwertZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r);
 // Draws the D-value guide lines of the values from 0.002 mm on, in line width 1.
-void SchnittpunktlinienZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g,
-                                const records::ProbenDatensatz& r);
+void SchnittpunktlinienZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const records::ProbenDatensatz& r);
 
 // The passing (%) on the parabola on which the characteristic grain dk (mm) lies:
 // 90.674 - 2.0589 dk - 4.5511 dk^2, in single precision.

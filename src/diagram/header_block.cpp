@@ -25,7 +25,8 @@ QString bereinigt(QString text)
 std::vector<Kopfdatum> kopfdatenLinks(const QString& name1, const QString& name2)
 {
     const settings::Einstellungen& e = settings::einstellungen();
-    std::vector<Kopfdatum> zeilen{{1, QStringLiteral("Probenname:"), name1}, {2, QStringLiteral("Bezeichnung:"), name2}};
+    std::vector<Kopfdatum> zeilen{{1, QStringLiteral("Probenname:"), name1},
+                                  {2, QStringLiteral("Bezeichnung:"), name2}};
     if (e.ZeigeProbenehmer == -1)
         zeilen.push_back({3, QStringLiteral("Probennehmer:"), bereinigt(e.KopfProbenehmer)});
     if (e.ZeigeDatumProbe == -1) {

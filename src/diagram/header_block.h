@@ -35,7 +35,6 @@ std::vector<Kopfdatum> kopfdatenRechts(int datumZeile);
 // rule) and `zeile6` (every other rule and the text rows). The plot height is not used. The
 // record texts come from the record buffer, and count as empty when no record is current.
 // Leaves the fore colour black and the font size SchriftBasis.
-void KopfdatenZeichnen(Zeichenkontext& k, float x0, float basis, float breite, float hoehe, float zeile9,
-                       float zeile6);
+void KopfdatenZeichnen(Zeichenkontext& k, float x0, float basis, float breite, float hoehe, float zeile9, float zeile6);
 
 } // namespace diagram

@@ -34,14 +34,10 @@ QString reductionText(int16_t regel)
     if (regel < 1)
         return QStringLiteral("Reduktion: keine");
     switch (regel) {
-    case 1:
-        return QStringLiteral("Reduktion: Nur Nebenkomponenten");
-    case 2:
-        return QStringLiteral("Reduktion: Nur Hauptkomponenten");
-    case 3:
-        return QStringLiteral("Reduktion: Alle Komponenten");
-    default:
-        return QStringLiteral("Reduktion:");
+    case 1: return QStringLiteral("Reduktion: Nur Nebenkomponenten");
+    case 2: return QStringLiteral("Reduktion: Nur Hauptkomponenten");
+    case 3: return QStringLiteral("Reduktion: Alle Komponenten");
+    default: return QStringLiteral("Reduktion:");
     }
 }
 
@@ -59,12 +55,9 @@ constexpr MethodSuffix kTotalPorositySuffixes[] = {
 };
 
 constexpr MethodSuffix kDrainablePorositySuffixes[] = {
-    {u"Hennig (1966)", u" (Hennig, 1966)"},
-    {u"Beyer & Schweiger (1969)", u" (Beyer & Schweiger, 1969)"},
-    {u"Seiler (1975)", u" (Seiler, 1975)"},
-    {u"Helmbold (1988)", u" (Helmbold, 1988)"},
-    {u"Marotz (1968)", u" (Marotz, 1968)"},
-    {u"Golf (1966)", u" (Golf, 1966)"},
+    {u"Hennig (1966)", u" (Hennig, 1966)"}, {u"Beyer & Schweiger (1969)", u" (Beyer & Schweiger, 1969)"},
+    {u"Seiler (1975)", u" (Seiler, 1975)"}, {u"Helmbold (1988)", u" (Helmbold, 1988)"},
+    {u"Marotz (1968)", u" (Marotz, 1968)"}, {u"Golf (1966)", u" (Golf, 1966)"},
 };
 
 template <std::size_t N>
@@ -87,8 +80,8 @@ QString porosityText(const ResultDisplay& percent, const QString& method)
 // "D80:   1,401 [mm]"; "D80:   –" where the curve did not reach it.
 QString dValueText(const char* name, float d)
 {
-    return QLatin1String(name) + QStringLiteral(":   ") +
-           numberText(resultDisplay(true, d, 0.0f, 0.0f), kPlacesDValue, QStringLiteral(" [mm]"));
+    return QLatin1String(name) + QStringLiteral(":   ")
+           + numberText(resultDisplay(true, d, 0.0f, 0.0f), kPlacesDValue, QStringLiteral(" [mm]"));
 }
 
 QString withColourKey(const QString& text, int n)
@@ -100,24 +93,15 @@ QString withColourKey(const QString& text, int n)
 platform::Farbe keyColour(int n, const settings::Einstellungen& e)
 {
     switch (n) {
-    case 1:
-        return e.FarbeSaeule135;
-    case 2:
-        return e.FarbeSaeule246;
-    case 3:
-        return e.FarbeKornsumme;
-    case 4:
-        return e.FarbeHuellkurven;
-    case 5:
-        return e.FarbeBieske;
-    case 6:
-        return e.FarbeSchnittpunkte;
-    case 7:
-        return e.FarbeRueckstand;
-    case 8:
-        return e.FarbeKornverteilung;
-    default:
-        return platform::kSchwarz;
+    case 1: return e.FarbeSaeule135;
+    case 2: return e.FarbeSaeule246;
+    case 3: return e.FarbeKornsumme;
+    case 4: return e.FarbeHuellkurven;
+    case 5: return e.FarbeBieske;
+    case 6: return e.FarbeSchnittpunkte;
+    case 7: return e.FarbeRueckstand;
+    case 8: return e.FarbeKornverteilung;
+    default: return platform::kSchwarz;
     }
 }
 
@@ -143,30 +127,18 @@ QString statisticsRow(int i, const records::ProbenDatensatz& r, int16_t nurEinze
         return indent + numberText(display(nurEinzelwerte, einzel, min, max), kPlacesStatistics);
     };
     switch (i) {
-    case 1:
-        return QStringLiteral("Median");
-    case 2:
-        return wert(r.MdTRASK, r.MedianTRASKMin, r.MedianTRASKMax);
-    case 4:
-        return QStringLiteral("Mittlere Korngröße");
-    case 5:
-        return wert(r.MTRASK, r.MeanTRASKMin, r.MeanTRASKMax);
-    case 7:
-        return QStringLiteral("Sortierung");
-    case 8:
-        return wert(r.SoTRASK, r.SortTRASKMin, r.SortTRASKMax);
-    case 10:
-        return QStringLiteral("Schiefe");
-    case 11:
-        return wert(r.SkTRASK, r.SchiTRASKMin, r.SchiTRASKMax);
-    case 12:
-        return indent;
-    case 13:
-        return QStringLiteral("Kurtosis");
-    case 14:
-        return wert(r.KTRASK, r.KurtTRASKMin, r.KurtTRASKMax);
-    default:
-        return QString();
+    case 1: return QStringLiteral("Median");
+    case 2: return wert(r.MdTRASK, r.MedianTRASKMin, r.MedianTRASKMax);
+    case 4: return QStringLiteral("Mittlere Korngröße");
+    case 5: return wert(r.MTRASK, r.MeanTRASKMin, r.MeanTRASKMax);
+    case 7: return QStringLiteral("Sortierung");
+    case 8: return wert(r.SoTRASK, r.SortTRASKMin, r.SortTRASKMax);
+    case 10: return QStringLiteral("Schiefe");
+    case 11: return wert(r.SkTRASK, r.SchiTRASKMin, r.SchiTRASKMax);
+    case 12: return indent;
+    case 13: return QStringLiteral("Kurtosis");
+    case 14: return wert(r.KTRASK, r.KurtTRASKMin, r.KurtTRASKMax);
+    default: return QString();
     }
 }
 
@@ -182,22 +154,14 @@ QString legendCell(int spalte, int zeile, const records::ProbenDatensatz& r, int
     const ResultDisplay c = display(nurEinzelwerte, r.c, r.cMin, r.cMax);
     const ResultDisplay dk = display(nurEinzelwerte, r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax);
     switch (spalte * 10 + zeile) {
-    case 11:
-        return QStringLiteral("Bezeichnung:");
-    case 12:
-        return QStringLiteral("Bohrgutansprache:");
-    case 13:
-        return QStringLiteral("Bodenklassifikation DIN 14688-1: ");
-    case 14:
-        return QStringLiteral("Bodengruppe nach DIN 18196: ");
-    case 15:
-        return singleOrRangeLabel(kf.range, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
-    case 16:
-        return QStringLiteral("kf-Wert-Verfahren: ");
-    case 17:
-        return singleOrRangeLabel(u.range, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
-    case 18:
-        return reductionText(r.Reduktionsregel);
+    case 11: return QStringLiteral("Bezeichnung:");
+    case 12: return QStringLiteral("Bohrgutansprache:");
+    case 13: return QStringLiteral("Bodenklassifikation DIN 14688-1: ");
+    case 14: return QStringLiteral("Bodengruppe nach DIN 18196: ");
+    case 15: return singleOrRangeLabel(kf.range, u"kf-Wert: ", u"kf-Wert (Spannweite): ");
+    case 16: return QStringLiteral("kf-Wert-Verfahren: ");
+    case 17: return singleOrRangeLabel(u.range, u"Ungleichförmigkeit U: ", u"Ungleichförmigkeit U (Spannweite): ");
+    case 18: return reductionText(r.Reduktionsregel);
 
     case 21: {
         // The names joined by ", "; no separator where a name is missing.
@@ -207,79 +171,50 @@ QString legendCell(int spalte, int zeile, const records::ProbenDatensatz& r, int
             return name1 + name2;
         return name1 + QStringLiteral(", ") + name2;
     }
-    case 22:
-        return r.ErkanntePetrographie.clean();
-    case 23:
-        return r.DIN14688.clean();
-    case 24:
-        return r.Bodengruppe.clean();
+    case 22: return r.ErkanntePetrographie.clean();
+    case 23: return r.DIN14688.clean();
+    case 24: return r.Bodengruppe.clean();
     case 25:
         // The stored kf is in the unit the settings name; the unit follows the value, or the
         // range where the value was not computed ("– (– - 1,04E+00 m/s)").
         return valueWithRangeScientific(kf, QLatin1Char(' ') + e.KfEinheit);
-    case 26:
-        return r.Verfahren.clean().toUpper();
-    case 27:
-        return numberText(u, 2);
-    case 28:
-        return e.ZeigeRueckstandskurve == -1 ? withColourKey(QStringLiteral("Rückstandskurve"), 7) : QString();
+    case 26: return r.Verfahren.clean().toUpper();
+    case 27: return numberText(u, 2);
+    case 28: return e.ZeigeRueckstandskurve == -1 ? withColourKey(QStringLiteral("Rückstandskurve"), 7) : QString();
 
-    case 31:
-        return singleOrRangeLabel(p.range, u"Porosität n:", u"Porosität n (Spannweite):");
-    case 32:
-        return singleOrRangeLabel(np.range, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
-    case 33:
-        return singleOrRangeLabel(poreNumber.range, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
-    case 34:
-        return singleOrRangeLabel(c.range, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
-    case 35:
-        return QStringLiteral("Kornkennzahl (T, U, S, G):");
-    case 36:
-        return singleOrRangeLabel(dk.range, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
-    case 37:
-        return withColourKey(QStringLiteral("wahrscheinl. Kornverteilung"), 3);
-    case 38:
-        return withColourKey(QStringLiteral("min. / max. Kornverteilung"), 4);
+    case 31: return singleOrRangeLabel(p.range, u"Porosität n:", u"Porosität n (Spannweite):");
+    case 32: return singleOrRangeLabel(np.range, u"Nutzporosität np:", u"Nutzporosität np (Spannweite):");
+    case 33: return singleOrRangeLabel(poreNumber.range, u"Porenzahl e:", u"Porenzahl e (Spannweite):");
+    case 34: return singleOrRangeLabel(c.range, u"Krümmungszahl C:", u"Krümmungszahl C (Spannweite):");
+    case 35: return QStringLiteral("Kornkennzahl (T, U, S, G):");
+    case 36: return singleOrRangeLabel(dk.range, u"Kennkorn nach Bieske:", u"Kennkorn nach Bieske (Spannweite):");
+    case 37: return withColourKey(QStringLiteral("wahrscheinl. Kornverteilung"), 3);
+    case 38: return withColourKey(QStringLiteral("min. / max. Kornverteilung"), 4);
 
-    case 41:
-        return porosityText(p, methodSuffix(kTotalPorositySuffixes, e.GesamtporositaetVerfahren));
-    case 42:
-        return porosityText(np, methodSuffix(kDrainablePorositySuffixes, e.NutzporositaetVerfahren));
-    case 43:
-        return numberText(poreNumber, 2);
-    case 44:
-        return numberText(c, 2);
-    case 45:
-        return r.Kornkennzahl.clean();
+    case 41: return porosityText(p, methodSuffix(kTotalPorositySuffixes, e.GesamtporositaetVerfahren));
+    case 42: return porosityText(np, methodSuffix(kDrainablePorositySuffixes, e.NutzporositaetVerfahren));
+    case 43: return numberText(poreNumber, 2);
+    case 44: return numberText(c, 2);
+    case 45: return r.Kornkennzahl.clean();
     case 46:
         if (e.ZeigeBieske != -1)
             return QString();
         // dk lies on a grid of 0.0001 mm: four decimals, as on the sheet.
         return withColourKey(numberText(dk, kPlacesFineGrid, QStringLiteral(" [mm]")), 5);
-    case 47:
-        return e.ZeigeSchnittpunktlinien == -1 ? withColourKey(QStringLiteral("Schnittpunkte"), 6) : QString();
+    case 47: return e.ZeigeSchnittpunktlinien == -1 ? withColourKey(QStringLiteral("Schnittpunkte"), 6) : QString();
     case 48:
         // The odd columns of the class list: clay, fS, gS, mG and stones.
         return e.ZeigeSaeulen == -1 ? withColourKey(QStringLiteral("Säulen 1,3,5,7,9"), 1) : QString();
 
-    case 51:
-        return dValueText("D80", r.D80);
-    case 52:
-        return dValueText("D60", r.D60);
-    case 53:
-        return dValueText("D50", r.D50) + QStringLiteral(" (Median, Q2)");
-    case 54:
-        return dValueText("D30", r.D30);
-    case 55:
-        return dValueText("D20", r.D20);
-    case 56:
-        return dValueText("D17", r.D17);
-    case 57:
-        return dValueText("D10", r.D10);
-    case 58:
-        return e.ZeigeSaeulen == -1 ? withColourKey(QStringLiteral("Säulen 2,4,6,8"), 2) : QString();
-    default:
-        return QString();
+    case 51: return dValueText("D80", r.D80);
+    case 52: return dValueText("D60", r.D60);
+    case 53: return dValueText("D50", r.D50) + QStringLiteral(" (Median, Q2)");
+    case 54: return dValueText("D30", r.D30);
+    case 55: return dValueText("D20", r.D20);
+    case 56: return dValueText("D17", r.D17);
+    case 57: return dValueText("D10", r.D10);
+    case 58: return e.ZeigeSaeulen == -1 ? withColourKey(QStringLiteral("Säulen 2,4,6,8"), 2) : QString();
+    default: return QString();
     }
 }
 
@@ -367,7 +302,8 @@ void LegendeZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const record
                     const double zeile = z.textHeight(text);
                     const int platz = std::max(1, int(h / std::max(zeile, 1.0)));
                     const QStringList teile = umbrochen(z, text, ende - zellLinks - rand, platz);
-                    double y = teile.size() > 1 ? unten - h / 2.0 - double(teile.size()) * zeile / 2.0 : unten - 1.3 * zeile;
+                    double y =
+                        teile.size() > 1 ? unten - h / 2.0 - double(teile.size()) * zeile / 2.0 : unten - 1.3 * zeile;
                     for (const QString& teil : teile) {
                         druckeBei(z, teil, zellLinks + rand, y);
                         y += zeile;

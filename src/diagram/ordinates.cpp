@@ -35,8 +35,9 @@ void BandgrenzenZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, const Fr
         double oben = 400;
         if (langeLinien && index == norm->siebgrenze)
             oben = 800;
-        else if (langeLinien && (index == norm->gruppengrenzen[0] || index == norm->gruppengrenzen[1] ||
-                                 index == norm->gruppengrenzen[2]))
+        else if (langeLinien
+                 && (index == norm->gruppengrenzen[0] || index == norm->gruppengrenzen[1]
+                     || index == norm->gruppengrenzen[2]))
             oben = 600;
         k.Fehler.schritt([&] {
             const double x = double(g.Links) + xoffLog(g, d);
@@ -199,9 +200,8 @@ private:
                     });
                     x = rechts_ + k_.s(150) + k_.s(200);
                 }
-                k_.Fehler.schritt([&] {
-                    druckeBei(z_, text, x, double(g_.Oben) + yoff(g_, 2, p) - z_.textHeight(text) / 2.0);
-                });
+                k_.Fehler.schritt(
+                    [&] { druckeBei(z_, text, x, double(g_.Oben) + yoff(g_, 2, p) - z_.textHeight(text) / 2.0); });
                 farbe(kSchwarz);
             });
         });

@@ -15,8 +15,8 @@ DiagrammGeometrie erweitert(const DiagrammGeometrie& g, double links, double unt
     return e;
 }
 
-bool linieImPlot(platform::DrawingSurface& z, const DiagrammGeometrie& g, double x1, double y1, double x2,
-                 double y2, std::optional<platform::Farbe> farbe)
+bool linieImPlot(platform::DrawingSurface& z, const DiagrammGeometrie& g, double x1, double y1, double x2, double y2,
+                 std::optional<platform::Farbe> farbe)
 {
     Strecke s{x1, y1, x2, y2};
     if (!aufPlotBeschneiden(g, s))

@@ -26,8 +26,8 @@ DiagrammGeometrie erweitert(const DiagrammGeometrie& g, double links, double unt
 // Draws the part of the line from (x1, y1) to (x2, y2) that lies inside the rectangle of `g`
 // (edges included), in `farbe` or the fore colour. Nothing when no part lies inside or only a
 // point of it touches the edge. Returns true when a line was drawn.
-bool linieImPlot(platform::DrawingSurface& z, const DiagrammGeometrie& g, double x1, double y1, double x2,
-                 double y2, std::optional<platform::Farbe> farbe = std::nullopt);
+bool linieImPlot(platform::DrawingSurface& z, const DiagrammGeometrie& g, double x1, double y1, double x2, double y2,
+                 std::optional<platform::Farbe> farbe = std::nullopt);
 
 // Prints a label whose top-left corner is meant to stand at (x, y), next to the point
 // (ankerX, ankerY) that it names. Nothing when the point lies outside the plot; otherwise the

@@ -101,8 +101,7 @@ std::vector<Stueck> stuecke(const QString& ganz)
 
 // The pieces of `text` set into at most `maxZeilen` lines of `breite` twips; `ganz` says whether
 // all of it fitted (otherwise the last line, or a piece wider than a line, is shortened).
-QStringList umbrechen(const platform::DrawingSurface& z, const QString& text, double breite, int maxZeilen,
-                      bool& ganz)
+QStringList umbrechen(const platform::DrawingSurface& z, const QString& text, double breite, int maxZeilen, bool& ganz)
 {
     ganz = true;
     QStringList zeilen;

@@ -54,8 +54,8 @@ struct Achsenbeschriftung {
 // would come closer to or overlap a neighbour is left out. Printing failures of a label are
 // passed on to `schritt`, which runs the print (the caller's error regime).
 template <typename Schritt>
-void beschriftungenSetzen(platform::DrawingSurface& z, const std::vector<Achsenbeschriftung>& marken,
-                          double abstand, Schritt&& schritt);
+void beschriftungenSetzen(platform::DrawingSurface& z, const std::vector<Achsenbeschriftung>& marken, double abstand,
+                          Schritt&& schritt);
 
 // The horizontal extent of a printed label.
 struct Spanne {
@@ -75,8 +75,8 @@ bool frei(const std::vector<Spanne>& belegt, const Spanne& s, double abstand);
 namespace diagram {
 
 template <typename Schritt>
-void beschriftungenSetzen(platform::DrawingSurface& z, const std::vector<Achsenbeschriftung>& marken,
-                          double abstand, Schritt&& schritt)
+void beschriftungenSetzen(platform::DrawingSurface& z, const std::vector<Achsenbeschriftung>& marken, double abstand,
+                          Schritt&& schritt)
 {
     std::vector<std::size_t> reihenfolge(marken.size());
     for (std::size_t i = 0; i < marken.size(); ++i)

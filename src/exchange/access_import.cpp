@@ -58,9 +58,7 @@ std::optional<Source> findSource(const AccessCatalog& catalog, const QString& en
 class PickerImport : public AccessPickerHandlers {
 public:
     PickerImport(const QString& path, const AccessCatalog& catalog, records::RecordFile& ziel)
-        : path_(path)
-        , catalog_(catalog)
-        , ziel_(ziel)
+        : path_(path), catalog_(catalog), ziel_(ziel)
     {
     }
 
@@ -116,7 +114,7 @@ public:
                     const QString& feldPetrographie) override
     {
         if (running_)
-            return false;  // a read still runs: the picker stays open
+            return false; // a read still runs: the picker stays open
         QString check;
         if (tabelle.trimmed().isEmpty() || tabelle == kTabellenUeberschrift || tabelle == kAbfragenUeberschrift)
             check = QStringLiteral("Keine Tabelle ausgewählt.");
@@ -139,16 +137,18 @@ public:
         }
         if (result == AccessImportResult::InvalidChoice)
             return false;
-        ergebnis_ = result == AccessImportResult::Imported ? worktable::ImportResult::Read : worktable::ImportResult::Failed;
+        ergebnis_ =
+            result == AccessImportResult::Imported ? worktable::ImportResult::Read : worktable::ImportResult::Failed;
         return true;
     }
 
     AccessImportResult importiere(const QString& tabelle, const QString& feldName1, const QString& feldName2,
-                                    const QString& feldPetrographie)
+                                  const QString& feldPetrographie)
     {
         const std::optional<Source> source = findSource(catalog_, tabelle);
         if (!source) {
-            worktable::showError(QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(tabelle));
+            worktable::showError(
+                QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(tabelle));
             return AccessImportResult::InvalidChoice;
         }
         // Only the three fields are read: what the import takes over, and no more.
@@ -161,7 +161,7 @@ public:
         });
         if (!read) {
             if (error.isEmpty())
-                return AccessImportResult::Cancelled;  // stopped by the user
+                return AccessImportResult::Cancelled; // stopped by the user
             worktable::showError(error);
             return AccessImportResult::Failed;
         }
@@ -174,8 +174,8 @@ public:
         }
         if (!missing.isEmpty()) {
             worktable::showError((missing.size() == 1 ? QStringLiteral("Das Feld '%1' gibt es in '%2' nicht.")
-                                           : QStringLiteral("Die Felder '%1' gibt es in '%2' nicht."))
-                          .arg(missing.join(QStringLiteral("', '")), source->name));
+                                                      : QStringLiteral("Die Felder '%1' gibt es in '%2' nicht."))
+                                     .arg(missing.join(QStringLiteral("', '")), source->name));
             return AccessImportResult::InvalidChoice;
         }
         return AccessZeilenUebernehmen(rows, index[0], index[1], index[2], ziel_, source->name);
@@ -220,11 +220,11 @@ private:
     AccessCatalog catalog_;
     records::RecordFile& ziel_;
     worktable::ImportResult ergebnis_ = worktable::ImportResult::Cancelled;
-    bool running_ = false;   // a child reads, and window events go through
-    bool cancel_ = false;    // the running read is to stop
-    bool importing_ = false; // OK's import runs
-    bool closed_ = false;    // the picker was closed
-    std::optional<QString> pending_;  // chosen while a read ran
+    bool running_ = false;           // a child reads, and window events go through
+    bool cancel_ = false;            // the running read is to stop
+    bool importing_ = false;         // OK's import runs
+    bool closed_ = false;            // the picker was closed
+    std::optional<QString> pending_; // chosen while a read ran
 };
 
 // Why a record could not be written, in words: a full disk is named.
@@ -266,8 +266,8 @@ worktable::ImportResult AccessTabellenWaehlen(const QString& path, records::Reco
 }
 
 AccessImportResult AccessTabelleImportieren(const QString& datei, const QString& tabelle, const QString& feldName1,
-                                              const QString& feldName2, const QString& feldPetrographie,
-                                              records::RecordFile& ziel)
+                                            const QString& feldName2, const QString& feldPetrographie,
+                                            records::RecordFile& ziel)
 {
     AccessCatalog catalog;
     QString error;
@@ -278,8 +278,8 @@ AccessImportResult AccessTabelleImportieren(const QString& datei, const QString&
     return PickerImport(datei, catalog, ziel).importiere(tabelle, feldName1, feldName2, feldPetrographie);
 }
 
-AccessImportResult AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2,
-                                             int feldPetrographie, records::RecordFile& ziel, const QString& quelle)
+AccessImportResult AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2, int feldPetrographie,
+                                           records::RecordFile& ziel, const QString& quelle)
 {
     auto text = [&](const std::vector<QVariant>& row, int column) {
         const AccessColumn& c = data.columns[static_cast<size_t>(column)];
@@ -298,7 +298,7 @@ AccessImportResult AccessZeilenUebernehmen(const AccessTable& data, int feldName
     std::vector<int32_t> rowOfRecord;
     rowOfRecord.reserve(static_cast<size_t>(count));
     int32_t n = 0;
-    int32_t failedRecord = 0;  // the first record that could not be written
+    int32_t failedRecord = 0; // the first record that could not be written
     {
         records::RecordFile::Batch batch(ziel, count);
         for (int32_t i = 0; i < count && !failedRecord; ++i) {
@@ -331,11 +331,11 @@ AccessImportResult AccessZeilenUebernehmen(const AccessTable& data, int feldName
     if (failedRecord) {
         // The first record the file does not hold whole is the one that failed.
         const int32_t record = std::max(failedRecord, ziel.count() + 1);
-        const int32_t row = record <= static_cast<int32_t>(rowOfRecord.size()) ? rowOfRecord[static_cast<size_t>(record - 1)]
-                                                                               : record;
-        worktable::showError(QStringLiteral("Zeile %1 aus '%2' kann nicht übernommen werden:").arg(row).arg(quelle) + kCR
-                  + QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(ziel.path())
-                  + writeFailureReason(ziel.lastWriteError()));
+        const int32_t row =
+            record <= static_cast<int32_t>(rowOfRecord.size()) ? rowOfRecord[static_cast<size_t>(record - 1)] : record;
+        worktable::showError(QStringLiteral("Zeile %1 aus '%2' kann nicht übernommen werden:").arg(row).arg(quelle)
+                             + kCR + QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(ziel.path())
+                             + writeFailureReason(ziel.lastWriteError()));
         return AccessImportResult::Failed;
     }
     calc::progressService().processEvents();

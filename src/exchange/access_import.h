@@ -20,10 +20,10 @@ namespace exchange {
 
 // How a read of the chosen table or query ended.
 enum class AccessImportResult {
-    Imported,       // read, and its records written
-    Failed,         // the file, the table, the query or the record file failed (said once)
-    InvalidChoice,  // the choice names no table, query or field of the file (said once)
-    Cancelled,      // stopped by the user (Abbrechen of the picker or of the progress window)
+    Imported,      // read, and its records written
+    Failed,        // the file, the table, the query or the record file failed (said once)
+    InvalidChoice, // the choice names no table, query or field of the file (said once)
+    Cancelled,     // stopped by the user (Abbrechen of the picker or of the progress window)
 };
 
 // More rows than this are written with the progress window and its Abbrechen (each record is
@@ -44,15 +44,15 @@ worktable::ImportResult AccessTabellenWaehlen(const QString& path, records::Reco
 // (found without letter case), every result cleared, Berechnet 0, Geloescht 0, Datenart 1.
 // Processes pending window events once at the end.
 AccessImportResult AccessTabelleImportieren(const QString& datei, const QString& tabelle, const QString& feldName1,
-                                              const QString& feldName2, const QString& feldPetrographie,
-                                              records::RecordFile& ziel);
+                                            const QString& feldName2, const QString& feldPetrographie,
+                                            records::RecordFile& ziel);
 
 // The rows of `data` as records in `ziel`, by the column indices of the three fields; `quelle`
 // names the table or query in a message. A row that cannot be written is named by its number
 // (counted from 1 over all rows) in the one message, with the reason when the system gives one
 // (a full disk); nothing after it is written. More than kProgressAccessRows rows show the
 // progress window; its Abbrechen stops the writing (Cancelled, no message).
-AccessImportResult AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2,
-                                             int feldPetrographie, records::RecordFile& ziel, const QString& quelle);
+AccessImportResult AccessZeilenUebernehmen(const AccessTable& data, int feldName1, int feldName2, int feldPetrographie,
+                                           records::RecordFile& ziel, const QString& quelle);
 
 } // namespace exchange

@@ -40,8 +40,8 @@ bool fromClauseItems(const std::vector<QuerySource>& sources, const std::vector<
     struct Link {
         QString type, key, sourceSql, condition;
     };
-    std::vector<std::vector<Link>> chains;  // each chain: its first source, then its joins
-    QHash<QString, std::pair<size_t, size_t>> placed;  // key in lower case -> chain, link
+    std::vector<std::vector<Link>> chains;            // each chain: its first source, then its joins
+    QHash<QString, std::pair<size_t, size_t>> placed; // key in lower case -> chain, link
     for (const AccessQueryPart* j : joins) {
         static const QString types[] = {QString(), QStringLiteral("INNER"), QStringLiteral("LEFT"),
                                         QStringLiteral("RIGHT")};
@@ -71,8 +71,8 @@ bool fromClauseItems(const std::vector<QuerySource>& sources, const std::vector<
         if (!sourceSql(*left, leftSql) || !sourceSql(*right, rightSql))
             return false;
         if (!l && !r) {
-            chains.push_back({{QString(), left->key(), leftSql, QString()},
-                              {types[j->flag], right->key(), rightSql, condition}});
+            chains.push_back(
+                {{QString(), left->key(), leftSql, QString()}, {types[j->flag], right->key(), rightSql, condition}});
             placed.insert(left->key().toLower(), {chains.size() - 1, 0});
             placed.insert(right->key().toLower(), {chains.size() - 1, 1});
         } else if (l) {

@@ -24,7 +24,7 @@ public:
                             const QString& feldPetrographie) = 0;
     // The picker was closed without an import (Abbrechen, Esc, the close box), also while one of
     // the handlers above still waits for a query: that query is stopped.
-    virtual void abgebrochen() {}
+    virtual void abgebrochen() { }
 };
 
 class AccessTablePicker {
@@ -39,7 +39,7 @@ public:
 // No window: the picker closes at once, as if cancelled.
 class SilentAccessTablePicker : public AccessTablePicker {
 public:
-    void zeigen(const QString&, const QStringList&, AccessPickerHandlers&) override {}
+    void zeigen(const QString&, const QStringList&, AccessPickerHandlers&) override { }
 };
 
 // The picker in force (the silent one when none is installed).

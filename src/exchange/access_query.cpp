@@ -33,9 +33,9 @@ struct DeclaredKind {
     AccessKind kind;
 };
 constexpr DeclaredKind kDeclaredKinds[] = {
-    {"TEXT", AccessKind::Text},     {"INTEGER", AccessKind::Integer},  {"SINGLE", AccessKind::Single},
-    {"DOUBLE", AccessKind::Double}, {"MONEY", AccessKind::Money},      {"DATETIME", AccessKind::Date},
-    {"BOOLEAN", AccessKind::Boolean}, {"DECIMAL", AccessKind::Double}, {"GUID", AccessKind::Guid},
+    {"TEXT", AccessKind::Text},       {"INTEGER", AccessKind::Integer}, {"SINGLE", AccessKind::Single},
+    {"DOUBLE", AccessKind::Double},   {"MONEY", AccessKind::Money},     {"DATETIME", AccessKind::Date},
+    {"BOOLEAN", AccessKind::Boolean}, {"DECIMAL", AccessKind::Double},  {"GUID", AccessKind::Guid},
     {"BLOB", AccessKind::Other},
 };
 
@@ -55,8 +55,8 @@ QString sqliteSays(sqlite3* db)
 {
     const QString text = QString::fromUtf8(sqlite3_errmsg(db));
     struct Words {
-        const char* english;  // a prefix; what follows it is the name it speaks of
-        const char* german;   // %1 is that name
+        const char* english; // a prefix; what follows it is the name it speaks of
+        const char* german;  // %1 is that name
     };
     static const Words words[] = {
         // Access has functions of its own (CCur, IIf, Format, ...) that SQLite does not know.
@@ -99,9 +99,7 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& value, AccessKind kin
         return;
     }
     switch (kind) {
-    case AccessKind::Integer:
-        sqlite3_bind_int64(s, index, value.toLongLong());
-        return;
+    case AccessKind::Integer: sqlite3_bind_int64(s, index, value.toLongLong()); return;
     case AccessKind::Boolean:
         // Access keeps Yes as -1.
         sqlite3_bind_int64(s, index, value.toBool() ? -1 : 0);
@@ -109,9 +107,7 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& value, AccessKind kin
     case AccessKind::Single:
     case AccessKind::Double:
     case AccessKind::Money:
-    case AccessKind::Date:
-        sqlite3_bind_double(s, index, value.toDouble());
-        return;
+    case AccessKind::Date: sqlite3_bind_double(s, index, value.toDouble()); return;
     case AccessKind::Decimal: {
         double number = 0.0;
         const QByteArray text = value.toString().toLatin1();
@@ -127,9 +123,7 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& value, AccessKind kin
         sqlite3_bind_text(s, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return;
     }
-    case AccessKind::Other:
-        sqlite3_bind_null(s, index);
-        return;
+    case AccessKind::Other: sqlite3_bind_null(s, index); return;
     }
 }
 
@@ -170,7 +164,8 @@ bool copyTable(sqlite3* db, const InputTable& table, QString* reason)
     }
     if (!execute(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table.name), columns)))
         return fail(reason, sqliteSays(db));
-    worktable::SqliteStatement insert = worktable::sqlitePrepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteName(table.name), marks));
+    worktable::SqliteStatement insert =
+        worktable::sqlitePrepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoteName(table.name), marks));
     if (!insert || !execute(db, QStringLiteral("BEGIN")))
         return fail(reason, sqliteSays(db));
     const char* at = table.values;
@@ -217,10 +212,10 @@ void sendResultValue(ReplyWriter& reply, sqlite3_stmt* s, int c)
 // ---- The query's sources ----------------------------------------------------------------------
 
 struct Plan {
-    QStringList tables;  // in the order first named
-    std::vector<std::pair<QString, QString>> views;  // query name and its statement, dependencies first
-    QSet<QString> visited;  // query names in lower case, planned or being planned
-    QStringList path;       // the queries being planned, outermost first
+    QStringList tables;                             // in the order first named
+    std::vector<std::pair<QString, QString>> views; // query name and its statement, dependencies first
+    QSet<QString> visited;                          // query names in lower case, planned or being planned
+    QStringList path;                               // the queries being planned, outermost first
     // Names as a query writes them and as the file spells them, where the two differ beyond
     // ASCII letter case (SQLite matches names only without ASCII case).
     QHash<QString, QString> spellings;
@@ -247,8 +242,8 @@ const AccessQueryDefinition* findDefinition(const QHash<QString, AccessQueryDefi
 }
 
 bool planQuery(const QString& name, const AccessCatalog& catalog,
-               const QHash<QString, AccessQueryDefinition>& definitions, Plan& plan, SqliteQuery& query,
-               int depth, QString* reason)
+               const QHash<QString, AccessQueryDefinition>& definitions, Plan& plan, SqliteQuery& query, int depth,
+               QString* reason)
 {
     if (depth > kMostNestedQueries)
         return fail(reason, QStringLiteral("Sie liest Abfragen über mehr als %1 Stufen.").arg(kMostNestedQueries));
@@ -311,7 +306,8 @@ QString oneStatement(const Plan& plan, size_t views, const QString& select)
     const QString body = !select.isEmpty() || named.isEmpty()
                              ? select
                              : QStringLiteral("SELECT * FROM ") + quoteName(plan.views[named.size() - 1].first);
-    return named.isEmpty() ? body : QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + QLatin1Char(' ') + body;
+    return named.isEmpty() ? body
+                           : QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + QLatin1Char(' ') + body;
 }
 
 // The file's spelling of every name the query writes otherwise, in a statement.
@@ -333,7 +329,7 @@ struct QueryRequest {
     std::vector<InputTable> tables;
     Plan plan;
     QString sql;
-    QStringList only;  // the result columns to send (all when empty)
+    QStringList only; // the result columns to send (all when empty)
     bool withRows = true;
 };
 
@@ -380,7 +376,8 @@ int queryInChild(const QueryRequest& request, const platform::ChildSender& send)
                               + refusal(more));
     }
     bool more = false;
-    worktable::SqliteStatement select = worktable::sqlitePrepare(db.get(), oneStatement(plan, plan.views.size(), request.sql), &more);
+    worktable::SqliteStatement select =
+        worktable::sqlitePrepare(db.get(), oneStatement(plan, plan.views.size(), request.sql), &more);
     if (!select)
         return reply.fail(refusal(more));
 
@@ -403,7 +400,7 @@ int queryInChild(const QueryRequest& request, const platform::ChildSender& send)
     }
     std::vector<std::pair<QString, quint8>> heads;
     for (int c : chosen) {
-        quint8 kind = kKindFromValues;  // none declared: found from the values
+        quint8 kind = kKindFromValues; // none declared: found from the values
         if (const char* type = sqlite3_column_decltype(select.get(), c)) {
             for (const DeclaredKind& d : kDeclaredKinds) {
                 if (qstricmp(type, d.declared) == 0)
@@ -516,8 +513,8 @@ bool takeQueryInput(const QByteArray& bytes, QueryRequest& request)
     return in.status() == QDataStream::Ok;
 }
 
-[[maybe_unused]] const bool queryJob = platform::registerChildJob(
-    "access-query", [](const QByteArray& input, const platform::ChildSender& send) {
+[[maybe_unused]] const bool queryJob =
+    platform::registerChildJob("access-query", [](const QByteArray& input, const platform::ChildSender& send) {
         QueryRequest request;
         if (!takeQueryInput(input, request))
             return 3;
@@ -532,8 +529,8 @@ QByteArray accessquery::queryChildInput(const std::vector<std::pair<QString, Acc
     return queryInput(tables, Plan{}, sql, {}, withRows);
 }
 
-bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions,
-                                QString* error, const ChildWait& waiting)
+bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions, QString* error,
+                                const ChildWait& waiting)
 {
     definitions.clear();
     AccessTable objects, parts;
@@ -586,7 +583,7 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
     auto failWith = [&](const QString& why) {
         result = AccessTable{};
         if (error)
-            *error = cancelled ? QString() : heading + why;  // asked for by the user: nothing to say
+            *error = cancelled ? QString() : heading + why; // asked for by the user: nothing to say
         return false;
     };
     AccessCatalog catalog;
@@ -636,17 +633,11 @@ bool runAccessQuery(const QString& path, const QString& name, AccessTable& resul
     case ChildOutcome::TooQuiet:
     case ChildOutcome::TooBig:
     case ChildOutcome::TooMuchOutput:
-    case ChildOutcome::TooLong:
-        return failWith(limitSentence(outcome, true));
-    case ChildOutcome::Crashed:
-        return failWith(QStringLiteral("Sie hat die Hilfsdatenbank zum Absturz gebracht."));
-    case ChildOutcome::NotStarted:
-        return failWith(QStringLiteral("Sie kann nicht gestartet werden."));
-    case ChildOutcome::Cancelled:
-        cancelled = true;
-        return failWith(QString());
-    default:
-        return failWith(QStringLiteral("Ihr Ergebnis ist unvollständig angekommen."));
+    case ChildOutcome::TooLong: return failWith(limitSentence(outcome, true));
+    case ChildOutcome::Crashed: return failWith(QStringLiteral("Sie hat die Hilfsdatenbank zum Absturz gebracht."));
+    case ChildOutcome::NotStarted: return failWith(QStringLiteral("Sie kann nicht gestartet werden."));
+    case ChildOutcome::Cancelled: cancelled = true; return failWith(QString());
+    default: return failWith(QStringLiteral("Ihr Ergebnis ist unvollständig angekommen."));
     }
 }
 

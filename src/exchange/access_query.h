@@ -19,8 +19,8 @@ namespace exchange {
 
 // One row of a query's definition in MSysQueries.
 struct AccessQueryPart {
-    int attribute = 0;    // 1 kind, 2 parameter, 3 options, 5 source, 6 output column, 7 join,
-                          // 8 condition, 9 grouping, 10 group condition, 11 order
+    int attribute = 0; // 1 kind, 2 parameter, 3 options, 5 source, 6 output column, 7 join,
+                       // 8 condition, 9 grouping, 10 group condition, 11 order
     QString name1;
     QString name2;
     QString expression;
@@ -30,8 +30,8 @@ using AccessQueryDefinition = std::vector<AccessQueryPart>;
 
 // The definitions of every saved query of a file, by query name. False, with a message text,
 // when the system tables cannot be read.
-bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions,
-                                QString* error, const ChildWait& waiting = {});
+bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryDefinition>& definitions, QString* error,
+                                const ChildWait& waiting = {});
 
 // The statement of a select query in SQLite's words, and the tables and queries it reads
 // (its sources, as named in the file). False, with the reason in *reason, when the query is no

@@ -5,10 +5,10 @@ namespace exchange::accessquery {
 namespace {
 
 constexpr const char* kAllowedFunctions[] = {
-    "count", "sum", "total", "avg", "min", "max",                                 // groups
-    "abs", "round", "ccur",                                                       // numbers
-    "coalesce", "ifnull", "nullif", "iif",                                        // choices
-    "length", "lower", "upper", "substr", "trim", "ltrim", "rtrim", "replace", "instr", "like",  // texts
+    "count",    "sum",    "total",  "avg",    "min",  "max",                                        // groups
+    "abs",      "round",  "ccur",                                                                   // numbers
+    "coalesce", "ifnull", "nullif", "iif",                                                          // choices
+    "length",   "lower",  "upper",  "substr", "trim", "ltrim", "rtrim", "replace", "instr", "like", // texts
 };
 
 bool allowedFunction(const char* name)
@@ -29,8 +29,7 @@ int authorize(void* data, int action, const char* third, const char* fourth, con
         return SQLITE_DENY;
     };
     switch (action) {
-    case SQLITE_SELECT:
-        return SQLITE_OK;
+    case SQLITE_SELECT: return SQLITE_OK;
     case SQLITE_READ:
         // A count of rows reads a table without naming its database.
         if (third && (!database || qstrcmp(database, "main") == 0)
@@ -42,11 +41,9 @@ int authorize(void* data, int action, const char* third, const char* fourth, con
             return SQLITE_OK;
         return refuse(QStringLiteral("Sie verwendet die Funktion %1, die hier nicht erlaubt ist.")
                           .arg(QString::fromUtf8(fourth)));
-    default:
-        return refuse(QStringLiteral("Sie verlangt mehr als das Lesen ihrer Tabellen."));
+    default: return refuse(QStringLiteral("Sie verlangt mehr als das Lesen ihrer Tabellen."));
     }
 }
-
 
 } // namespace
 

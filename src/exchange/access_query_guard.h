@@ -11,8 +11,8 @@
 namespace exchange::accessquery {
 
 struct Guard {
-    QSet<QString> tables;  // the names it may read, lower case
-    QString refused;       // why the first refused statement was refused
+    QSet<QString> tables; // the names it may read, lower case
+    QString refused;      // why the first refused statement was refused
 };
 
 // Settings of the scratch database set before anything is copied in: no other database can be

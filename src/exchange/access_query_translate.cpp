@@ -49,8 +49,8 @@ bool dateLiteralValue(const QString& text, double& value)
 {
     static const QRegularExpression us(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{1,4})(?:\s+(.*))?$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:\s+(.*))?$)"));
-    static const QRegularExpression clock(
-        QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?$)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression clock(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
     const QString trimmed = text.trimmed();
     int year = 1899, month = 12, day = 30;
     QString timePart = trimmed;
@@ -128,7 +128,6 @@ bool readQuoted(const QString& s, qsizetype& at, QChar quote, QString& text)
     }
     return false;
 }
-
 
 QString kindReason(int kind)
 {
@@ -243,8 +242,9 @@ private:
         const qsizetype end = a_.indexOf(QLatin1Char('#'), at_ + 1);
         double day = 0.0;
         if (end < 0 || !dateLiteralValue(a_.mid(at_ + 1, end - at_ - 1), day))
-            return fail(reason_, QStringLiteral("Die Datumsangabe %1 ist nicht lesbar.")
-                                     .arg(a_.mid(at_, end < 0 ? -1 : end - at_ + 1)));
+            return fail(
+                reason_,
+                QStringLiteral("Die Datumsangabe %1 ist nicht lesbar.").arg(a_.mid(at_, end < 0 ? -1 : end - at_ + 1)));
         out_ += sqlNumber(day);
         afterFrom_ = afterLike_ = false;
         previous_ = QLatin1Char('#');
@@ -372,7 +372,8 @@ bool sqliteQueryFromDefinition(const AccessQueryDefinition& definition, SqliteQu
     if (kind != 1)
         return fail(reason, kindReason(kind));
     if (!parameters.isEmpty())
-        return fail(reason, QStringLiteral("Sie fragt nach Parametern (%1).").arg(parameters.join(QStringLiteral(", "))));
+        return fail(reason,
+                    QStringLiteral("Sie fragt nach Parametern (%1).").arg(parameters.join(QStringLiteral(", "))));
     // Options: 0x02 DISTINCT, 0x08 DISTINCTROW (rows of the joined tables are unique anyway),
     // 0x10 TOP n, 0x20 TOP n PERCENT.
     if (options & 0x20)

@@ -36,7 +36,8 @@ using MdbTable = std::unique_ptr<MdbTableDef, MdbTableFree>;
 
 QString objectName(const MdbCatalogEntry* entry)
 {
-    return QString::fromUtf8(entry->object_name, static_cast<qsizetype>(::strnlen(entry->object_name, sizeof entry->object_name)));
+    return QString::fromUtf8(entry->object_name,
+                             static_cast<qsizetype>(::strnlen(entry->object_name, sizeof entry->object_name)));
 }
 
 bool isTableEntry(const MdbCatalogEntry* entry)
@@ -108,16 +109,14 @@ bool columnValue(MdbHandle* mdb, MdbColumn* col, QVariant& value)
     const int start = col->cur_value_start;
     const int length = col->cur_value_len;
     if (length == 0)
-        return true;  // Null
+        return true; // Null
     if (start < 0 || length < 0 || static_cast<ssize_t>(start) + length > mdb->fmt->pg_size)
         return false;
     const unsigned char* page = mdb->pg_buf;
     auto sized = [&](int bytes) { return length == bytes; };
     switch (col->col_type) {
     case MDB_TEXT:
-    case MDB_MEMO:
-        value = takeText(mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, length));
-        return true;
+    case MDB_MEMO: value = takeText(mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, length)); return true;
     case MDB_BYTE:
         if (!sized(1))
             return false;
@@ -169,8 +168,7 @@ bool columnValue(MdbHandle* mdb, MdbColumn* col, QVariant& value)
             return false;
         value = takeText(mdb_uuid_to_string(mdb->pg_buf, start));
         return true;
-    default:
-        return true;  // pictures and binary data are not taken over
+    default: return true; // pictures and binary data are not taken over
     }
 }
 
@@ -297,7 +295,8 @@ QString childFailure(const QString& path, ChildOutcome outcome, const ReplyReade
     if (reply.state() == ReplyReader::State::Message)
         return readFailure(path, reply.message());
     if (reply.state() == ReplyReader::State::TooManyRows)
-        return readFailure(path, QStringLiteral("Die Tabelle hat für den Import zu viele Zeilen (mehr als 1.000.000)."));
+        return readFailure(path,
+                           QStringLiteral("Die Tabelle hat für den Import zu viele Zeilen (mehr als 1.000.000)."));
     if (const QString limit = replyLimitSentence(reply, false); !limit.isEmpty())
         return readFailure(path, limit);
     if (outcome == ChildOutcome::NotStarted)
@@ -317,13 +316,13 @@ QByteArray tableInput(const QString& path, const QString& table, bool withRows, 
     return bytes;
 }
 
-[[maybe_unused]] const bool catalogJob = platform::registerChildJob(
-    "access-catalog", [](const QByteArray& input, const platform::ChildSender& send) {
+[[maybe_unused]] const bool catalogJob =
+    platform::registerChildJob("access-catalog", [](const QByteArray& input, const platform::ChildSender& send) {
         return catalogInChild(QString::fromUtf8(input), send);
     });
 
-[[maybe_unused]] const bool tableJob = platform::registerChildJob(
-    "access-table", [](const QByteArray& input, const platform::ChildSender& send) {
+[[maybe_unused]] const bool tableJob =
+    platform::registerChildJob("access-table", [](const QByteArray& input, const platform::ChildSender& send) {
         QDataStream in(input);
         QString path, table;
         bool withRows = true;
@@ -379,8 +378,8 @@ bool readAccessTable(const QString& path, const QString& table, AccessTable& dat
     if (!checkFile(path, error))
         return false;
     ReplyReader reply(kMostAccessRows);
-    const ChildOutcome outcome = runChild("access-table", tableInput(path, table, withRows, only), reply,
-                                                ChildTask::Table, waiting);
+    const ChildOutcome outcome =
+        runChild("access-table", tableInput(path, table, withRows, only), reply, ChildTask::Table, waiting);
     if (outcome == ChildOutcome::Cancelled) {
         error->clear();
         return false;
@@ -400,8 +399,7 @@ QString accessValueText(const QVariant& value, AccessKind kind)
     switch (kind) {
     case AccessKind::Text:
     case AccessKind::Guid:
-    case AccessKind::Other:
-        return value.toString();
+    case AccessKind::Other: return value.toString();
     case AccessKind::Decimal: {
         QString text = value.toString();
         return text.replace(QLatin1Char('.'), platform::decimalSeparator());
@@ -410,13 +408,10 @@ QString accessValueText(const QVariant& value, AccessKind kind)
         if (value.typeId() == QMetaType::Double)
             return platform::formatGeneralDouble(value.toDouble());
         return QString::number(value.toLongLong());
-    case AccessKind::Single:
-        return platform::formatGeneral(static_cast<float>(value.toDouble()));
+    case AccessKind::Single: return platform::formatGeneral(static_cast<float>(value.toDouble()));
     case AccessKind::Double:
-    case AccessKind::Money:
-        return platform::formatGeneralDouble(value.toDouble());
-    case AccessKind::Date:
-        return platform::formatDateValue(value.toDouble());
+    case AccessKind::Money: return platform::formatGeneralDouble(value.toDouble());
+    case AccessKind::Date: return platform::formatDateValue(value.toDouble());
     case AccessKind::Boolean: {
         const bool yes = value.typeId() == QMetaType::Bool ? value.toBool() : value.toLongLong() != 0;
         if (QLocale().language() == QLocale::German)

@@ -59,8 +59,8 @@ bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* err
 // order given; a name the table lacks is left out). False, with a message text in *error, when
 // the file or the table cannot be read, when it has more than kMostAccessRows rows or when the
 // reading broke a limit; a row that cannot be read is named by its number. `waiting` as above.
-bool readAccessTable(const QString& path, const QString& table, AccessTable& data, QString* error,
-                     bool withRows = true, const QStringList& only = {}, const ChildWait& waiting = {});
+bool readAccessTable(const QString& path, const QString& table, AccessTable& data, QString* error, bool withRows = true,
+                     const QStringList& only = {}, const ChildWait& waiting = {});
 
 // The text a value shows, as the import takes it over: numbers and dates in the user's locale
 // ("12,5", "10.12.2024 16:09:05"), Yes/No as "Wahr"/"Falsch" (German settings) or

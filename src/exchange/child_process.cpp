@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 #include "platform/posix_io.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -129,10 +128,7 @@ pid_t spawnChild(const char* job, Channels& channels)
 // caller; the input channel is closed once all is sent or the child no longer reads.
 class InputSender {
 public:
-    explicit InputSender(QByteArray frame)
-        : frame_(std::move(frame))
-    {
-    }
+    explicit InputSender(QByteArray frame) : frame_(std::move(frame)) { }
     void sendSome(int& fd)
     {
         const ssize_t n = ::send(fd, frame_.constData() + written_, static_cast<size_t>(frame_.size() - written_),
@@ -162,7 +158,7 @@ public:
     {
         const ssize_t n = ::read(fd, buffer_.data(), buffer_.size());
         if (n == 0)
-            return Read::Closed;  // the child closed its end: it has ended or is ending
+            return Read::Closed; // the child closed its end: it has ended or is ending
         if (n < 0)
             return errno == EINTR || errno == EAGAIN ? Read::More : Read::Closed;
         heard_ = true;
@@ -189,10 +185,7 @@ public:
         return Read::More;
     }
     // Whether anything came since the last call.
-    bool heard()
-    {
-        return std::exchange(heard_, false);
-    }
+    bool heard() { return std::exchange(heard_, false); }
     int64_t baseline() const { return baseline_; }
 
 private:
@@ -201,7 +194,7 @@ private:
     std::vector<char> buffer_;
     char start_[platform::kChildStartBytes] = {};
     qsizetype startBytes_ = 0;
-    int64_t baseline_ = -1;  // not yet known
+    int64_t baseline_ = -1; // not yet known
     int64_t received_ = 0;
     bool heard_ = false;
 };
@@ -332,10 +325,10 @@ QString limitSentence(ChildOutcome outcome, bool query)
     case ChildOutcome::TooLong:
         return because + QStringLiteral(" mehr als %1 Sekunden Rechenzeit brauchte.").arg(bounds.cpuSeconds);
     case ChildOutcome::TooMuchOutput:
-        return what + QStringLiteral(": mehr als %1 MB Daten sind mehr, als ein Import übernimmt.")
-                          .arg(bounds.outputBytes >> 20);
-    default:
-        return QString();
+        return what
+               + QStringLiteral(": mehr als %1 MB Daten sind mehr, als ein Import übernimmt.")
+                     .arg(bounds.outputBytes >> 20);
+    default: return QString();
     }
 }
 

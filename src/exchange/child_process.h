@@ -1,8 +1,8 @@
 #pragma once
 // Runs a job in a child process of its own (a fresh start of the program, see
-// platform/child_mode.h) and hands its output to a receiver as it arrives. The Access reader needs this: libmdb reads files the user names, and on a damaged file
-// it may crash, loop or claim memory without end (a truncated copy of a real database made it
-// take more than 20 GB). In a child such a fault ends only the child; the caller hears that the
+// platform/child_mode.h) and hands its output to a receiver as it arrives. The Access reader needs this: libmdb reads
+// files the user names, and on a damaged file it may crash, loop or claim memory without end (a truncated copy of a
+// real database made it take more than 20 GB). In a child such a fault ends only the child; the caller hears that the
 // work failed, and why, and says so once. The child is stopped when its memory grows beyond a
 // limit (set in the child by setrlimit as well, and watched by the caller), when it has sent
 // nothing for a while, when it sends more than the caller takes, or, as a backstop, when it has
@@ -52,16 +52,16 @@ using ChildClock = std::function<qint64(ChildTask task, ChildPhase phase)>;
 using ScopedChildClock = platform::ScopedValue<ChildClock>;
 
 enum class ChildOutcome {
-    Finished,       // the work returned 0
-    Failed,         // the work returned another number (its output says why)
-    Crashed,        // the child ended by a signal
-    TooQuiet,       // the child sent nothing for longer than the limit and was stopped
-    TooBig,         // the child took more memory than the limit and was stopped
-    TooMuchOutput,  // the child sent more than the limit and was stopped
-    TooLong,        // the child used up its processor time
-    Refused,        // the receiver took no more (a broken answer, too many rows) and the child was stopped
-    NotStarted,     // no child could be started
-    Cancelled,      // the caller's wait asked to stop, and the child was stopped
+    Finished,      // the work returned 0
+    Failed,        // the work returned another number (its output says why)
+    Crashed,       // the child ended by a signal
+    TooQuiet,      // the child sent nothing for longer than the limit and was stopped
+    TooBig,        // the child took more memory than the limit and was stopped
+    TooMuchOutput, // the child sent more than the limit and was stopped
+    TooLong,       // the child used up its processor time
+    Refused,       // the receiver took no more (a broken answer, too many rows) and the child was stopped
+    NotStarted,    // no child could be started
+    Cancelled,     // the caller's wait asked to stop, and the child was stopped
 };
 
 // Takes the child's output as it arrives.

@@ -147,7 +147,7 @@ bool readReplyValue(const char*& at, const char* end, ReplyValueView& value)
         at += value.size;
         return true;
     }
-    return false;  // a tag the format does not know
+    return false; // a tag the format does not know
 }
 
 QVariant replyValueVariant(const ReplyValueView& value)
@@ -174,8 +174,7 @@ void appendReplyValue(QByteArray& out, const QVariant& value)
 
 // ---- In the child ------------------------------------------------------------------------------
 
-ReplyWriter::ReplyWriter(const platform::ChildSender& send)
-    : send_(send)
+ReplyWriter::ReplyWriter(const platform::ChildSender& send) : send_(send)
 {
     chunk_.reserve(kChunkBytes * 2);
 }
@@ -194,7 +193,7 @@ void ReplyWriter::open(ReplyFrame kind)
 {
     frameStart_ = chunk_.size();
     oversize_ = false;
-    chunk_.append(4, '\0');  // the length, set when the frame is closed
+    chunk_.append(4, '\0'); // the length, set when the frame is closed
     putByte(quint8(kind));
 }
 
@@ -348,8 +347,9 @@ int ReplyWriter::fail(const QString& message)
 
 bool ReplyWriter::flush()
 {
-    const bool ok = chunk_.empty() || send_(QByteArray::fromRawData(chunk_.data(), static_cast<qsizetype>(chunk_.size())));
-    chunk_.clear();  // the buffer stays for the next frames
+    const bool ok =
+        chunk_.empty() || send_(QByteArray::fromRawData(chunk_.data(), static_cast<qsizetype>(chunk_.size())));
+    chunk_.clear(); // the buffer stays for the next frames
     if (chunk_.capacity() > kLargestKeptChunk) {
         chunk_.shrink_to_fit();
         chunk_.reserve(kChunkBytes * 2);
@@ -362,10 +362,7 @@ bool ReplyWriter::flush()
 // Reads the parts of one frame; every read checks the bytes that are left first.
 class ReplyReader::Cursor {
 public:
-    Cursor(const char* at, qsizetype size)
-        : at_(at), end_(at + size)
-    {
-    }
+    Cursor(const char* at, qsizetype size) : at_(at), end_(at + size) { }
     qsizetype left() const { return end_ - at_; }
     bool atEnd() const { return at_ == end_; }
     bool byte(quint8& value)
@@ -408,8 +405,7 @@ private:
     const char* end_;
 };
 
-ReplyReader::ReplyReader(qsizetype mostRows, int64_t mostHeldBytes)
-    : mostRows_(mostRows), mostHeld_(mostHeldBytes)
+ReplyReader::ReplyReader(qsizetype mostRows, int64_t mostHeldBytes) : mostRows_(mostRows), mostHeld_(mostHeldBytes)
 {
 }
 
@@ -446,7 +442,7 @@ bool ReplyReader::stoppedAfter(qsizetype rest)
 bool ReplyReader::receive(const char* data, qsizetype size)
 {
     if (state_ != State::Open)
-        return size == 0 || broken();  // nothing may follow the end, a message or a fault
+        return size == 0 || broken(); // nothing may follow the end, a message or a fault
     while (size > 0) {
         if (!pending_.empty()) {
             // A frame begun in an earlier piece: its length first, then the rest of its bytes.
@@ -552,7 +548,7 @@ bool ReplyReader::readColumns(Cursor& in)
 bool ReplyReader::readRow(Cursor& in)
 {
     if (!columnsRead_)
-        return broken();  // no column list before it, or a catalog
+        return broken(); // no column list before it, or a catalog
     if (static_cast<qsizetype>(table_.rows.size()) >= mostRows_)
         return stopAs(State::TooManyRows);
     const size_t count = table_.columns.size();
@@ -618,8 +614,7 @@ bool ReplyReader::frame(const char* body, qsizetype size)
             return broken();
         state_ = State::Complete;
         return false;
-    default:
-        return broken();
+    default: return broken();
     }
     // Every frame holds exactly what its kind says.
     return in.atEnd() || broken();
@@ -649,8 +644,7 @@ QString replyLimitSentence(const ReplyReader& reply, bool query)
                + (query ? QStringLiteral(": ihr Ergebnis bräuchte im Programm mehr als %1 MB Speicher.")
                         : QStringLiteral(": das Ergebnis bräuchte im Programm mehr als %1 MB Speicher."))
                      .arg(childLimits().heldBytes >> 20);
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

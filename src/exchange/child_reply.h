@@ -110,7 +110,7 @@ private:
     const platform::ChildSender& send_;
     std::string chunk_;
     size_t frameStart_ = 0;
-    bool oversize_ = false;  // the open frame has grown beyond the limit
+    bool oversize_ = false; // the open frame has grown beyond the limit
     bool tooLarge_ = false;
     QStringEncoder utf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
@@ -119,13 +119,13 @@ private:
 class ReplyReader : public ChildReceiver {
 public:
     enum class State {
-        Open,         // more may come
-        Complete,     // the end frame came
-        Message,      // the child said why its work failed
-        Broken,       // the bytes are no answer of a sound child
-        TooManyRows,  // more rows than the caller takes
-        TooLarge,     // the child said a row was larger than a frame may be
-        HeldTooMuch,  // the answer would take more of the program's memory than its budget
+        Open,        // more may come
+        Complete,    // the end frame came
+        Message,     // the child said why its work failed
+        Broken,      // the bytes are no answer of a sound child
+        TooManyRows, // more rows than the caller takes
+        TooLarge,    // the child said a row was larger than a frame may be
+        HeldTooMuch, // the answer would take more of the program's memory than its budget
     };
     // At most `mostRows` rows are taken (the text imports' limit), and the values kept take at
     // most `mostHeldBytes` of the program's memory (by default ChildLimits::heldBytes).
@@ -160,9 +160,9 @@ private:
     int64_t held_ = 0;
     State state_ = State::Open;
     ChildPhase phase_ = ChildPhase::Starting;
-    std::string pending_;       // the beginning of a frame that arrived in pieces
-    bool headed_ = false;       // catalog or columns read
-    bool columnsRead_ = false;  // columns read: rows may follow
+    std::string pending_;      // the beginning of a frame that arrived in pieces
+    bool headed_ = false;      // catalog or columns read
+    bool columnsRead_ = false; // columns read: rows may follow
     QString message_;
     AccessCatalog catalog_;
     AccessTable table_;

@@ -66,12 +66,12 @@ std::optional<Huellkurve> HuellkurveWaehlen()
 
 const std::array<QString, 18>& dWertNamen()
 {
-    static const std::array<QString, 18> names{
-        QStringLiteral("D99"), QStringLiteral("D95"), QStringLiteral("D90"), QStringLiteral("D84"),
-        QStringLiteral("D80"), QStringLiteral("D75"), QStringLiteral("D60"), QStringLiteral("D50"),
-        QStringLiteral("D30"), QStringLiteral("D25"), QStringLiteral("D20"), QStringLiteral("D17"),
-        QStringLiteral("D16"), QStringLiteral("D10"), QStringLiteral("D5"),  QStringLiteral("D4"),
-        QStringLiteral("D3"),  QStringLiteral("D2")};
+    static const std::array<QString, 18> names{QStringLiteral("D99"), QStringLiteral("D95"), QStringLiteral("D90"),
+                                               QStringLiteral("D84"), QStringLiteral("D80"), QStringLiteral("D75"),
+                                               QStringLiteral("D60"), QStringLiteral("D50"), QStringLiteral("D30"),
+                                               QStringLiteral("D25"), QStringLiteral("D20"), QStringLiteral("D17"),
+                                               QStringLiteral("D16"), QStringLiteral("D10"), QStringLiteral("D5"),
+                                               QStringLiteral("D4"),  QStringLiteral("D3"),  QStringLiteral("D2")};
     return names;
 }
 

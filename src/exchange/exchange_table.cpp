@@ -46,8 +46,7 @@ worktable::FileExchange programFileExchange(int16_t code)
         };
         handlers.exportFile = TextdateiExportieren;
         break;
-    default:
-        break;
+    default: break;
     }
     return handlers;
 }

@@ -84,7 +84,8 @@ bool copyTableInto(sqlite3* raw, const QString& name, QString* error)
     QString definition, list;
     for (int c = 0; c < worktable::kColumnCount; ++c) {
         const QString separator = c ? QStringLiteral(", ") : QString();
-        definition += separator + worktable::quotedName(c) + QLatin1Char(' ') + worktable::sqlType(worktable::columns()[static_cast<size_t>(c)].type);
+        definition += separator + worktable::quotedName(c) + QLatin1Char(' ')
+                      + worktable::sqlType(worktable::columns()[static_cast<size_t>(c)].type);
         list += separator + worktable::quotedName(c);
     }
     if (!run(raw, QStringLiteral("CREATE TABLE main.%1 (%2)").arg(quoted(name), definition), {}, error)
@@ -125,7 +126,8 @@ bool writeTable(const QString& file, const QString& name, QString* error)
 // A new database holding the table, built in memory: its bytes, or empty after a failure.
 QByteArray newDatabaseBytes(const QString& name, QString* error)
 {
-    worktable::SqliteDatabase db = openDatabase(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    worktable::SqliteDatabase db =
+        openDatabase(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db || !copyTableInto(db.get(), name, error))
         return QByteArray();
     sqlite3_int64 size = 0;
@@ -174,7 +176,8 @@ bool ErgebnistabelleExportieren(const QString& path)
     const QString target = ergebnisDatenbankPfad(path);
     const QString name = ergebnistabellenName(platform::clock().now());
     auto failure = [&](const QString& reason) {
-        worktable::showError(QStringLiteral("Die Ergebnistabelle kann nicht angelegt werden:") + kCR + target + kCR + reason);
+        worktable::showError(QStringLiteral("Die Ergebnistabelle kann nicht angelegt werden:") + kCR + target + kCR
+                             + reason);
         return false;
     };
 

@@ -195,10 +195,7 @@ constexpr ByteTable kBytes;
 // The line splitter over the bytes; one object per split.
 class Splitter {
 public:
-    explicit Splitter(QByteArrayView bytes)
-        : data_(bytes.data()), n_(bytes.size())
-    {
-    }
+    explicit Splitter(QByteArrayView bytes) : data_(bytes.data()), n_(bytes.size()) { }
 
     // Reads the line that begins at `start` into `line`; returns the offset after its line end.
     qsizetype csvLine(qsizetype start, RawLine& line)
@@ -456,8 +453,7 @@ QString singleLineText(const QString& text)
     return out;
 }
 
-ImportProgress::ImportProgress(bool shown, qint64 bytes)
-    : shown_(shown), bytes_(bytes)
+ImportProgress::ImportProgress(bool shown, qint64 bytes) : shown_(shown), bytes_(bytes)
 {
     if (!shown_)
         return;
@@ -515,16 +511,19 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
 
     platform::RegularFileReader reader;
     if (!reader.open(path)) {
-        worktable::showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR + reader.errorString());
+        worktable::showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR
+                             + reader.errorString());
         return result;
     }
     if (reader.size() > kMaxImportBytes) {
-        worktable::showError(nothingRead(path, QStringLiteral("Die Datei ist für den Import zu groß (mehr als 1 GB):")));
+        worktable::showError(
+            nothingRead(path, QStringLiteral("Die Datei ist für den Import zu groß (mehr als 1 GB):")));
         return result;
     }
     QByteArray bytes(static_cast<qsizetype>(reader.size()), Qt::Uninitialized);
     if (!reader.readAt(0, bytes.data(), bytes.size())) {
-        worktable::showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR + reader.errorString());
+        worktable::showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR
+                             + reader.errorString());
         return result;
     }
     reader.close();
@@ -532,7 +531,8 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
     QByteArray text;
     bool utf8Marked = false;
     if (!exchangeText(bytes, text, utf8Marked)) {
-        worktable::showError(nothingRead(path, QStringLiteral("Die Datei ist keine Textdatei in UTF-8, UTF-16 oder Windows-1252:")));
+        worktable::showError(
+            nothingRead(path, QStringLiteral("Die Datei ist keine Textdatei in UTF-8, UTF-16 oder Windows-1252:")));
         return result;
     }
     bytes = QByteArray();
@@ -559,7 +559,8 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
         return result;
     }
     if (!split) {
-        worktable::showError(nothingRead(path, QStringLiteral("Die Datei hat für den Import zu viele Zeilen (mehr als 1.000.000):")));
+        worktable::showError(
+            nothingRead(path, QStringLiteral("Die Datei hat für den Import zu viele Zeilen (mehr als 1.000.000):")));
         return result;
     }
 
@@ -571,7 +572,8 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
     // written.
     records::RecordFile::Batch batch(ziel, first - 1 + count);
     const auto failed = [&](int32_t number) {
-        worktable::showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(number));
+        worktable::showError(
+            QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(number));
         result.lastNumber = number - 1;
         return result;
     };
@@ -584,8 +586,8 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
                 result.lastNumber = ziel.failedWrite() - 1;
             return result;
         }
-        const TextEncoding encoding = (allUtf8 || isUtf8BeyondAscii(line.line)) ? TextEncoding::Utf8
-                                                                               : TextEncoding::Windows1252;
+        const TextEncoding encoding =
+            (allUtf8 || isUtf8BeyondAscii(line.line)) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
         SampleFields fields;
         fields.name1 = decode(fieldText(line.fields[0], format), encoding);
         fields.name2 = decode(fieldText(line.fields[1], format), encoding);

@@ -135,7 +135,7 @@ private:
     bool step(double share, const QString& label);
     bool shown_;
     qint64 bytes_;
-    qint64 startMs_ = 0;  // when reading began, on the program's steady clock
+    qint64 startMs_ = 0; // when reading began, on the program's steady clock
 };
 
 // Files larger than this show the progress window with its cancel button while they are read.
@@ -149,8 +149,8 @@ inline constexpr qint64 kProgressImportBytes = qint64(4) << 20;
 // (exchangeText), that is larger than 1 GB or has more than 1,000,000 lines writes nothing;
 // this, and a record that cannot be written (which ends the import), is said once in a message
 // box. The records are written in blocks of 64 (records::RecordFile::Batch); when a block cannot
-// be written, the message names its first record and lastNumber is the record before it. A file over kProgressImportBytes shows the progress window; its cancel button stops the
-// import without a message (cancelled).
+// be written, the message names its first record and lastNumber is the record before it. A file over
+// kProgressImportBytes shows the progress window; its cancel button stops the import without a message (cancelled).
 SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32_t first, ExchangeFormat format);
 
 } // namespace exchange

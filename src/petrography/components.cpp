@@ -9,19 +9,19 @@ namespace {
 // Index 0 is the entry for every index outside 1..10.
 constexpr std::array<Komponente, AnzahlKomponenten + 1> kKomponenten{{
     {0, 0, -1, 0},
-    {SlotFineStones, SlotFineStonesSec, 0, 2},      // 1 stones: fX / fx
-    {SlotCoarseGravel, SlotCoarseGravelSec, 1, 2},  // 2 gG / gg
-    {SlotMediumGravel, SlotMediumGravelSec, 2, 2},  // 3 mG / mg
-    {SlotFineGravel, SlotFineGravelSec, 3, 2},      // 4 fG / fg
-    {SlotCoarseSand, SlotCoarseSandSec, 4, 2},      // 5 gS / gs
-    {SlotMediumSand, SlotMediumSandSec, 5, 2},      // 6 mS / ms
-    {SlotFineSand, SlotFineSandSec, 6, 2},          // 7 fS / fs
-    {0, SlotFinestSandSec, -1, 2},                  // 8 finest sand: ffs, no class
-    {SlotSilt, SlotSiltSec, 7, 3},                  // 9 U / u
-    {SlotClay, SlotClaySec, 8, 3},                  // 10 T / t
+    {SlotFineStones, SlotFineStonesSec, 0, 2},     // 1 stones: fX / fx
+    {SlotCoarseGravel, SlotCoarseGravelSec, 1, 2}, // 2 gG / gg
+    {SlotMediumGravel, SlotMediumGravelSec, 2, 2}, // 3 mG / mg
+    {SlotFineGravel, SlotFineGravelSec, 3, 2},     // 4 fG / fg
+    {SlotCoarseSand, SlotCoarseSandSec, 4, 2},     // 5 gS / gs
+    {SlotMediumSand, SlotMediumSandSec, 5, 2},     // 6 mS / ms
+    {SlotFineSand, SlotFineSandSec, 6, 2},         // 7 fS / fs
+    {0, SlotFinestSandSec, -1, 2},                 // 8 finest sand: ffs, no class
+    {SlotSilt, SlotSiltSec, 7, 3},                 // 9 U / u
+    {SlotClay, SlotClaySec, 8, 3},                 // 10 T / t
 }};
 
-}  // namespace
+} // namespace
 
 const Komponente& komponente(int index)
 {
@@ -60,4 +60,4 @@ void hauptkomponenteAnfuegen(QString& liste, const QString& symbol, bool ersteHa
         liste = liste + QLatin1Char(',') + symbol;
 }
 
-}  // namespace petrography
+} // namespace petrography

@@ -16,26 +16,26 @@
 namespace petrography {
 
 // KomponentenIndex: the components numbered from coarse to fine.
-constexpr std::int16_t KomponenteSteine = 1;      // stones, 63 to 100 mm
-constexpr std::int16_t KomponenteGrobkies = 2;    // coarse gravel
-constexpr std::int16_t KomponenteMittelkies = 3;  // medium gravel
-constexpr std::int16_t KomponenteFeinkies = 4;    // fine gravel
-constexpr std::int16_t KomponenteGrobsand = 5;    // coarse sand
-constexpr std::int16_t KomponenteMittelsand = 6;  // medium sand
-constexpr std::int16_t KomponenteFeinsand = 7;    // fine sand
-constexpr std::int16_t KomponenteFeinstsand = 8;  // finest sand (secondary only, no class)
-constexpr std::int16_t KomponenteSchluff = 9;     // silt
-constexpr std::int16_t KomponenteTon = 10;        // clay
+constexpr std::int16_t KomponenteSteine = 1;     // stones, 63 to 100 mm
+constexpr std::int16_t KomponenteGrobkies = 2;   // coarse gravel
+constexpr std::int16_t KomponenteMittelkies = 3; // medium gravel
+constexpr std::int16_t KomponenteFeinkies = 4;   // fine gravel
+constexpr std::int16_t KomponenteGrobsand = 5;   // coarse sand
+constexpr std::int16_t KomponenteMittelsand = 6; // medium sand
+constexpr std::int16_t KomponenteFeinsand = 7;   // fine sand
+constexpr std::int16_t KomponenteFeinstsand = 8; // finest sand (secondary only, no class)
+constexpr std::int16_t KomponenteSchluff = 9;    // silt
+constexpr std::int16_t KomponenteTon = 10;       // clay
 
 // Grain-size classes of a record: stones, gG, mG, fG, gS, mS, fS, U, T (positions 0..8).
 constexpr int AnzahlKlassen = 9;
 
 // What one component index stands for.
 struct Komponente {
-    int hauptSlot;  // slot of its main-component symbol; 0 = none (finest sand)
-    int nebenSlot;  // slot of its secondary symbol
-    int klasse;     // position 0..8 of its grain-size class; -1 = none (finest sand)
-    int blanks;     // blanks after the symbol in an entry of NebenkomponentenListe
+    int hauptSlot; // slot of its main-component symbol; 0 = none (finest sand)
+    int nebenSlot; // slot of its secondary symbol
+    int klasse;    // position 0..8 of its grain-size class; -1 = none (finest sand)
+    int blanks;    // blanks after the symbol in an entry of NebenkomponentenListe
 };
 
 // The component with index 1..10. Any other index gives an entry without slots
@@ -58,4 +58,4 @@ QString nebenkomponentenEintrag(const QString& grade, const QString& symbol, int
 // ("A,,B" for two).
 void hauptkomponenteAnfuegen(QString& liste, const QString& symbol, bool ersteHauptkomponente);
 
-}  // namespace petrography
+} // namespace petrography

@@ -25,4 +25,4 @@ void DatensaetzeVollstaendigBerechnen(std::int32_t first, std::int32_t last,
     calc::BerechneDatensaetze(first, last);
 }
 
-}  // namespace petrography
+} // namespace petrography

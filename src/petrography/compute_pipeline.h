@@ -11,9 +11,9 @@ namespace petrography {
 
 // The stages in their order, as the hook of DatensaetzeVollstaendigBerechnen names them.
 enum class Rechenstufe {
-    Vorbehandlung,            // pre-treatment of the descriptions
-    Komponentenerkennung,     // component recognition and description from class fractions
-    Berechnung,               // the calculation with its own progress window
+    Vorbehandlung,        // pre-treatment of the descriptions
+    Komponentenerkennung, // component recognition and description from class fractions
+    Berechnung,           // the calculation with its own progress window
 };
 
 // Computes records first to last of the work file from their descriptions or measured class
@@ -35,4 +35,4 @@ enum class Rechenstufe {
 void DatensaetzeVollstaendigBerechnen(std::int32_t first, std::int32_t last,
                                       const std::function<void(Rechenstufe)>& beforeStage = {});
 
-}  // namespace petrography
+} // namespace petrography

@@ -90,7 +90,7 @@ QString inDin4022Symbole(const QString& liste, std::int16_t key)
     return teile.join(QLatin1Char(','));
 }
 
-}  // namespace
+} // namespace
 
 QString PetrographieNachDIN14688(const QString& liste, std::int16_t key)
 {
@@ -145,4 +145,4 @@ QString PetrographieNachDIN14688(const QString& liste, std::int16_t key)
     return ergebnis;
 }
 
-}  // namespace petrography
+} // namespace petrography

@@ -21,7 +21,6 @@ namespace petrography {
 // `key` is the notation the list is written in: keys 1, 3 and 7 (DIN 4022 symbols) are
 // converted by the DIN 4022 rules; key 2 is already in English symbols, which pass unchanged;
 // the symbols of keys 4 and 5 are first read as the DIN 4022 symbol of the same slot.
-QString PetrographieNachDIN14688(const QString& liste,
-                                 std::int16_t key = SchluesselSymbolGeologie);
+QString PetrographieNachDIN14688(const QString& liste, std::int16_t key = SchluesselSymbolGeologie);
 
-}  // namespace petrography
+} // namespace petrography

@@ -19,8 +19,7 @@ float aufHundertstelRunden(float x)
     return static_cast<float>(hundertstel / 100.0);
 }
 
-float klassenanteil(const Komponententabelle& hk, const Komponententabelle& nk, int klasse,
-                    int v)
+float klassenanteil(const Komponententabelle& hk, const Komponententabelle& nk, int klasse, int v)
 {
     const int k = komponenteDerKlasse(klasse);
     if (k == 0 || v < VarianteUG || v > VarianteOG)
@@ -46,4 +45,4 @@ void KomponentenInFraktionen(records::ProbenDatensatz& datensatz)
     fraktionenSchreiben(z.AnteileHK, z.AnteileNK, datensatz);
 }
 
-}  // namespace petrography
+} // namespace petrography

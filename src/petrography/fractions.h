@@ -21,8 +21,7 @@ float aufHundertstelRunden(float x);
 // Class fraction (%) of the class at position 0..8 (stones, gG, mG, fG, gS, mS, fS, U, T) in
 // estimate v (1..3): main plus secondary share of its component, rounded to two decimals.
 // The finest sand (component 8) feeds no class.
-float klassenanteil(const Komponententabelle& hk, const Komponententabelle& nk, int klasse,
-                    int v);
+float klassenanteil(const Komponententabelle& hk, const Komponententabelle& nk, int klasse, int v);
 
 // Writes all 27 class fractions of the three estimates from the given tables into the record.
 void fraktionenSchreiben(const Komponententabelle& hk, const Komponententabelle& nk,
@@ -31,4 +30,4 @@ void fraktionenSchreiben(const Komponententabelle& hk, const Komponententabelle&
 // The same from the tables of the petrography state.
 void KomponentenInFraktionen(records::ProbenDatensatz& datensatz);
 
-}  // namespace petrography
+} // namespace petrography

@@ -29,7 +29,7 @@ QString nebenSymbol(int index)
         .leftJustified(kNebenSymbolBreite, QLatin1Char(' '));
 }
 
-}  // namespace
+} // namespace
 
 int gradDerFraktion(float x)
 {
@@ -122,4 +122,4 @@ void PetrographieAusKornverteilung(std::int32_t erster, std::int32_t letzter)
     }
 }
 
-}  // namespace petrography
+} // namespace petrography

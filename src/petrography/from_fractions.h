@@ -35,4 +35,4 @@ bool beschreibungAusFraktionen(records::ProbenDatensatz& datensatz);
 // into the record buffer and writing back those of data kind 2. Nothing when erster > letzter.
 void PetrographieAusKornverteilung(std::int32_t erster, std::int32_t letzter);
 
-}  // namespace petrography
+} // namespace petrography

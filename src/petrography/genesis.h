@@ -17,4 +17,4 @@ const QStringList& GeneseCodes();
 // (the caller passes the still empty remarks of the record).
 void GeneseEntfernen(QString& text, QString& remarks);
 
-}  // namespace petrography
+} // namespace petrography

@@ -23,17 +23,21 @@ void SchluesselPruefen(std::int16_t& key, QString& remarks, const QString& descr
     QString remark;
     switch (settings::GewaehlterSchluessel()) {
     case SchluesselDin4022:
-        remark = alone ? QStringLiteral("Fehlerhafte Konvertierung von DIN 4022-1 zu Symbolschl\u00fcssel ber\u00fccksichtigt")
-                       : QStringLiteral("Fehlerhafte Konvertierung von DIN 4022-1 zum Symbolschl\u00fcssel ber\u00fccksichtigt");
+        remark =
+            alone
+                ? QStringLiteral("Fehlerhafte Konvertierung von DIN 4022-1 zu Symbolschl\u00fcssel ber\u00fccksichtigt")
+                : QStringLiteral(
+                    "Fehlerhafte Konvertierung von DIN 4022-1 zum Symbolschl\u00fcssel ber\u00fccksichtigt");
         break;
     case SchluesselTgl24408:
-        remark = alone ? QStringLiteral("Fehlerhafte Konvertierung von TGL 24408/05 zu Symbolschl\u00fcssel ber\u00fccksichtigt")
-                       : QStringLiteral("Fehlerhafte Konvertierung von TGL 24408/05 zum Symbolschl\u00fcssel ber\u00fccksichtigt");
+        remark = alone ? QStringLiteral(
+                     "Fehlerhafte Konvertierung von TGL 24408/05 zu Symbolschl\u00fcssel ber\u00fccksichtigt")
+                       : QStringLiteral(
+                           "Fehlerhafte Konvertierung von TGL 24408/05 zum Symbolschl\u00fcssel ber\u00fccksichtigt");
         break;
-    default:
-        return;
+    default: return;
     }
     remarks = calc::prependRemark(remark, remarks);
 }
 
-}  // namespace petrography
+} // namespace petrography

@@ -15,4 +15,4 @@ namespace petrography {
 // the description is only read. Never changes anything else.
 void SchluesselPruefen(std::int16_t& key, QString& remarks, const QString& description);
 
-}  // namespace petrography
+} // namespace petrography

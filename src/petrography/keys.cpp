@@ -9,56 +9,56 @@ namespace {
 // Symbols per slot (index 0 unused). Keys 1, 3 and 7 share the DIN 4022 column;
 // keys 2, 4 and 5 have no symbol for slot 22 (finest sand), marked by nullptr.
 struct SymbolRow {
-    const char* din4022;   // keys 1, 3, 7
-    const char* iso14688;  // key 2
-    const char* tgl24408;  // key 4
-    const char* tgl23984;  // key 5
+    const char* din4022;  // keys 1, 3, 7
+    const char* iso14688; // key 2
+    const char* tgl24408; // key 4
+    const char* tgl23984; // key 5
 };
 
 constexpr std::array<SymbolRow, AnzahlSymbole + 1> kSchluesselSymbole = {{
-    {nullptr, nullptr, nullptr, nullptr},  // slot 0 is not used
-    {"T", "Cl", "T", "T"},                 // 1 clay
-    {"fU", "FSi", "UF", "FSu"},            // 2 fine silt
-    {"mU", "MSi", "UM", "MSu"},            // 3 medium silt
-    {"gU", "CSi", "UG", "GSu"},            // 4 coarse silt
-    {"U", "Si", "U", "Su"},                // 5 silt
-    {"fS", "FSa", "SF", "Fs"},             // 6 fine sand
-    {"mS", "MSa", "SM", "Ms"},             // 7 medium sand
-    {"gS", "CSa", "SG", "Gs"},             // 8 coarse sand
-    {"S", "Sa", "S", "S"},                 // 9 sand, undifferentiated
-    {"fG", "FGr", "KF", "Fki"},            // 10 fine gravel
-    {"mG", "MGr", "KM", "Mki"},            // 11 medium gravel
-    {"gG", "CGr", "KG", "Gki"},            // 12 coarse gravel
-    {"G", "Gr", "K", "Ki"},                // 13 gravel, undifferentiated
-    {"fX", "FCo", "EF", "Fst"},            // 14 stones 63 to 100 mm
-    {"X", "Co", "E", "St"},                // 15 stones, undifferentiated
-    {"t", "cl", "T", "t"},                 // 16 clayey
-    {"fu", "fsi", "UF", "fsu"},            // 17 fine-silty
-    {"mu", "msi", "UM", "msu"},            // 18 medium-silty
-    {"gu", "csi", "UG", "gsu"},            // 19 coarse-silty
-    {"u", "si", "U", "su"},                // 20 silty
-    {"fs", "fsa", "SF", "fs"},             // 21 fine-sandy
-    {"ffs", nullptr, nullptr, nullptr},    // 22 finest-sandy
-    {"ms", "msa", "SM", "ms"},             // 23 medium-sandy
-    {"gs", "csa", "SG", "gs"},             // 24 coarse-sandy
-    {"s", "sa", "S", "s"},                 // 25 sandy, undifferentiated
-    {"fg", "fgr", "KF", "fki"},            // 26 fine-gravelly
-    {"mg", "mgr", "KM", "mki"},            // 27 medium-gravelly
-    {"gg", "cgr", "KG", "gki"},            // 28 coarse-gravelly
-    {"g", "gr", "K", "ki"},                // 29 gravelly, undifferentiated
-    {"fx", "fco", "EF", "fst"},            // 30 stony 63 to 100 mm
-    {"x", "co", "E", "st"},                // 31 stony, undifferentiated
+    {nullptr, nullptr, nullptr, nullptr}, // slot 0 is not used
+    {"T", "Cl", "T", "T"},                // 1 clay
+    {"fU", "FSi", "UF", "FSu"},           // 2 fine silt
+    {"mU", "MSi", "UM", "MSu"},           // 3 medium silt
+    {"gU", "CSi", "UG", "GSu"},           // 4 coarse silt
+    {"U", "Si", "U", "Su"},               // 5 silt
+    {"fS", "FSa", "SF", "Fs"},            // 6 fine sand
+    {"mS", "MSa", "SM", "Ms"},            // 7 medium sand
+    {"gS", "CSa", "SG", "Gs"},            // 8 coarse sand
+    {"S", "Sa", "S", "S"},                // 9 sand, undifferentiated
+    {"fG", "FGr", "KF", "Fki"},           // 10 fine gravel
+    {"mG", "MGr", "KM", "Mki"},           // 11 medium gravel
+    {"gG", "CGr", "KG", "Gki"},           // 12 coarse gravel
+    {"G", "Gr", "K", "Ki"},               // 13 gravel, undifferentiated
+    {"fX", "FCo", "EF", "Fst"},           // 14 stones 63 to 100 mm
+    {"X", "Co", "E", "St"},               // 15 stones, undifferentiated
+    {"t", "cl", "T", "t"},                // 16 clayey
+    {"fu", "fsi", "UF", "fsu"},           // 17 fine-silty
+    {"mu", "msi", "UM", "msu"},           // 18 medium-silty
+    {"gu", "csi", "UG", "gsu"},           // 19 coarse-silty
+    {"u", "si", "U", "su"},               // 20 silty
+    {"fs", "fsa", "SF", "fs"},            // 21 fine-sandy
+    {"ffs", nullptr, nullptr, nullptr},   // 22 finest-sandy
+    {"ms", "msa", "SM", "ms"},            // 23 medium-sandy
+    {"gs", "csa", "SG", "gs"},            // 24 coarse-sandy
+    {"s", "sa", "S", "s"},                // 25 sandy, undifferentiated
+    {"fg", "fgr", "KF", "fki"},           // 26 fine-gravelly
+    {"mg", "mgr", "KM", "mki"},           // 27 medium-gravelly
+    {"gg", "cgr", "KG", "gki"},           // 28 coarse-gravelly
+    {"g", "gr", "K", "ki"},               // 29 gravelly, undifferentiated
+    {"fx", "fco", "EF", "fst"},           // 30 stony 63 to 100 mm
+    {"x", "co", "E", "st"},               // 31 stony, undifferentiated
 }};
 
 // Marks of the qualifier grades 1..5 for keys 1..5 (index 0 unused).
 // Keys 2 and 3 share one row; key 7 keeps whatever marks are in force.
 constexpr std::array<std::array<const char*, 6>, 6> kSchluesselZusatzzeichen = {{
-    {"", "", "", "", "", ""},           // no key 0
-    {"", "1", "2", "3", "4", "5"},      // key 1
-    {"", "", "'", "", "*", ""},         // key 2
-    {"", "", "'", "", "*", ""},         // key 3
-    {"", "", ")", "(", "!", ""},        // key 4
-    {"", "''", "'", "", "-", "="},      // key 5
+    {"", "", "", "", "", ""},      // no key 0
+    {"", "1", "2", "3", "4", "5"}, // key 1
+    {"", "", "'", "", "*", ""},    // key 2
+    {"", "", "'", "", "*", ""},    // key 3
+    {"", "", ")", "(", "!", ""},   // key 4
+    {"", "''", "'", "", "-", "="}, // key 5
 }};
 
 bool isLoadableKey(std::int16_t key)
@@ -66,7 +66,7 @@ bool isLoadableKey(std::int16_t key)
     return (key >= 1 && key <= 5) || key == SchluesselProzente;
 }
 
-}  // namespace
+} // namespace
 
 Petrographiezustand& zustand()
 {
@@ -96,7 +96,7 @@ QString SchluesselSymbol(std::int16_t key, int slot)
     case SchluesselDin14688: text = row.iso14688; break;
     case SchluesselTgl24408: text = row.tgl24408; break;
     case SchluesselTgl23984: text = row.tgl23984; break;
-    default: text = row.din4022; break;  // keys 1, 3 and 7
+    default: text = row.din4022; break; // keys 1, 3 and 7
     }
     return text ? QString::fromLatin1(text) : QString();
 }
@@ -177,11 +177,9 @@ QString key2Trennen(const QString& text, QStringView symbolStarts)
         t = replaceEvery(t, QString(c), comma + c);
     t = replaceEvery(t, QStringLiteral("*"), QStringLiteral("*,"));
     t = replaceEvery(t, QStringLiteral("'"), QStringLiteral("',"));
-    if (!t.contains(QLatin1String("FS")) && !t.contains(QLatin1String("MS"))
-        && !t.contains(QLatin1String("CS")))
+    if (!t.contains(QLatin1String("FS")) && !t.contains(QLatin1String("MS")) && !t.contains(QLatin1String("CS")))
         t = replaceEvery(t, QStringLiteral("S"), QStringLiteral(",S"));
-    if (!t.contains(QLatin1String("FGr")) && !t.contains(QLatin1String("MGr"))
-        && !t.contains(QLatin1String("CGr")))
+    if (!t.contains(QLatin1String("FGr")) && !t.contains(QLatin1String("MGr")) && !t.contains(QLatin1String("CGr")))
         t = replaceEvery(t, QStringLiteral("Gr"), QStringLiteral(",Gr"));
     t.prepend(comma);
     while (t.contains(QLatin1String(",,")))
@@ -217,4 +215,4 @@ void BeschreibungsSchluesselLaden(std::int16_t& key)
     }
 }
 
-}  // namespace petrography
+} // namespace petrography

@@ -15,12 +15,12 @@
 namespace petrography {
 
 // Key numbers as stored and passed around (there is no key 6).
-constexpr std::int16_t SchluesselSymbolGeologie = 1;  // symbol key of DIN 4022 (SEP)
-constexpr std::int16_t SchluesselDin14688 = 2;        // English symbols of DIN EN ISO 14688-1
-constexpr std::int16_t SchluesselDin4022 = 3;         // DIN 4022-1 / DIN 4023
+constexpr std::int16_t SchluesselSymbolGeologie = 1; // symbol key of DIN 4022 (SEP)
+constexpr std::int16_t SchluesselDin14688 = 2;       // English symbols of DIN EN ISO 14688-1
+constexpr std::int16_t SchluesselDin4022 = 3;        // DIN 4022-1 / DIN 4023
 constexpr std::int16_t SchluesselTgl24408 = 4;
 constexpr std::int16_t SchluesselTgl23984 = 5;
-constexpr std::int16_t SchluesselProzente = 7;        // DIN 4022 symbols with percentages
+constexpr std::int16_t SchluesselProzente = 7; // DIN 4022 symbols with percentages
 
 // Number of symbol slots; slots are numbered 1 to 31 (1-15 main, 16-31 secondary components).
 constexpr int AnzahlSymbole = 31;
@@ -29,37 +29,37 @@ constexpr int ErsterNebenSlot = 16;
 // Slot numbers of the symbol table, named by the fraction they hold.
 // The key-1 symbol is given in the comment.
 enum Slot : int {
-    SlotClay = 1,               // T
-    SlotFineSilt = 2,           // fU
-    SlotMediumSilt = 3,         // mU
-    SlotCoarseSilt = 4,         // gU
-    SlotSilt = 5,               // U
-    SlotFineSand = 6,           // fS
-    SlotMediumSand = 7,         // mS
-    SlotCoarseSand = 8,         // gS
-    SlotSand = 9,               // S
-    SlotFineGravel = 10,        // fG
-    SlotMediumGravel = 11,      // mG
-    SlotCoarseGravel = 12,      // gG
-    SlotGravel = 13,            // G
-    SlotFineStones = 14,        // fX (stones of the class 63 to 100 mm)
-    SlotStones = 15,            // X
-    SlotClaySec = 16,           // t
-    SlotFineSiltSec = 17,       // fu
-    SlotMediumSiltSec = 18,     // mu
-    SlotCoarseSiltSec = 19,     // gu
-    SlotSiltSec = 20,           // u
-    SlotFineSandSec = 21,       // fs
-    SlotFinestSandSec = 22,     // ffs (keys 1, 3 and 7 only)
-    SlotMediumSandSec = 23,     // ms
-    SlotCoarseSandSec = 24,     // gs
-    SlotSandSec = 25,           // s
-    SlotFineGravelSec = 26,     // fg
-    SlotMediumGravelSec = 27,   // mg
-    SlotCoarseGravelSec = 28,   // gg
-    SlotGravelSec = 29,         // g
-    SlotFineStonesSec = 30,     // fx
-    SlotStonesSec = 31,         // x
+    SlotClay = 1,             // T
+    SlotFineSilt = 2,         // fU
+    SlotMediumSilt = 3,       // mU
+    SlotCoarseSilt = 4,       // gU
+    SlotSilt = 5,             // U
+    SlotFineSand = 6,         // fS
+    SlotMediumSand = 7,       // mS
+    SlotCoarseSand = 8,       // gS
+    SlotSand = 9,             // S
+    SlotFineGravel = 10,      // fG
+    SlotMediumGravel = 11,    // mG
+    SlotCoarseGravel = 12,    // gG
+    SlotGravel = 13,          // G
+    SlotFineStones = 14,      // fX (stones of the class 63 to 100 mm)
+    SlotStones = 15,          // X
+    SlotClaySec = 16,         // t
+    SlotFineSiltSec = 17,     // fu
+    SlotMediumSiltSec = 18,   // mu
+    SlotCoarseSiltSec = 19,   // gu
+    SlotSiltSec = 20,         // u
+    SlotFineSandSec = 21,     // fs
+    SlotFinestSandSec = 22,   // ffs (keys 1, 3 and 7 only)
+    SlotMediumSandSec = 23,   // ms
+    SlotCoarseSandSec = 24,   // gs
+    SlotSandSec = 25,         // s
+    SlotFineGravelSec = 26,   // fg
+    SlotMediumGravelSec = 27, // mg
+    SlotCoarseGravelSec = 28, // gg
+    SlotGravelSec = 29,       // g
+    SlotFineStonesSec = 30,   // fx
+    SlotStonesSec = 31,       // x
 };
 
 // Component numbering of the component tables, coarse to fine (0 unused).
@@ -79,8 +79,8 @@ struct Petrographiezustand {
     std::array<QString, AnzahlSymbole + 1> KomponentenSymbole;
 
     // Component tables and lists of the record worked on last.
-    Komponententabelle AnteileHK{};  // main components, %
-    Komponententabelle AnteileNK{};  // secondary components, %
+    Komponententabelle AnteileHK{}; // main components, %
+    Komponententabelle AnteileNK{}; // secondary components, %
     QString HauptkomponentenListe;
     QString NebenkomponentenListe;
 };
@@ -139,4 +139,4 @@ QString key2Trennen(const QString& text, QStringView symbolStarts);
 // five qualifier marks into the settings. Key 7 leaves the marks as they are.
 void BeschreibungsSchluesselLaden(std::int16_t& key);
 
-}  // namespace petrography
+} // namespace petrography

@@ -28,9 +28,8 @@ const QString kSeparators = QStringLiteral(";-_/,.:()[]{}\\");
 // Annotations the component recognition cannot read (lag = layer, ls = lens, fX = stones of
 // 63 to 100 mm), removed in this order.
 const std::array<const char*, 18> kAnnotations = {
-    "lag(U)",    "lag(T)",    "lag(S)",    "lag(G)", "lag(U,voe)", "lag(T,voe)",
-    "lag(S,voe)", "lag(G,voe)", "ls(T,voe)", "ls(T)",  "ls(U,voe)",  "ls(U)",
-    "ls(S,voe)", "ls(S)",     "ls(G,voe)", "ls(G)",  "fX",         "fx",
+    "lag(U)", "lag(T)",    "lag(S)", "lag(G)",    "lag(U,voe)", "lag(T,voe)", "lag(S,voe)", "lag(G,voe)", "ls(T,voe)",
+    "ls(T)",  "ls(U,voe)", "ls(U)",  "ls(S,voe)", "ls(S)",      "ls(G,voe)",  "ls(G)",      "fX",         "fx",
 };
 
 const QString kKeyWarning = QStringLiteral("Vermutlich falscher Beschreibungsschl\u00fcssel gew\u00e4hlt");
@@ -121,9 +120,8 @@ QString rebuildSymbolKey(const QString& working, bool semicolonRule)
 QString secondarySymbolList()
 {
     static constexpr std::array<int, 12> kSecondarySlots = {
-        SlotStonesSec,       SlotGravelSec,     SlotCoarseGravelSec, SlotMediumGravelSec,
-        SlotFineGravelSec,   SlotSandSec,       SlotCoarseSandSec,   SlotMediumSandSec,
-        SlotFineSandSec,     SlotFinestSandSec, SlotSiltSec,         SlotClaySec,
+        SlotStonesSec,     SlotGravelSec,     SlotCoarseGravelSec, SlotMediumGravelSec, SlotFineGravelSec, SlotSandSec,
+        SlotCoarseSandSec, SlotMediumSandSec, SlotFineSandSec,     SlotFinestSandSec,   SlotSiltSec,       SlotClaySec,
     };
     QString list;
     for (int slot : kSecondarySlots)
@@ -137,7 +135,7 @@ void upperCaseLeadingSecondary(QString& text)
 {
     const qsizetype comma = text.indexOf(kComma);
     if (comma <= 0)
-        return;  // no comma, or nothing before it
+        return; // no comma, or nothing before it
     const QString piece = text.left(comma + 1);
     if (!secondarySymbolList().contains(piece))
         return;
@@ -146,7 +144,7 @@ void upperCaseLeadingSecondary(QString& text)
         text[comma - 1] = QChar(c.unicode() - 32);
 }
 
-}  // namespace
+} // namespace
 
 QString collapseRepeatedKeyWarning(const QString& remarks)
 {
@@ -185,15 +183,9 @@ PretreatedDescription pretreatDescription(const QString& description, std::int16
         working.remove(QLatin1Char('.'));
 
         switch (key) {
-        case SchluesselDin14688:
-            result = key2Trennen(working, u"FMC");
-            break;
-        case SchluesselSymbolGeologie:
-            result = rebuildSymbolKey(working, isOn(e.SemikolonEndeHauptkomponenten));
-            break;
-        default:
-            result = working;
-            break;
+        case SchluesselDin14688: result = key2Trennen(working, u"FMC"); break;
+        case SchluesselSymbolGeologie: result = rebuildSymbolKey(working, isOn(e.SemikolonEndeHauptkomponenten)); break;
+        default: result = working; break;
         }
 
         if (!result.isEmpty()) {
@@ -274,4 +266,4 @@ void VorbehandlungPetrographie(std::int32_t first, std::int32_t last)
     }
 }
 
-}  // namespace petrography
+} // namespace petrography

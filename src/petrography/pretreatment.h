@@ -14,8 +14,8 @@ namespace petrography {
 // The pre-treated description and the remarks of one description, each at most
 // 255 characters (what a record text holds).
 struct PretreatedDescription {
-    QString text;     // goes to Vorbehandlung
-    QString remarks;  // goes to Programmhinweis (always empty for key 7)
+    QString text;    // goes to Vorbehandlung
+    QString remarks; // goes to Programmhinweis (always empty for key 7)
 };
 
 // Cleans and converts one description written in the given active key (1 to 5 or 7, as
@@ -40,4 +40,4 @@ QString collapseRepeatedKeyWarning(const QString& remarks);
 // work file never gains or loses a record here. Shows no window and no message.
 void VorbehandlungPetrographie(std::int32_t first, std::int32_t last);
 
-}  // namespace petrography
+} // namespace petrography

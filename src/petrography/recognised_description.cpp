@@ -30,20 +30,18 @@ QString gradZeichen(std::int16_t key, int grad)
     static const char* const key3[] = {"1", "'", "", "*", "5"};
     static const char* const key4[] = {"1", ")", "(", "!", "5"};
     static const char* const key5[] = {"''", "'", "", "-", "="};
-    const char* const* tabelle = key == SchluesselDin4022    ? key3
-                                 : key == SchluesselTgl24408 ? key4
-                                                             : key5;
+    const char* const* tabelle = key == SchluesselDin4022 ? key3 : key == SchluesselTgl24408 ? key4 : key5;
     return QString::fromLatin1(tabelle[grad - 1]);
 }
 
 // Main symbols of the English notation in the order they are moved to the end of the text.
 const QStringList& englischeHauptsymbole()
 {
-    static const QStringList symbole{
-        QStringLiteral("Cl"),  QStringLiteral("Co"),  QStringLiteral("FSi"), QStringLiteral("MSi"),
-        QStringLiteral("CSi"), QStringLiteral("Si"),  QStringLiteral("FSa"), QStringLiteral("MSa"),
-        QStringLiteral("CSa"), QStringLiteral("Sa"),  QStringLiteral("FGr"), QStringLiteral("MGr"),
-        QStringLiteral("CGr"), QStringLiteral("Gr")};
+    static const QStringList symbole{QStringLiteral("Cl"),  QStringLiteral("Co"),  QStringLiteral("FSi"),
+                                     QStringLiteral("MSi"), QStringLiteral("CSi"), QStringLiteral("Si"),
+                                     QStringLiteral("FSa"), QStringLiteral("MSa"), QStringLiteral("CSa"),
+                                     QStringLiteral("Sa"),  QStringLiteral("FGr"), QStringLiteral("MGr"),
+                                     QStringLiteral("CGr"), QStringLiteral("Gr")};
     return symbole;
 }
 
@@ -88,7 +86,7 @@ QString englischeSchreibweise(const QString& text)
     return t;
 }
 
-}  // namespace
+} // namespace
 
 QString erkanntePetrographieText(QString& hauptListe, QString& nebenListe, std::int16_t key)
 {
@@ -125,17 +123,15 @@ QString erkanntePetrographieText(QString& hauptListe, QString& nebenListe, std::
         }
         return markiert;
     }
-    case SchluesselDin14688:
-        return englischeSchreibweise(text);
-    default:
-        return text;
+    case SchluesselDin14688: return englischeSchreibweise(text);
+    default: return text;
     }
 }
 
-void ErkanntePetrographieBilden(records::ProbenDatensatz& datensatz, QString& hauptListe,
-                                QString& nebenListe, std::int16_t key)
+void ErkanntePetrographieBilden(records::ProbenDatensatz& datensatz, QString& hauptListe, QString& nebenListe,
+                                std::int16_t key)
 {
     datensatz.ErkanntePetrographie.set(erkanntePetrographieText(hauptListe, nebenListe, key));
 }
 
-}  // namespace petrography
+} // namespace petrography

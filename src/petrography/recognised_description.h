@@ -29,7 +29,7 @@ QString erkanntePetrographieText(QString& hauptListe, QString& nebenListe, std::
 
 // Builds the recognised description and writes it into the record's ErkanntePetrographie
 // (cut to 255 characters, blank-padded); the lists change as above.
-void ErkanntePetrographieBilden(records::ProbenDatensatz& datensatz, QString& hauptListe,
-                                QString& nebenListe, std::int16_t key);
+void ErkanntePetrographieBilden(records::ProbenDatensatz& datensatz, QString& hauptListe, QString& nebenListe,
+                                std::int16_t key);
 
-}  // namespace petrography
+} // namespace petrography

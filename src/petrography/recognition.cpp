@@ -62,8 +62,7 @@ QString ablehnungsgrund(const QString& text, std::int16_t key, std::int16_t n)
 bool hatBeschreibungsbuchstaben(const QString& text)
 {
     static const QString buchstaben = QStringLiteral("fmgsgxutFMGSGXUTcCkKioeEbB");
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return buchstaben.contains(c); });
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return buchstaben.contains(c); });
 }
 
 // Key 4 writes a bracket in front of a secondary symbol for its grade: the bracket is moved
@@ -100,9 +99,8 @@ QString key4KlammernVerschieben(const QString& text)
 // whatever followed them follows the component before: ",fsa,Cl2," -> "Cl,fsa2,".
 QString key2HauptsymboleVorziehen(const QString& text)
 {
-    static const std::array<const char*, 14> kHauptsymbole = {
-        ",Cl", ",Co", ",FSi", ",MSi", ",CSi", ",Si", ",FSa",
-        ",MSa", ",CSa", ",Sa", ",FGr", ",MGr", ",CGr", ",Gr"};
+    static const std::array<const char*, 14> kHauptsymbole = {",Cl",  ",Co",  ",FSi", ",MSi", ",CSi", ",Si",  ",FSa",
+                                                              ",MSa", ",CSa", ",Sa",  ",FGr", ",MGr", ",CGr", ",Gr"};
     QString t = text;
     for (const char* h : kHauptsymbole) {
         const QString muster = QString::fromLatin1(h);
@@ -124,7 +122,7 @@ QString ohneRandkommas(const QString& text)
     return t;
 }
 
-}  // namespace
+} // namespace
 
 std::int16_t ErkennungVorbereiten()
 {
@@ -173,7 +171,7 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
     for (int i = 1; i <= AnzahlKomponenten; ++i) {
         const int slot = komponente(i).hauptSlot;
         if (slot == 0)
-            continue;  // finest sand has no main-component form
+            continue; // finest sand has no main-component form
         const QString s = symbol(slot);
         if (s.isEmpty())
             continue;
@@ -214,8 +212,7 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
         text = key2HauptsymboleVorziehen(text);
     ergebnis.text = text;
 
-    NebenkomponentenErkennen(text, key, ergebnis.erste, z.HauptkomponentenListe, z.AnteileNK,
-                             z.NebenkomponentenListe);
+    NebenkomponentenErkennen(text, key, ergebnis.erste, z.HauptkomponentenListe, z.AnteileNK, z.NebenkomponentenListe);
     ergebnis.hauptkomponenten = z.HauptkomponentenListe;
     ergebnis.nebenkomponenten = z.NebenkomponentenListe;
     ergebnis.nebenanteile = z.AnteileNK;
@@ -224,11 +221,9 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
         PruefeKomponentensumme(datensatz, text, remarks);
         datensatz.ErkanntePetrographie.set(ohneRandkommas(text));
     } else {
-        HauptkomponentenAnteile(datensatz, ergebnis.n, ergebnis.erste, ergebnis.zweite,
-                                ModusBeschreibung);
+        HauptkomponentenAnteile(datensatz, ergebnis.n, ergebnis.erste, ergebnis.zweite, ModusBeschreibung);
         KomponentenInFraktionen(datensatz);
-        ErkanntePetrographieBilden(datensatz, z.HauptkomponentenListe, z.NebenkomponentenListe,
-                                   key);
+        ErkanntePetrographieBilden(datensatz, z.HauptkomponentenListe, z.NebenkomponentenListe, key);
     }
 
     if (an(e.SysCalcPetro14688))
@@ -267,4 +262,4 @@ void KomponentenerkennungPetrographie(std::int32_t first, std::int32_t last,
     }
 }
 
-}  // namespace petrography
+} // namespace petrography

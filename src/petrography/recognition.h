@@ -34,9 +34,9 @@ struct Erkennungsergebnis {
     bool verarbeitet = false;
     // Rejected: only the remarks changed.
     bool abgelehnt = false;
-    std::int16_t n = 0;       // number of main components found
-    std::int16_t erste = 0;   // component index of the first (coarser) main component, 0 = none
-    std::int16_t zweite = 0;  // component index of the last further main component, 0 = none
+    std::int16_t n = 0;      // number of main components found
+    std::int16_t erste = 0;  // component index of the first (coarser) main component, 0 = none
+    std::int16_t zweite = 0; // component index of the last further main component, 0 = none
     // The working text, framed by commas, as the secondary components were read from it
     // (after the silt merge and the rewriting of keys 2 and 4).
     QString text;
@@ -66,4 +66,4 @@ Erkennungsergebnis datensatzErkennen(records::ProbenDatensatz& datensatz, std::i
 void KomponentenerkennungPetrographie(std::int32_t first, std::int32_t last,
                                       const std::function<bool(records::ProbenDatensatz&)>& danach = {});
 
-}  // namespace petrography
+} // namespace petrography

@@ -22,16 +22,13 @@ struct Grad {
 constexpr const char* keep = nullptr;
 
 // Qualifier table per key, grades 1 to 5. Empty texts stand for grades the key does not use.
-constexpr Grad kTabelle1[5] = {{"0", "5", "1"}, {"5", "15", "2"}, {"15", "25", "3"},
-                               {"25", "35", "4"}, {"35", "40", "5"}};
-constexpr Grad kTabelle2[5] = {{"", "", ""}, {"0", "15", ""}, {"15", "30", ""},
-                               {"30", "40", ""}, {"", "", ""}};
-constexpr Grad kTabelle3[5] = {{"", "", ""}, {"0", "15", "'"}, {"15", "30", ""},
-                               {"30", "40", "*"}, {"", "", ""}};
-constexpr Grad kTabelle4[5] = {{"", "", ""}, {"0", "10", ")"}, {"10", "30", "("},
-                               {"30", "40", "!"}, {"", "", ""}};
-constexpr Grad kTabelle5[5] = {{keep, keep, "''"}, {keep, keep, "'"}, {keep, keep, ""},
-                               {keep, keep, "-"}, {keep, keep, "="}};
+constexpr Grad kTabelle1[5] = {
+    {"0", "5", "1"}, {"5", "15", "2"}, {"15", "25", "3"}, {"25", "35", "4"}, {"35", "40", "5"}};
+constexpr Grad kTabelle2[5] = {{"", "", ""}, {"0", "15", ""}, {"15", "30", ""}, {"30", "40", ""}, {"", "", ""}};
+constexpr Grad kTabelle3[5] = {{"", "", ""}, {"0", "15", "'"}, {"15", "30", ""}, {"30", "40", "*"}, {"", "", ""}};
+constexpr Grad kTabelle4[5] = {{"", "", ""}, {"0", "10", ")"}, {"10", "30", "("}, {"30", "40", "!"}, {"", "", ""}};
+constexpr Grad kTabelle5[5] = {
+    {keep, keep, "''"}, {keep, keep, "'"}, {keep, keep, ""}, {keep, keep, "-"}, {keep, keep, "="}};
 
 const Grad* tabelleDesSchluessels(std::int16_t key)
 {
@@ -96,7 +93,7 @@ void bereichEintragen(Komponententabelle& nk, int i, int grad, std::int16_t erst
         zeile[ix(obenVariante)] = static_cast<float>(max);
 }
 
-}  // namespace
+} // namespace
 
 void ZusatzzeichenFuerSchluesselSetzen(std::int16_t key)
 {
@@ -168,20 +165,17 @@ QString zusatzzeichenUebersetzen(const QString& mark, std::int16_t key)
         if (mark == QLatin1String("="))
             return QStringLiteral("5");
         break;
-    default:
-        break;
+    default: break;
     }
     return mark;
 }
 
-void NebenkomponentenErkennen(const QString& text, std::int16_t key, std::int16_t erste,
-                              const QString& hauptListe, Komponententabelle& nk,
-                              QString& nebenListe)
+void NebenkomponentenErkennen(const QString& text, std::int16_t key, std::int16_t erste, const QString& hauptListe,
+                              Komponententabelle& nk, QString& nebenListe)
 {
     const auto& e = settings::einstellungen();
     const bool konvertierung = e.KonvertierungBeruecksichtigen == -1;
-    const QString hauptGross =
-        (QLatin1Char(',') + hauptListe + QLatin1Char(',')).toUpper();
+    const QString hauptGross = (QLatin1Char(',') + hauptListe + QLatin1Char(',')).toUpper();
 
     for (int i = 1; i <= AnzahlKomponenten; ++i) {
         const int slot = komponente(i).nebenSlot;
@@ -223,11 +217,10 @@ void NebenkomponentenErkennen(const QString& text, std::int16_t key, std::int16_
     if ((key == SchluesselSymbolGeologie || key == SchluesselDin4022)
         && nk[ix(KomponenteFeinstsand)][ix(VarianteMittel)] > 0.0f) {
         for (int v = VarianteUG; v <= VarianteOG; ++v) {
-            nk[ix(KomponenteFeinsand)][ix(v)] =
-                nk[ix(KomponenteFeinsand)][ix(v)] + nk[ix(KomponenteFeinstsand)][ix(v)];
+            nk[ix(KomponenteFeinsand)][ix(v)] = nk[ix(KomponenteFeinsand)][ix(v)] + nk[ix(KomponenteFeinstsand)][ix(v)];
             nk[ix(KomponenteFeinstsand)][ix(v)] = 0.0f;
         }
     }
 }
 
-}  // namespace petrography
+} // namespace petrography

@@ -48,8 +48,7 @@ QString zusatzzeichenUebersetzen(const QString& mark, std::int16_t key);
 //               case).
 // The highest mark of several occurrences of one symbol wins. A symbol without a mark gets
 // grade 3. For keys 1 and 3 the finest sand is added to the fine sand afterwards.
-void NebenkomponentenErkennen(const QString& text, std::int16_t key, std::int16_t erste,
-                              const QString& hauptListe, Komponententabelle& nk,
-                              QString& nebenListe);
+void NebenkomponentenErkennen(const QString& text, std::int16_t key, std::int16_t erste, const QString& hauptListe,
+                              Komponententabelle& nk, QString& nebenListe);
 
-}  // namespace petrography
+} // namespace petrography

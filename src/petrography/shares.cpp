@@ -40,9 +40,8 @@ void skalieren(Komponententabelle& t, int v, float faktor)
         t[ix(k)][ix(v)] = t[ix(k)][ix(v)] * faktor;
 }
 
-void beschreibungVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, int v,
-                                   std::int16_t n, std::int16_t erste, std::int16_t zweite,
-                                   float summe)
+void beschreibungVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, int v, std::int16_t n,
+                                   std::int16_t erste, std::int16_t zweite, float summe)
 {
     if (summe == 0.0f) {
         if (erste > 0 && zweite == 0) {
@@ -71,9 +70,9 @@ void beschreibungVervollstaendigen(Komponententabelle& hk, Komponententabelle& n
     }
 }
 
-void kornverteilungVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, int v,
-                                     std::int16_t n, std::int16_t erste, std::int16_t zweite,
-                                     std::int16_t regel, float summe, float haupt, float neben)
+void kornverteilungVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, int v, std::int16_t n,
+                                     std::int16_t erste, std::int16_t zweite, std::int16_t regel, float summe,
+                                     float haupt, float neben)
 {
     if (summe > 100.0f) {
         switch (regel) {
@@ -103,8 +102,7 @@ void kornverteilungVervollstaendigen(Komponententabelle& hk, Komponententabelle&
             skalieren(nk, v, f);
             break;
         }
-        default:
-            break;  // no rule: the total stays above 100 %
+        default: break; // no rule: the total stays above 100 %
         }
     } else if (summe < 100.0f) {
         if (n < 1)
@@ -118,11 +116,10 @@ void kornverteilungVervollstaendigen(Komponententabelle& hk, Komponententabelle&
     }
 }
 
-}  // namespace
+} // namespace
 
-void anteileVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, std::int16_t n,
-                              std::int16_t erste, std::int16_t zweite, std::int16_t modus,
-                              std::int16_t regel)
+void anteileVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, std::int16_t n, std::int16_t erste,
+                              std::int16_t zweite, std::int16_t modus, std::int16_t regel)
 {
     const bool beschreibung = modus == ModusBeschreibung;
     const int vonVariante = beschreibung ? VarianteUG : VarianteMittel;
@@ -145,13 +142,12 @@ void anteileVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, st
         if (beschreibung)
             beschreibungVervollstaendigen(hk, nk, v, n, erste, zweite, summe);
         else
-            kornverteilungVervollstaendigen(hk, nk, v, n, erste, zweite, regel, summe, haupt,
-                                            neben);
+            kornverteilungVervollstaendigen(hk, nk, v, n, erste, zweite, regel, summe, haupt, neben);
     }
 }
 
-void HauptkomponentenAnteile(records::ProbenDatensatz& datensatz, std::int16_t n,
-                             std::int16_t erste, std::int16_t zweite, std::int16_t modus)
+void HauptkomponentenAnteile(records::ProbenDatensatz& datensatz, std::int16_t n, std::int16_t erste,
+                             std::int16_t zweite, std::int16_t modus)
 {
     const std::int16_t regel = settings::einstellungen().UeberschreitungRegel;
     Petrographiezustand& z = zustand();
@@ -159,4 +155,4 @@ void HauptkomponentenAnteile(records::ProbenDatensatz& datensatz, std::int16_t n
     datensatz.Reduktionsregel = regel;
 }
 
-}  // namespace petrography
+} // namespace petrography

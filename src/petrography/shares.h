@@ -30,13 +30,12 @@ constexpr std::int16_t ModusKornverteilung = 0;
 // Measured shares are never made negative: where the group that a rule reduces cannot absorb
 // the excess, that group goes to 0 and the other group is scaled to 100 % in its measured
 // proportion.
-void anteileVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, std::int16_t n,
-                              std::int16_t erste, std::int16_t zweite, std::int16_t modus,
-                              std::int16_t regel);
+void anteileVervollstaendigen(Komponententabelle& hk, Komponententabelle& nk, std::int16_t n, std::int16_t erste,
+                              std::int16_t zweite, std::int16_t modus, std::int16_t regel);
 
 // The same on the tables of the petrography state, with the rule UeberschreitungRegel of the
 // settings; afterwards the record's Reduktionsregel holds that rule, whatever its value.
-void HauptkomponentenAnteile(records::ProbenDatensatz& datensatz, std::int16_t n,
-                             std::int16_t erste, std::int16_t zweite, std::int16_t modus);
+void HauptkomponentenAnteile(records::ProbenDatensatz& datensatz, std::int16_t n, std::int16_t erste,
+                             std::int16_t zweite, std::int16_t modus);
 
-}  // namespace petrography
+} // namespace petrography

@@ -45,13 +45,12 @@ std::int16_t prozentWert(const QString& text)
     if (!ok || !std::isfinite(v))
         return 0;
     const double gerundet = platform::roundHalfEven(v);
-    if (gerundet < std::numeric_limits<std::int16_t>::min()
-        || gerundet > std::numeric_limits<std::int16_t>::max())
+    if (gerundet < std::numeric_limits<std::int16_t>::min() || gerundet > std::numeric_limits<std::int16_t>::max())
         return 0;
     return static_cast<std::int16_t>(gerundet);
 }
 
-}  // namespace
+} // namespace
 
 void SchluffanteileZusammenfassen(QString& text)
 {
@@ -106,8 +105,7 @@ std::array<std::int16_t, 9> prozenteAusText(const QString& text)
     return werte;
 }
 
-void PruefeKomponentensumme(records::ProbenDatensatz& datensatz, const QString& text,
-                            QString& remarks)
+void PruefeKomponentensumme(records::ProbenDatensatz& datensatz, const QString& text, QString& remarks)
 {
     const std::array<std::int16_t, 9> werte = prozenteAusText(text);
     int summe = 0;
@@ -123,4 +121,4 @@ void PruefeKomponentensumme(records::ProbenDatensatz& datensatz, const QString& 
         datensatz.Anteil(static_cast<int>(k), records::VarianteMittel) = static_cast<float>(werte[k]);
 }
 
-}  // namespace petrography
+} // namespace petrography

@@ -34,7 +34,6 @@ std::array<std::int16_t, 9> prozenteAusText(const QString& text);
 // record (the lower and upper estimates are not touched) and puts "Komponentensumme > 100 %"
 // or "Komponentensumme < 100 %" in front of the remarks when the percentages do not add up to
 // 100; the remark stands alone when the remarks are empty (no trailing ", ").
-void PruefeKomponentensumme(records::ProbenDatensatz& datensatz, const QString& text,
-                            QString& remarks);
+void PruefeKomponentensumme(records::ProbenDatensatz& datensatz, const QString& text, QString& remarks);
 
-}  // namespace petrography
+} // namespace petrography

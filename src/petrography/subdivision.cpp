@@ -130,7 +130,7 @@ qsizetype findMainComponent(const QString& text, const QString& mainSymbol, std:
     return text.indexOf(pattern, 0, Qt::CaseSensitive);
 }
 
-}  // namespace
+} // namespace
 
 void SandigUntergliedern(QString& text, QString& remarks, std::int16_t& key)
 {
@@ -278,8 +278,7 @@ void KiesUntergliedern(QString& text, QString& remarks, std::int16_t& key)
 {
     const QString G = symbol(SlotGravel);
     const QString S = symbol(SlotSand);
-    const qsizetype p = findMainComponent(text, G, key, true,
-                                          {SlotFineGravel, SlotMediumGravel, SlotCoarseGravel});
+    const qsizetype p = findMainComponent(text, G, key, true, {SlotFineGravel, SlotMediumGravel, SlotCoarseGravel});
     if (p < 0)
         return;
     // Gravel and sand as neighbouring main components are left for the sand subdivision.
@@ -315,8 +314,7 @@ void KiesUntergliedern(QString& text, QString& remarks, std::int16_t& key)
 void SandUntergliedern(QString& text, QString& remarks, std::int16_t& key)
 {
     const QString S = symbol(SlotSand);
-    const qsizetype p = findMainComponent(text, S, key, false,
-                                          {SlotFineSand, SlotMediumSand, SlotCoarseSand});
+    const qsizetype p = findMainComponent(text, S, key, false, {SlotFineSand, SlotMediumSand, SlotCoarseSand});
     if (p < 0)
         return;
 
@@ -346,4 +344,4 @@ void SandUntergliedern(QString& text, QString& remarks, std::int16_t& key)
     remarks = calc::prependRemark(QStringLiteral("Sand differenziert"), remarks);
 }
 
-}  // namespace petrography
+} // namespace petrography

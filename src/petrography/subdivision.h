@@ -28,4 +28,4 @@ void SandigUntergliedern(QString& text, QString& remarks, std::int16_t& key);
 // A main S becomes the main mS with the secondaries fs and gs; remark "Sand differenziert".
 void SandUntergliedern(QString& text, QString& remarks, std::int16_t& key);
 
-}  // namespace petrography
+} // namespace petrography

@@ -42,8 +42,8 @@ int runChildJob(int argc, char** argv);
 
 // What the parent sends before the job's input: the limits the child sets on itself.
 struct ChildSelfLimits {
-    int64_t extraMemoryBytes = 0;  // address space beyond what the child holds at its start and its input
-    int64_t cpuSeconds = 0;        // processor time; 0 none
+    int64_t extraMemoryBytes = 0; // address space beyond what the child holds at its start and its input
+    int64_t cpuSeconds = 0;       // processor time; 0 none
 };
 
 // The child's answer begins with the resident memory it holds once its input is read (8 bytes), then

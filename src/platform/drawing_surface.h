@@ -44,8 +44,8 @@ public:
 };
 
 // Texts of the refusals.
-QString invalidArgumentText();   // "Ungültiger Prozeduraufruf oder ungültiges Argument"
-QString invalidPropertyText();   // "Ungültiger Eigenschaftswert"
+QString invalidArgumentText(); // "Ungültiger Prozeduraufruf oder ungültiges Argument"
+QString invalidPropertyText(); // "Ungültiger Eigenschaftswert"
 
 class DrawingSurface {
 public:

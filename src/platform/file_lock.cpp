@@ -24,7 +24,7 @@ FileLock lockWhole(int fd, short type)
         errno = refused;
         return FileLock::Unsupported;
     }
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
@@ -114,7 +114,7 @@ bool anyDescriptorOf(const char* pid, Matches matches)
 bool processHoldsLock(const char* pid, const struct stat& target, QString* openedAs)
 {
     return anyDescriptorOf(pid, [&](const char* fd, const char* path) {
-        struct stat open {};
+        struct stat open { };
         const bool held = ::stat(path, &open) == 0 && sameFile(open, target) && fdHoldsExclusiveLock(pid, fd);
         if (held && openedAs) {
             const QByteArray name = linkTarget(path);
@@ -162,7 +162,7 @@ QByteArray executablePath(const char* exeLink)
 // the same path (this program's executable replaced while the other ran).
 bool runsThisProgram(const char* exeLink, const struct stat& self)
 {
-    struct stat program {};
+    struct stat program { };
     if (::stat(exeLink, &program) == 0 && sameFile(program, self))
         return true;
     const QByteArray path = executablePath(exeLink);
@@ -198,7 +198,7 @@ bool processRunsThisProgram(long pid)
 {
     if (pid <= 0)
         return false;
-    struct stat self {};
+    struct stat self { };
     if (::stat("/proc/self/exe", &self) != 0)
         return false;
     char exe[64];
@@ -216,7 +216,7 @@ bool processRunsThisProgram(long pid)
 
 long lockHolder(const QString& path, QString* openedAs)
 {
-    struct stat target {};
+    struct stat target { };
     if (::stat(QFile::encodeName(path).constData(), &target) != 0)
         return 0;
     DIR* processes = ::opendir("/proc");

@@ -33,9 +33,8 @@ QString messageTextForDisplay(const QString& text)
     return result;
 }
 
-MessageAnswer RecordingMessageService::show(const QString& text, const QString& title,
-                                            MessageIcon icon, MessageButtons buttons,
-                                            MessageAnswer defaultButton)
+MessageAnswer RecordingMessageService::show(const QString& text, const QString& title, MessageIcon icon,
+                                            MessageButtons buttons, MessageAnswer defaultButton)
 {
     messages.append({text, title, icon, buttons, defaultButton});
     if (!answers.isEmpty())

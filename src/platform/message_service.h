@@ -16,8 +16,8 @@ enum class MessageAnswer { Ok, Yes, No, Cancel };
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    virtual MessageAnswer show(const QString& text, const QString& title, MessageIcon icon,
-                               MessageButtons buttons, MessageAnswer defaultButton) = 0;
+    virtual MessageAnswer show(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons,
+                               MessageAnswer defaultButton) = 0;
 };
 
 // The service in force. Without an installed one, a silent service answers the default button.
@@ -41,8 +41,8 @@ public:
         MessageAnswer defaultButton;
     };
 
-    MessageAnswer show(const QString& text, const QString& title, MessageIcon icon,
-                       MessageButtons buttons, MessageAnswer defaultButton) override;
+    MessageAnswer show(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons,
+                       MessageAnswer defaultButton) override;
 
     QList<Message> messages;
     QList<MessageAnswer> answers; // taken from the front

@@ -23,8 +23,8 @@ struct DecimalDigits {
 DecimalDigits decimalDigits(double absValue, int significant)
 {
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, absValue,
-                                       std::chars_format::scientific, significant - 1);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, absValue, std::chars_format::scientific, significant - 1);
     DecimalDigits result;
     const char* p = buffer;
     for (; p != written.ptr && *p != 'e'; ++p) {
@@ -355,8 +355,8 @@ bool parsePlainNumber(std::string_view text, double& value)
     if (text.empty())
         return false;
     double parsed = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed,
-                                              std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
         return false;
     value = parsed;

@@ -17,8 +17,7 @@ QString programFolder()
 {
     QString folder = overrideFolder();
     if (folder.isEmpty()) {
-        folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                              : QDir::currentPath();
+        folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     }
     while (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\')))
         folder.chop(1);

@@ -2,8 +2,7 @@
 
 namespace platform {
 
-RecordingSurface::RecordingSurface(double breiteTwips, double hoeheTwips)
-    : breite_(breiteTwips), hoehe_(hoeheTwips)
+RecordingSurface::RecordingSurface(double breiteTwips, double hoeheTwips) : breite_(breiteTwips), hoehe_(hoeheTwips)
 {
 }
 

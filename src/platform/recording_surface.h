@@ -18,10 +18,10 @@ struct Primitive {
     // Line and boxes: the two points. Circle: centre (x1, y1) and radius in x2. Text: top-left
     // corner (x1, y1) and bottom-right corner (x2, y2) from the text's width and height.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    Farbe farbe = kSchwarz;        // the colour drawn in (explicit colour or fore colour)
-    int breite = 1;                // line width
+    Farbe farbe = kSchwarz; // the colour drawn in (explicit colour or fore colour)
+    int breite = 1;         // line width
     int fuellstil = kFuellungTransparent;
-    double schriftgroesse = 0;     // points
+    double schriftgroesse = 0; // points
     bool fett = false;
     QString text;
 };

@@ -73,8 +73,8 @@ bool removeWhenAbandoned(const QByteArray& path)
     if (fd < 0)
         return false;
     bool removed = false;
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened { };
+    struct stat named { };
     if (lockShared(fd) == FileLock::Taken && ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0
         && sameFile(opened, named))
         removed = ::unlink(path.constData()) == 0;
@@ -106,10 +106,10 @@ QString finalTarget(const QString& target, int* error)
     *error = 0;
     QByteArray path = nativePath(target);
     for (int hops = 0;; ++hops) {
-        struct stat info {};
+        struct stat info { };
         if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             break;
-        if (hops == 40) {   // as the system counts a loop
+        if (hops == 40) { // as the system counts a loop
             *error = ELOOP;
             return target;
         }
@@ -170,7 +170,7 @@ int removeAbandonedScratchFiles(const QString& target, qint64 beforeNs)
         if (!isScratchFileOf(name, targetName))
             continue;
         const QByteArray path = nativePath(folder.filePath(name));
-        struct stat st {};
+        struct stat st { };
         if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && nanoseconds(st.st_mtim) < beforeNs
             && removeWhenAbandoned(path))
             ++removed;
@@ -240,7 +240,9 @@ QString systemErrorText(const QString& systemText)
     return systemText;
 }
 
-SafeFileWriter::SafeFileWriter(const QString& target, LinkedTarget links) : target_(target), links_(links) {}
+SafeFileWriter::SafeFileWriter(const QString& target, LinkedTarget links) : target_(target), links_(links)
+{
+}
 
 SafeFileWriter::~SafeFileWriter()
 {
@@ -271,7 +273,7 @@ bool SafeFileWriter::open()
     path_ = links_ == LinkedTarget::WriteThrough ? finalTarget(target_, &linkError) : target_;
     if (linkError != 0)
         return fail(systemErrorText(linkError));
-    struct stat old {};
+    struct stat old { };
     replaces_ = ::lstat(nativePath(path_).constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     if (simulatedFaults().folderReadOnly)
@@ -283,12 +285,12 @@ bool SafeFileWriter::open()
     const QByteArray folder = nativePath(QFileInfo(path_).absolutePath());
     fd_ = simulatedFaults().noUnnamedFiles ? -1 : ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ >= 0 && ::access(QByteArray("/proc/self/fd/" + QByteArray::number(fd_)).constData(), F_OK) != 0) {
-        ::close(fd_);   // it could not be given a name later
+        ::close(fd_); // it could not be given a name later
         fd_ = -1;
     }
     anonymous_ = fd_ >= 0;
     if (anonymous_)
-        lockExclusively(fd_);   // nobody else can reach an unnamed file; where locks are kept, it is ours
+        lockExclusively(fd_); // nobody else can reach an unnamed file; where locks are kept, it is ours
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
         const QString name = newScratchName(path_);
         const QByteArray native = nativePath(name);
@@ -301,10 +303,10 @@ bool SafeFileWriter::open()
         // Between the creation and the lock, a clean-up may have found the file unheld: it is
         // ours only when the lock is taken and the name still names it.
         const FileLock lock = lockExclusively(fd);
-        struct stat opened {};
-        struct stat named {};
-        const bool stillNamed = ::fstat(fd, &opened) == 0 && ::lstat(native.constData(), &named) == 0
-                                && sameFile(opened, named);
+        struct stat opened { };
+        struct stat named { };
+        const bool stillNamed =
+            ::fstat(fd, &opened) == 0 && ::lstat(native.constData(), &named) == 0 && sameFile(opened, named);
         if (lock != FileLock::Held && stillNamed) {
             fd_ = fd;
             scratch_ = name;
@@ -429,8 +431,8 @@ bool writeWholeFile(const QString& target, const QByteArray& bytes, QString* err
 QString writeFailureMessage(const SafeFileWriter& writer)
 {
     const QChar cr('\r');
-    return QStringLiteral("Die Datei kann nicht geschrieben werden:") + cr + writer.target() + cr
-           + writer.errorString() + cr
+    return QStringLiteral("Die Datei kann nicht geschrieben werden:") + cr + writer.target() + cr + writer.errorString()
+           + cr
            + (writer.replacesAFile() ? QStringLiteral("Die bisherige Datei ist unverändert.")
                                      : QStringLiteral("Es wurde keine Datei angelegt."));
 }
@@ -450,7 +452,7 @@ bool RegularFileReader::open(const QString& path, LinkedFile links)
                      : systemErrorText(errno);
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0) {
         error_ = systemErrorText(errno);
         ::close(fd);

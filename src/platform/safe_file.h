@@ -72,11 +72,11 @@ private:
 
     QString target_;
     LinkedTarget links_ = LinkedTarget::WriteThrough;
-    QString path_;        // the file the target names (the target itself unless it is a link written through)
-    QString scratch_;     // the scratch file's name, once it has one
+    QString path_;           // the file the target names (the target itself unless it is a link written through)
+    QString scratch_;        // the scratch file's name, once it has one
     bool anonymous_ = false; // the file has no name until commit()
     int fd_ = -1;
-    int lockFd_ = -1;     // a copy of fd_ that keeps the lock from the close to the rename
+    int lockFd_ = -1; // a copy of fd_ that keeps the lock from the close to the rename
     qint64 written_ = 0;
     qint64 openedAtNs_ = 0; // platform::clock().now() when open() was called, ns since the epoch
     bool replaces_ = false;

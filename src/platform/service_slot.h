@@ -51,8 +51,7 @@ void installService(Service* service)
 template <typename Service>
 class ScopedService {
 public:
-    explicit ScopedService(Service& service)
-        : previous_(installedService<Service>())
+    explicit ScopedService(Service& service) : previous_(installedService<Service>())
     {
         installedService<Service>() = &service;
     }
@@ -83,10 +82,7 @@ void installValue(Value value)
 template <typename Value>
 class ScopedValue {
 public:
-    explicit ScopedValue(Value value)
-        : previous_(std::exchange(valueInForce<Value>(), std::move(value)))
-    {
-    }
+    explicit ScopedValue(Value value) : previous_(std::exchange(valueInForce<Value>(), std::move(value))) { }
     ~ScopedValue() { valueInForce<Value>() = std::move(previous_); }
     ScopedValue(const ScopedValue&) = delete;
     ScopedValue& operator=(const ScopedValue&) = delete;

@@ -85,8 +85,8 @@ void MeldungenLaden()
     m[19] = QStringLiteral("Tabelle '") + name + QStringLiteral("' ist bereits vorhanden. ")
             + QStringLiteral("möchten Sie eine Sicherungskopie der Tabelle erstellen?");
     m[20] = QStringLiteral("Möchten Sie diesen Datensatz löschen?");
-    m[21] = QStringLiteral("Datenbank '") + name + QStringLiteral("' enthält keine Tabellen für ")
-            + title + QStringLiteral(".");
+    m[21] = QStringLiteral("Datenbank '") + name + QStringLiteral("' enthält keine Tabellen für ") + title
+            + QStringLiteral(".");
     m[22] = QStringLiteral("Keine Datenverbindung zu Datenbank '") + name + QStringLiteral("'.");
     m[23] = QStringLiteral("Temporäre Tabelle kann nicht geöffnet werden.");
     m[26] = QStringLiteral("Es stehen keine Proben zur Verfügung.");

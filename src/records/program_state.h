@@ -10,11 +10,11 @@ namespace records {
 
 struct Programmzustand {
     QString HauptfensterTitel;
-    QString ProgrammTitel;       // title of every message box
-    QString ProgrammPfad;        // program folder with a trailing separator
-    QString TempDatenbankName;   // file name of the temporary database
-    QString TempDatenbankPfad;   // ProgrammPfad + TempDatenbankName (SQLite file)
-    QStringList Meldungen;       // indices 0..50
+    QString ProgrammTitel;     // title of every message box
+    QString ProgrammPfad;      // program folder with a trailing separator
+    QString TempDatenbankName; // file name of the temporary database
+    QString TempDatenbankPfad; // ProgrammPfad + TempDatenbankName (SQLite file)
+    QStringList Meldungen;     // indices 0..50
 
     // Lists of the printer survey, created anew by FelderDimensionieren (indices 0..1000).
     QStringList DruckerName;
@@ -24,15 +24,15 @@ struct Programmzustand {
     QStringList PapierFormatText;
     QList<int16_t> PapierGroesseCode;
 
-    int16_t ArbeitsdateiNr = 0;  // nonzero once the work file was opened
+    int16_t ArbeitsdateiNr = 0; // nonzero once the work file was opened
     int32_t AktuellerDatensatz = 0;
     int32_t AnzahlDatensaetze = 0;
 
     // Files and records of the main window.
-    int16_t HinzufuegenModus = 0;  // -1 while "Hinzufügen" reads a file, 0 otherwise
-    QString DateiAnzeige;          // file name shown in the main window's caption
-    QString AktuelleDatei;         // record file a plain "Speichern" writes to; empty: ask
-    int16_t DatenGeaendert = 0;    // -1 = records changed since the last open or save
+    int16_t HinzufuegenModus = 0; // -1 while "Hinzufügen" reads a file, 0 otherwise
+    QString DateiAnzeige;         // file name shown in the main window's caption
+    QString AktuelleDatei;        // record file a plain "Speichern" writes to; empty: ask
+    int16_t DatenGeaendert = 0;   // -1 = records changed since the last open or save
     // The resume file holds records this run rescued from a work file left by an abnormal end,
     // not yet brought back: an end that would replace them asks first.
     bool WiederaufnahmeGerettet = false;

@@ -22,7 +22,6 @@
 
 namespace records {
 
-
 bool RecordFile::open(const QString& path, Mode mode)
 {
     close();
@@ -232,8 +231,7 @@ void RecordFile::dropBlock()
     block_.shrink_to_fit();
 }
 
-RecordFile::Batch::Batch(RecordFile& file, int32_t last)
-    : file_(file)
+RecordFile::Batch::Batch(RecordFile& file, int32_t last) : file_(file)
 {
     if (file_.batchDepth_++ == 0) {
         file_.failedWrite_ = 0;

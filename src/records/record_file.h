@@ -80,7 +80,7 @@ private:
     void dropBlock();
 
     QFile file_;
-    QString path_;   // as given to open(), kept after close()
+    QString path_; // as given to open(), kept after close()
     QString error_;
     qint64 size_ = 0; // bytes in the file, kept here so that reads and writes need no stat call
     int batchDepth_ = 0;

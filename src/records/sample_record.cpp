@@ -84,24 +84,22 @@ void visitFields(Record& r, Visitor&& v)
     v(r.Bodengruppe);
     v(r.Kornkennzahl);
     v(r.Wasserdurchlaessigkeit);
-    for (auto* f : {&r.kf, &r.kfMax, &r.kfMin, &r.e, &r.cMin, &r.c, &r.cMax, &r.pMin, &r.p,
-                    &r.pMax, &r.NPMin, &r.NP, &r.NPMax, &r.DPMin, &r.DP, &r.DPMax, &r.eMin,
-                    &r.eMax})
+    for (auto* f : {&r.kf, &r.kfMax, &r.kfMin, &r.e, &r.cMin, &r.c, &r.cMax, &r.pMin, &r.p, &r.pMax, &r.NPMin, &r.NP,
+                    &r.NPMax, &r.DPMin, &r.DP, &r.DPMax, &r.eMin, &r.eMax})
         v(*f);
     v(r.Frostsicherheit);
     for (auto& t : r.PhiKlassen)
         v(t);
-    for (auto* f : {&r.MedianTRASKMax, &r.MedianTRASKMin, &r.MeanTRASKMax, &r.MeanTRASKMin,
-                    &r.SortTRASKMax, &r.SortTRASKMin, &r.SchiTRASKMax, &r.SchiTRASKMin,
-                    &r.KurtTRASKMax, &r.KurtTRASKMin, &r.MdTRASK, &r.MTRASK, &r.SoTRASK,
-                    &r.SkTRASK, &r.KTRASK})
+    for (auto* f : {&r.MedianTRASKMax, &r.MedianTRASKMin, &r.MeanTRASKMax, &r.MeanTRASKMin, &r.SortTRASKMax,
+                    &r.SortTRASKMin, &r.SchiTRASKMax, &r.SchiTRASKMin, &r.KurtTRASKMax, &r.KurtTRASKMin, &r.MdTRASK,
+                    &r.MTRASK, &r.SoTRASK, &r.SkTRASK, &r.KTRASK})
         v(*f);
     for (auto& f : r.TraskReserve)
         v(f);
-    for (auto* f : {&r.U, &r.UMax, &r.UMin, &r.DGMin, &r.DGMax, &r.KennkornDkMin,
-                    &r.KennkornDkMax, &r.DG, &r.DX, &r.KennkornDk, &r.D99, &r.D95, &r.D90,
-                    &r.D84, &r.D80, &r.D75, &r.D60, &r.D50, &r.D30, &r.D25, &r.D20, &r.D17,
-                    &r.D16, &r.D10, &r.D5, &r.D4, &r.D3, &r.D2})
+    for (auto* f : {&r.U,   &r.UMax,       &r.UMin, &r.DGMin, &r.DGMax, &r.KennkornDkMin, &r.KennkornDkMax, &r.DG,
+                    &r.DX,  &r.KennkornDk, &r.D99,  &r.D95,   &r.D90,   &r.D84,           &r.D80,           &r.D75,
+                    &r.D60, &r.D50,        &r.D30,  &r.D25,   &r.D20,   &r.D17,           &r.D16,           &r.D10,
+                    &r.D5,  &r.D4,         &r.D3,   &r.D2})
         v(*f);
     v(r.Verfahren);
     v(r.Programmhinweis);
@@ -140,8 +138,16 @@ T getLittleEndian(const char* in)
 struct Writer {
     char* out;
     int pos = 0;
-    void operator()(const int32_t& x) { putLittleEndian(out + pos, x); pos += 4; }
-    void operator()(const int16_t& x) { putLittleEndian(out + pos, x); pos += 2; }
+    void operator()(const int32_t& x)
+    {
+        putLittleEndian(out + pos, x);
+        pos += 4;
+    }
+    void operator()(const int16_t& x)
+    {
+        putLittleEndian(out + pos, x);
+        pos += 2;
+    }
     void operator()(const float& x)
     {
         uint32_t bits;
@@ -159,8 +165,16 @@ struct Writer {
 struct Reader {
     const char* in;
     int pos = 0;
-    void operator()(int32_t& x) { x = getLittleEndian<int32_t>(in + pos); pos += 4; }
-    void operator()(int16_t& x) { x = getLittleEndian<int16_t>(in + pos); pos += 2; }
+    void operator()(int32_t& x)
+    {
+        x = getLittleEndian<int32_t>(in + pos);
+        pos += 4;
+    }
+    void operator()(int16_t& x)
+    {
+        x = getLittleEndian<int16_t>(in + pos);
+        pos += 2;
+    }
     void operator()(float& x)
     {
         const uint32_t bits = getLittleEndian<uint32_t>(in + pos);
@@ -216,9 +230,8 @@ ProbenDatensatz& ProbenPuffer()
 
 void DatensatzLeeren(ProbenDatensatz& r)
 {
-    for (Text255* t : {&r.Vorbehandlung, &r.ErkanntePetrographie, &r.DIN14688, &r.Bodengruppe,
-                       &r.Kornkennzahl, &r.Wasserdurchlaessigkeit, &r.Frostsicherheit,
-                       &r.Verfahren, &r.Programmhinweis})
+    for (Text255* t : {&r.Vorbehandlung, &r.ErkanntePetrographie, &r.DIN14688, &r.Bodengruppe, &r.Kornkennzahl,
+                       &r.Wasserdurchlaessigkeit, &r.Frostsicherheit, &r.Verfahren, &r.Programmhinweis})
         t->setEmpty();
     for (auto& t : r.PhiKlassen)
         t.setEmpty();
@@ -228,9 +241,9 @@ void DatensatzLeeren(ProbenDatensatz& r)
     // Every single from kf to eMax and from the TRASK block to D2, the reserve values and the rule.
     struct ZeroFloats {
         void operator()(float& x) { x = 0; }
-        void operator()(int32_t&) {}
-        void operator()(int16_t&) {}
-        void operator()(Text255&) {}
+        void operator()(int32_t&) { }
+        void operator()(int16_t&) { }
+        void operator()(Text255&) { }
     };
     const auto fractions = r.Fraktionen;
     const auto variants = r.FraktionenVarianten;

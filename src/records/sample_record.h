@@ -41,14 +41,14 @@ struct Text255 {
 };
 
 struct ProbenDatensatz {
-    int32_t Nr = 0;            // record number 1..N; < 1 marks an empty record
-    int16_t Berechnet = 0;     // -1 = results computed
-    int16_t Geloescht = 0;     // -1 = deleted, dropped by the next copy
-    int16_t Datenart = 0;      // 1 = description text, 2 = class percentages
-    Text255 Name1;             // sample name
-    Text255 Name2;             // designation, may hold a depth range
-    Text255 Petrographie;      // raw description
-    Text255 Vorbehandlung;     // pre-treated description
+    int32_t Nr = 0;        // record number 1..N; < 1 marks an empty record
+    int16_t Berechnet = 0; // -1 = results computed
+    int16_t Geloescht = 0; // -1 = deleted, dropped by the next copy
+    int16_t Datenart = 0;  // 1 = description text, 2 = class percentages
+    Text255 Name1;         // sample name
+    Text255 Name2;         // designation, may hold a depth range
+    Text255 Petrographie;  // raw description
+    Text255 Vorbehandlung; // pre-treated description
     Text255 ErkanntePetrographie;
     Text255 DIN14688;
     Text255 Bodengruppe;
@@ -70,7 +70,7 @@ struct ProbenDatensatz {
     std::array<float, 14> TraskReserve{};
     float U = 0, UMax = 0, UMin = 0;
     float DGMin = 0, DGMax = 0, KennkornDkMin = 0, KennkornDkMax = 0; // mm
-    float DG = 0, DX = 0, KennkornDk = 0;                            // mm
+    float DG = 0, DX = 0, KennkornDk = 0;                             // mm
     // D99 D95 D90 D84 D80 D75 D60 D50 D30 D25 D20 D17 D16 D10 D5 D4 D3 D2 (mm)
     float D99 = 0, D95 = 0, D90 = 0, D84 = 0, D80 = 0, D75 = 0, D60 = 0, D50 = 0, D30 = 0;
     float D25 = 0, D20 = 0, D17 = 0, D16 = 0, D10 = 0, D5 = 0, D4 = 0, D3 = 0, D2 = 0;

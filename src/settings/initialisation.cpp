@@ -13,4 +13,4 @@ void ProgrammInitialisieren()
     records::MeldungenLaden();
 }
 
-}  // namespace settings
+} // namespace settings

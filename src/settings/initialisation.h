@@ -10,4 +10,4 @@ namespace settings {
 // which needs the program title. Writes no file and shows no message.
 void ProgrammInitialisieren();
 
-}  // namespace settings
+} // namespace settings

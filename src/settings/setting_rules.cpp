@@ -66,19 +66,21 @@ const Zahlenregel& regelSymbolgroesse()
 
 const Zahlenregel& regelSkalagrenze()
 {
-    static const Zahlenregel r{0.0, false, 10000.0, true, false,
-                               "zulässig sind Werte über 0 bis 10000 mm, das Minimum unter dem Maximum"};
+    static const Zahlenregel r{0.0,  false, 10000.0,
+                               true, false, "zulässig sind Werte über 0 bis 10000 mm, das Minimum unter dem Maximum"};
     return r;
 }
 
-QString grundSkalagrenzen() { return regelSkalagrenze().grund(); }
+QString grundSkalagrenzen()
+{
+    return regelSkalagrenze().grund();
+}
 
 const QStringList& kfVerfahrenTexte()
 {
-    static const QStringList list{"automatisch ermitteln", "Beyer (1964)",     "Bialas / USBSC (1936)",
-                                  "Casati (1959)",         "Hazen (1892)",     "Kaubisch (1986)",
-                                  "Seelheim (1880)",       "Seiler (1973)",    "Slichter (1899)",
-                                  "Wittmann (1980)",       "Zieschang (1964)"};
+    static const QStringList list{"automatisch ermitteln", "Beyer (1964)",    "Bialas / USBSC (1936)", "Casati (1959)",
+                                  "Hazen (1892)",          "Kaubisch (1986)", "Seelheim (1880)",       "Seiler (1973)",
+                                  "Slichter (1899)",       "Wittmann (1980)", "Zieschang (1964)"};
     return list;
 }
 
@@ -102,8 +104,9 @@ const QStringList& gesamtporositaetTexte()
 
 const QStringList& nutzporositaetTexte()
 {
-    static const QStringList list{"Golf (1966)",   "Hennig (1966)",           "Helmbold (1988)",
-                                  "Seiler (1975)", "Beyer & Schweiger (1969)", "Marotz (1968)"};
+    static const QStringList list{
+        "Golf (1966)",  "Hennig (1966)", "Helmbold (1988)", "Seiler (1975)", "Beyer & Schweiger (1969)",
+        "Marotz (1968)"};
     return list;
 }
 
@@ -155,8 +158,8 @@ constexpr char kDateien[] = "Einstellungen Dateien";
 // qualifier table's captions hold %1 for the grade's row label.
 struct Einstellungsname {
     const char* feld;
-    const char* bezeichnung;  // UTF-8
-    const char* dialog;       // UTF-8; nullptr: no dialog shows the setting
+    const char* bezeichnung; // UTF-8
+    const char* dialog;      // UTF-8; nullptr: no dialog shows the setting
 };
 
 constexpr Einstellungsname kEinstellungsnamen[] = {
@@ -238,7 +241,7 @@ constexpr const char* kStufen[5] = {"sehr schwach", "schwach", "mittel", "stark"
 // names of the settings replaced.
 class Pruefung {
 public:
-    Pruefung(int& ersetzt, QStringList* namen) : ersetzt_(ersetzt), namen_(namen) {}
+    Pruefung(int& ersetzt, QStringList* namen) : ersetzt_(ersetzt), namen_(namen) { }
 
     template <class T>
     void regel(const char* feld, T& wert, T standard, const Zahlenregel& r)
@@ -331,24 +334,23 @@ int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
         int16_t* wert;
         int16_t standard;
     };
-    for (const Kleinzahl& z : {Kleinzahl{"SchriftGrLegende", &e.SchriftGrLegende, d.SchriftGrLegende},
-                               Kleinzahl{"SchriftGrBlattListe", &e.SchriftGrBlattListe, d.SchriftGrBlattListe},
-                               Kleinzahl{"SchriftGrBlattKopf", &e.SchriftGrBlattKopf, d.SchriftGrBlattKopf},
-                               Kleinzahl{"SchriftGrDiagramm", &e.SchriftGrDiagramm, d.SchriftGrDiagramm},
-                               Kleinzahl{"SchriftGrDiagUeberschrift", &e.SchriftGrDiagUeberschrift,
-                                         d.SchriftGrDiagUeberschrift},
-                               Kleinzahl{"SchriftGrBlattUeberschrift", &e.SchriftGrBlattUeberschrift,
-                                         d.SchriftGrBlattUeberschrift},
-                               Kleinzahl{"SchriftGrDiagKopf", &e.SchriftGrDiagKopf, d.SchriftGrDiagKopf}})
+    for (const Kleinzahl& z :
+         {Kleinzahl{"SchriftGrLegende", &e.SchriftGrLegende, d.SchriftGrLegende},
+          Kleinzahl{"SchriftGrBlattListe", &e.SchriftGrBlattListe, d.SchriftGrBlattListe},
+          Kleinzahl{"SchriftGrBlattKopf", &e.SchriftGrBlattKopf, d.SchriftGrBlattKopf},
+          Kleinzahl{"SchriftGrDiagramm", &e.SchriftGrDiagramm, d.SchriftGrDiagramm},
+          Kleinzahl{"SchriftGrDiagUeberschrift", &e.SchriftGrDiagUeberschrift, d.SchriftGrDiagUeberschrift},
+          Kleinzahl{"SchriftGrBlattUeberschrift", &e.SchriftGrBlattUeberschrift, d.SchriftGrBlattUeberschrift},
+          Kleinzahl{"SchriftGrDiagKopf", &e.SchriftGrDiagKopf, d.SchriftGrDiagKopf}})
         p.regel(z.name, *z.wert, z.standard, regelSchriftgroesse());
     struct Zahl {
         const char* name;
         float* wert;
         float standard;
     };
-    for (const Zahl& z : {Zahl{"DiagBreite", &e.DiagBreite, d.DiagBreite}, Zahl{"DiagHoehe", &e.DiagHoehe, d.DiagHoehe},
-                          Zahl{"BlattBreite", &e.BlattBreite, d.BlattBreite},
-                          Zahl{"BlattHoehe", &e.BlattHoehe, d.BlattHoehe}})
+    for (const Zahl& z :
+         {Zahl{"DiagBreite", &e.DiagBreite, d.DiagBreite}, Zahl{"DiagHoehe", &e.DiagHoehe, d.DiagHoehe},
+          Zahl{"BlattBreite", &e.BlattBreite, d.BlattBreite}, Zahl{"BlattHoehe", &e.BlattHoehe, d.BlattHoehe}})
         p.regel(z.name, *z.wert, z.standard, regelGroesseCm());
     for (const Zahl& z : {Zahl{"DiagAnfangLinks", &e.DiagAnfangLinks, d.DiagAnfangLinks},
                           Zahl{"DiagAnfangOben", &e.DiagAnfangOben, d.DiagAnfangOben},
@@ -417,17 +419,17 @@ int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
         int32_t* wert;
         int32_t standard;
     };
-    for (const Farbe& f : {Farbe{"FarbeSaeule135", &e.FarbeSaeule135, d.FarbeSaeule135},
-                           Farbe{"FarbeSaeule246", &e.FarbeSaeule246, d.FarbeSaeule246},
-                           Farbe{"FarbeKornsumme", &e.FarbeKornsumme, d.FarbeKornsumme},
-                           Farbe{"FarbeHuellkurven", &e.FarbeHuellkurven, d.FarbeHuellkurven},
-                           Farbe{"FarbeBieske", &e.FarbeBieske, d.FarbeBieske},
-                           Farbe{"FarbeSchnittpunkte", &e.FarbeSchnittpunkte, d.FarbeSchnittpunkte},
-                           Farbe{"FarbeRueckstand", &e.FarbeRueckstand, d.FarbeRueckstand},
-                           Farbe{"FarbeKornverteilung", &e.FarbeKornverteilung, d.FarbeKornverteilung},
-                           Farbe{"FarbeKeineBerechnungDiag", &e.FarbeKeineBerechnungDiag, d.FarbeKeineBerechnungDiag},
-                           Farbe{"FarbeKeineBerechnungBlatt", &e.FarbeKeineBerechnungBlatt,
-                                 d.FarbeKeineBerechnungBlatt}})
+    for (const Farbe& f :
+         {Farbe{"FarbeSaeule135", &e.FarbeSaeule135, d.FarbeSaeule135},
+          Farbe{"FarbeSaeule246", &e.FarbeSaeule246, d.FarbeSaeule246},
+          Farbe{"FarbeKornsumme", &e.FarbeKornsumme, d.FarbeKornsumme},
+          Farbe{"FarbeHuellkurven", &e.FarbeHuellkurven, d.FarbeHuellkurven},
+          Farbe{"FarbeBieske", &e.FarbeBieske, d.FarbeBieske},
+          Farbe{"FarbeSchnittpunkte", &e.FarbeSchnittpunkte, d.FarbeSchnittpunkte},
+          Farbe{"FarbeRueckstand", &e.FarbeRueckstand, d.FarbeRueckstand},
+          Farbe{"FarbeKornverteilung", &e.FarbeKornverteilung, d.FarbeKornverteilung},
+          Farbe{"FarbeKeineBerechnungDiag", &e.FarbeKeineBerechnungDiag, d.FarbeKeineBerechnungDiag},
+          Farbe{"FarbeKeineBerechnungBlatt", &e.FarbeKeineBerechnungBlatt, d.FarbeKeineBerechnungBlatt}})
         p.farbe(f.name, *f.wert, f.standard);
     return ersetzt;
 }

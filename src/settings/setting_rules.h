@@ -16,8 +16,8 @@ struct Zahlenregel {
     bool minEingeschlossen;
     double max;
     bool maxEingeschlossen;
-    bool ganzzahlig;      // whole numbers only (the 16-bit settings)
-    const char* erlaubt;  // UTF-8, e.g. "zulässig sind 0 bis 100 °C"
+    bool ganzzahlig;     // whole numbers only (the 16-bit settings)
+    const char* erlaubt; // UTF-8, e.g. "zulässig sind 0 bis 100 °C"
 
     // Whether the value lies in the range (never for a value that is not a finite number).
     bool gilt(double wert) const;

@@ -13,9 +13,12 @@ namespace {
 constexpr double kFirstDay = -657434.0;
 constexpr double kLastDay = 2958465.0;
 
-QDate dayZero() { return QDate(1899, 12, 30); }
+QDate dayZero()
+{
+    return QDate(1899, 12, 30);
+}
 
-}  // namespace
+} // namespace
 
 Einstellungen& einstellungen()
 {
@@ -145,4 +148,4 @@ double todayDayNumber()
     return dayNumberFromDate(platform::clock().now().date());
 }
 
-}  // namespace settings
+} // namespace settings

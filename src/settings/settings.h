@@ -36,9 +36,9 @@ struct Einstellungen {
     int16_t SemikolonEndeHauptkomponenten = -1;
     int16_t BerechnungSchluff = -1;
     // Qualifier grades 1 ... 5 at indices 1 ... 5; index 0 is unused and stays empty.
-    std::array<QString, 6> ZusatzzeichenMin{QString(), "0", "5", "15", "25", "35"};   // lower %
-    std::array<QString, 6> ZusatzzeichenMax{QString(), "5", "15", "25", "35", "40"};   // upper %
-    std::array<QString, 6> ZusatzzeichenKuerzel{QString(), "1", "2", "3", "4", "5"};   // marks
+    std::array<QString, 6> ZusatzzeichenMin{QString(), "0", "5", "15", "25", "35"};  // lower %
+    std::array<QString, 6> ZusatzzeichenMax{QString(), "5", "15", "25", "35", "40"}; // upper %
+    std::array<QString, 6> ZusatzzeichenKuerzel{QString(), "1", "2", "3", "4", "5"}; // marks
     // The marks once more (list 0 ... 5, entries 1 ... 5 used); stored in the file, read by nothing.
     QStringList ZusatzzeichenListe{QString(), "1", "2", "3", "4", "5"};
     int16_t VorbReserve1 = -1;
@@ -49,7 +49,7 @@ struct Einstellungen {
     // ---- Component rules ------------------------------------------------------
     // Components above 100 %: 1 only secondaries reduced, 2 only main components, 3 all.
     int16_t UeberschreitungRegel = 1;
-    int16_t UeberschreitungRegelAnzeige = 1;   // copy shown in the status bar
+    int16_t UeberschreitungRegelAnzeige = 1; // copy shown in the status bar
 
     // ---- Calculation switches (on only when -1) ---------------------------------
     int16_t SysCalcKf = -1;
@@ -92,12 +92,12 @@ struct Einstellungen {
 
     // ---- Methods and parameters -----------------------------------------------
     QString KfVerfahren = QStringLiteral("automatisch ermitteln");
-    QString KfEinheit = QStringLiteral("m/s");              // "cm/s", "m/s", "m/Tag", "m/Jahr"
-    int16_t BeyerInterpoliert = 1;                          // 1 interpolated C, 2 tabulated C
+    QString KfEinheit = QStringLiteral("m/s"); // "cm/s", "m/s", "m/Tag", "m/Jahr"
+    int16_t BeyerInterpoliert = 1;             // 1 interpolated C, 2 tabulated C
     QString GlimmergehaltWahl = QStringLiteral("kein Glimmergehalt bis Spuren");
-    float GwTemperatur = 10.0f;                             // groundwater temperature, degC
-    float PorositaetKf = 54.0f;                             // total porosity for Wittmann/Slichter, %
-    float SchrankenwertProzent = 43.0f;                     // passing of the threshold diameter, %
+    float GwTemperatur = 10.0f;         // groundwater temperature, degC
+    float PorositaetKf = 54.0f;         // total porosity for Wittmann/Slichter, %
+    float SchrankenwertProzent = 43.0f; // passing of the threshold diameter, %
     QString DurchlaessigkeitsGliederung = QStringLiteral("DIN 18130");
     QString GesamtporositaetVerfahren = QStringLiteral("Balke et al. (2000)");
     QString NutzporositaetVerfahren = QStringLiteral("Hennig (1966)");
@@ -114,38 +114,38 @@ struct Einstellungen {
     int16_t ZeigeRueckstandskurve = -1;
     int16_t ZeigeKornverteilungskurve = 0;
     int16_t ZeigeBieske = 0;
-    int16_t ZeigeEinzelpunkte = 0;          // 0 at first start
+    int16_t ZeigeEinzelpunkte = 0; // 0 at first start
     int16_t ZeigeSchnittpunktlinien = -1;
-    int16_t ZeigeSchrankenwert = 0;         // 0 at first start
-    int16_t ZeigeStuetzstellen = 0;         // 0 at first start
+    int16_t ZeigeSchrankenwert = 0; // 0 at first start
+    int16_t ZeigeStuetzstellen = 0; // 0 at first start
     int16_t ZeigeSaeulen = -1;
     int16_t ZeigeGitter = -1;
-    int16_t ZeigeTickmarken = 0;            // 0 at first start
+    int16_t ZeigeTickmarken = 0; // 0 at first start
     int16_t StatistikRechts = 0;
     int16_t ZeigeOrdinate2 = -1;
-    int16_t OrdinateLinksFarbig = 0;        // 0 at first start
-    int16_t OrdinateRechtsFarbig = 0;       // 0 at first start
-    int16_t AbszSkala = 1;                  // 1 logarithmic, 2 linear
-    int16_t OrdinateSkala = 1;              // 1 linear, 2 logarithmic
-    int16_t Absz1Einheit = 1;               // 1 mm, 2 um, 3 Phi
+    int16_t OrdinateLinksFarbig = 0;  // 0 at first start
+    int16_t OrdinateRechtsFarbig = 0; // 0 at first start
+    int16_t AbszSkala = 1;            // 1 logarithmic, 2 linear
+    int16_t OrdinateSkala = 1;        // 1 linear, 2 logarithmic
+    int16_t Absz1Einheit = 1;         // 1 mm, 2 um, 3 Phi
     int16_t Absz2Einheit = 3;
     int16_t ZeigeSekAbszisse = -1;
-    float SkalaMin = 0.001f;                // mm
-    float SkalaMax = 100.0f;                // mm
-    float AbbruchProzent = 99.98f;          // %
+    float SkalaMin = 0.001f;       // mm
+    float SkalaMax = 100.0f;       // mm
+    float AbbruchProzent = 99.98f; // %
     int16_t ZeigeFraktionierung = -1;
-    int16_t FraktionierungNorm = 1;         // 1 DIN 4022 / DIN 14688, 2 DIN 19683, 3 DIN 18123, 4 TGL 23984
+    int16_t FraktionierungNorm = 1; // 1 DIN 4022 / DIN 14688, 2 DIN 19683, 3 DIN 18123, 4 TGL 23984
     int16_t ZeigeBenennung = -1;
     QString BenennungNorm = QStringLiteral("DIN 4022-1");
     int16_t ZeigeLegende = -1;
-    int16_t ZeigeLegendeUeberschrift = 0;   // 0 at first start
+    int16_t ZeigeLegendeUeberschrift = 0; // 0 at first start
     QString LegendeUeberschrift = QStringLiteral("Legende und Parameter");
-    int16_t LegendeSpalten = 0;             // 0 at first start; written by the diagram
-    int16_t LegendeZeilen = 0;              // 0 at first start; written by the diagram
+    int16_t LegendeSpalten = 0; // 0 at first start; written by the diagram
+    int16_t LegendeZeilen = 0;  // 0 at first start; written by the diagram
     int16_t ZeigeDiagUeberschrift = -1;
     int16_t ZeigeKeineBerechnungDiag = -1;
-    int16_t StrichstaerkeKurven = 2;        // 1 ... 20
-    int16_t SymbolGroesse = 70;             // tenths
+    int16_t StrichstaerkeKurven = 2; // 1 ... 20
+    int16_t SymbolGroesse = 70;      // tenths
     int32_t FarbeSaeule135 = 0x00C0C0C0;
     int32_t FarbeSaeule246 = 0x00808080;
     int32_t FarbeKornsumme = 0x00FF8000;
@@ -159,23 +159,23 @@ struct Einstellungen {
     int16_t SchriftGrDiagUeberschrift = 12;
     int16_t SchriftGrDiagKopf = 6;
     int16_t SchriftGrLegende = 5;
-    float DiagAnfangLinks = 2.0f;           // cm
-    float DiagAnfangOben = 1.0f;            // cm
-    float DiagBreite = 18.0f;               // cm
-    float DiagHoehe = 9.0f;                 // cm
-    int16_t DiagReserve1 = 0;               // 0 at first start
+    float DiagAnfangLinks = 2.0f; // cm
+    float DiagAnfangOben = 1.0f;  // cm
+    float DiagBreite = 18.0f;     // cm
+    float DiagHoehe = 9.0f;       // cm
+    int16_t DiagReserve1 = 0;     // 0 at first start
 
     // ---- Data sheet -----------------------------------------------------------
-    int16_t ZeigeBlattUeberschrift = 0;     // 0 at first start
+    int16_t ZeigeBlattUeberschrift = 0; // 0 at first start
     int16_t ZeigeKeineBerechnungBlatt = -1;
     int32_t FarbeKeineBerechnungBlatt = 0x000000FF;
     int16_t SchriftGrBlattKopf = 10;
     int16_t SchriftGrBlattUeberschrift = 14;
     int16_t SchriftGrBlattListe = 9;
-    float BlattAnfangLinks = 2.0f;          // cm
-    float BlattAnfangOben = 2.0f;           // cm
-    float BlattBreite = 26.0f;              // cm
-    float BlattHoehe = 18.0f;               // cm
+    float BlattAnfangLinks = 2.0f; // cm
+    float BlattAnfangOben = 2.0f;  // cm
+    float BlattBreite = 26.0f;     // cm
+    float BlattHoehe = 18.0f;      // cm
 
     // ---- Header data of diagram and data sheet ---------------------------------
     QString KopfUeberschrift = QStringLiteral("Trinkwassergewinnungsanlage Lindenau");
@@ -184,8 +184,8 @@ struct Einstellungen {
     QString KopfAdresse2 = QStringLiteral("04109 Leipzig");
     QString KopfProbenehmer = QStringLiteral("M. Bergmann");
     QString KopfArtProbe = QStringLiteral("Gest\u00f6rt");
-    double KopfDatumAusf = 0.0;             // day number; today after StandardEinstellungen()
-    double KopfDatumProbe = 0.0;            // day number; today after StandardEinstellungen()
+    double KopfDatumAusf = 0.0;  // day number; today after StandardEinstellungen()
+    double KopfDatumProbe = 0.0; // day number; today after StandardEinstellungen()
     int16_t ZeigeFirmenname = -1;
     int16_t ZeigeFirmenadresse = -1;
     int16_t ZeigeProbenehmer = -1;
@@ -194,29 +194,29 @@ struct Einstellungen {
     int16_t ZeigeDatumProbe = -1;
 
     // ---- Window and files -----------------------------------------------------
-    int16_t Ansicht = 1;                    // 1 grain-size diagram, 2 data sheet
-    int16_t FensterTeilung = 2;             // 1 vertical, 2 horizontal
-    int16_t StatusleisteAnzeige = 1;        // 1 shown, 2 hidden
+    int16_t Ansicht = 1;             // 1 grain-size diagram, 2 data sheet
+    int16_t FensterTeilung = 2;      // 1 vertical, 2 horizontal
+    int16_t StatusleisteAnzeige = 1; // 1 shown, 2 hidden
     QString Standarddateityp = QStringLiteral("SLV");
-    int16_t ImportDatenformat = 1;          // always 1
+    int16_t ImportDatenformat = 1; // always 1
     int16_t SchriftGrAnzeige = 8;
-    int16_t ProbenBezeichnungArt = 2;       // 1 sample name, 2 name and designation
+    int16_t ProbenBezeichnungArt = 2; // 1 sample name, 2 name and designation
 
     // ---- Reserves kept in the settings file ------------------------------------
     float ReserveFaktor1 = 1.0f;
     float ReserveFaktor2 = 1.0f;
-    QString ReserveText1;                   // 0 at first start (empty)
-    QString ReserveText2;                   // 0 at first start (empty)
+    QString ReserveText1; // 0 at first start (empty)
+    QString ReserveText2; // 0 at first start (empty)
 
     // ---- Set by the defaults but kept in no file --------------------------------
     int32_t LabelGrau = 0x00404040;
     QStringList ZusatzzeichenListe2{QString(), "1", "2", "3", "4", "5"};
     int16_t DarstellungsVariante = 1;
     QString PapierFormat = QStringLiteral("A4");
-    float SeiteBreiteCm = 29.7f;            // cm, A4 landscape
-    float SeiteHoeheCm = 21.0f;             // cm
-    int16_t Ausrichtung = 2;                // 1 portrait, 2 landscape
-    int16_t PapierGroesse = 9;              // printer paper-size code, 9 = A4
+    float SeiteBreiteCm = 29.7f; // cm, A4 landscape
+    float SeiteHoeheCm = 21.0f;  // cm
+    int16_t Ausrichtung = 2;     // 1 portrait, 2 landscape
+    int16_t PapierGroesse = 9;   // printer paper-size code, 9 = A4
 
     friend bool operator==(const Einstellungen&, const Einstellungen&) = default;
 };
@@ -250,7 +250,7 @@ void FelderDimensionieren();
 
 // Day numbers: day 0 = 30 December 1899, whole days, no time of day.
 double dayNumberFromDate(const QDate& date);
-QDate dateFromDayNumber(double dayNumber);   // invalid QDate for a non-finite or absurd number
+QDate dateFromDayNumber(double dayNumber); // invalid QDate for a non-finite or absurd number
 double todayDayNumber();
 
-}  // namespace settings
+} // namespace settings

@@ -25,9 +25,9 @@ namespace settings {
 
 namespace {
 
-constexpr qsizetype kListTextBytes = 50;    // each qualifier mark of ZusatzzeichenListe
-constexpr qsizetype kFixedTextBytes = 255;  // each fixed text of the record
-constexpr int kQualifierTexts = 15;         // 5 x (min, max) and 5 marks, then 2 reserve texts
+constexpr qsizetype kListTextBytes = 50;   // each qualifier mark of ZusatzzeichenListe
+constexpr qsizetype kFixedTextBytes = 255; // each fixed text of the record
+constexpr int kQualifierTexts = 15;        // 5 x (min, max) and 5 marks, then 2 reserve texts
 
 // Removes leading and trailing blanks (character 32 only, tabs and the like stay).
 QString trimBlanks(const QString& text)
@@ -238,12 +238,12 @@ void transferFields(IO& io, Einstellungen& e)
 // Gathers the variable texts in file order, for the room check before writing.
 struct VariableTextCollector {
     std::vector<QByteArray> texts;
-    void i16(int16_t&) {}
-    void i32(int32_t&) {}
-    void f32(float&) {}
-    void date(double&) {}
-    void listText(QString&) {}
-    void fixedText(QString&) {}
+    void i16(int16_t&) { }
+    void i32(int32_t&) { }
+    void f32(float&) { }
+    void date(double&) { }
+    void listText(QString&) { }
+    void fixedText(QString&) { }
     void var(QString& text) { texts.push_back(platform::toCp1252(text)); }
 };
 
@@ -255,8 +255,8 @@ void fitVariableTexts(std::vector<QByteArray>& texts)
     qsizetype total = 0;
     for (const QByteArray& t : texts)
         total += t.size();
-    for (qsizetype i = static_cast<qsizetype>(texts.size()) - 1;
-         i >= kQualifierTexts && total > kVariableTextRoom; --i) {
+    for (qsizetype i = static_cast<qsizetype>(texts.size()) - 1; i >= kQualifierTexts && total > kVariableTextRoom;
+         --i) {
         const qsizetype cut = std::min(texts[i].size(), total - kVariableTextRoom);
         texts[i].chop(cut);
         total -= cut;
@@ -274,7 +274,7 @@ void fitVariableTexts(std::vector<QByteArray>& texts)
 
 struct RecordWriter {
     QByteArray out;
-    std::vector<QByteArray> variableTexts;   // already cut to fit, in file order
+    std::vector<QByteArray> variableTexts; // already cut to fit, in file order
     std::size_t nextVariable = 0;
 
     void i16(int16_t& v)
@@ -393,7 +393,7 @@ struct RecordReader {
     }
 };
 
-}  // namespace
+} // namespace
 
 QString settingsFilePath()
 {
@@ -489,7 +489,7 @@ void EinstellungenLaden()
             if (!file.readAt(0, data.data(), data.size()))
                 return;
         }
-    }   // closed before it may be deleted
+    } // closed before it may be deleted
 
     const auto say = [](const QString& text) {
         platform::messageService().show(text, records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
@@ -556,4 +556,4 @@ bool EinstellungenSpeichern(QString* fehler)
     return false;
 }
 
-}  // namespace settings
+} // namespace settings

@@ -31,12 +31,12 @@ bool EinstellungenSpeichern(QString* fehler = nullptr);
 
 // ---- Helpers around the record (also used by the tests) ------------------------
 
-constexpr qsizetype kSettingsRecordSize = 4991;   // bytes of the record in the file
+constexpr qsizetype kSettingsRecordSize = 4991; // bytes of the record in the file
 // A settings file larger than this is not read: it is set aside as a damaged one.
 constexpr qint64 kMostSettingsFileBytes = qint64(1) << 20;
 constexpr int kSettingsVersion = 4;
 // Room for the 17 variable texts together: record size minus the fixed part.
-constexpr qsizetype kVariableTextRoom = 34;        // bytes
+constexpr qsizetype kVariableTextRoom = 34; // bytes
 
 // Full path of the settings file in the program folder.
 QString settingsFilePath();
@@ -51,13 +51,13 @@ QString damagedSettingsCopyPath();
 QByteArray encodeSettingsRecord(const Einstellungen& e);
 
 enum class DecodeResult {
-    Ok,            // every field was read and assigned
-    WrongVersion,  // the version field was read and is not 4; nothing assigned
-    Damaged,       // the record is too short or a length does not fit; nothing assigned
+    Ok,           // every field was read and assigned
+    WrongVersion, // the version field was read and is not 4; nothing assigned
+    Damaged,      // the record is too short or a length does not fit; nothing assigned
 };
 
 // Reads a record (the first kSettingsRecordSize bytes of data count) over the given
 // settings. Only on Ok is anything assigned; every length is checked against the data.
 DecodeResult decodeSettingsRecord(const QByteArray& data, Einstellungen& e);
 
-}  // namespace settings
+} // namespace settings

@@ -29,8 +29,7 @@ QString bereinigt(QString text)
 
 class Blatt {
 public:
-    Blatt(Zeichenkontext& k, const Datenblattgeometrie& g)
-        : k_(k), g_(g), e_(settings::einstellungen()), z_(k.ziel())
+    Blatt(Zeichenkontext& k, const Datenblattgeometrie& g) : k_(k), g_(g), e_(settings::einstellungen()), z_(k.ziel())
     {
     }
 

@@ -49,9 +49,9 @@ public:
         const struct {
             double x1, y1, x2, y2;
         } linien[] = {
-            {xc, yc, xc, unten_},           {rechts_, yc, rechts_, unten_},     {xc, yc, rechts_, yc},
-            {xc, unten_, rechts_, unten_},  {xc, band, rechts_, band},          {xc, teiler, rechts_, teiler},
-            {xc, band, xc, unten_},         {rechts_, band, rechts_, unten_},
+            {xc, yc, xc, unten_},          {rechts_, yc, rechts_, unten_},   {xc, yc, rechts_, yc},
+            {xc, unten_, rechts_, unten_}, {xc, band, rechts_, band},        {xc, teiler, rechts_, teiler},
+            {xc, band, xc, unten_},        {rechts_, band, rechts_, unten_},
         };
         for (const auto& l : linien)
             k_.Fehler.schritt([&] { z_.line(l.x1, l.y1, l.x2, l.y2); });
@@ -94,10 +94,7 @@ public:
         });
     }
 
-    void band()
-    {
-        diagram::FraktionierungZeichnen(k_, diagram::bandUeberPlot(k_, c_, e_.ZeigeBenennung));
-    }
+    void band() { diagram::FraktionierungZeichnen(k_, diagram::bandUeberPlot(k_, c_, e_.ZeigeBenennung)); }
 
     // Grid lines every 10 % with a tick 150 s long left of the axis and the percentage
     // right-aligned at the tick's end, in the band's font size, all in black; the title

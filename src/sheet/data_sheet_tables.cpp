@@ -51,8 +51,7 @@ std::vector<TableRow> table1(const records::ProbenDatensatz& r, bool einzelwerte
     const QString uniformity =
         diagram::valueWithRange(diagram::resultDisplay(einzelwerte, r.U, r.UMin, r.UMax), kPlacesValue);
     const QString dg = diagram::numberText(diagram::resultDisplay(einzelwerte, r.DG, r.DGMin, r.DGMax), kPlacesValue);
-    const QString kf =
-        diagram::valueWithRangeScientific(diagram::resultDisplay(einzelwerte, r.kf, r.kfMin, r.kfMax));
+    const QString kf = diagram::valueWithRangeScientific(diagram::resultDisplay(einzelwerte, r.kf, r.kfMin, r.kfMax));
     return {
         {QStringLiteral("Probe:"), text(r.Name1)},
         {QStringLiteral("Bezeichnung:"), text(r.Name2)},
@@ -205,8 +204,8 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
         bool belegt(int rasterzeile) const
         {
             const int i = rasterzeile - ersteZeile;
-            return i >= 0 && i < int(zeilen.size()) &&
-                   !(zeilen[std::size_t(i)].label.isEmpty() && zeilen[std::size_t(i)].value.isEmpty());
+            return i >= 0 && i < int(zeilen.size())
+                   && !(zeilen[std::size_t(i)].label.isEmpty() && zeilen[std::size_t(i)].value.isEmpty());
         }
     };
     const std::array<Tabelle, 3> tabellen{{{table1(r, einzelwerte), t.Label[0], 1},
@@ -247,8 +246,8 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
             const double links = tab.x + t.Wert;
             double breite = rechtsEnde(n, zeile) - links;
             int verfuegbar = 1;
-            while (i + std::size_t(verfuegbar) < zeilen.size() && !tab.belegt(zeile + verfuegbar) &&
-                   (n == 2 || t.zeile(zeile + verfuegbar) + h <= diagrammOben)) {
+            while (i + std::size_t(verfuegbar) < zeilen.size() && !tab.belegt(zeile + verfuegbar)
+                   && (n == 2 || t.zeile(zeile + verfuegbar) + h <= diagrammOben)) {
                 breite = std::min(breite, rechtsEnde(n, zeile + verfuegbar) - links);
                 ++verfuegbar;
             }
@@ -259,7 +258,7 @@ void TabellenZeichnen(Zeichenkontext& k, const Datenblattgeometrie& g, const rec
             k.Fehler.schritt([&] {
                 teile = diagram::umbrochenEingepasst(z, zeilen[i].value, breite, verfuegbar, listenschrift,
                                                      zeilen[i].isNumber ? kZahlUntergrenze
-                                                                    : wertUntergrenze(listenschrift));
+                                                                        : wertUntergrenze(listenschrift));
             });
             for (qsizetype m = 0; m < teile.size(); ++m)
                 k.Fehler.schritt([&] { diagram::druckeBei(z, teile[m], links, t.zeile(zeile + int(m))); });

@@ -39,10 +39,10 @@ std::vector<TableRow> table3(const records::ProbenDatensatz& r);
 
 // Where the rows and columns of the tables lie, twips on the target.
 struct Tabellenraster {
-    double T0 = 0;   // the base the rows count from; row j has its top at T0 + j x R
-    double R = 0;    // row pitch: a fiftieth of the sheet height, rounded to a whole twip
+    double T0 = 0;                 // the base the rows count from; row j has its top at T0 + j x R
+    double R = 0;                  // row pitch: a fiftieth of the sheet height, rounded to a whole twip
     std::array<double, 3> Label{}; // x of the label column of tables 1, 2 and 3
-    double Wert = 0; // distance of the value column from its label column, W / 5
+    double Wert = 0;               // distance of the value column from its label column, W / 5
 
     double zeile(int j) const { return T0 + j * R; }
 };

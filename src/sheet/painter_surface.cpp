@@ -38,8 +38,7 @@ PainterSurface::PainterSurface(QPrinter& drucker, Senden senden) : drucker_(true
     beginnen(&drucker, drucker.logicalDpiX(), drucker.logicalDpiY(), drucker.width(), drucker.height());
 }
 
-void PainterSurface::beginnen(QPaintDevice* geraet, double dpiX, double dpiY, double breitePixel,
-                              double hoehePixel)
+void PainterSurface::beginnen(QPaintDevice* geraet, double dpiX, double dpiY, double breitePixel, double hoehePixel)
 {
     geraet_ = geraet;
     if (dpiX <= 0.0 || dpiY <= 0.0 || !painter_->begin(geraet))

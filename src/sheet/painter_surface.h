@@ -72,9 +72,9 @@ private:
     Senden senden_;
     double proTwipX_ = 1.0 / 15.0; // device pixels per twip
     double proTwipY_ = 1.0 / 15.0;
-    double pixelProStrich_ = 1.0;  // device pixels per unit of line width (a 96-dpi pixel)
+    double pixelProStrich_ = 1.0; // device pixels per unit of line width (a 96-dpi pixel)
     double textFaktor_ = 1.0;
-    double breite_ = 0.0;          // twips
+    double breite_ = 0.0; // twips
     double hoehe_ = 0.0;
     mutable QFont schrift_;
     mutable std::optional<QFontMetricsF> metriken_;

@@ -27,8 +27,7 @@ double gueltigeAufloesung(double dpi)
 
 } // namespace
 
-Bildflaeche::Bildflaeche(QSize pixel, double dpi)
-    : dpi_(gueltigeAufloesung(dpi))
+Bildflaeche::Bildflaeche(QSize pixel, double dpi) : dpi_(gueltigeAufloesung(dpi))
 {
     bild_ = weissesBild(pixel, dpi_);
 }

@@ -271,8 +271,7 @@ bool BlattZeichnen(int16_t ziel, Fehleranzeige anzeige)
             bild.meldeNeuGezeichnet();
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     // The surface is gone with its painter; nothing may draw through the context any more.
     if (gezeichnet)

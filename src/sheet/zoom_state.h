@@ -16,7 +16,7 @@ struct ZoomZustand {
     float MausYStart = 0;
     float MausXEnde = 0;
     float MausYEnde = 0;
-    int16_t ZoomStufe = 0;       // +20 per step in, -20 per step out, 0 after a reset
+    int16_t ZoomStufe = 0;        // +20 per step in, -20 per step out, 0 after a reset
     int16_t GrafikMauszeiger = 0; // pointer over the screen picture: 0 default, 5 four-headed arrow
 };
 

@@ -15,12 +15,12 @@ constexpr Column number(const char16_t* name)
     return Column{name, ColumnType::Integer, ValueRule::Number};
 }
 
-constexpr Column text(const char16_t* name, records::Text255 ProbenDatensatz::* field)
+constexpr Column text(const char16_t* name, records::Text255 ProbenDatensatz::*field)
 {
     return Column{name, ColumnType::Text, ValueRule::Text, field};
 }
 
-constexpr Column real(const char16_t* name, ValueRule rule, float ProbenDatensatz::* field)
+constexpr Column real(const char16_t* name, ValueRule rule, float ProbenDatensatz::*field)
 {
     return Column{name, ColumnType::Real, rule, nullptr, field};
 }
@@ -139,12 +139,9 @@ QVariant columnValue(const records::ProbenDatensatz& record, int column)
         return QVariant();
     const Column& c = kColumns[static_cast<size_t>(column)];
     switch (c.type) {
-    case ColumnType::Integer:
-        return QVariant(record.Nr);
-    case ColumnType::Text:
-        return textCellValue(record.*c.text);
-    case ColumnType::Real:
-        return QVariant(numberCellValue(record, column));
+    case ColumnType::Integer: return QVariant(record.Nr);
+    case ColumnType::Text: return textCellValue(record.*c.text);
+    case ColumnType::Real: return QVariant(numberCellValue(record, column));
     }
     return QVariant();
 }
@@ -153,16 +150,13 @@ double numberCellValue(const records::ProbenDatensatz& record, int column)
 {
     const Column& c = kColumns[static_cast<size_t>(column)];
     switch (c.rule) {
-    case ValueRule::Kf:
-        return kfColumnValue(record.*c.number);
-    case ValueRule::Rounded:
-        return roundedColumnValue(record.*c.number);
+    case ValueRule::Kf: return kfColumnValue(record.*c.number);
+    case ValueRule::Rounded: return roundedColumnValue(record.*c.number);
     case ValueRule::Plain:
         return plainColumnValue(c.fractionClass >= 0 ? record.Anteil(c.fractionClass, records::VarianteMittel)
                                                      : record.*c.number);
     case ValueRule::Number:
-    case ValueRule::Text:
-        break;
+    case ValueRule::Text: break;
     }
     return 0.0;
 }
@@ -194,7 +188,8 @@ void RowCells::fill(const records::ProbenDatensatz& record, int32_t n)
         const auto i = static_cast<size_t>(c);
         const Column& column = kColumns[i];
         if (column.type == ColumnType::Text)
-            lengths_[i] = static_cast<uint16_t>((record.*column.text).cleanInto(chars_[static_cast<size_t>(kTextSlot[i])].data()));
+            lengths_[i] = static_cast<uint16_t>(
+                (record.*column.text).cleanInto(chars_[static_cast<size_t>(kTextSlot[i])].data()));
         else
             reals_[i] = numberCellValue(record, c);
     }
@@ -232,12 +227,9 @@ std::array<QVariant, kColumnCount> RowCells::values() const
 QString sqlType(ColumnType type)
 {
     switch (type) {
-    case ColumnType::Integer:
-        return QStringLiteral("INTEGER");
-    case ColumnType::Text:
-        return QStringLiteral("TEXT");
-    case ColumnType::Real:
-        return QStringLiteral("REAL");
+    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    case ColumnType::Text: return QStringLiteral("TEXT");
+    case ColumnType::Real: return QStringLiteral("REAL");
     }
     return QString();
 }

@@ -31,8 +31,8 @@ struct Column {
     ColumnType type;
     ValueRule rule;
     // The record field the column shows (exactly one is set, none for "#").
-    records::Text255 records::ProbenDatensatz::* text = nullptr;
-    float records::ProbenDatensatz::* number = nullptr;
+    records::Text255 records::ProbenDatensatz::*text = nullptr;
+    float records::ProbenDatensatz::*number = nullptr;
     int fractionClass = -1; // class 0..8 (stones ... T) of the mean estimate
 };
 

@@ -273,14 +273,12 @@ QVariant CompactRows::value(int row, int column) const
     const auto r = static_cast<size_t>(row);
     const auto c = static_cast<size_t>(column);
     switch (columns()[c].type) {
-    case ColumnType::Integer:
-        return numberSet_[r] ? QVariant(static_cast<int>(numbers_[r])) : QVariant();
+    case ColumnType::Integer: return numberSet_[r] ? QVariant(static_cast<int>(numbers_[r])) : QVariant();
     case ColumnType::Text: {
         const uint32_t id = textIds_[c][r];
         return id == 0 ? QVariant() : QVariant(pools_[c].text(id));
     }
-    case ColumnType::Real:
-        return number(r, numberColumns_[c]);
+    case ColumnType::Real: return number(r, numberColumns_[c]);
     }
     return QVariant();
 }

@@ -37,13 +37,13 @@ struct DateiDialogParameter {
     // Entries of description and pattern, each text followed by a NUL character, and one more
     // NUL at the end: "Siltavo-Datei (*.SLV)\0*.SLV\0...\0".
     QString Filter;
-    int32_t FilterIndex = 0;  // always 0: the dialog starts on the first entry
-    QString InitDir;          // always "": the dialog starts where the platform chooses
-    QString FileName;         // the initial name, "*." & type
-    QString DialogTitle;      // may be empty
-    QString DefaultExt;       // appended to a name typed without an extension
-    int32_t Flags = 0;        // always 0: the dialog neither asks nor requires the file to exist
-    QString ResultPath;       // the chosen path
+    int32_t FilterIndex = 0; // always 0: the dialog starts on the first entry
+    QString InitDir;         // always "": the dialog starts where the platform chooses
+    QString FileName;        // the initial name, "*." & type
+    QString DialogTitle;     // may be empty
+    QString DefaultExt;      // appended to a name typed without an extension
+    int32_t Flags = 0;       // always 0: the dialog neither asks nor requires the file to exist
+    QString ResultPath;      // the chosen path
 };
 
 // The entries of a filter list as (description, pattern) pairs, in order.

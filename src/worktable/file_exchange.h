@@ -22,9 +22,9 @@ class RecordFile;
 namespace worktable {
 
 enum class ImportResult {
-    Read,       // the file was read (also when it held no record)
-    Cancelled,  // the user cancelled (the Access table picker); nothing to report
-    Failed,     // the file could not be read; the importer has said why, once
+    Read,      // the file was read (also when it held no record)
+    Cancelled, // the user cancelled (the Access table picker); nothing to report
+    Failed,    // the file could not be read; the importer has said why, once
 };
 
 struct FileExchange {

@@ -55,8 +55,7 @@ void unknownType(const QString& path, bool reading)
 {
     inform((reading ? QStringLiteral("Dateien dieses Typs können nicht geöffnet werden:")
                     : QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:"))
-               + kCR + path + kCR
-               + QStringLiteral("Möglich sind die Endungen .SLV, .CSV, .TXT und .MDB."),
+               + kCR + path + kCR + QStringLiteral("Möglich sind die Endungen .SLV, .CSV, .TXT und .MDB."),
            platform::MessageIcon::Exclamation);
 }
 
@@ -87,8 +86,8 @@ bool importieren(int16_t code, const QString& path, int16_t append)
     }
     const ImportResult ergebnis = handlers.importFile(path, neu);
     neu.close();
-    const bool read = ergebnis == ImportResult::Read
-                      && records::DatensaetzeKopieren(scratch, records::ArbeitsdateiPfad(), append);
+    const bool read =
+        ergebnis == ImportResult::Read && records::DatensaetzeKopieren(scratch, records::ArbeitsdateiPfad(), append);
     // The scratch file is as large as the records read: it goes at once, also after a failure
     // (a full disk stays full otherwise until the end of the program).
     QFile::remove(scratch);

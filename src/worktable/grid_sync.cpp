@@ -112,7 +112,7 @@ bool ZellEingabeUebernehmen()
     if (!records::Arbeitsdatei().read(n, record))
         return refuse(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(n));
     const records::ProbenDatensatz asRead = record;
-    records::Text255 records::ProbenDatensatz::* const fields[] = {
+    records::Text255 records::ProbenDatensatz::*const fields[] = {
         &records::ProbenDatensatz::Name1, &records::ProbenDatensatz::Name2, &records::ProbenDatensatz::Petrographie};
     for (int c = 1; c <= 3; ++c) {
         const QVariant& v = table.value(recordRow, c);
@@ -124,7 +124,7 @@ bool ZellEingabeUebernehmen()
         records::ProbenPuffer() = asRead;
         return refuse(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n));
     }
-    records::zustand().DatenGeaendert = -1;  // the records now differ from every saved file
+    records::zustand().DatenGeaendert = -1; // the records now differ from every saved file
     return true;
 }
 

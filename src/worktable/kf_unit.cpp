@@ -67,8 +67,8 @@ bool KfEinheitUmrechnen(const QString& alt, const QString& neu)
 
     if (!alle)
         platform::messageService().show(
-            QStringLiteral("Die kf-Werte konnten nicht in allen Datensätzen in die Einheit ") + neu +
-                QStringLiteral(" umgerechnet werden."),
+            QStringLiteral("Die kf-Werte konnten nicht in allen Datensätzen in die Einheit ") + neu
+                + QStringLiteral(" umgerechnet werden."),
             z.ProgrammTitel, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
             platform::MessageAnswer::Ok);
     return alle;

@@ -48,7 +48,8 @@ double kfColumnValue(float value)
     // "d.dddddddddddddde-05": the first digit, the point, 14 digits, 'e' and the exponent.
     const char* e = std::find(digits, written.ptr, 'e');
     int exponent = 0;
-    if (e == written.ptr || e - digits < 5 || std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent).ec != std::errc())
+    if (e == written.ptr || e - digits < 5
+        || std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent).ec != std::errc())
         return 0.0;
     int kept = (digits[0] - '0') * 100 + (digits[2] - '0') * 10 + (digits[3] - '0');
     if (digits[4] >= '5')

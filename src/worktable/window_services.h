@@ -47,16 +47,16 @@ public:
 // No view: no current position, every call without effect.
 class SilentTableControls : public TableControls {
 public:
-    void setCaption(const QString&) override {}
+    void setCaption(const QString&) override { }
     int currentRow() const override { return -1; }
     int currentColumn() const override { return -1; }
-    void setCurrentRow(int) override {}
+    void setCurrentRow(int) override { }
     float columnWidthTwips(int) const override { return 0.0f; }
-    void setColumnWidthTwips(int, float) override {}
-    void setRecordLabel(const QString&) override {}
-    void setFieldHint(const QString&, int32_t) override {}
-    void openEditBox(const QString&) override {}
-    void closeEditBox() override {}
+    void setColumnWidthTwips(int, float) override { }
+    void setRecordLabel(const QString&) override { }
+    void setFieldHint(const QString&, int32_t) override { }
+    void openEditBox(const QString&) override { }
+    void closeEditBox() override { }
     QString editBoxText() const override { return QString(); }
 };
 
@@ -73,8 +73,8 @@ public:
 
 class SilentSheetRedraw : public SheetRedraw {
 public:
-    void MauspunkteLoeschen() override {}
-    void BlattZeichnen(int16_t) override {}
+    void MauspunkteLoeschen() override { }
+    void BlattZeichnen(int16_t) override { }
 };
 
 // The main window's frame as the file flows and the record commands reach it: its caption and
@@ -92,9 +92,9 @@ public:
 
 class SilentMainWindowFrame : public MainWindowFrame {
 public:
-    void FensterTitelSetzen() override {}
-    void SanduhrAn() override {}
-    void SanduhrAus() override {}
+    void FensterTitelSetzen() override { }
+    void SanduhrAn() override { }
+    void SanduhrAus() override { }
 };
 
 // The work table's services are kept the one way of platform/service_slot.h.

@@ -45,12 +45,9 @@ QVariant normalised(const QVariant& stored, ColumnType type)
     if (stored.isNull())
         return QVariant();
     switch (type) {
-    case ColumnType::Integer:
-        return QVariant(static_cast<int>(stored.toLongLong()));
-    case ColumnType::Real:
-        return QVariant(stored.toDouble());
-    case ColumnType::Text:
-        return QVariant(stored.toString());
+    case ColumnType::Integer: return QVariant(static_cast<int>(stored.toLongLong()));
+    case ColumnType::Real: return QVariant(stored.toDouble());
+    case ColumnType::Text: return QVariant(stored.toString());
     }
     return stored;
 }
@@ -79,7 +76,9 @@ struct WorkTable::RowInserter {
             return false;
         db = *static_cast<sqlite3* const*>(handle.constData());
         const QByteArray text = sql.toUtf8();
-        return db && sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr) == SQLITE_OK;
+        return db
+               && sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr)
+                      == SQLITE_OK;
     }
 
     // Stores one row.
@@ -92,7 +91,8 @@ struct WorkTable::RowInserter {
             } else if (columns()[static_cast<size_t>(c)].type == ColumnType::Text) {
                 // The characters live in `cells` until the statement has run.
                 const QStringView text = cells.text(c);
-                rc = sqlite3_bind_text16(statement, c + 1, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_STATIC);
+                rc = sqlite3_bind_text16(statement, c + 1, text.utf16(), static_cast<int>(text.size() * 2),
+                                         SQLITE_STATIC);
             } else {
                 rc = sqlite3_bind_double(statement, c + 1, cells.real(c));
             }
@@ -115,8 +115,7 @@ RowValues rowValues(const records::ProbenDatensatz& record, int32_t n)
     return cells.values();
 }
 
-WorkTable::WorkTable()
-    : connection_(kConnection)
+WorkTable::WorkTable() : connection_(kConnection)
 {
 }
 
@@ -167,8 +166,9 @@ bool WorkTable::open(const QString& path)
     if (!file.isValid())
         return failText(QStringLiteral("Die temporäre Datenbank ist nicht vorhanden: ") + path);
     {
-        QSqlDatabase db = QSqlDatabase::contains(connection_) ? database()
-                                                             : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        QSqlDatabase db = QSqlDatabase::contains(connection_)
+                              ? database()
+                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         pointAtTempDatabase(db, path);
         if (!db.open())
             return failText(sqliteErrorText(db.lastError()));
@@ -232,7 +232,8 @@ bool WorkTable::refresh()
     } else {
         QSqlQuery query(database());
         query.setForwardOnly(true);
-        ok = query.exec(QStringLiteral("SELECT rowid,") + columnList() + QStringLiteral(" FROM kfTabTemp ORDER BY rowid"));
+        ok = query.exec(QStringLiteral("SELECT rowid,") + columnList()
+                        + QStringLiteral(" FROM kfTabTemp ORDER BY rowid"));
         if (!ok)
             fail(query);
         RowValues values;
@@ -304,8 +305,7 @@ QString WorkTable::storedText(int row, int column) const
     if (v.isNull())
         return QString();
     switch (columns()[static_cast<size_t>(column)].type) {
-    case ColumnType::Integer:
-        return QString::number(v.toInt());
+    case ColumnType::Integer: return QString::number(v.toInt());
     case ColumnType::Real: {
         // The stored numbers are the record's 32-bit values: shown with the digits of the 32-bit
         // value ("8,28"), not with the binary noise of its 64-bit copy ("8,279999732").
@@ -314,8 +314,7 @@ QString WorkTable::storedText(int row, int column) const
             return platform::formatGeneral(static_cast<float>(d));
         return platform::formatGeneralDouble(d);
     }
-    case ColumnType::Text:
-        return v.toString();
+    case ColumnType::Text: return v.toString();
     }
     return QString();
 }

@@ -12,8 +12,7 @@ namespace {
 // Class fractions in record order: stones, gG, mG, fG, gS, mS, fS, U, T.
 using Fraktionen = std::array<float, 9>;
 
-Fraktionen fractions(float stones, float gG, float mG, float fG, float gS, float mS, float fS,
-                     float U, float T)
+Fraktionen fractions(float stones, float gG, float mG, float fG, float gS, float mS, float fS, float U, float T)
 {
     return {stones, gG, mG, fG, gS, mS, fS, U, T};
 }
@@ -82,11 +81,11 @@ TEST(PhiClasses, MediumSandSharesLieBetween0_125And1mm)
     const double p05 = passing(0.5);
     const double p025 = passing(0.25);
 
-    for (int k = 0; k <= 6; ++k)  // above 64 mm down to 1 ... 2 mm
+    for (int k = 0; k <= 6; ++k) // above 64 mm down to 1 ... 2 mm
         EXPECT_EQ(shares[k], 0.0f) << k;
-    EXPECT_NEAR(shares[7], 100.0 - p05, 1e-4);   // 0.5 ... 1 mm
-    EXPECT_NEAR(shares[8], p05 - p025, 1e-4);    // 0.25 ... 0.5 mm
-    EXPECT_NEAR(shares[9], p025, 1e-4);          // 0.125 ... 0.25 mm
+    EXPECT_NEAR(shares[7], 100.0 - p05, 1e-4); // 0.5 ... 1 mm
+    EXPECT_NEAR(shares[8], p05 - p025, 1e-4);  // 0.25 ... 0.5 mm
+    EXPECT_NEAR(shares[9], p025, 1e-4);        // 0.125 ... 0.25 mm
     for (int k = 10; k < 16; ++k)
         EXPECT_EQ(shares[k], 0.0f) << k;
 }
@@ -155,7 +154,7 @@ TEST(PhiClasses, AnEmptyClassHoldsZeroAndNoShareIsNegative)
         fractions(0, 0, 0, 0, 0, 0, 2.5f, 60, 37.5f),
         fractions(70, 0, 0, 0, 0, 0, 0, 20, 10),
     };
-    const float diameters[16] = {64.0f, 32.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.0f, 0.5f,
+    const float diameters[16] = {64.0f, 32.0f,  16.0f,   8.0f,     4.0f,     2.0f,     1.0f,    0.5f,
                                  0.25f, 0.125f, 0.0625f, 0.03125f, 0.01562f, 0.00781f, 0.0039f, 0.00195f};
     int emptyAfterFilled = 0;
     for (const Fraktionen& f : samples) {
@@ -191,15 +190,36 @@ TEST(FrostClass, ByTheFirstTwoLettersOfTheSoilGroup)
 {
     struct Case {
         const char* soilGroup;
-        const char* expected;  // nullptr: the field is not written
+        const char* expected; // nullptr: the field is not written
     };
     const Case cases[] = {
-        {"SE - enggestufte Sande", "F1"}, {"GW", "F1"}, {"GI", "F1"}, {"GE", "F1"}, {"SW", "F1"}, {"SI", "F1"},
-        {"TA", "F2"}, {"OT", "F2"}, {"OH", "F2"}, {"OK", "F2"},
-        {"TL", "F3"}, {"TM", "F3"}, {"UL", "F3"}, {"UM - mittelplastische Schluffe", "F3"}, {"UA", "F3"},
-        {"OU", "F3"}, {"ST", "F3"}, {"GT", "F3"}, {"SU", "F3"}, {"GU", "F3"},
-        {"GU* - Kies-Schluff-Gemische", "F3"}, {"ST*", "F3"},
-        {"bindiges Sediment", nullptr}, {"0", nullptr}, {"", nullptr}, {"se", nullptr}, {"G", nullptr},
+        {"SE - enggestufte Sande", "F1"},
+        {"GW", "F1"},
+        {"GI", "F1"},
+        {"GE", "F1"},
+        {"SW", "F1"},
+        {"SI", "F1"},
+        {"TA", "F2"},
+        {"OT", "F2"},
+        {"OH", "F2"},
+        {"OK", "F2"},
+        {"TL", "F3"},
+        {"TM", "F3"},
+        {"UL", "F3"},
+        {"UM - mittelplastische Schluffe", "F3"},
+        {"UA", "F3"},
+        {"OU", "F3"},
+        {"ST", "F3"},
+        {"GT", "F3"},
+        {"SU", "F3"},
+        {"GU", "F3"},
+        {"GU* - Kies-Schluff-Gemische", "F3"},
+        {"ST*", "F3"},
+        {"bindiges Sediment", nullptr},
+        {"0", nullptr},
+        {"", nullptr},
+        {"se", nullptr},
+        {"G", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.soilGroup);
@@ -231,5 +251,4 @@ TEST_F(ClassesWithSettings, FrostClassFollowsTheSettings)
     EXPECT_EQ(calc::Frostsicherheit(QStringLiteral("GU*")), QStringLiteral("0"));
 }
 
-}  // namespace
-
+} // namespace

@@ -32,7 +32,10 @@ Kornsummenkurve kurveAus(const std::array<float, 9>& f, int variante = 2)
     return k;
 }
 
-double lnWidened(float d) { return std::log(static_cast<double>(d)); }
+double lnWidened(float d)
+{
+    return std::log(static_cast<double>(d));
+}
 
 TEST(CurveBoundaries, AreFloatValuesWidenedWithTheirLogarithms)
 {
@@ -49,7 +52,8 @@ TEST(CurveBoundaries, AreFloatValuesWidenedWithTheirLogarithms)
 TEST(CurveFromFractions, AddsUpFromClayAndLeavesStonesBetween63And100)
 {
     Kornsummenkurve k;
-    const auto f = fraktionen({{T, 10}, {U, 20}, {fS, 5}, {mS, 4}, {gS, 3}, {fG, 2}, {mG, 1}, {gG, 0.5f}, {Steine, 54.5f}});
+    const auto f =
+        fraktionen({{T, 10}, {U, 20}, {fS, 5}, {mS, 4}, {gS, 3}, {fG, 2}, {mG, 1}, {gG, 0.5f}, {Steine, 54.5f}});
     EXPECT_EQ(calc::KornsummenkurveAusFraktionen(f, 2, k), 0);
     const std::array<double, 10> erwartet = {0, 10, 30, 35, 39, 42, 44, 45, 45.5, 100};
     for (int i = 0; i < 10; ++i)
@@ -121,7 +125,8 @@ TEST(CurveModel, HundredPercentMediumSandIsSmoothStepBetween02And063)
     EXPECT_NEAR(calc::SiebdurchgangBei(k, mitteLn), 50.0, 1e-12);
     EXPECT_NEAR(calc::SiebdurchgangBei(k, std::log(std::sqrt(0.2 * 0.63))), 50.0, 1e-5);
     // t = 0.25: 100 * (3/16 - 2/64) = 15.625.
-    const double viertelLn = calc::KlassengrenzenLn()[3] + (calc::KlassengrenzenLn()[4] - calc::KlassengrenzenLn()[3]) / 4.0;
+    const double viertelLn =
+        calc::KlassengrenzenLn()[3] + (calc::KlassengrenzenLn()[4] - calc::KlassengrenzenLn()[3]) / 4.0;
     EXPECT_NEAR(calc::SiebdurchgangBei(k, viertelLn), 15.625, 1e-12);
 }
 

@@ -49,7 +49,10 @@ Kornsummenkurve kurveAus(const std::array<float, 9>& f)
     return k;
 }
 
-std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+std::uint32_t bits(float v)
+{
+    return std::bit_cast<std::uint32_t>(v);
+}
 
 TEST(GridSearch, GridIntervalsFollowTheClassBoundaries)
 {

@@ -62,7 +62,7 @@ void PrintTo(const Marsch& marsch, std::ostream* os)
     *os << marsch.name;
 }
 
-class Diameters : public ::testing::TestWithParam<Marsch> {};
+class Diameters : public ::testing::TestWithParam<Marsch> { };
 
 INSTANTIATE_TEST_SUITE_P(BothMarches, Diameters, ::testing::ValuesIn(kMaersche),
                          [](const auto& info) { return std::string(info.param.name); });

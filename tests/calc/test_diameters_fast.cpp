@@ -33,7 +33,7 @@ const std::array<float, 20> kSchwellen = {2, 3, 4, 5, 10, 16, 17, 20, 25, 30, 43
 
 class Proben {
 public:
-    explicit Proben(std::uint32_t saat) : rng_(saat) {}
+    explicit Proben(std::uint32_t saat) : rng_(saat) { }
 
     Probe naechste(int nummer)
     {
@@ -129,12 +129,8 @@ public:
                 p.f[bis] = stufe;
                 p.f[bis - 1] = (std::nextafter(stufe, 200.0f) - stufe) / 2.0f;
                 break;
-            case 2:
-                p.f[bis] = stufe - 1e-5f;
-                break;
-            default:
-                p.f[bis] = stufe;
-                break;
+            case 2: p.f[bis] = stufe - 1e-5f; break;
+            default: p.f[bis] = stufe; break;
             }
             p.f[std::uniform_int_distribution<int>(0, bis - 3)(rng_)] = 100.0f - stufe;
             break;
@@ -177,14 +173,11 @@ public:
         if (nummer % 25 == 1)
             return nummer % 50 == 1 ? 150.0f : std::nextafter(100.0f, 0.0f);
         switch (std::uniform_int_distribution<int>(0, 3)(rng_)) {
-        case 0:
-            return kSchwellen[std::uniform_int_distribution<std::size_t>(0, kSchwellen.size() - 2)(rng_)];
+        case 0: return kSchwellen[std::uniform_int_distribution<std::size_t>(0, kSchwellen.size() - 2)(rng_)];
         case 1:
             return std::min(static_cast<float>(k.Siebdurchgang[std::uniform_int_distribution<int>(1, 8)(rng_)]), 99.0f);
-        case 2:
-            return 0.0f;
-        default:
-            return static_cast<float>(gleich(0, 99));
+        case 2: return 0.0f;
+        default: return static_cast<float>(gleich(0, 99));
         }
     }
 
@@ -202,11 +195,14 @@ private:
     std::mt19937 rng_;
 };
 
-std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+std::uint32_t bits(float v)
+{
+    return std::bit_cast<std::uint32_t>(v);
+}
 
 std::array<float, 18> alle(const DWerte& w)
 {
-    return {w.D2, w.D3,  w.D4,  w.D10, w.D17, w.D20, w.D30, w.D50, w.D60,
+    return {w.D2,  w.D3, w.D4,  w.D10, w.D17, w.D20, w.D30, w.D50, w.D60,
             w.D80, w.D5, w.D16, w.D25, w.D75, w.D84, w.D90, w.D95, w.D99};
 }
 
@@ -330,7 +326,9 @@ TEST(FastMarches, MatchThePlainMarchOnTheEdgeCases)
         // Values that are not numbers, infinite or huge.
         {"not a number in the gravel", {{T, 10}, {mS, 40}, {mG, std::nanf("")}}, 2},
         {"infinite clay", {{T, std::numeric_limits<float>::infinity()}, {mS, 80}}, 2},
-        {"infinite both ways", {{T, std::numeric_limits<float>::infinity()}, {fS, -std::numeric_limits<float>::infinity()}}, 2},
+        {"infinite both ways",
+         {{T, std::numeric_limits<float>::infinity()}, {fS, -std::numeric_limits<float>::infinity()}},
+         2},
         {"minus infinite sand", {{T, 10}, {mS, -std::numeric_limits<float>::infinity()}, {gG, 10}}, 2},
         {"largest floats", {{T, std::numeric_limits<float>::max()}, {U, std::numeric_limits<float>::max()}}, 2},
         {"huge and cancelling", {{T, 1e30f}, {U, -1e30f}, {mS, 60}}, 2},
@@ -343,8 +341,8 @@ TEST(FastMarches, MatchThePlainMarchOnTheEdgeCases)
             p.f[klasse] = prozent;
         p.variante = fall.variante;
         const Kornsummenkurve k = kurveAus(p);
-        std::vector<float> schwellen = {0.0f, 2.0f, 20.0f, 43.0f, 80.0f, 99.0f, 99.99999f, 100.0f, 150.0f, -1.0f,
-                                        std::nanf("")};
+        std::vector<float> schwellen = {0.0f,      2.0f,   20.0f,  43.0f, 80.0f,        99.0f,
+                                        99.99999f, 100.0f, 150.0f, -1.0f, std::nanf("")};
         for (double y : k.Siebdurchgang) // plateau values of the curve
             schwellen.push_back(static_cast<float>(y));
         EXPECT_EQ(vergleiche(k, schwellen, fall.name), 0) << fall.name;

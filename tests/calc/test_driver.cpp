@@ -107,14 +107,14 @@ bool isFinalMessage(const platform::RecordingMessageService::Message& m, int cou
                                                  "\\d\\d:\\d\\d:\\d\\d \\(hh:mm:ss\\)$")
                                       .arg(count));
     return text.match(m.text).hasMatch() && m.icon == platform::MessageIcon::None
-        && m.buttons == platform::MessageButtons::Ok && m.title == records::ProgrammTitel();
+           && m.buttons == platform::MessageButtons::Ok && m.title == records::ProgrammTitel();
 }
 
 TEST(ProgressTexts, LabelAndElapsedTime)
 {
     EXPECT_EQ(calc::elapsedText(0.0), QStringLiteral("00:00:00"));
     EXPECT_EQ(calc::elapsedText(67.0), QStringLiteral("00:01:07"));
-    EXPECT_EQ(calc::elapsedText(3600.0 * 25 + 61.4), QStringLiteral("01:01:01"));  // a day wraps
+    EXPECT_EQ(calc::elapsedText(3600.0 * 25 + 61.4), QStringLiteral("01:01:01")); // a day wraps
     EXPECT_EQ(calc::progressLabel(7, 12, true, 67.0), QStringLiteral("Datensatz 7"));
     EXPECT_EQ(calc::progressLabel(3, 12, false, 67.0), QStringLiteral("Datensatz 3 von 12  (25,0 %)  00:01:07"));
     EXPECT_EQ(calc::progressLabel(1, 3, false, 0.0), QStringLiteral("Datensatz 1 von 3  (33,3 %)  00:00:00"));
@@ -268,17 +268,69 @@ TEST_F(Driver, ComputedRecordHasEveryResultAndOthersStayUnchanged)
     EXPECT_EQ(recordBytes(after, 3), recordBytes(before, 3));
     const ProbenDatensatz r = stored(2);
 
-    const float numbers[] = {
-        r.D2, r.D3, r.D4, r.D5, r.D10, r.D16, r.D17, r.D20, r.D25, r.D30, r.D50, r.D60, r.D75, r.D80, r.D84,
-        r.D90, r.D95, r.D99, r.DG, r.DGMin, r.DGMax, r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax, r.DX,
-        r.kf, r.kfMin, r.kfMax, r.U, r.UMin, r.UMax, r.p, r.pMin, r.pMax, r.NP, r.NPMin, r.NPMax,
-        r.DP, r.DPMin, r.DPMax, r.eMin, r.eMax, r.cMin, r.cMax, r.MdTRASK, r.MTRASK, r.SoTRASK,
-        r.SkTRASK, r.KTRASK, r.MedianTRASKMax, r.MedianTRASKMin, r.MeanTRASKMax, r.MeanTRASKMin,
-        r.SortTRASKMax, r.SortTRASKMin, r.SchiTRASKMax, r.SchiTRASKMin, r.KurtTRASKMax, r.KurtTRASKMin};
+    const float numbers[] = {r.D2,
+                             r.D3,
+                             r.D4,
+                             r.D5,
+                             r.D10,
+                             r.D16,
+                             r.D17,
+                             r.D20,
+                             r.D25,
+                             r.D30,
+                             r.D50,
+                             r.D60,
+                             r.D75,
+                             r.D80,
+                             r.D84,
+                             r.D90,
+                             r.D95,
+                             r.D99,
+                             r.DG,
+                             r.DGMin,
+                             r.DGMax,
+                             r.KennkornDk,
+                             r.KennkornDkMin,
+                             r.KennkornDkMax,
+                             r.DX,
+                             r.kf,
+                             r.kfMin,
+                             r.kfMax,
+                             r.U,
+                             r.UMin,
+                             r.UMax,
+                             r.p,
+                             r.pMin,
+                             r.pMax,
+                             r.NP,
+                             r.NPMin,
+                             r.NPMax,
+                             r.DP,
+                             r.DPMin,
+                             r.DPMax,
+                             r.eMin,
+                             r.eMax,
+                             r.cMin,
+                             r.cMax,
+                             r.MdTRASK,
+                             r.MTRASK,
+                             r.SoTRASK,
+                             r.SkTRASK,
+                             r.KTRASK,
+                             r.MedianTRASKMax,
+                             r.MedianTRASKMin,
+                             r.MeanTRASKMax,
+                             r.MeanTRASKMin,
+                             r.SortTRASKMax,
+                             r.SortTRASKMin,
+                             r.SchiTRASKMax,
+                             r.SchiTRASKMin,
+                             r.KurtTRASKMax,
+                             r.KurtTRASKMin};
     for (std::size_t i = 0; i < std::size(numbers); ++i)
         EXPECT_NE(numbers[i], 0.0f) << "field " << i;
-    for (const records::Text255* t : {&r.Wasserdurchlaessigkeit, &r.Bodengruppe, &r.Kornkennzahl,
-                                      &r.Frostsicherheit, &r.Verfahren})
+    for (const records::Text255* t :
+         {&r.Wasserdurchlaessigkeit, &r.Bodengruppe, &r.Kornkennzahl, &r.Frostsicherheit, &r.Verfahren})
         EXPECT_FALSE(t->clean().isEmpty());
     for (const records::Text255& t : r.PhiKlassen)
         EXPECT_FALSE(t.clean().isEmpty());
@@ -336,8 +388,7 @@ TEST_F(Driver, ARedrawThatReadsAnotherRecordDoesNotChangeTheRecordComputed)
 {
     // While events are let through, a redraw of the main window reads the current record into
     // the record buffer: every record is stored with its own results all the same.
-    const std::vector<ProbenDatensatz> list = {calctest::sandRecord(), calctest::wideRecord(),
-                                               calctest::sandRecord()};
+    const std::vector<ProbenDatensatz> list = {calctest::sandRecord(), calctest::wideRecord(), calctest::sandRecord()};
     fill(list);
     ProbenDatensatz current = calctest::wideRecord();
     current.Nr = 99;

@@ -52,15 +52,13 @@ TEST(ProgressPacing, FirstAndLastUpdateAlwaysOthersAtMostEveryThirtyMilliseconds
         bool due;
     };
     const Step steps[] = {
-        {0, false, true},   // the first update
-        {0, false, false},  // at once again: skipped
-        {29, false, false}, // 29 ms after the last shown one
-        {1, false, true},   // 30 ms
-        {10, false, false},
-        {5, true, true},    // the last one is always shown
-        {0, false, false},  // and counts as shown
-        {30, false, true},
-        {1000, false, true}, // after a slow step at once
+        {0, false, true},                        // the first update
+        {0, false, false},                       // at once again: skipped
+        {29, false, false},                      // 29 ms after the last shown one
+        {1, false, true},                        // 30 ms
+        {10, false, false}, {5, true, true},     // the last one is always shown
+        {0, false, false},                       // and counts as shown
+        {30, false, true},  {1000, false, true}, // after a slow step at once
     };
     int i = 0;
     for (const Step& s : steps) {

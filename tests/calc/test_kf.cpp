@@ -91,15 +91,15 @@ TEST(KfWert, AutomaticChoiceOrder)
     };
     const Fall faelle[] = {
         {0.2f, 0.3f, 3.0f, 0.0f, KfMethode::Beyer},
-        {0.06f, 0.1f, 3.0f, 0.0f, KfMethode::Hazen},     // 0.06 < D10 fails for Beyer
+        {0.06f, 0.1f, 3.0f, 0.0f, KfMethode::Hazen}, // 0.06 < D10 fails for Beyer
         {0.6f, 0.7f, 3.0f, 0.0f, KfMethode::Hazen},
         {0.2f, 0.3f, 1.0f, 0.0f, KfMethode::Wittmann},   // 1 < U fails everywhere
         {0.2f, 0.3f, 22.0f, 0.5f, KfMethode::Zieschang}, // Beyer and Hazen fail on U
         {0.2f, 0.3f, 22.0f, 1.0f, KfMethode::Zieschang},
-        {0.2f, 0.3f, 22.0f, 1.5f, KfMethode::Wittmann},  // too many fines for Zieschang
+        {0.2f, 0.3f, 22.0f, 1.5f, KfMethode::Wittmann}, // too many fines for Zieschang
         {0.005f, 0.01f, 10.0f, 20.0f, KfMethode::Bialas},
         {0.005f, 0.001f, 10.0f, 20.0f, KfMethode::Wittmann},
-        {0.015f, 0.03f, 4.0f, 20.0f, KfMethode::Hazen},  // Hazen comes before Bialas
+        {0.015f, 0.03f, 4.0f, 20.0f, KfMethode::Hazen}, // Hazen comes before Bialas
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(calc::KfAutomatischeWahl(f.D10, f.D20, f.U, f.fein), f.methode)
@@ -136,7 +136,7 @@ TEST(KfWert, ChosenMethodIsUsedEvenOutsideItsLimits)
     KfEinstellungen e;
     e.kfVerfahren = QStringLiteral("Hazen (1892)");
     Lauf l;
-    EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 1.2f)), 0.0f);  // U = 6: no formula
+    EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 1.2f)), 0.0f); // U = 6: no formula
     EXPECT_EQ(l.text2, QStringLiteral("Hazen - ungültig -"));
     EXPECT_EQ(l.verfahren, QStringLiteral("Hazen - ungültig -"));
 }
@@ -152,8 +152,8 @@ TEST(KfWert, DisplayUnitMultipliesTheValueInMetresPerSecond)
         const char* einheit;
         double faktor;
     };
-    for (const Fall& f : {Fall{"cm/s", 100.0}, Fall{"m/Tag", 86400.0}, Fall{"m/Jahr", 31536000.0},
-                          Fall{"m/s", 1.0}, Fall{"furlong", 1.0}}) {
+    for (const Fall& f : {Fall{"cm/s", 100.0}, Fall{"m/Tag", 86400.0}, Fall{"m/Jahr", 31536000.0}, Fall{"m/s", 1.0},
+                          Fall{"furlong", 1.0}}) {
         e.kfEinheit = QString::fromLatin1(f.einheit);
         EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), static_cast<float>(ms * f.faktor)) << f.einheit;
     }
@@ -296,7 +296,7 @@ TEST(KfWert, CurveMethodsReadTheCurveBuiltLast)
 TEST(KfWert, UnknownMethodTextKeepsTheCurrentVerfahren)
 {
     KfEinstellungen e;
-    e.kfVerfahren = QStringLiteral("Beyer");  // not a setting text: "Beyer (1964)" is
+    e.kfVerfahren = QStringLiteral("Beyer"); // not a setting text: "Beyer (1964)" is
     Lauf l{QString(), QString(), QString(), QStringLiteral("Hazen")};
     EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), 0.0f);
     EXPECT_EQ(l.text2, QStringLiteral("Hazen"));
@@ -332,8 +332,8 @@ TEST(KfVerfahren, JoiningOfTheThreeTexts)
     const Fall faelle[] = {
         {"Hazen", "Beyer", "Beyer", "Hazen / Beyer / Beyer"},
         {"Beyer", "Beyer", "Beyer", "Beyer"},
-        {"Hazen", "Beyer", "Hazen", "Beyer"},  // both range texts differ: the mean's alone
-        {"", "Beyer", "", "Beyer"},            // the mean estimate alone
+        {"Hazen", "Beyer", "Hazen", "Beyer"}, // both range texts differ: the mean's alone
+        {"", "Beyer", "", "Beyer"},           // the mean estimate alone
         {"", "Beyer", "Beyer", " / Beyer / Beyer"},
         {"Beyer", "Beyer", "Hazen", "Beyer / Beyer / Hazen"},
     };
@@ -362,8 +362,8 @@ TEST(KfWert, ExtremeSettingsNeverGiveANonFiniteValue)
 {
     KfEinstellungen e;
     e.kfEinheit = QStringLiteral("m/Jahr");
-    for (const char* verfahren : {"Beyer (1964)", "Seelheim (1880)", "Wittmann (1980)", "Slichter (1899)",
-                                  "Seiler (1973)"}) {
+    for (const char* verfahren :
+         {"Beyer (1964)", "Seelheim (1880)", "Wittmann (1980)", "Slichter (1899)", "Seiler (1973)"}) {
         e.kfVerfahren = QString::fromLatin1(verfahren);
         for (float t : {-1e38f, -40.25f, 1e38f}) {
             e.gwTemperatur = t;
@@ -376,7 +376,7 @@ TEST(KfWert, ExtremeSettingsNeverGiveANonFiniteValue)
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---- on the program state ----------------------------------------------------------------------
 
@@ -406,8 +406,8 @@ protected:
 
     // kf of one estimate with the settings of the program and the record buffer's mean
     // estimate, as the calculation of a record asks for it.
-    float kfWert(int16_t variante, float D10, float D60, float D2 = 0, float D3 = 0, float D4 = 0,
-                 float D20 = 0, float D25 = 0, float D50 = 0)
+    float kfWert(int16_t variante, float D10, float D60, float D2 = 0, float D3 = 0, float D4 = 0, float D20 = 0,
+                 float D25 = 0, float D50 = 0)
     {
         calc::KfDWerte d;
         d.D2 = D2;
@@ -476,7 +476,7 @@ TEST_F(KfAusDatensatz, CasatiOnAFineSandEndsBeforeTheCoarserWindows)
 
     settings::einstellungen().KfVerfahren = calc::kKfVerfahrenCasati;
     const float kf = kfWert(2, 0.08f, 0.15f);
-    EXPECT_FLOAT_EQ(kf, static_cast<float>(0.245 / (16.0 * s.s1)));  // at 10 degrees no correction
+    EXPECT_FLOAT_EQ(kf, static_cast<float>(0.245 / (16.0 * s.s1))); // at 10 degrees no correction
     EXPECT_EQ(text2, QStringLiteral("Casati"));
 }
 
@@ -494,4 +494,4 @@ TEST_F(KfAusDatensatz, KaubischReadsThePassingAtTwentyMicrons)
     EXPECT_EQ(text2, QStringLiteral("Kaubisch"));
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,8 @@ using calc::KfMethodenErgebnis;
 const QString kUngueltig = QStringLiteral(" - ungültig -");
 
 // Class order of a fraction array: stones, gG, mG, fG, gS, mS, fS, silt, clay.
-std::array<float, 9> fraktionen(float steine, float gG, float mG, float fG, float gS, float mS, float fS,
-                                float schluff, float ton)
+std::array<float, 9> fraktionen(float steine, float gG, float mG, float fG, float gS, float mS, float fS, float schluff,
+                                float ton)
 {
     return {steine, gG, mG, fG, gS, mS, fS, schluff, ton};
 }
@@ -39,7 +39,7 @@ TEST(KfBeyer, InterpolatedCoefficientIsRoundedToFiveDecimals)
         double C;
     };
     const Fall faelle[] = {
-        {1.0f, 0.012},  {3.0f, 0.00961}, {12.0f, 0.00722}, {15.0f, 0.00694},
+        {1.0f, 0.012},    {3.0f, 0.00961},  {12.0f, 0.00722},  {15.0f, 0.00694},
         {20.0f, 0.00648}, {25.0f, 0.00648}, {400.0f, 0.00648},
     };
     for (const Fall& f : faelle)
@@ -53,9 +53,8 @@ TEST(KfBeyer, TabularCoefficientByUniformity)
         double C;
     };
     const Fall faelle[] = {
-        {0.99f, 0.0},  {1.0f, 0.011},  {1.99f, 0.011}, {2.0f, 0.010},  {2.99f, 0.010}, {3.0f, 0.009},
-        {4.99f, 0.009}, {5.0f, 0.008}, {9.99f, 0.008}, {10.0f, 0.007}, {19.99f, 0.007}, {20.0f, 0.0},
-        {50.0f, 0.0},
+        {0.99f, 0.0},  {1.0f, 0.011},  {1.99f, 0.011}, {2.0f, 0.010},   {2.99f, 0.010}, {3.0f, 0.009}, {4.99f, 0.009},
+        {5.0f, 0.008}, {9.99f, 0.008}, {10.0f, 0.007}, {19.99f, 0.007}, {20.0f, 0.0},   {50.0f, 0.0},
     };
     for (const Fall& f : faelle)
         EXPECT_DOUBLE_EQ(calc::beyerKoeffizient(f.U, 2), f.C) << "U = " << f.U;
@@ -83,13 +82,11 @@ TEST(KfBeyer, LimitsOfTheText)
         bool kfNull;
     };
     const Fall faelle[] = {
-        {0.6f, 5.0f, 1, true, false},    // the text test includes 0.6 mm
-        {0.06f, 5.0f, 1, true, false},   // ... and 0.06 mm
-        {0.61f, 5.0f, 1, false, false},  {0.059f, 5.0f, 1, false, false},
-        {0.2f, 1.0f, 1, true, false},    {0.2f, 19.9f, 1, true, false},
-        {0.2f, 20.0f, 1, false, false},  // interpolated: C = 0.00648 still computes kf
-        {0.2f, 25.0f, 1, false, false},
-        {0.2f, 20.0f, 2, false, true},   // tabular: C = 0 and kf = 0
+        {0.6f, 5.0f, 1, true, false},  // the text test includes 0.6 mm
+        {0.06f, 5.0f, 1, true, false}, // ... and 0.06 mm
+        {0.61f, 5.0f, 1, false, false}, {0.059f, 5.0f, 1, false, false}, {0.2f, 1.0f, 1, true, false},
+        {0.2f, 19.9f, 1, true, false},  {0.2f, 20.0f, 1, false, false}, // interpolated: C = 0.00648 still computes kf
+        {0.2f, 25.0f, 1, false, false}, {0.2f, 20.0f, 2, false, true},  // tabular: C = 0 and kf = 0
     };
     for (const Fall& f : faelle) {
         const KfMethodenErgebnis e = calc::KfBeyer(f.D10, f.U, 10.0f, f.interpoliert);
@@ -110,8 +107,8 @@ TEST(KfHazen, CoefficientAndText)
         bool gueltig;
     };
     const Fall faelle[] = {
-        {0.2f, 1.0f, 0.0139, true}, {0.2f, 2.99f, 0.0139, true}, {0.2f, 3.0f, 0.0116, true},
-        {0.2f, 5.0f, 0.0116, true}, {0.2f, 6.0f, 0.0, false},    // no formula above U = 5
+        {0.2f, 1.0f, 0.0139, true},  {0.2f, 2.99f, 0.0139, true}, {0.2f, 3.0f, 0.0116, true},
+        {0.2f, 5.0f, 0.0116, true},  {0.2f, 6.0f, 0.0, false}, // no formula above U = 5
         {3.0f, 2.0f, 0.0139, false}, {2.99f, 2.0f, 0.0139, true},
     };
     for (const Fall& f : faelle) {
@@ -154,13 +151,13 @@ TEST(KfZieschang, CoefficientByUniformityD10AndFinesClass)
         {0.005f, 0.02f, 0.03f, 0.09f, 4.0f, 0.0},      // class 2 needs D10 >= 0.1
         {0.002f, 0.004f, 0.006f, 0.08f, 5.0f, 0.0046}, // class 4
         {0.002f, 0.004f, 0.006f, 0.079f, 5.0f, 0.0},
-        {0.002f, 0.004f, 0.006f, 0.3f, 3.0f, 0.0139},  // U <= 3: any class
-        {0.02f, 0.03f, 0.04f, 0.6f, 3.0f, 0.0139},     {0.02f, 0.03f, 0.04f, 0.61f, 3.0f, 0.0},
+        {0.002f, 0.004f, 0.006f, 0.3f, 3.0f, 0.0139}, // U <= 3: any class
+        {0.02f, 0.03f, 0.04f, 0.6f, 3.0f, 0.0139},
+        {0.02f, 0.03f, 0.04f, 0.61f, 3.0f, 0.0},
         {0.02f, 0.03f, 0.04f, 0.2f, 5.1f, 0.0},
     };
     for (const Fall& f : faelle)
-        EXPECT_DOUBLE_EQ(calc::zieschangKoeffizient(f.D2, f.D3, f.D4, f.D10, f.U), f.C)
-            << f.D10 << " " << f.U;
+        EXPECT_DOUBLE_EQ(calc::zieschangKoeffizient(f.D2, f.D3, f.D4, f.D10, f.U), f.C) << f.D10 << " " << f.U;
 }
 
 TEST(KfZieschang, MicaFactorScalesKf)
@@ -296,11 +293,11 @@ TEST(KfCasati, SandSharesOfALinearCurve)
     // window points (each within one grid step of its nominal diameter).
     calc::CasatiSandanteile s;
     calc::SandanteileCasatiAufKurve(kurve([](double d) { return std::min(100.0, 40.0 * d); }), 0.001f, s);
-    EXPECT_NEAR(s.s1, 5.0f, 0.05f);   // at 0.125 mm
-    EXPECT_NEAR(s.s2, 5.0f, 0.05f);   // 0.125 ... 0.25 mm
-    EXPECT_NEAR(s.s3, 10.0f, 0.05f);  // 0.25 ... 0.5 mm
-    EXPECT_NEAR(s.s4, 20.0f, 0.05f);  // 0.5 ... 1 mm
-    EXPECT_NEAR(s.s5, 40.0f, 0.05f);  // 1 ... 2 mm
+    EXPECT_NEAR(s.s1, 5.0f, 0.05f);  // at 0.125 mm
+    EXPECT_NEAR(s.s2, 5.0f, 0.05f);  // 0.125 ... 0.25 mm
+    EXPECT_NEAR(s.s3, 10.0f, 0.05f); // 0.25 ... 0.5 mm
+    EXPECT_NEAR(s.s4, 20.0f, 0.05f); // 0.5 ... 1 mm
+    EXPECT_NEAR(s.s5, 40.0f, 0.05f); // 1 ... 2 mm
 }
 
 TEST(KfCasati, LaterGridPointOfAWindowWins)
@@ -318,8 +315,8 @@ TEST(KfCasati, LaterGridPointOfAWindowWins)
     static double sprung;
     sprung = (static_cast<double>(imFenster[0]) + imFenster[1]) / 2.0;
     calc::CasatiSandanteile s;
-    calc::SandanteileCasatiAufKurve(kurve([](double x) { return x < sprung ? 5.0 : (x < 1.5 ? 7.0 : 100.0); }),
-                                    0.063f, s);
+    calc::SandanteileCasatiAufKurve(kurve([](double x) { return x < sprung ? 5.0 : (x < 1.5 ? 7.0 : 100.0); }), 0.063f,
+                                    s);
     EXPECT_EQ(s.s1, 7.0f);
     EXPECT_EQ(s.s2, 0.0f);
 }
@@ -329,8 +326,8 @@ TEST(KfCasati, MarchEndsAtNinetyNinePercent)
     // A fine sand that reaches 99 % at 0.4 mm and stays there: the march ends before the
     // 0.5 mm window, so s3, s4 and s5 stay 0 (had it gone on, s3 would be 99 - P(0.25)).
     calc::CasatiSandanteile s;
-    calc::SandanteileCasatiAufKurve(kurve([](double d) { return d < 0.4 ? 99.0 * (d - 0.063) / 0.337 : 99.0; }),
-                                    0.063f, s);
+    calc::SandanteileCasatiAufKurve(kurve([](double d) { return d < 0.4 ? 99.0 * (d - 0.063) / 0.337 : 99.0; }), 0.063f,
+                                    s);
     EXPECT_GT(s.s1, 0.0f);
     EXPECT_GT(s.s2, 0.0f);
     EXPECT_EQ(s.s3, 0.0f);
@@ -369,4 +366,4 @@ TEST(KfCasati, FormulaAndText)
     EXPECT_EQ(e.text, QStringLiteral("Casati"));
 }
 
-}  // namespace
+} // namespace

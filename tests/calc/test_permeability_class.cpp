@@ -100,4 +100,4 @@ TEST(Durchlaessigkeit, ClassComesFromTheValueInMetresPerSecond)
     EXPECT_EQ(calc::GliederungDurchlaessigkeit(5e-3f), QStringLiteral("stark durchlässig"));
 }
 
-}  // namespace
+} // namespace

@@ -29,26 +29,23 @@ struct Case {
     const char* label;
     Kind kind;
     const char* method;
-    float kf;            // m/s
+    float kf; // m/s
     float U;
-    float n;             // total porosity handed on (ne, nf)
-    float d;             // D10 (total porosity) or D50 (drainable porosity), mm
+    float n; // total porosity handed on (ne, nf)
+    float d; // D10 (total porosity) or D50 (drainable porosity), mm
     std::int16_t variante;
     std::int16_t force;
     double expected;
-    const QString* warning;  // nullptr: the remarks stay as they were
+    const QString* warning; // nullptr: the remarks stay as they were
 };
 
 float run(const Case& c, QString& remarks)
 {
     const QString method = QString::fromUtf8(c.method);
     switch (c.kind) {
-    case Kind::Total:
-        return calc::totalPorosity(method, c.kf, c.U, c.d, c.variante, c.force, remarks);
-    case Kind::Drainable:
-        return calc::drainablePorosity(method, c.kf, c.n, c.d, c.variante, c.force, remarks);
-    case Kind::FlowEffective:
-        return calc::flowEffectivePorosity(method, c.kf, c.U, c.n, c.variante, c.force, remarks);
+    case Kind::Total: return calc::totalPorosity(method, c.kf, c.U, c.d, c.variante, c.force, remarks);
+    case Kind::Drainable: return calc::drainablePorosity(method, c.kf, c.n, c.d, c.variante, c.force, remarks);
+    case Kind::FlowEffective: return calc::flowEffectivePorosity(method, c.kf, c.U, c.n, c.variante, c.force, remarks);
     }
     return -1.0f;
 }
@@ -194,8 +191,7 @@ TEST(Porosity, RowEndsOfTheKfTables)
 TEST(Porosity, ResultsAreTheFormulaRoundedToFloat)
 {
     QString remarks;
-    EXPECT_EQ(calc::totalPorosity(QStringLiteral("Balke et al. (2000)"), 1e-4f, 8.0f, 0.1f, 2, 0, remarks),
-              0.2625f);
+    EXPECT_EQ(calc::totalPorosity(QStringLiteral("Balke et al. (2000)"), 1e-4f, 8.0f, 0.1f, 2, 0, remarks), 0.2625f);
     EXPECT_EQ(calc::drainablePorosity(QStringLiteral("Beyer & Schweiger (1969)"), 3e-7f, 0.3f, 0.5f, 2, 0, remarks),
               static_cast<float>(16.0 * static_cast<double>(0.3f) / 100.0));
     EXPECT_EQ(calc::flowEffectivePorosity(QStringLiteral("Beims & Luckner (1999)"), 1e-6f, 3.0f, 0.3f, 2, 0, remarks),
@@ -235,7 +231,7 @@ TEST(Porosity, PoreNumber)
     EXPECT_EQ(calc::Porenzahl(1e-4f, 3.0f, nan), 0.0f);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -259,9 +255,9 @@ TEST_F(PorosityOnRecord, DefaultMethodsNeedNoRemarks)
 {
     records::ProbenPuffer().Programmhinweis.set(kEarlier);
     const float n = calc::Gesamtporositaet(1e-4f, 8.0f, 0.1f, 2, 0);
-    EXPECT_EQ(n, 0.2625f);  // Balke et al. (2000)
-    EXPECT_NEAR(calc::EntwaesserbarePorositaet(1e-4f, 8.0f, n, 0.5f, 2, 0), 0.2, 2e-7);  // Hennig (1966)
-    EXPECT_NEAR(calc::DurchflusswirksamePorositaet(1e-4f, 4.0f, 0.3f, 2, 0), 0.25, 2e-7);  // Balke
+    EXPECT_EQ(n, 0.2625f);                                                                // Balke et al. (2000)
+    EXPECT_NEAR(calc::EntwaesserbarePorositaet(1e-4f, 8.0f, n, 0.5f, 2, 0), 0.2, 2e-7);   // Hennig (1966)
+    EXPECT_NEAR(calc::DurchflusswirksamePorositaet(1e-4f, 4.0f, 0.3f, 2, 0), 0.25, 2e-7); // Balke
     EXPECT_EQ(records::ProbenPuffer().Programmhinweis.clean(), kEarlier);
 }
 
@@ -316,4 +312,4 @@ TEST_F(PorosityOnRecord, UnknownMethodNameGivesZero)
     EXPECT_EQ(calc::EntwaesserbarePorositaet(1e-4f, 3.0f, 0.3f, 0.5f, 2, 0), 0.0f);
 }
 
-}  // namespace
+} // namespace

@@ -57,10 +57,9 @@ TEST_F(RecordCalculation, SingleValuesComeFromTheMeanEstimate)
     EXPECT_EQ(r.Berechnet, -1);
     // All 18 D-values are the mean estimate's, even though the range step marched other curves.
     const std::vector<std::pair<float, float>> dValues = {
-        {r.D2, m.d.D2},   {r.D3, m.d.D3},   {r.D4, m.d.D4},   {r.D5, m.d.D5},   {r.D10, m.d.D10},
-        {r.D16, m.d.D16}, {r.D17, m.d.D17}, {r.D20, m.d.D20}, {r.D25, m.d.D25}, {r.D30, m.d.D30},
-        {r.D50, m.d.D50}, {r.D60, m.d.D60}, {r.D75, m.d.D75}, {r.D80, m.d.D80}, {r.D84, m.d.D84},
-        {r.D90, m.d.D90}, {r.D95, m.d.D95}, {r.D99, m.d.D99}};
+        {r.D2, m.d.D2},   {r.D3, m.d.D3},   {r.D4, m.d.D4},   {r.D5, m.d.D5},   {r.D10, m.d.D10}, {r.D16, m.d.D16},
+        {r.D17, m.d.D17}, {r.D20, m.d.D20}, {r.D25, m.d.D25}, {r.D30, m.d.D30}, {r.D50, m.d.D50}, {r.D60, m.d.D60},
+        {r.D75, m.d.D75}, {r.D80, m.d.D80}, {r.D84, m.d.D84}, {r.D90, m.d.D90}, {r.D95, m.d.D95}, {r.D99, m.d.D99}};
     for (const auto& [stored, expected] : dValues) {
         EXPECT_GT(stored, 0.0f);
         EXPECT_EQ(stored, expected);
@@ -242,37 +241,55 @@ TEST_F(RecordCalculation, KfZeroGivesNoTotalPorosityAndHandsOnZero)
 struct SwitchCase {
     const char* name;
     std::function<void(settings::Einstellungen&)> off;
-    std::function<std::vector<float>(const ProbenDatensatz&)> numbers;  // all must be 0
-    std::function<std::vector<QString>(const ProbenDatensatz&)> texts;  // all must be "0"
+    std::function<std::vector<float>(const ProbenDatensatz&)> numbers; // all must be 0
+    std::function<std::vector<QString>(const ProbenDatensatz&)> texts; // all must be "0"
 };
 
-std::vector<float> none(const ProbenDatensatz&) { return {}; }
-std::vector<QString> noTexts(const ProbenDatensatz&) { return {}; }
+std::vector<float> none(const ProbenDatensatz&)
+{
+    return {};
+}
+std::vector<QString> noTexts(const ProbenDatensatz&)
+{
+    return {};
+}
 
 const SwitchCase kSwitchCases[] = {
     {"SysCalcDg", [](auto& e) { e.SysCalcDg = 0; },
-     [](const ProbenDatensatz& r) { return std::vector<float>{r.DG, r.DGMin, r.DGMax}; }, noTexts},
+     [](const ProbenDatensatz& r) {
+         return std::vector<float>{r.DG, r.DGMin, r.DGMax};
+     },
+     noTexts},
     {"SysCalcDk", [](auto& e) { e.SysCalcDk = 0; },
-     [](const ProbenDatensatz& r) { return std::vector<float>{r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax}; },
+     [](const ProbenDatensatz& r) {
+         return std::vector<float>{r.KennkornDk, r.KennkornDkMin, r.KennkornDkMax};
+     },
      noTexts},
     {"SysCalcDx", [](auto& e) { e.SysCalcDx = 0; }, [](const ProbenDatensatz& r) { return std::vector<float>{r.DX}; },
      noTexts},
     {"SysCalcStat", [](auto& e) { e.SysCalcStat = 0; },
      [](const ProbenDatensatz& r) {
-         return std::vector<float>{r.MdTRASK,        r.MTRASK,         r.SoTRASK,        r.SkTRASK,
-                                   r.KTRASK,         r.MedianTRASKMax, r.MedianTRASKMin, r.MeanTRASKMax,
-                                   r.MeanTRASKMin,   r.SortTRASKMax,   r.SortTRASKMin,   r.SchiTRASKMax,
-                                   r.SchiTRASKMin,   r.KurtTRASKMax,   r.KurtTRASKMin};
+         return std::vector<float>{r.MdTRASK,        r.MTRASK,         r.SoTRASK,      r.SkTRASK,      r.KTRASK,
+                                   r.MedianTRASKMax, r.MedianTRASKMin, r.MeanTRASKMax, r.MeanTRASKMin, r.SortTRASKMax,
+                                   r.SortTRASKMin,   r.SchiTRASKMax,   r.SchiTRASKMin, r.KurtTRASKMax, r.KurtTRASKMin};
      },
      noTexts},
     // The code number hangs on the porosity switch too.
     {"SysCalcP", [](auto& e) { e.SysCalcP = 0; },
-     [](const ProbenDatensatz& r) { return std::vector<float>{r.p, r.pMin, r.pMax}; },
+     [](const ProbenDatensatz& r) {
+         return std::vector<float>{r.p, r.pMin, r.pMax};
+     },
      [](const ProbenDatensatz& r) { return std::vector<QString>{r.Kornkennzahl.clean()}; }},
     {"SysCalcNp", [](auto& e) { e.SysCalcNp = 0; },
-     [](const ProbenDatensatz& r) { return std::vector<float>{r.NP, r.NPMin, r.NPMax}; }, noTexts},
+     [](const ProbenDatensatz& r) {
+         return std::vector<float>{r.NP, r.NPMin, r.NPMax};
+     },
+     noTexts},
     {"SysCalcDp", [](auto& e) { e.SysCalcDp = 0; },
-     [](const ProbenDatensatz& r) { return std::vector<float>{r.DP, r.DPMin, r.DPMax}; }, noTexts},
+     [](const ProbenDatensatz& r) {
+         return std::vector<float>{r.DP, r.DPMin, r.DPMax};
+     },
+     noTexts},
     {"SysCalc18130", [](auto& e) { e.SysCalc18130 = 0; }, none,
      [](const ProbenDatensatz& r) { return std::vector<QString>{r.Wasserdurchlaessigkeit.clean()}; }},
     {"SysCalcPetro18196", [](auto& e) { e.SysCalcPetro18196 = 0; }, none,
@@ -280,15 +297,24 @@ const SwitchCase kSwitchCases[] = {
     {"SysCalcFrost", [](auto& e) { e.SysCalcFrost = 0; }, none,
      [](const ProbenDatensatz& r) { return std::vector<QString>{r.Frostsicherheit.clean()}; }},
     {"SysCalcC", [](auto& e) { e.SysCalcC = 0; },
-     [](const ProbenDatensatz& r) { return std::vector<float>{r.c, r.cMin, r.cMax}; }, noTexts},
+     [](const ProbenDatensatz& r) {
+         return std::vector<float>{r.c, r.cMin, r.cMax};
+     },
+     noTexts},
     {"SysCalcE", [](auto& e) { e.SysCalcE = 0; },
-     [](const ProbenDatensatz& r) { return std::vector<float>{r.e, r.eMin, r.eMax}; }, noTexts},
+     [](const ProbenDatensatz& r) {
+         return std::vector<float>{r.e, r.eMin, r.eMax};
+     },
+     noTexts},
     // Without a kf range there is no U range and no total porosity range either.
     {"SysCalcKfMaxMin", [](auto& e) { e.SysCalcKfMaxMin = 0; },
      [](const ProbenDatensatz& r) { return std::vector<float>{r.kfMin, r.kfMax, r.UMin, r.UMax, r.pMin, r.pMax}; },
      noTexts},
     {"SysCalcUMaxMin", [](auto& e) { e.SysCalcUMaxMin = 0; },
-     [](const ProbenDatensatz& r) { return std::vector<float>{r.UMin, r.UMax}; }, noTexts},
+     [](const ProbenDatensatz& r) {
+         return std::vector<float>{r.UMin, r.UMax};
+     },
+     noTexts},
 };
 
 TEST_F(RecordCalculation, SwitchOffGivesZeroOrTextZero)
@@ -325,7 +351,7 @@ TEST_F(RecordCalculation, SwitchOffGivesZeroOrTextZero)
 TEST_F(RecordCalculation, SwitchesCountAsOnOnlyAtMinusOne)
 {
     settings::Einstellungen& e = settings::einstellungen();
-    e.SysCalcDg = 1;  // any value but -1 is off
+    e.SysCalcDg = 1; // any value but -1 is off
     e.SysCalcDk = 0;
     e.PorositaetKf = 30.0f;
     e.BeschreibungsSchluessel = {0, 0, 0, 0, 0, 1};

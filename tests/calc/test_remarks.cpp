@@ -42,8 +42,7 @@ TEST(Remarks, NeverADanglingSeparator)
 
 TEST(Remarks, LeadingAndInnerBlanksOfEarlierRemarksAreKept)
 {
-    EXPECT_EQ(calc::prependRemark(QStringLiteral("neu"), QStringLiteral(" a  b   ")),
-              QStringLiteral("neu,  a  b"));
+    EXPECT_EQ(calc::prependRemark(QStringLiteral("neu"), QStringLiteral(" a  b   ")), QStringLiteral("neu,  a  b"));
 }
 
 TEST(Remarks, EndOfALongTextIsCutAt255Characters)
@@ -66,4 +65,4 @@ TEST(Remarks, CutNeverSplitsASurrogatePair)
     EXPECT_EQ(cut, QString(254, QLatin1Char('a')));
 }
 
-}  // namespace
+} // namespace

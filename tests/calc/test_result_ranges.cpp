@@ -50,7 +50,7 @@ Estimate estimateOf(const ProbenDatensatz& r, int variante)
 
 const QString kHennigWarning = QStringLiteral("Entwässerbare Porosität (Hennig, 1966): Anwendungsgrenzen verletzt");
 
-constexpr float kSentinel = 7.0f;  // a value no step writes
+constexpr float kSentinel = 7.0f; // a value no step writes
 
 void fillRangeSentinels(ProbenDatensatz& r)
 {
@@ -75,9 +75,12 @@ TEST_F(ResultRanges, ExactlyOneHundredPercentInOneClassTakesTheMeanValues)
     EXPECT_GT(r.DG, 0.0f);
     EXPECT_GT(r.KennkornDk, 0.0f);
     const std::pair<std::array<float, 3>, const char*> triples[] = {
-        {{r.cMin, r.c, r.cMax}, "c"},           {{r.pMin, r.p, r.pMax}, "p"},
-        {{r.NPMin, r.NP, r.NPMax}, "NP"},       {{r.DPMin, r.DP, r.DPMax}, "DP"},
-        {{r.eMin, r.e, r.eMax}, "e"},           {{r.DGMin, r.DG, r.DGMax}, "DG"},
+        {{r.cMin, r.c, r.cMax}, "c"},
+        {{r.pMin, r.p, r.pMax}, "p"},
+        {{r.NPMin, r.NP, r.NPMax}, "NP"},
+        {{r.DPMin, r.DP, r.DPMax}, "DP"},
+        {{r.eMin, r.e, r.eMax}, "e"},
+        {{r.DGMin, r.DG, r.DGMax}, "DG"},
         {{r.KennkornDkMin, r.KennkornDk, r.KennkornDkMax}, "dk"},
     };
     for (const auto& [t, name] : triples) {
@@ -85,8 +88,8 @@ TEST_F(ResultRanges, ExactlyOneHundredPercentInOneClassTakesTheMeanValues)
         EXPECT_EQ(t[2], t[1]) << name;
     }
     // kf, U and the TRASK / Kelley ranges are not written.
-    for (float v : {r.kfMin, r.kfMax, r.UMin, r.UMax, r.MedianTRASKMax, r.MedianTRASKMin, r.KurtTRASKMax,
-                    r.KurtTRASKMin})
+    for (float v :
+         {r.kfMin, r.kfMax, r.UMin, r.UMax, r.MedianTRASKMax, r.MedianTRASKMin, r.KurtTRASKMax, r.KurtTRASKMin})
         EXPECT_EQ(v, kSentinel);
     EXPECT_EQ(r.e, r.p / (1.0f - r.p));
 }
@@ -178,8 +181,8 @@ TEST_F(ResultRanges, WithoutTheKfRangeTheRangesGetKfUAndNZero)
     ProbenDatensatz r = calctest::sandRecord();
     r.Programmhinweis.set(QStringLiteral("kiesig"));
     r = computed(r);
-    for (float v : {r.kfMin, r.kfMax, r.UMin, r.UMax, r.pMin, r.pMax, r.NPMin, r.NPMax, r.DPMin, r.DPMax, r.eMin,
-                    r.eMax})
+    for (float v :
+         {r.kfMin, r.kfMax, r.UMin, r.UMax, r.pMin, r.pMax, r.NPMin, r.NPMax, r.DPMin, r.DPMax, r.eMin, r.eMax})
         EXPECT_EQ(v, 0.0f);
     // The mean kf lies within Hennig's limits; kf = 0 of the upper combination does not and
     // warns; the lower combination never warns.
@@ -222,10 +225,10 @@ TEST_F(ResultRanges, TheCombinationsPairTheLargerD10WithTheSmallerD60)
     probe.kurvenAnfang = static_cast<float>(calc::KurvenAnfang(e3.curve));
     QString t1, t2, t3, verfahren;
     float U = 0;
-    const calc::KfDWerte upperD{e3.d.D2, e3.d.D3, e3.d.D4, d10hi, std::max(e1.d.D20, e3.d.D20),
+    const calc::KfDWerte upperD{e3.d.D2,  e3.d.D3,  e3.d.D4, d10hi, std::max(e1.d.D20, e3.d.D20),
                                 e3.d.D25, e3.d.D50, d60lo};
     const float kfUpper = calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 3, s.nForKf, upperD, U, verfahren);
-    const calc::KfDWerte lowerD{e3.d.D2, e3.d.D3, e3.d.D4, d10lo, std::min(e1.d.D20, e3.d.D20),
+    const calc::KfDWerte lowerD{e3.d.D2,  e3.d.D3,  e3.d.D4, d10lo, std::min(e1.d.D20, e3.d.D20),
                                 e3.d.D25, e3.d.D50, d60hi};
     const float kfLower = calc::BerechneKfWert(s.kf, probe, t1, t2, t3, 1, s.nForKf, lowerD, U, verfahren);
     EXPECT_EQ(r.kfMin, lo(kfUpper, kfLower, r.kf));
@@ -380,10 +383,10 @@ TEST_F(ResultRanges, TotalPorosityAndPoreNumberArePutInOrder)
         float wantPMin, wantPMax, wantEMin, wantEMax;
     };
     const Case cases[] = {
-        {"n 0.28 below 0.31: pore numbers exchanged", 1, 0.28f, 0.3f, 0.31f, 0.449275f, 0.388889f,
-         0.28f, 0.31f, 0.388889f, 0.449275f},
-        {"n exchanged, pore numbers stay", 1, 0.31f, 0.3f, 0.28f, 0.388889f, 0.449275f,
-         0.28f, 0.31f, 0.388889f, 0.449275f},
+        {"n 0.28 below 0.31: pore numbers exchanged", 1, 0.28f, 0.3f, 0.31f, 0.449275f, 0.388889f, 0.28f, 0.31f,
+         0.388889f, 0.449275f},
+        {"n exchanged, pore numbers stay", 1, 0.31f, 0.3f, 0.28f, 0.388889f, 0.449275f, 0.28f, 0.31f, 0.388889f,
+         0.449275f},
         {"key 7: both porosities become p", 7, 0.31f, 0.3f, 0.28f, 0.1f, 0.2f, 0.3f, 0.3f, 0.1f, 0.2f},
         {"equal values stay", 1, 0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.3f, 0.3f, 0.2f, 0.2f},
         // An exchanged value keeps seven significant digits, as its text.
@@ -399,7 +402,7 @@ TEST_F(ResultRanges, TotalPorosityAndPoreNumberArePutInOrder)
         r.pMax = c.pMax;
         r.eMin = c.eMin;
         r.eMax = c.eMax;
-        r.NPMin = 0.2f;  // never put in order
+        r.NPMin = 0.2f; // never put in order
         r.NPMax = 0.1f;
         calc::orderRanges(r, s);
         EXPECT_EQ(r.pMin, c.wantPMin);
@@ -463,9 +466,13 @@ TEST_F(ResultRanges, EveryRangeRunsFromTheSmallestToTheLargestOfTheThreeEstimate
     const Case cases[] = {
         // The estimates take different kf methods in the automatic choice ("Wittmann / Beyer /
         // Beyer"): the lower combination's kf lies above the mean one.
-        {"silty, gravelly sand", {0, 0, 2, 6, 12, 40, 25, 10, 5}, {0, 0, 5, 10, 20, 35, 20, 7, 3},
+        {"silty, gravelly sand",
+         {0, 0, 2, 6, 12, 40, 25, 10, 5},
+         {0, 0, 5, 10, 20, 35, 20, 7, 3},
          {0, 5, 10, 15, 25, 30, 10, 5, 0}},
-        {"Bialas / Beyer / Beyer", {0, 0, 0, 5, 15, 30, 30, 15, 5}, {0, 0, 5, 10, 20, 30, 25, 8, 2},
+        {"Bialas / Beyer / Beyer",
+         {0, 0, 0, 5, 15, 30, 30, 15, 5},
+         {0, 0, 5, 10, 20, 30, 25, 8, 2},
          {0, 10, 20, 20, 20, 20, 10, 0, 0}},
         {"sand", calctest::kSandLower, calctest::kSandMean, calctest::kSandUpper},
         {"widely graded", calctest::kWideLower, calctest::kWideMean, calctest::kWideUpper},

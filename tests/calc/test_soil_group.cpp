@@ -100,4 +100,4 @@ TEST(Bodengruppe, ReadsTheMeanEstimateOfTheRecordBuffer)
     r = records::ProbenDatensatz{};
 }
 
-}  // namespace
+} // namespace

@@ -101,8 +101,8 @@ inline double xDefault(double d)
 }
 
 // The lines of the surface from (x1, y1) to (x2, y2), either way round, to 0.05 twips.
-inline QList<platform::Primitive> linienZwischen(const platform::RecordingSurface& f, double x1, double y1,
-                                                 double x2, double y2)
+inline QList<platform::Primitive> linienZwischen(const platform::RecordingSurface& f, double x1, double y1, double x2,
+                                                 double y2)
 {
     const auto nah = [](double a, double b) { return std::fabs(a - b) <= 0.05; };
     QList<platform::Primitive> result;

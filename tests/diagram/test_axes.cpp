@@ -12,7 +12,7 @@ using platform::Primitive;
 
 namespace {
 
-constexpr double kZeile = 184;       // text height at 8 points
+constexpr double kZeile = 184; // text height at 8 points
 constexpr platform::Farbe kGrau = 0x808080;
 
 class Achsen : public DiagrammTest {
@@ -94,8 +94,8 @@ TEST_F(Achsen, WithoutGridOnlyLabelsAndMinorTicks)
         const bool senkrecht = std::fabs(p.x1 - p.x2) < 1e-9;
         const bool bisZumRand = std::fabs(std::min(p.y1, p.y2) - kY0) < 0.05 && std::max(p.y1, p.y2) > kY0 + kH - 1;
         EXPECT_FALSE(senkrecht && bisZumRand) << p.x1;
-        EXPECT_FALSE(!senkrecht && std::fabs(p.y1 - p.y2) < 1e-9 && p.y1 > kY0 + 1 && p.y1 < kY0 + kH - 1 &&
-                     std::fabs(p.x1 - kX0) < 0.05)
+        EXPECT_FALSE(!senkrecht && std::fabs(p.y1 - p.y2) < 1e-9 && p.y1 > kY0 + 1 && p.y1 < kY0 + kH - 1
+                     && std::fabs(p.x1 - kX0) < 0.05)
             << "horizontal grid line at " << p.y1;
     }
     EXPECT_EQ(textzeile(kY0 + kH + kZeile).size(), 16);
@@ -123,8 +123,8 @@ TEST_F(Achsen, SecondaryPhiAxisInGrey)
         SCOPED_TRACE(i);
         EXPECT_EQ(labels[i].farbe, kGrau);
         EXPECT_NEAR((labels[i].x1 + labels[i].x2) / 2, xDefault(durchmesser[i]), 0.05);
-        const QList<Primitive> tick = linienZwischen(flaeche, xDefault(durchmesser[i]), ys - 50,
-                                                     xDefault(durchmesser[i]), ys);
+        const QList<Primitive> tick =
+            linienZwischen(flaeche, xDefault(durchmesser[i]), ys - 50, xDefault(durchmesser[i]), ys);
         ASSERT_EQ(tick.size(), 1);
         EXPECT_EQ(tick[0].farbe, kGrau);
     }

@@ -27,14 +27,10 @@ constexpr double R = kRechterRand;
 double zeilenOben(int zeile, double oben)
 {
     switch (zeile) {
-    case 1:
-        return oben - 800 + 20;
-    case 2:
-        return oben - 570;
-    case 3:
-        return oben - 400;
-    default:
-        return oben - 200;
+    case 1: return oben - 800 + 20;
+    case 2: return oben - 570;
+    case 3: return oben - 400;
+    default: return oben - 200;
     }
 }
 
@@ -88,7 +84,11 @@ protected:
             const Primitive& p = treffer[0];
             EXPECT_NEAR((p.x1 + p.x2) / 2, (xEnde(g, l.von) + xEnde(g, l.bis)) / 2, 0.05);
             const double oben = l.zeile == 1 ? double(g.Oben) - 800 * massstab + 20
-                                              : double(g.Oben) - (l.zeile == 2 ? 570 : l.zeile == 3 ? 400 : 200) * massstab;
+                                             : double(g.Oben)
+                                                   - (l.zeile == 2   ? 570
+                                                      : l.zeile == 3 ? 400
+                                                                     : 200)
+                                                         * massstab;
             EXPECT_NEAR(p.y1, oben, 0.05);
             EXPECT_EQ(p.schriftgroesse, k.SchriftKopf);
         }
@@ -139,15 +139,33 @@ TEST_F(Band, DefaultStandardOfTheDefaultDiagram)
             band << p;
     ASSERT_EQ(band.size(), 27);
     const Label labels[] = {
-        {"Schlämmkorn", 1, L, 0.06},    {"Siebkorn", 1, 0.06, R},        {"Ton", 3, L, 0.002},
-        {"T", 4, L, 0.002},            {"Feinschluff", 3, 0.002, 0.006}, {"fU", 4, 0.002, 0.006},
-        {"Schluff-Fraktion", 2, 0.002, 0.06}, {"Mittelschluff", 3, 0.006, 0.02}, {"mU", 4, 0.006, 0.02},
-        {"Grobschluff", 3, 0.02, 0.06}, {"gU", 4, 0.02, 0.06},          {"Feinsand", 3, 0.06, 0.2},
-        {"fS", 4, 0.06, 0.2},          {"Mittelsand", 3, 0.2, 0.6},     {"mS", 4, 0.2, 0.6},
-        {"Grobsand", 3, 0.6, 2},       {"gS", 4, 0.6, 2},               {"Feinkies", 3, 2, 6},
-        {"fG", 4, 2, 6},               {"Sand-Fraktion", 2, 0.06, 2},   {"Kies-Fraktion", 2, 2, 60},
-        {"Mittelkies", 3, 6, 20},      {"mG", 4, 6, 20},                {"Grobkies", 3, 20, 60},
-        {"gG", 4, 20, 60},             {"Steine", 3, 60, R},            {"X", 4, 60, R},
+        {"Schlämmkorn", 1, L, 0.06},
+        {"Siebkorn", 1, 0.06, R},
+        {"Ton", 3, L, 0.002},
+        {"T", 4, L, 0.002},
+        {"Feinschluff", 3, 0.002, 0.006},
+        {"fU", 4, 0.002, 0.006},
+        {"Schluff-Fraktion", 2, 0.002, 0.06},
+        {"Mittelschluff", 3, 0.006, 0.02},
+        {"mU", 4, 0.006, 0.02},
+        {"Grobschluff", 3, 0.02, 0.06},
+        {"gU", 4, 0.02, 0.06},
+        {"Feinsand", 3, 0.06, 0.2},
+        {"fS", 4, 0.06, 0.2},
+        {"Mittelsand", 3, 0.2, 0.6},
+        {"mS", 4, 0.2, 0.6},
+        {"Grobsand", 3, 0.6, 2},
+        {"gS", 4, 0.6, 2},
+        {"Feinkies", 3, 2, 6},
+        {"fG", 4, 2, 6},
+        {"Sand-Fraktion", 2, 0.06, 2},
+        {"Kies-Fraktion", 2, 2, 60},
+        {"Mittelkies", 3, 6, 20},
+        {"mG", 4, 6, 20},
+        {"Grobkies", 3, 20, 60},
+        {"gG", 4, 20, 60},
+        {"Steine", 3, 60, R},
+        {"X", 4, 60, R},
     };
     const auto xLabel = [&](double d) { return d == L ? kX0 : d == R ? rechts : xDefault(d); };
     for (int i = 0; i < 27; ++i) {
@@ -176,9 +194,33 @@ TEST_F(Band, StandardOneByNamingStandardAndNamingFlag)
         {"ISO",
          -1,
          "DIN EN ISO 14688-1",
-         {"Schlämmkorn", "Siebkorn", "Clay", "Cl", "Fine Silt", "FSi", "silt fraction", "Middle Silt", "MSi",
-          "Coarse Silt", "CSi", "Fine Sand", "FSa", "Middle Sand", "MSa", "Coarse Sand", "CSa", "Fine Gravel", "FGr",
-          "sand fraction", "gravel fraction", "Middle Gravel", "MGr", "Coarse Gravel", "CGr", "Cobbles", "Co"}},
+         {"Schlämmkorn",
+          "Siebkorn",
+          "Clay",
+          "Cl",
+          "Fine Silt",
+          "FSi",
+          "silt fraction",
+          "Middle Silt",
+          "MSi",
+          "Coarse Silt",
+          "CSi",
+          "Fine Sand",
+          "FSa",
+          "Middle Sand",
+          "MSa",
+          "Coarse Sand",
+          "CSa",
+          "Fine Gravel",
+          "FGr",
+          "sand fraction",
+          "gravel fraction",
+          "Middle Gravel",
+          "MGr",
+          "Coarse Gravel",
+          "CGr",
+          "Cobbles",
+          "Co"}},
         // A naming standard that is neither: rows 2 to 4 stay empty.
         {"other naming", -1, "DIN 4023", {"Schlämmkorn", "Siebkorn"}},
     };
@@ -200,12 +242,31 @@ TEST_F(Band, StandardOneFollowsTheDecadeGridOfTheScale)
     // edge; labels of condition C are not drawn.
     e().SkalaMin = 0.01f;
     DiagrammGeometrie g = zeichnen();
-    EXPECT_EQ(texte(), (QStringList{"Schlämmkorn", "Siebkorn", "Schluff-Fraktion", "Mittelschluff", "mU",
-                                    "Grobschluff", "gU", "Feinsand", "fS", "Mittelsand", "mS", "Grobsand", "gS",
-                                    "Feinkies", "fG", "Sand-Fraktion", "Kies-Fraktion", "Mittelkies", "mG", "Grobkies",
-                                    "gG", "Steine", "X"}));
-    erwarteLabels(g, {{"Schluff-Fraktion", 2, L, 0.06}, {"mU", 4, L, 0.02}, {"Schlämmkorn", 1, L, 0.06},
-                      {"Steine", 3, 60, R}});
+    EXPECT_EQ(texte(), (QStringList{"Schlämmkorn",
+                                    "Siebkorn",
+                                    "Schluff-Fraktion",
+                                    "Mittelschluff",
+                                    "mU",
+                                    "Grobschluff",
+                                    "gU",
+                                    "Feinsand",
+                                    "fS",
+                                    "Mittelsand",
+                                    "mS",
+                                    "Grobsand",
+                                    "gS",
+                                    "Feinkies",
+                                    "fG",
+                                    "Sand-Fraktion",
+                                    "Kies-Fraktion",
+                                    "Mittelkies",
+                                    "mG",
+                                    "Grobkies",
+                                    "gG",
+                                    "Steine",
+                                    "X"}));
+    erwarteLabels(
+        g, {{"Schluff-Fraktion", 2, L, 0.06}, {"mU", 4, L, 0.02}, {"Schlämmkorn", 1, L, 0.06}, {"Steine", 3, 60, R}});
     // "Mittelschluff" is wider than its part of the band: centred, it would stick out on the
     // left; it starts at the band's left edge instead.
     ASSERT_NE(flaeche.findText("Mittelschluff"), nullptr);
@@ -237,20 +298,34 @@ TEST_F(Band, OtherStandardsByTheirConditions)
     };
     const Case cases[] = {
         // Standard 2 from 0.01 mm: of the silt labels only the coarse silt.
-        {2, 0.01f, 100.0f, {{"Grobschluff", 3, 0.02, 0.063}, {"SU4", 4, 0.02, 0.063}, {"Siebkorn", 1, 0.063, R}},
+        {2,
+         0.01f,
+         100.0f,
+         {{"Grobschluff", 3, 0.02, 0.063}, {"SU4", 4, 0.02, 0.063}, {"Siebkorn", 1, 0.063, R}},
          {"Ton", "T", "Feinschluff", "SU1", "Schluff-Fraktion", "Mittelschluff", "SU3"}},
         {2, 0.001f, 100.0f, {{"SU3", 4, 0.0063, 0.02}, {"Schluff-Fraktion", 2, 0.002, 0.063}, {"KG2", 4, 63, R}}, {}},
         // Standard 3 up to 10 mm: nothing of condition F; coarse sand has condition E.
-        {3, 0.001f, 10.0f, {{"SG1", 4, 0.5, 1}, {"SG2", 4, 1, 2}, {"Sand-Fraktion", 2, 0.25, 0.5}, {"KF2", 4, 4, 8}},
+        {3,
+         0.001f,
+         10.0f,
+         {{"SG1", 4, 0.5, 1}, {"SG2", 4, 1, 2}, {"Sand-Fraktion", 2, 0.25, 0.5}, {"KF2", 4, 4, 8}},
          {"Kies-Fraktion", "KM1", "KM2", "KG1", "KG2", "Steine"}},
         {3, 0.001f, 100.0f, {{"Kies-Fraktion", 2, 8, 16}, {"KM2", 4, 16, 31.5}, {"SU2", 4, 0.0063, 0.02}}, {}},
         // Standard 4: "Schlämmkorn" ends at 0.02 mm below 0.01 mm and at 0.063 mm from 0.01 mm;
         // "Siebkorn" starts at 0.02 mm.
-        {4, 0.001f, 100.0f,
-         {{"Schlämmkorn", 1, L, 0.02}, {"Siebkorn", 1, 0.02, R}, {"SU2", 4, 0.0063, 0.01},
-          {"Sand-Fraktion", 2, 0.2, 0.4}, {"Kies-Fraktion", 2, 10, 20}},
+        {4,
+         0.001f,
+         100.0f,
+         {{"Schlämmkorn", 1, L, 0.02},
+          {"Siebkorn", 1, 0.02, R},
+          {"SU2", 4, 0.0063, 0.01},
+          {"Sand-Fraktion", 2, 0.2, 0.4},
+          {"Kies-Fraktion", 2, 10, 20}},
          {"Ton", "Feinsand"}},
-        {4, 0.01f, 100.0f, {{"Schlämmkorn", 1, L, 0.063}, {"SU3", 4, 0.01, 0.02}, {"SU4", 4, 0.02, 0.063}},
+        {4,
+         0.01f,
+         100.0f,
+         {{"Schlämmkorn", 1, L, 0.063}, {"SU3", 4, 0.01, 0.02}, {"SU4", 4, 0.02, 0.063}},
          {"T", "SU1", "SU2", "Schluff-Fraktion"}},
     };
     for (const Case& c : cases) {
@@ -316,8 +391,8 @@ TEST_F(Band, RowsAtHalfScaleAndOnTheNarrowChartOfTheDataSheet)
     // At scale 0.5 the rows lie half as high, but row 1 still starts 20 twips below the top line.
     druckerKontext(0.5f);
     DiagrammGeometrie g = zeichnen();
-    erwarteLabels(g, {{"Schlämmkorn", 1, L, 0.06}, {"Sand-Fraktion", 2, 0.06, 2}, {"Ton", 3, L, 0.002}, {"X", 4, 60, R}},
-                  0.5);
+    erwarteLabels(
+        g, {{"Schlämmkorn", 1, L, 0.06}, {"Sand-Fraktion", 2, 0.06, 2}, {"Ton", 3, L, 0.002}, {"X", 4, 60, R}}, 0.5);
     EXPECT_NEAR(flaeche.findText("Siebkorn")->y1, double(g.Oben) - 400 + 20, 0.05);
 
     // The data sheet's chart: its own left edge, top and a width of 0.6 x DiagBreite; the same
@@ -336,9 +411,29 @@ TEST_F(Band, RowsAtHalfScaleAndOnTheNarrowChartOfTheDataSheet)
     FraktionierungZeichnen(k, a);
     // On the narrow chart the silt names would run together ("FeinschluffMittelschluffGrobschluff")
     // and "Steine" into "Grobkies": of each such pair the second is left out.
-    EXPECT_EQ(texte(), (QStringList{"Schlämmkorn", "Siebkorn", "Ton", "T", "fU", "Schluff-Fraktion", "Mittelschluff",
-                                    "mU", "gU", "Feinsand", "fS", "Mittelsand", "mS", "Grobsand", "gS", "Feinkies",
-                                    "fG", "Sand-Fraktion", "Kies-Fraktion", "Mittelkies", "mG", "Grobkies", "gG",
+    EXPECT_EQ(texte(), (QStringList{"Schlämmkorn",
+                                    "Siebkorn",
+                                    "Ton",
+                                    "T",
+                                    "fU",
+                                    "Schluff-Fraktion",
+                                    "Mittelschluff",
+                                    "mU",
+                                    "gU",
+                                    "Feinsand",
+                                    "fS",
+                                    "Mittelsand",
+                                    "mS",
+                                    "Grobsand",
+                                    "gS",
+                                    "Feinkies",
+                                    "fG",
+                                    "Sand-Fraktion",
+                                    "Kies-Fraktion",
+                                    "Mittelkies",
+                                    "mG",
+                                    "Grobkies",
+                                    "gG",
                                     "X"}));
     const QList<Primitive> zeile3 = [&] {
         QList<Primitive> z;

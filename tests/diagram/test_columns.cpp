@@ -175,8 +175,9 @@ TEST_F(Saeulen, OnlyClassesAboveOnePercentOnTheLogarithmicAbscissa)
     // On the logarithmic ordinate 10 % reaches the middle of the plot, 100 % the top.
     flaeche.reset();
     zeichnen(mitAnteilen({0, 0, 0, 0, 0, 90, 10, 0, 0}));
-    erwarteKaesten({{xDefault(0.063), xDefault(0.2), kY0 + kH / 2, c135()}, {xDefault(0.2), xDefault(0.63), yLog(90), c246()}},
-                   true);
+    erwarteKaesten(
+        {{xDefault(0.063), xDefault(0.2), kY0 + kH / 2, c135()}, {xDefault(0.2), xDefault(0.63), yLog(90), c246()}},
+        true);
 }
 
 TEST_F(Saeulen, LinearAbscissaShowsClayToMediumGravel)
@@ -189,9 +190,12 @@ TEST_F(Saeulen, LinearAbscissaShowsClayToMediumGravel)
     const double basis = double(g.Oben) + g.Hoehe;
     const auto yLinear = [&](double p) { return basis - p * g.Hoehe / 100; };
     const std::vector<Kasten> erwartet{
-        {xLinear(0.001), xLinear(0.002), yLinear(5), c135()},  {xLinear(0.002), xLinear(0.063), yLinear(15), c246()},
-        {xLinear(0.063), xLinear(0.2), yLinear(20), c135()},   {xLinear(0.2), xLinear(0.63), basis, c246()},
-        {xLinear(0.63), xLinear(2), yLinear(30), c135()},      {xLinear(2), xLinear(6.3), yLinear(10), c246()},
+        {xLinear(0.001), xLinear(0.002), yLinear(5), c135()},
+        {xLinear(0.002), xLinear(0.063), yLinear(15), c246()},
+        {xLinear(0.063), xLinear(0.2), yLinear(20), c135()},
+        {xLinear(0.2), xLinear(0.63), basis, c246()},
+        {xLinear(0.63), xLinear(2), yLinear(30), c135()},
+        {xLinear(2), xLinear(6.3), yLinear(10), c246()},
         {xLinear(6.3), double(g.Links) + g.Breite, yLinear(10), c135()},
     };
     // On the linear ordinate the seven outlines follow the seven fills.
@@ -236,8 +240,8 @@ TEST_F(Saeulen, PhiClassesWithTheirPercentages)
     // Shares below 0.05 % show their first significant digit, not "0,0 %"; a residue of an
     // empty class below the float resolution of the curve, negative or positive, as a record
     // computed earlier may hold, is an empty class.
-    const char* werte[16] = {"0",  "8,940697E-08", "-1,937151E-07", "5",  "10",     "12,5", "20",   "15",
-                             "10", "8", "6",             "4,25", "0,04", "0,0012", "kein", "3"};
+    const char* werte[16] = {"0", "8,940697E-08", "-1,937151E-07", "5",      "10",   "12,5", "20", "15", "10", "8",
+                             "6", "4,25",         "0,04",          "0,0012", "kein", "3"};
     for (int i = 0; i < 16; ++i)
         r.PhiKlassen[std::size_t(i)].set(QString::fromUtf8(werte[i]));
     zeichnen(r);
@@ -262,8 +266,8 @@ TEST_F(Saeulen, PhiClassesWithTheirPercentages)
     QStringList texte;
     for (const Primitive& p : labels)
         texte << p.text;
-    EXPECT_EQ(texte, (QStringList{"5,0 %", "10,0 %", "12,5 %", "20,0 %", "15,0 %", "10,0 %", "8,0 %",
-                                  "6,0 %", "4,3 %", "0,04 %", "0,001 %", "3,0 %"}));
+    EXPECT_EQ(texte, (QStringList{"5,0 %", "10,0 %", "12,5 %", "20,0 %", "15,0 %", "10,0 %", "8,0 %", "6,0 %", "4,3 %",
+                                  "0,04 %", "0,001 %", "3,0 %"}));
     // 100 twips right of the column's left edge, 250 twips above its top, in black.
     const Primitive* zwoelf = flaeche.findText("12,5 %");
     ASSERT_NE(zwoelf, nullptr);

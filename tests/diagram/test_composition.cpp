@@ -95,8 +95,8 @@ TEST_F(Komposition, ClassBoundariesLieWhereTheLogarithmicScalePutsThem)
     const struct {
         double d;
         double x;
-    } grenzen[] = {{0.002, 4015.96},  {0.063, 7073.93},  {0.2, 8097.85}, {0.63, 9114.875},
-                   {2.0, 10138.795},  {6.3, 11155.819}, {63.0, 13196.764}};
+    } grenzen[] = {{0.002, 4015.96}, {0.063, 7073.93}, {0.2, 8097.85},   {0.63, 9114.875},
+                   {2.0, 10138.795}, {6.3, 11155.819}, {63.0, 13196.764}};
     for (const auto& g : grenzen) {
         SCOPED_TRACE(g.d);
         bool gefunden = false;
@@ -220,8 +220,8 @@ TEST_F(Komposition, NoNonFiniteCoordinateReachesTheSurface)
         // No decades between the scale ends: every diameter's x is a division by zero.
         {"equal scale ends", [](settings::Einstellungen& s) { s.SkalaMax = s.SkalaMin; }, true},
         {"scale minimum 0", [](settings::Einstellungen& s) { s.SkalaMin = 0.0f; }, false},
-        {"infinite plot width", [](settings::Einstellungen& s) { s.DiagBreite = std::numeric_limits<float>::infinity(); },
-         false},
+        {"infinite plot width",
+         [](settings::Einstellungen& s) { s.DiagBreite = std::numeric_limits<float>::infinity(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

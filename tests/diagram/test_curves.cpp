@@ -137,28 +137,31 @@ TEST_F(Kurven, WhichEstimatesAreDrawn)
         bool mittel, huellen, rueckstand;
     };
     const Case cases[] = {
-        {"description key 7", [](settings::Einstellungen& s, records::ProbenDatensatz&) {
-             s.BeschreibungsSchluessel = {0, 0, 0, 0, 0, 1};
-         }, true, false, true},
+        {"description key 7",
+         [](settings::Einstellungen& s, records::ProbenDatensatz&) { s.BeschreibungsSchluessel = {0, 0, 0, 0, 0, 1}; },
+         true, false, true},
         // Two flags set: key 2 is the chosen key, so all three estimates are drawn.
-        {"flags of keys 2 and 7", [](settings::Einstellungen& s, records::ProbenDatensatz&) {
-             s.BeschreibungsSchluessel = {0, 1, 0, 0, 0, 1};
-         }, true, true, true},
-        {"envelopes switched off", [](settings::Einstellungen& s, records::ProbenDatensatz&) {
+        {"flags of keys 2 and 7",
+         [](settings::Einstellungen& s, records::ProbenDatensatz&) { s.BeschreibungsSchluessel = {0, 1, 0, 0, 0, 1}; },
+         true, true, true},
+        {"envelopes switched off",
+         [](settings::Einstellungen& s, records::ProbenDatensatz&) {
              s.ZeigeHuellkurveUnten = 0;
              s.ZeigeHuellkurveOben = 0;
-         }, true, false, true},
-        {"residue curves switched off", [](settings::Einstellungen& s, records::ProbenDatensatz&) {
-             s.ZeigeRueckstandskurve = 0;
-         }, true, true, false},
-        {"curves switched off", [](settings::Einstellungen& s, records::ProbenDatensatz&) {
-             s.ZeigeKornsummenkurve = 0;
-         }, false, false, false},
-        {"stones only", [](settings::Einstellungen&, records::ProbenDatensatz& r) {
+         },
+         true, false, true},
+        {"residue curves switched off",
+         [](settings::Einstellungen& s, records::ProbenDatensatz&) { s.ZeigeRueckstandskurve = 0; }, true, true, false},
+        {"curves switched off",
+         [](settings::Einstellungen& s, records::ProbenDatensatz&) { s.ZeigeKornsummenkurve = 0; }, false, false,
+         false},
+        {"stones only",
+         [](settings::Einstellungen&, records::ProbenDatensatz& r) {
              for (int v = 1; v <= 3; ++v)
                  for (int c = 0; c < 9; ++c)
                      r.Anteil(c, v) = c == 0 ? 100.0f : 0.0f;
-         }, false, false, false},
+         },
+         false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@ using namespace diagram::testing_support;
 
 namespace {
 
-class Geometrie : public DiagrammTest {};
+class Geometrie : public DiagrammTest { };
 
 } // namespace
 
@@ -90,8 +90,7 @@ TEST_F(Geometrie, OrdinateMappings)
         double yoff;
     };
     const Case cases[] = {
-        {1, 0, 0},         {1, 50, kH / 2},   {1, 100, kH},      {2, 0.5, 0},
-        {2, 0, 0},         {2, 1, 0},         {2, 10, kH / 2},   {2, 100, kH},
+        {1, 0, 0}, {1, 50, kH / 2}, {1, 100, kH}, {2, 0.5, 0}, {2, 0, 0}, {2, 1, 0}, {2, 10, kH / 2}, {2, 100, kH},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.skala << " p=" << c.p);
@@ -143,10 +142,15 @@ TEST(NurEinzelwerteFlag, OneClassAtExactly100PercentOfTheMeanOrAnEstimateWithout
         int16_t flag;
     };
     const Case cases[] = {
-        {5, 100.0f, true, true, -1}, {0, 100.0f, true, true, -1}, {8, 100.0f, true, true, -1},
-        {5, 99.99f, true, true, 0},  {5, 0.0f, true, true, 0},
+        {5, 100.0f, true, true, -1},
+        {0, 100.0f, true, true, -1},
+        {8, 100.0f, true, true, -1},
+        {5, 99.99f, true, true, 0},
+        {5, 0.0f, true, true, 0},
         // A lower or upper estimate without any fraction (as with key 7) has no range to give.
-        {5, 60.0f, false, true, -1}, {5, 60.0f, true, false, -1}, {5, 60.0f, false, false, -1},
+        {5, 60.0f, false, true, -1},
+        {5, 60.0f, true, false, -1},
+        {5, 60.0f, false, false, -1},
     };
     for (const Case& c : cases) {
         records::ProbenDatensatz r;

@@ -100,9 +100,10 @@ TEST_F(Hilfslinien, BieskeLineWithTheGuidesToTheCharacteristicGrain)
 {
     bieske();
     // 21 segments from each point back to the one before, in the curve width.
-    const double d[22] = {0.1, 0.15, 0.18, 0.2, 0.3, 0.4, 0.5, 0.63, 0.8, 1.0, 1.1,
-                          1.2, 1.5,  1.7,  1.85, 2.0, 2.2, 2.4, 2.6, 2.8, 3.0, 3.15};
-    const double p[22] = {90, 90, 90, 90, 90, 89.5, 89, 88, 86.5, 84, 82.5, 81, 77, 73.5, 71.5, 68.5, 64.5, 59, 55, 50, 44, 38};
+    const double d[22] = {0.1, 0.15, 0.18, 0.2,  0.3, 0.4, 0.5, 0.63, 0.8, 1.0, 1.1,
+                          1.2, 1.5,  1.7,  1.85, 2.0, 2.2, 2.4, 2.6,  2.8, 3.0, 3.15};
+    const double p[22] = {90, 90, 90,   90,   90,   89.5, 89, 88, 86.5, 84, 82.5,
+                          81, 77, 73.5, 71.5, 68.5, 64.5, 59, 55, 50,   44, 38};
     const QList<Primitive> linie = linien(e().FarbeBieske);
     ASSERT_EQ(linie.size(), 21);
     for (int i = 1; i < 22; ++i) {
@@ -148,8 +149,8 @@ TEST_F(Hilfslinien, WhatTheSwitchesLeaveOfTheBieskeBlock)
     const Case cases[] = {
         {"dk not computed", [](settings::Einstellungen&, records::ProbenDatensatz& d) { d.KennkornDk = 0; }, 21, 0,
          true},
-        {"dk switched off in the calculation", [](settings::Einstellungen& s, records::ProbenDatensatz&) { s.SysCalcDk = 0; },
-         21, 0, true},
+        {"dk switched off in the calculation",
+         [](settings::Einstellungen& s, records::ProbenDatensatz&) { s.SysCalcDk = 0; }, 21, 0, true},
         {"no guide lines", [](settings::Einstellungen& s, records::ProbenDatensatz&) { s.ZeigeSchnittpunktlinien = 0; },
          21, 0, true},
         {"linear abscissa", [](settings::Einstellungen& s, records::ProbenDatensatz&) { s.AbszSkala = 2; }, 0, 0,

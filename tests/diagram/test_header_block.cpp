@@ -14,7 +14,7 @@ using platform::Primitive;
 
 namespace {
 
-constexpr double kZeichen8 = 80;  // width of one character at 8 points
+constexpr double kZeichen8 = 80;   // width of one character at 8 points
 constexpr double kZeichen12 = 120; // at 12 points, the heading size
 
 class Kopfdaten : public DiagrammTest {
@@ -31,8 +31,8 @@ protected:
         settings::resetEinstellungen();
         flaeche.reset();
         r = records::ProbenDatensatz{};
-        e().KopfDatumProbe = 45740.0;  // 24.03.2025
-        e().KopfDatumAusf = 45747.75;  // 31.03.2025 18:00
+        e().KopfDatumProbe = 45740.0; // 24.03.2025
+        e().KopfDatumAusf = 45747.75; // 31.03.2025 18:00
         r.Name1.set(QStringLiteral("B 12"));
         r.Name2.set(QStringLiteral("3,0 - 4,5 m"));
         r.ErkanntePetrographie.set(QStringLiteral("Mittelsand"));
@@ -70,7 +70,10 @@ protected:
     double werte() const { return kX0 + 1500; }
     double rechts() const { return kX0 + 2 * kW / 3 + 100; }
     // x of a text centred in the middle cell.
-    double mitte(const QString& text, double zeichen) const { return kX0 + 11 * kW / 24 - static_cast<double>(text.size()) * zeichen / 2; }
+    double mitte(const QString& text, double zeichen) const
+    {
+        return kX0 + 11 * kW / 24 - static_cast<double>(text.size()) * zeichen / 2;
+    }
 
     records::ProbenDatensatz r;
 };
@@ -152,7 +155,9 @@ TEST_F(Kopfdaten, ShowSettingsAndEmptyValues)
     };
     const Case cases[] = {
         // No current record: the record rows show their labels alone and the bare title.
-        {"no record", [&](settings::Einstellungen& s, records::ProbenDatensatz&) { nurLinks(s); }, false,
+        {"no record",
+         [&](settings::Einstellungen& s, records::ProbenDatensatz&) { nurLinks(s); },
+         false,
          {"Probenname:", "Bezeichnung:", "Körnungslinie - ", "Trinkwassergewinnungsanlage Lindenau"}},
         // A new record with empty names and description; every other row off, no heading.
         {"empty record",

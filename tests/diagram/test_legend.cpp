@@ -215,7 +215,8 @@ TEST_F(Legende, CellsThatFollowTheSettings)
         else
             e().NutzporositaetVerfahren = QString::fromUtf8(v.verfahren);
         const QString zelle4 = zelle(4, v.gesamt ? 1 : 2, r, -1);
-        EXPECT_EQ(zelle4, (v.gesamt ? QStringLiteral("31,3 %") : QStringLiteral("15,0 %")) + QString::fromUtf8(v.zusatz));
+        EXPECT_EQ(zelle4,
+                  (v.gesamt ? QStringLiteral("31,3 %") : QStringLiteral("15,0 %")) + QString::fromUtf8(v.zusatz));
     }
 }
 
@@ -230,7 +231,7 @@ TEST_F(Legende, ARecordWhoseValuesWereNeverWritten)
     EXPECT_EQ(zelle(2, 7, leer, 0), QStringLiteral("–"));
     EXPECT_EQ(zelle(5, 1, leer, 0), QStringLiteral("D80:   –"));
     EXPECT_EQ(zelle(5, 3, leer, 0), QStringLiteral("D50:   – (Median, Q2)"));
-    EXPECT_EQ(zelle(2, 1, leer, 0), QString());   // no separator without names
+    EXPECT_EQ(zelle(2, 1, leer, 0), QString()); // no separator without names
     EXPECT_EQ(zelle(4, 1, leer, -1), QStringLiteral("–"));
     EXPECT_EQ(zelle(4, 6, leer, 0), QStringLiteral("–$$Farbe_5"));
     EXPECT_EQ(statisticsRow(2, leer, 0), QStringLiteral("      –"));
@@ -311,9 +312,9 @@ TEST_F(Legende, GridCellsAndColourKeysOfTheDefaultLegend)
         const char* text;
         int spalte, zeile;
     };
-    for (const Zelle& z : {Zelle{"Bezeichnung:", 1, 1}, Zelle{"Reduktion: keine", 1, 8}, Zelle{"Rückstandskurve", 2, 8},
-                           Zelle{"0,4000 - 0,6000 [mm]", 4, 6}, Zelle{"D10:   0,064 [mm]", 5, 7},
-                           Zelle{"Säulen 2,4,6,8", 5, 8}}) {
+    for (const Zelle& z :
+         {Zelle{"Bezeichnung:", 1, 1}, Zelle{"Reduktion: keine", 1, 8}, Zelle{"Rückstandskurve", 2, 8},
+          Zelle{"0,4000 - 0,6000 [mm]", 4, 6}, Zelle{"D10:   0,064 [mm]", 5, 7}, Zelle{"Säulen 2,4,6,8", 5, 8}}) {
         SCOPED_TRACE(z.text);
         const Primitive* p = flaeche.findText(QString::fromUtf8(z.text));
         ASSERT_NE(p, nullptr);
@@ -333,7 +334,7 @@ TEST_F(Legende, GridCellsAndColourKeysOfTheDefaultLegend)
         platform::Farbe farbe;
     };
     const Schluessel schluessel[] = {
-        {2, 8, e().FarbeRueckstand}, {3, 7, e().FarbeKornsumme}, {3, 8, e().FarbeHuellkurven},
+        {2, 8, e().FarbeRueckstand}, {3, 7, e().FarbeKornsumme},     {3, 8, e().FarbeHuellkurven},
         {4, 6, e().FarbeBieske},     {4, 7, e().FarbeSchnittpunkte}, {4, 8, e().FarbeSaeule135},
         {5, 8, e().FarbeSaeule246},
     };
@@ -396,12 +397,20 @@ TEST_F(Legende, HeadingOnlyWithoutTheSecondaryAbscissa)
 TEST_F(Legende, StatisticsTableRightOfThePlot)
 {
     const records::ProbenDatensatz r = beispiel();
-    const QStringList einzeln{"Median",   "      0,383", "Mittlere Korngröße", "      1,200", "Sortierung",
-                              "      2,500", "Schiefe",  "      1,100",        "      ",      "Kurtosis",
+    const QStringList einzeln{"Median",      "      0,383", "Mittlere Korngröße", "      1,200", "Sortierung",
+                              "      2,500", "Schiefe",     "      1,100",        "      ",      "Kurtosis",
                               "      0,120"};
-    const QStringList spanne{"Median",   "      0,270 - 0,778", "Mittlere Korngröße", "      1,000 - 1,500",
-                             "Sortierung", "      2,000 - 3,000", "Schiefe",            "      0,800 - 1,400",
-                             "      ",     "Kurtosis",            "      0,118 - 0,141"};
+    const QStringList spanne{"Median",
+                             "      0,270 - 0,778",
+                             "Mittlere Korngröße",
+                             "      1,000 - 1,500",
+                             "Sortierung",
+                             "      2,000 - 3,000",
+                             "Schiefe",
+                             "      0,800 - 1,400",
+                             "      ",
+                             "Kurtosis",
+                             "      0,118 - 0,141"};
     const int zeilen[] = {1, 2, 4, 5, 7, 8, 10, 11, 12, 13, 14};
     for (int16_t nurEinzelwerte : {int16_t(-1), int16_t(0)}) {
         SCOPED_TRACE(nurEinzelwerte);

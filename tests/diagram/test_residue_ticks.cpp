@@ -11,7 +11,7 @@ using platform::Primitive;
 
 namespace {
 
-class Rueckstandsskala : public DiagrammTest {};
+class Rueckstandsskala : public DiagrammTest { };
 
 } // namespace
 

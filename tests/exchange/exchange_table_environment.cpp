@@ -12,7 +12,6 @@ public:
     void TearDown() override { worktable::setFileExchange({}); }
 };
 
-const ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new ExchangeTableEnvironment);
+const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new ExchangeTableEnvironment);
 
 } // namespace

@@ -23,7 +23,7 @@ using namespace exchange::testing_support;
 // The user at the picker: chooses an entry and its three fields, then OK; or closes it.
 class PickerUser : public AccessTablePicker {
 public:
-    std::optional<QStringList> choice;  // table, Name1, Name2, Petrographie; none: cancel
+    std::optional<QStringList> choice; // table, Name1, Name2, Petrographie; none: cancel
     int shown = 0;
     void zeigen(const QString&, const QStringList&, AccessPickerHandlers& handlers) override
     {
@@ -52,7 +52,7 @@ TEST_F(AccessFlows, OpeningATableReplacesTheRecords)
     const records::Programmzustand& z = records::zustand();
     EXPECT_EQ(z.AnzahlDatensaetze, 830);
     EXPECT_EQ(z.AktuellerDatensatz, 1);
-    EXPECT_EQ(z.AktuelleDatei, QString());  // "Speichern" asks for a file
+    EXPECT_EQ(z.AktuelleDatei, QString()); // "Speichern" asks for a file
     EXPECT_EQ(z.DateiAnzeige, jet3File());
     EXPECT_EQ(frame.caption, z.ProgrammTitel + " - [" + jet3File() + "]");
     EXPECT_EQ(z.HinzufuegenModus, 0);
@@ -119,7 +119,8 @@ TEST_F(AccessFlows, ACancelledPickerOrADamagedFileChangesNothing)
     const std::vector<Case> cases{
         {"picker cancelled", jet3File(), std::nullopt, 0},
         {"damaged file", damaged, QStringList{"Asset Items", "Make", "Model", "Description"}, 1},
-        {"query that cannot be run", jet3File(), QStringList{"Quarterly Orders by Product", "ProductName", "ProductName", "ProductName"}, 2},
+        {"query that cannot be run", jet3File(),
+         QStringList{"Quarterly Orders by Product", "ProductName", "ProductName", "ProductName"}, 2},
     };
     for (const Case& c : cases) {
         for (int16_t mode : {int16_t{0}, int16_t{-1}}) {
@@ -171,10 +172,10 @@ TEST_F(AccessFlows, SavingIntoAnAccessPathWritesTheSqliteDatabaseBeside)
     dialogs.answers = {chosen};
     EXPECT_TRUE(DateiSpeichern(-1));
     const QString sqlite = folder.file("Ergebnisse.sqlite");
-    EXPECT_EQ(messageTexts(), QStringList{"Ergebnistabelle 'NRV-Siltavo 1_6_17-10_12_2024 16_09_05' in Datenbank '"
-                                          + sqlite
-                                          + "' angelegt.\rDie Datenbank ist eine SQLite-Datenbank: Access-Dateien "
-                                            "kann das Programm nicht schreiben."});
+    EXPECT_EQ(messageTexts(),
+              QStringList{"Ergebnistabelle 'NRV-Siltavo 1_6_17-10_12_2024 16_09_05' in Datenbank '" + sqlite
+                          + "' angelegt.\rDie Datenbank ist eine SQLite-Datenbank: Access-Dateien "
+                            "kann das Programm nicht schreiben."});
     EXPECT_EQ(readBytes(chosen), readBytes(aceFile()));
     EXPECT_TRUE(QFileInfo(sqlite).isFile());
     EXPECT_EQ(records::zustand().AktuelleDatei, QStringLiteral("/alt/bohrung.slv"));

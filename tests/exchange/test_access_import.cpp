@@ -29,16 +29,16 @@ using namespace exchange::testing_support;
 class ScriptedPicker : public AccessTablePicker {
 public:
     struct Step {
-        QString choose;  // an entry to choose, or
-        QStringList ok;  // the four texts of an OK click
+        QString choose; // an entry to choose, or
+        QStringList ok; // the four texts of an OK click
     };
     std::vector<Step> script;
 
     int shown = 0;
     QString datei;
     QStringList entries;
-    std::vector<std::optional<QStringList>> fieldLists;  // one per choice
-    std::vector<bool> okClosed;                          // one per OK click
+    std::vector<std::optional<QStringList>> fieldLists; // one per choice
+    std::vector<bool> okClosed;                         // one per OK click
 
     void zeigen(const QString& d, const QStringList& e, AccessPickerHandlers& handlers) override
     {
@@ -133,9 +133,8 @@ TEST_F(AccessImportTest, ThePickerListsTheFileAndItsFields)
     EXPECT_FALSE(picker.fieldLists[0].has_value());
     EXPECT_FALSE(picker.fieldLists[2].has_value());
     EXPECT_FALSE(picker.fieldLists[4].has_value());
-    EXPECT_EQ(*picker.fieldLists[1],
-              (QStringList{"CustomerID", "CompanyName", "ContactName", "ContactTitle", "Address", "City", "Region",
-                           "PostalCode", "Country", "Phone", "Fax"}));
+    EXPECT_EQ(*picker.fieldLists[1], (QStringList{"CustomerID", "CompanyName", "ContactName", "ContactTitle", "Address",
+                                                  "City", "Region", "PostalCode", "Country", "Phone", "Fax"}));
     EXPECT_EQ(*picker.fieldLists[3],
               (QStringList{"CategoryName", "ProductName", "QuantityPerUnit", "UnitsInStock", "Discontinued"}));
     // A query that cannot be run: empty lists and one message that names it.
@@ -165,8 +164,7 @@ TEST_F(AccessImportTest, TheChecksOfOkKeepThePickerOpen)
     for (const Case& c : cases) {
         messages.messages.clear();
         picker.okClosed.clear();
-        EXPECT_EQ(pick(jet3File(), {ok(c.texts[0], c.texts[1], c.texts[2], c.texts[3])}),
-                  ImportResult::Cancelled);
+        EXPECT_EQ(pick(jet3File(), {ok(c.texts[0], c.texts[1], c.texts[2], c.texts[3])}), ImportResult::Cancelled);
         EXPECT_EQ(picker.okClosed, std::vector<bool>{false}) << c.message.toStdString();
         ASSERT_EQ(messages.messages.size(), 1) << c.message.toStdString();
         EXPECT_EQ(messages.messages[0].text, c.message);
@@ -178,8 +176,8 @@ TEST_F(AccessImportTest, TheChecksOfOkKeepThePickerOpen)
     // After a failed check the user corrects the choice: the import runs and the picker closes.
     messages.messages.clear();
     picker.okClosed.clear();
-    EXPECT_EQ(pick(jet3File(), {ok("Suppliers", "CompanyName", "", "Address"),
-                                ok("suppliers", "companyname", "CITY", "Address")}),
+    EXPECT_EQ(pick(jet3File(),
+                   {ok("Suppliers", "CompanyName", "", "Address"), ok("suppliers", "companyname", "CITY", "Address")}),
               ImportResult::Read);
     EXPECT_EQ(picker.okClosed, (std::vector<bool>{false, true}));
     EXPECT_EQ(target.count(), 29);
@@ -193,15 +191,34 @@ TEST_F(AccessImportTest, TablesOfTheThreeFormats)
         QString table;
         QStringList fields;
         int rows;
-        int record;  // a record to look at
+        int record; // a record to look at
         QString name1, name2, petrographie;
     };
     const std::vector<Case> cases{
-        {jet3File(), "Suppliers", {"CompanyName", "City", "Address"}, 29, 11, "Heli Süßwaren GmbH & Co. KG", "Berlin",
+        {jet3File(),
+         "Suppliers",
+         {"CompanyName", "City", "Address"},
+         29,
+         11,
+         "Heli Süßwaren GmbH & Co. KG",
+         "Berlin",
          "Tiergartenstraße 5"},
-        {jet3File(), "Umsätze", {"ShipName", "ShipCity", "ShipCountry"}, 830, 8, "Frankenversand", "München", "Germany"},
+        {jet3File(),
+         "Umsätze",
+         {"ShipName", "ShipCity", "ShipCountry"},
+         830,
+         8,
+         "Frankenversand",
+         "München",
+         "Germany"},
         // Two text columns and a date, which arrives as the text of the date.
-        {jet4File(), "DateTest", {"ShortTextCol", "DateCol", "LongTextCol"}, 6, 2, "Year 1999", "01.01.9999",
+        {jet4File(),
+         "DateTest",
+         {"ShortTextCol", "DateCol", "LongTextCol"},
+         6,
+         2,
+         "Year 1999",
+         "01.01.9999",
          "Year 9999"},
         {aceFile(), "Asset Items", {"Make", "Model", "Description"}, 65, 1, "GEO Rocket", "220ZX", "Computer"},
     };
@@ -226,8 +243,10 @@ TEST_F(AccessImportTest, TablesOfTheThreeFormats)
             EXPECT_EQ(r.Berechnet, 0);
             EXPECT_EQ(r.Geloescht, 0);
             EXPECT_EQ(r.Datenart, 1);
-            EXPECT_EQ(r.Name1.clean(), singleLineText(accessValueText(table.rows[i][0], table.columns[0].kind)).trimmed().left(255));
-            EXPECT_EQ(r.Name2.clean(), singleLineText(accessValueText(table.rows[i][1], table.columns[1].kind)).trimmed().left(255));
+            EXPECT_EQ(r.Name1.clean(),
+                      singleLineText(accessValueText(table.rows[i][0], table.columns[0].kind)).trimmed().left(255));
+            EXPECT_EQ(r.Name2.clean(),
+                      singleLineText(accessValueText(table.rows[i][1], table.columns[1].kind)).trimmed().left(255));
             EXPECT_EQ(r.Petrographie.clean(),
                       singleLineText(accessValueText(table.rows[i][2], table.columns[2].kind)).trimmed().left(255));
         }
@@ -261,8 +280,7 @@ TEST_F(AccessImportTest, AQueryIsImportedByRunningIt)
 TEST_F(AccessImportTest, FailuresLeaveTheRecordFileEmptyAndSayWhyOnce)
 {
     // A query that cannot be run, chosen by typing its name.
-    EXPECT_EQ(pick(jet3File(), {ok("Quarterly Orders by Product", "a", "b", "c")}),
-              ImportResult::Failed);
+    EXPECT_EQ(pick(jet3File(), {ok("Quarterly Orders by Product", "a", "b", "c")}), ImportResult::Failed);
     EXPECT_EQ(messageTexts(), QStringList{"Die Abfrage 'Quarterly Orders by Product' kann nicht ausgeführt werden:\r"
                                           "Sie ist eine Kreuztabellenabfrage."});
     EXPECT_EQ(target.count(), 0);
@@ -298,8 +316,9 @@ TEST_F(AccessImportTest, ANameBeginningWithAStarIsNoHeading)
     access_crafting::ShortTempFolder tmp;
     ASSERT_TRUE(tmp.valid());
     const QString crafted = tmp.path() + QStringLiteral("/star.mdb");
-    ASSERT_EQ(access_crafting::writeCraftedCopy(crafted, {{"Ten Most Expensive Products", "*en Most Expensive Products"}}),
-              QString());
+    ASSERT_EQ(
+        access_crafting::writeCraftedCopy(crafted, {{"Ten Most Expensive Products", "*en Most Expensive Products"}}),
+        QString());
     const QString star = QStringLiteral("*en Most Expensive Products");
     EXPECT_EQ(pick(crafted, {choose(star), ok(star, "TenMostExpensiveProducts", "UnitPrice", "UnitPrice")}),
               ImportResult::Read);
@@ -341,19 +360,24 @@ TEST_F(AccessImportTest, HeaderRowsGiveNoRecordAndTakeNoNumber)
     struct Case {
         const char* what;
         std::vector<std::vector<QVariant>> rows;
-        std::vector<QStringList> records;  // Name1, Name2, Petrographie
+        std::vector<QStringList> records; // Name1, Name2, Petrographie
     };
     const std::vector<Case> cases{
         {"a title row first",
          {{"Name1", "Name2", "Petrographie", 0}, {"P1", "0-1 m", "mS, fs", 1}, {"P2", "1-2 m", "fS", 2}},
          {{"P1", "0-1 m", "mS, fs"}, {"P2", "1-2 m", "fS"}}},
         {"a header word in any of the three fields, at the start, letter case significant",
-         {{"Name12", "x", "y", 0}, {"a", "Name2 (Tiefe)", "y", 0}, {"b", "c", "PetroIn", 0}, {"name1", "c", "d", 0},
-          {"e", "NAME2", "petroin", 0}, {"Probe Name1", "f", "g", 0}},
+         {{"Name12", "x", "y", 0},
+          {"a", "Name2 (Tiefe)", "y", 0},
+          {"b", "c", "PetroIn", 0},
+          {"name1", "c", "d", 0},
+          {"e", "NAME2", "petroin", 0},
+          {"Probe Name1", "f", "g", 0}},
          {{"name1", "c", "d"}, {"e", "NAME2", "petroin"}, {"Probe Name1", "f", "g"}}},
         {"the last row a header row", {{"P1", "a", "b", 0}, {"Name1", "", "", 0}}, {{"P1", "a", "b"}}},
         {"Null gives blank texts without a message",
-         {{"P1", null, null, 0}, {null, "T", "mS", 0}}, {{"P1", "", ""}, {"", "T", "mS"}}},
+         {{"P1", null, null, 0}, {null, "T", "mS", 0}},
+         {{"P1", "", ""}, {"", "T", "mS"}}},
         {"an empty table", {}, {}},
     };
     for (const Case& c : cases) {
@@ -395,8 +419,8 @@ TEST_F(AccessImportTest, ManyRowsShowTheProgressWindowAndItsAbbrechenStops)
     EXPECT_TRUE(progress.cancelVisible);
     EXPECT_FALSE(progress.loaded) << "unloaded at the end";
     ASSERT_FALSE(progress.busyDuringEvents.empty());
-    EXPECT_TRUE(std::all_of(progress.busyDuringEvents.begin(), progress.busyDuringEvents.end() - 1,
-                            [](bool b) { return b; }));
+    EXPECT_TRUE(
+        std::all_of(progress.busyDuringEvents.begin(), progress.busyDuringEvents.end() - 1, [](bool b) { return b; }));
 
     for (int at : {1, 3}) {
         int calls = 0;
@@ -430,7 +454,8 @@ TEST_F(AccessImportTest, AFullDiskIsNamed)
     ASSERT_EQ(messages.messages.size(), 1);
     const QString text = messages.messages[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Zeile "))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral(" kann nicht geschrieben werden. Auf dem Datenträger ist kein Platz mehr.")))
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral(" kann nicht geschrieben werden. Auf dem Datenträger ist kein Platz mehr.")))
         << text.toStdString();
     // The row named is one the disk could not take.
     const int row = text.section(QLatin1Char(' '), 1, 1).toInt();

@@ -56,7 +56,8 @@ TEST(AccessExpression, WrittenForSqlite)
     };
     for (const Case& c : cases) {
         QString sqlite, reason;
-        EXPECT_TRUE(sqliteExpression(c.access, sqlite, &reason)) << c.access.toStdString() << ": " << reason.toStdString();
+        EXPECT_TRUE(sqliteExpression(c.access, sqlite, &reason))
+            << c.access.toStdString() << ": " << reason.toStdString();
         EXPECT_EQ(sqlite, c.sqlite) << c.access.toStdString();
     }
 }
@@ -117,8 +118,7 @@ TEST(AccessQueryStatement, BuiltFromItsParts)
         QStringList sources;
     };
     const std::vector<Case> cases{
-        {"one table, all columns", {part(1, {}, {}, {}, 1), part(5, "Proben")}, "SELECT * FROM \"Proben\"",
-         {"Proben"}},
+        {"one table, all columns", {part(1, {}, {}, {}, 1), part(5, "Proben")}, "SELECT * FROM \"Proben\"", {"Proben"}},
         {"alias, condition, order, distinct",
          {part(1, {}, {}, {}, 1), part(3, {}, {}, {}, 2), part(5, "Products", "Liste"),
           part(6, {}, {}, "Liste.ProductName"), part(8, {}, {}, "Liste.Discontinued=No"),
@@ -146,7 +146,8 @@ TEST(AccessQueryStatement, BuiltFromItsParts)
          {"T"}},
         {"a table that is not joined stands apart",
          {part(1, {}, {}, {}, 1), part(5, "A"), part(5, "B"), part(5, "C"), part(7, "A", "B", "A.x = B.x", 1)},
-         "SELECT * FROM \"A\" INNER JOIN \"B\" ON A.x = B.x, \"C\"", {"A", "B", "C"}},
+         "SELECT * FROM \"A\" INNER JOIN \"B\" ON A.x = B.x, \"C\"",
+         {"A", "B", "C"}},
     };
     for (const Case& c : cases) {
         SqliteQuery query;
@@ -201,7 +202,7 @@ TEST(AccessQueryRun, SelectQueriesOfTheFixtures)
     EXPECT_EQ(result.columns[2].name, QStringLiteral("QuantityPerUnit"));
     EXPECT_EQ(result.columns[3].kind, AccessKind::Integer);
     EXPECT_EQ(result.columns[4].kind, AccessKind::Boolean);
-    EXPECT_EQ(result.rows.size(), 69u);  // 77 products, 8 of them discontinued
+    EXPECT_EQ(result.rows.size(), 69u); // 77 products, 8 of them discontinued
     EXPECT_EQ(result.rows.front()[0].toString(), QStringLiteral("Beverages"));
     EXPECT_EQ(result.rows.front()[1].toString(), QStringLiteral("Chai"));
     EXPECT_EQ(result.rows.back()[0].toString(), QStringLiteral("Seafood"));
@@ -314,8 +315,9 @@ TEST(AccessQueryGuard, AttachInACraftedFileWritesNothing)
 
     AccessTable result;
     EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Sales Totals by Amount"), result, &error));
-    EXPECT_EQ(error, QStringLiteral("Die Abfrage 'Sales Totals by Amount' kann nicht ausgeführt werden:\r"
-                                    "Sie liest die Abfrage 'Order Subtotals': Ihr Text enthält mehr als eine Anweisung."));
+    EXPECT_EQ(error,
+              QStringLiteral("Die Abfrage 'Sales Totals by Amount' kann nicht ausgeführt werden:\r"
+                             "Sie liest die Abfrage 'Order Subtotals': Ihr Text enthält mehr als eine Anweisung."));
     EXPECT_TRUE(result.columns.empty() && result.rows.empty());
     EXPECT_FALSE(QFile::exists(attached));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"crafted.mdb"});
@@ -339,18 +341,19 @@ TEST(AccessQueryGuard, ScratchDatabaseAllowsOnlyReadingTheCopies)
         {"zeroblob(2000000000)", "Sie verwendet die Funktion zeroblob, die hier nicht erlaubt ist."},
         {"sqlite_version()", "Sie verwendet die Funktion sqlite_version, die hier nicht erlaubt ist."},
         {"(SELECT COUNT(*) FROM Products, sqlite_master)", "Sie liest 'sqlite_master', das keine ihrer Tabellen ist."},
-        {"(SELECT name FROM Products, pragma_database_list)",
-         "Sie verlangt mehr als das Lesen ihrer Tabellen."},
+        {"(SELECT name FROM Products, pragma_database_list)", "Sie verlangt mehr als das Lesen ihrer Tabellen."},
     };
     access_crafting::ShortTempFolder folder;
     ASSERT_TRUE(folder.valid());
     for (const Case& c : cases) {
         const QString crafted = folder.path() + QStringLiteral("/crafted.mdb");
-        ASSERT_EQ(access_crafting::writeCraftedCopy(crafted, {{access_crafting::kOrderSubtotalExpression, c.expression}}),
-                  QString());
+        ASSERT_EQ(
+            access_crafting::writeCraftedCopy(crafted, {{access_crafting::kOrderSubtotalExpression, c.expression}}),
+            QString());
         AccessTable result;
         QString error;
-        EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Order Subtotals"), result, &error)) << c.expression.constData();
+        EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Order Subtotals"), result, &error))
+            << c.expression.constData();
         EXPECT_EQ(error, QStringLiteral("Die Abfrage 'Order Subtotals' kann nicht ausgeführt werden:\r") + c.reason)
             << c.expression.constData() << ": " << error.toStdString();
     }
@@ -367,14 +370,20 @@ TEST(AccessQueryRun, CraftedQueriesRunOrSayWhy)
         const char* what;
         QString query;
         access_crafting::TextPatch patch;
-        QString reason;  // empty: the query runs and gives rows
+        QString reason; // empty: the query runs and gives rows
     };
     const std::vector<Case> cases{
-        {"one saved query read twice", "Product Sales for 1995",
-         {productSales, "(SELECT 1 FROM[Order Subtotals])+(SELECT 2 FROM[Order Subtotals])"}, {}},
-        {"a table named with other non-ASCII letter case", "Products Above Average Price",
-         {aboveAverage, "(SELECT count(*) FROM [ums\xc4tze])>0"}, {}},
-        {"a field the tables lack", "Products Above Average Price", {aboveAverage, "[Gibtsnicht] > 0"},
+        {"one saved query read twice",
+         "Product Sales for 1995",
+         {productSales, "(SELECT 1 FROM[Order Subtotals])+(SELECT 2 FROM[Order Subtotals])"},
+         {}},
+        {"a table named with other non-ASCII letter case",
+         "Products Above Average Price",
+         {aboveAverage, "(SELECT count(*) FROM [ums\xc4tze])>0"},
+         {}},
+        {"a field the tables lack",
+         "Products Above Average Price",
+         {aboveAverage, "[Gibtsnicht] > 0"},
          "Sie nennt das Feld Gibtsnicht, das es nicht gibt."},
     };
     access_crafting::ShortTempFolder folder;
@@ -389,8 +398,8 @@ TEST(AccessQueryRun, CraftedQueriesRunOrSayWhy)
         if (ran) {
             EXPECT_FALSE(result.rows.empty()) << c.what;
         } else {
-            EXPECT_EQ(error, QStringLiteral("Die Abfrage '") + c.query + QStringLiteral("' kann nicht ausgeführt werden:\r")
-                                 + c.reason)
+            EXPECT_EQ(error, QStringLiteral("Die Abfrage '") + c.query
+                                 + QStringLiteral("' kann nicht ausgeführt werden:\r") + c.reason)
                 << c.what << ": " << error.toStdString();
         }
     }
@@ -447,9 +456,8 @@ TEST(AccessQueryLimits, CrossJoinEndsAtTheLimit)
 
     // The caller may stop it earlier: the next round of the wait ends it, without a message.
     now = 0;
-    EXPECT_FALSE(runAccessQuery(crafted, QStringLiteral("Product Sales for 1995"), result, &error, [&] {
-        return !querying;
-    }));
+    EXPECT_FALSE(
+        runAccessQuery(crafted, QStringLiteral("Product Sales for 1995"), result, &error, [&] { return !querying; }));
     EXPECT_EQ(error, QString()) << error.toStdString();
     EXPECT_TRUE(querying);
 }

@@ -63,7 +63,7 @@ int saysWhyItFailed(const QByteArray&, const platform::ChildSender& send)
 int crashes(const QByteArray&, const platform::ChildSender& send)
 {
     send("vorher");
-    (void)std::raise(SIGKILL);  // it does not return
+    (void)std::raise(SIGKILL); // it does not return
     return 0;
 }
 
@@ -139,7 +139,9 @@ int reportsWhatItInherited(const QByteArray&, const platform::ChildSender& send)
     if (locked)
         lockOfAnotherThread.unlock();
     answer += QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toUtf8();
-    answer += ' ' + QByteArray::number(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    answer += ' '
+              + QByteArray::number(
+                  QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
     return send(answer) ? 0 : 2;
 }
 
@@ -197,11 +199,11 @@ TEST(ChildCall, AChildThatBreaksALimitIsStoppedAndSaysWhichLimit)
 {
     struct Case {
         const char* job;
-        int64_t cpuSeconds;  // the processor time limit (0 none)
-        qint64 step;  // how far the test's clock moves in a round of the wait
+        int64_t cpuSeconds; // the processor time limit (0 none)
+        qint64 step;        // how far the test's clock moves in a round of the wait
         ChildOutcome outcome;
-        QString table;  // the sentence of a table read
-        QString query;  // the sentence of a query
+        QString table; // the sentence of a table read
+        QString query; // the sentence of a query
     };
     const std::vector<Case> cases{
         {"test-waits", 0, 1000, ChildOutcome::TooQuiet,
@@ -253,16 +255,14 @@ TEST(ChildCall, TheCallerMayStopTheChildWhileItWaits)
 {
     int calls = 0;
     ChildBytes output;
-    const ChildOutcome outcome =
-        runChild("test-waits", "a", output, ChildTask::Other, [&] { return ++calls < 3; });
+    const ChildOutcome outcome = runChild("test-waits", "a", output, ChildTask::Other, [&] { return ++calls < 3; });
     EXPECT_EQ(outcome, ChildOutcome::Cancelled);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(limitSentence(outcome, false), QString());
 
     // A wait that never asks to stop changes nothing of the answer.
     ChildBytes finished;
-    EXPECT_EQ(runChild("test-echoes", "b", finished, ChildTask::Other, [] { return true; }),
-              ChildOutcome::Finished);
+    EXPECT_EQ(runChild("test-echoes", "b", finished, ChildTask::Other, [] { return true; }), ChildOutcome::Finished);
     EXPECT_EQ(finished.bytes, QByteArray("b"));
 }
 
@@ -295,7 +295,8 @@ TEST(ChildCall, TheChildIsAFreshStartOfTheProgram)
 TEST(ChildReply, OnlyAWellFormedReplyIsTaken)
 {
     using State = ReplyReader::State;
-    const std::vector<std::pair<QString, quint8>> two{{"A", quint8(AccessKind::Text)}, {"B", quint8(AccessKind::Integer)}};
+    const std::vector<std::pair<QString, quint8>> two{{"A", quint8(AccessKind::Text)},
+                                                      {"B", quint8(AccessKind::Integer)}};
     const QList<QVariant> row{QStringLiteral("x"), qlonglong(1)};
     struct Case {
         const char* what;
@@ -440,9 +441,9 @@ TEST(AccessReader, TablesOfTheThreeFormats)
         QString table;
         int rows;
         int columns;
-        QString column;       // a text column
-        int row;              // and a row of it
-        QString expected;     // with its text
+        QString column;   // a text column
+        int row;          // and a row of it
+        QString expected; // with its text
     };
     const std::vector<Case> cases{
         {jet3File(), QStringLiteral("Umsätze"), 830, 14, QStringLiteral("ShipName"), 2,
@@ -451,8 +452,7 @@ TEST(AccessReader, TablesOfTheThreeFormats)
          QStringLiteral("NuNuCa Nuß-Nougat-Creme")},
         {jet3File(), QStringLiteral("Suppliers"), 29, 12, QStringLiteral("CompanyName"), 10,
          QStringLiteral("Heli Süßwaren GmbH & Co. KG")},
-        {jet4File(), QStringLiteral("DateTest"), 6, 6, QStringLiteral("ShortTextCol"), 1,
-         QStringLiteral("Year 1999")},
+        {jet4File(), QStringLiteral("DateTest"), 6, 6, QStringLiteral("ShortTextCol"), 1, QStringLiteral("Year 1999")},
         {aceFile(), QStringLiteral("Asset Items"), 65, 13, QStringLiteral("Make"), 0, QStringLiteral("GEO Rocket")},
     };
     for (const Case& c : cases) {
@@ -543,7 +543,7 @@ TEST(AccessReader, FilesAndTablesThatCannotBeRead)
     ASSERT_TRUE(QDir().mkpath(folder));
     struct Case {
         QString path;
-        QString table;  // empty: the catalog
+        QString table; // empty: the catalog
         QString reason;
     };
     const std::vector<Case> cases{
@@ -551,7 +551,8 @@ TEST(AccessReader, FilesAndTablesThatCannotBeRead)
         {folder, QString(), QStringLiteral("Sie ist keine gewöhnliche Datei.")},
         {text, QString(), QStringLiteral("Die Datei ist keine Access-Datenbank oder sie ist beschädigt.")},
         {empty, QString(), QStringLiteral("Die Datei ist keine Access-Datenbank oder sie ist beschädigt.")},
-        {text, QStringLiteral("Kunden"), QStringLiteral("Die Datei ist keine Access-Datenbank oder sie ist beschädigt.")},
+        {text, QStringLiteral("Kunden"),
+         QStringLiteral("Die Datei ist keine Access-Datenbank oder sie ist beschädigt.")},
         {jet3File(), QStringLiteral("Kunden"), QStringLiteral("Die Tabelle 'Kunden' gibt es in der Datei nicht.")},
         {jet3File(), QStringLiteral("Products by Category"),
          QStringLiteral("Die Tabelle 'Products by Category' gibt es in der Datei nicht.")},
@@ -600,7 +601,7 @@ TEST(AccessReader, DamagedCopiesGiveAMessageAndNoCrash)
     struct Fixture {
         QString path;
         QString table;
-        qsizetype runaway;  // a cut at which libmdb claims memory without end (more than 20 GB)
+        qsizetype runaway; // a cut at which libmdb claims memory without end (more than 20 GB)
     };
     const std::vector<Fixture> fixtures{{jet3File(), QStringLiteral("Umsätze"), 1520554},
                                         {jet4File(), QStringLiteral("DateTest"), 149507},

@@ -58,12 +58,14 @@ int reportsItsStart(const QByteArray&, const platform::ChildSender& send)
     QByteArray answer = "comm " + comm.readAll().trimmed() + '\n';
     answer += "argv0 " + cmdline.readAll().split('\0').value(0) + '\n';
     answer += "dumpable " + QByteArray::number(::prctl(PR_GET_DUMPABLE)) + '\n';
-    answer += "core " + QByteArray::number(qulonglong(core.rlim_cur)) + ' ' + QByteArray::number(qulonglong(core.rlim_max)) + '\n';
+    answer += "core " + QByteArray::number(qulonglong(core.rlim_cur)) + ' '
+              + QByteArray::number(qulonglong(core.rlim_max)) + '\n';
     comm.close();
     cmdline.close();
     // Listed through a descriptor of its own, which is left out (it is closed by the time its
     // target is asked for, or it leads to /proc).
-    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList fds =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& fd : fds) {
         const QByteArray target = linkTarget(QByteArray("/proc/self/fd/") + fd.toUtf8());
         if (!target.isEmpty() && !target.startsWith("/proc/"))
@@ -87,10 +89,7 @@ int startsAChild(const QByteArray&, const platform::ChildSender& send)
 {
     class PassOn : public ChildReceiver {
     public:
-        explicit PassOn(const platform::ChildSender& send)
-            : send_(send)
-        {
-        }
+        explicit PassOn(const platform::ChildSender& send) : send_(send) { }
         bool receive(const char* data, qsizetype size) override { return send_(QByteArray(data, size)); }
 
     private:
@@ -124,10 +123,10 @@ TEST(ChildLife, TheChildKeepsOnlyItsOwnDescriptorsDumpsNoCoreAndCarriesTheProgra
     QTemporaryDir dir;
     const QString marker = dir.filePath(QStringLiteral("offen-im-programm"));
     QFile(marker).open(QIODevice::WriteOnly);
-    const int file = ::open(QFile::encodeName(marker).constData(), O_RDONLY);  // no O_CLOEXEC
+    const int file = ::open(QFile::encodeName(marker).constData(), O_RDONLY); // no O_CLOEXEC
     int pipe[2];
     ASSERT_GE(file, 0);
-    ASSERT_EQ(::pipe(pipe), 0);  // no O_CLOEXEC
+    ASSERT_EQ(::pipe(pipe), 0); // no O_CLOEXEC
     ChildBytes answer;
     const ChildOutcome outcome = runChild("test-reports-its-start", {}, answer);
     ::close(file);
@@ -154,7 +153,7 @@ TEST(ChildLife, TheChildKeepsOnlyItsOwnDescriptorsDumpsNoCoreAndCarriesTheProgra
     }
     EXPECT_EQ(line(a, "fd 1"), "/dev/null");
     EXPECT_EQ(line(a, "fd 2"), "/dev/null");
-    EXPECT_EQ(descriptors, 3) << a.constData();  // output, error and the answer's pipe
+    EXPECT_EQ(descriptors, 3) << a.constData(); // output, error and the answer's pipe
     ::close(pipe[0]);
     ::close(pipe[1]);
 }

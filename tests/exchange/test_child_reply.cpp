@@ -117,7 +117,8 @@ std::vector<Hostile> hostileFrames()
          one + frame(ReplyFrame::Row, le32(qToBigEndian(quint32(QMetaType::QBitArray))) + char(0) + le32(0xffffffffu))},
         {"fewer values than columns", two + frame(ReplyFrame::Row, tag(ReplyValue::Null)) + end},
         {"more values than columns", one + frame(ReplyFrame::Row, tag(ReplyValue::Null) + tag(ReplyValue::Null)) + end},
-        {"a row of 4096 columns in 10 bytes", columns(kMostColumns) + frame(ReplyFrame::Row, QByteArray(9, '\0')) + end},
+        {"a row of 4096 columns in 10 bytes",
+         columns(kMostColumns) + frame(ReplyFrame::Row, QByteArray(9, '\0')) + end},
         {"an integer cut short", one + frame(ReplyFrame::Row, tag(ReplyValue::Integer) + le32(7)) + end},
         {"a double cut short", one + frame(ReplyFrame::Row, tag(ReplyValue::Double)) + end},
         {"a row before any column list", frame(ReplyFrame::Row, tag(ReplyValue::Null)) + one + end},
@@ -232,10 +233,10 @@ TEST(ChildReply, HostileFramesAreRefusedAsBrokenAndTakeNoMemory)
 TEST(ChildReply, ValuesOfEveryTagArriveAsSent)
 {
     const std::vector<std::pair<QString, quint8>> heads{
-        {QStringLiteral("Leer"), quint8(AccessKind::Text)},     {QStringLiteral("Ja"), quint8(AccessKind::Boolean)},
-        {QStringLiteral("Nein"), quint8(AccessKind::Boolean)},  {QStringLiteral("Klein"), quint8(AccessKind::Integer)},
-        {QStringLiteral("Groß"), quint8(AccessKind::Integer)},  {QStringLiteral("Zahl"), quint8(AccessKind::Double)},
-        {QStringLiteral("Text"), quint8(AccessKind::Text)},     {QStringLiteral("Nichts"), quint8(AccessKind::Text)},
+        {QStringLiteral("Leer"), quint8(AccessKind::Text)},    {QStringLiteral("Ja"), quint8(AccessKind::Boolean)},
+        {QStringLiteral("Nein"), quint8(AccessKind::Boolean)}, {QStringLiteral("Klein"), quint8(AccessKind::Integer)},
+        {QStringLiteral("Groß"), quint8(AccessKind::Integer)}, {QStringLiteral("Zahl"), quint8(AccessKind::Double)},
+        {QStringLiteral("Text"), quint8(AccessKind::Text)},    {QStringLiteral("Nichts"), quint8(AccessKind::Text)},
         {QStringLiteral("Ausdruck"), kKindFromValues}};
     const QString umlauts = QStringLiteral("Grauer Schluff, sandig – Ü 7 ° 𝄞");
     const QList<QVariant> values{QVariant(),
@@ -279,7 +280,7 @@ TEST(ChildReply, ValuesOfEveryTagArriveAsSent)
         const AccessTable table = reader.takeTable();
         ASSERT_EQ(table.columns.size(), heads.size());
         EXPECT_EQ(table.columns[4].name, QStringLiteral("Groß"));
-        EXPECT_EQ(table.columns[8].kind, AccessKind::Double);  // found from its values
+        EXPECT_EQ(table.columns[8].kind, AccessKind::Double); // found from its values
         ASSERT_EQ(table.rows.size(), 2u);
         for (const auto& row : table.rows) {
             ASSERT_EQ(row.size(), heads.size());

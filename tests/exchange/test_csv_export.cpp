@@ -15,11 +15,11 @@ namespace {
 
 using namespace worktable;
 using namespace exchange;
-using platform::MessageAnswer;
 using exchange::testing_support::ExchangeTest;
 using exchange::testing_support::readBytes;
 using exchange::testing_support::sampleRecord;
 using exchange::testing_support::writeBytes;
+using platform::MessageAnswer;
 
 // The items of one exported line: quoted items with their doubled quotes made single, bare items
 // as they stand; every item ends with ";".
@@ -118,8 +118,8 @@ public:
     {
         const auto& r = computed;
         QStringList list;
-        for (float d : {r.D99, r.D95, r.D90, r.D84, r.D80, r.D75, r.D60, r.D50, r.D30, r.D25, r.D20, r.D17,
-                        r.D16, r.D10, r.D5, r.D4, r.D3, r.D2})
+        for (float d : {r.D99, r.D95, r.D90, r.D84, r.D80, r.D75, r.D60, r.D50, r.D30, r.D25, r.D20, r.D17, r.D16,
+                        r.D10, r.D5, r.D4, r.D3, r.D2})
             list << platform::formatGeneral(d);
         return list;
     }
@@ -146,15 +146,9 @@ TEST(CsvRange, VonAndBisAreTheNumbersBeforeAndAfterTheFirstDash)
         bool range;
         QString von, bis;
     } cases[] = {
-        {"2,5-4,0", true, "2,5", "4"},
-        {"10-20 m", true, "10", "20"},
-        {"<0,5-1", true, "0,5", "1"},
-        {"-5", true, "0", "5"},
-        {"1-2-3", true, "1", "2"},
-        {"0,25 - 1,75 m", true, "0,25", "1,75"},
-        {"Tiefe 3-4", true, "0", "4"},
-        {"ohne", false, "", ""},
-        {"", false, "", ""},
+        {"2,5-4,0", true, "2,5", "4"}, {"10-20 m", true, "10", "20"}, {"<0,5-1", true, "0,5", "1"},
+        {"-5", true, "0", "5"},        {"1-2-3", true, "1", "2"},     {"0,25 - 1,75 m", true, "0,25", "1,75"},
+        {"Tiefe 3-4", true, "0", "4"}, {"ohne", false, "", ""},       {"", false, "", ""},
     };
     for (const auto& c : cases) {
         const auto range = vonBis(c.name2);
@@ -173,9 +167,10 @@ TEST_F(CsvExport, LowerEnvelopeAskedFirstGivesRangeAndDValueColumnsAfterTheTable
     EXPECT_EQ(questions(), QStringList{kLower}) << "Yes to the first question: the second is not asked";
     ASSERT_EQ(lines.size(), 4);
     QStringList header = tableColumnNames();
-    header << "von" << "bis";
-    for (const char* d : {"D99", "D95", "D90", "D84", "D80", "D75", "D60", "D50", "D30", "D25", "D20", "D17",
-                             "D16", "D10", "D5", "D4", "D3", "D2"})
+    header << "von"
+           << "bis";
+    for (const char* d : {"D99", "D95", "D90", "D84", "D80", "D75", "D60", "D50", "D30", "D25", "D20", "D17", "D16",
+                          "D10", "D5", "D4", "D3", "D2"})
         header << QString(d) + "_u_HK";
     bool wellFormed = false;
     EXPECT_EQ(items(lines[0], &wellFormed), header);
@@ -241,8 +236,8 @@ TEST_F(CsvExport, WithoutADashInAnyDesignationThereAreNoRangeColumns)
     // A dash in another column does not count.
     ASSERT_TRUE(workTable().setCell(0, columnIndex("Name1"), QStringLiteral("B-1")));
 
-    for (const auto& answers : {QList<MessageAnswer>{MessageAnswer::No, MessageAnswer::No},
-                                QList<MessageAnswer>{MessageAnswer::Yes}}) {
+    for (const auto& answers :
+         {QList<MessageAnswer>{MessageAnswer::No, MessageAnswer::No}, QList<MessageAnswer>{MessageAnswer::Yes}}) {
         messages.messages.clear();
         const QStringList lines = exportWith(answers);
         const QStringList header = items(lines[0]);
@@ -262,7 +257,8 @@ TEST_F(CsvExport, ValuesWithQuotesAndSemicolonsAreQuotedWithDoubledQuotesInWindo
     ASSERT_TRUE(CsvExportieren(file));
     const QByteArray bytes = readBytes(file);
     EXPECT_TRUE(bytes.startsWith("\"Name1\";")) << "no byte-order mark";
-    EXPECT_TRUE(bytes.contains("\r\n\"S\xfc" "d 1\";\"2,5-4,0\";\"mS, fs \"\"grob\"\"\";"));
+    EXPECT_TRUE(bytes.contains("\r\n\"S\xfc"
+                               "d 1\";\"2,5-4,0\";\"mS, fs \"\"grob\"\"\";"));
     EXPECT_TRUE(bytes.contains("\r\n\"a\"\";b \"\"c\"\"\";\"\x80 5\";\"G; s\";"));
 }
 
@@ -274,7 +270,8 @@ TEST_F(CsvExport, ARowWithoutItsRecordGetsNoDValuesAndTheMessageSaysWhy)
     EXPECT_EQ(items(lines[2]).size(), 74) << "no D-values of another record";
     EXPECT_EQ(items(lines[3]).size(), 92);
     ASSERT_EQ(messages.messages.size(), 2);
-    EXPECT_EQ(messages.messages[1].text, QStringLiteral("Der Datensatz 17 kann nicht aus der Arbeitsdatei gelesen werden."));
+    EXPECT_EQ(messages.messages[1].text,
+              QStringLiteral("Der Datensatz 17 kann nicht aus der Arbeitsdatei gelesen werden."));
     EXPECT_EQ(messages.messages[1].icon, platform::MessageIcon::Exclamation);
 }
 

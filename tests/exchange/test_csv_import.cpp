@@ -72,22 +72,31 @@ TEST_F(CsvImport, LinesGiveRecordsAndHeaderLinesAreTestedWithoutTheirQuotes)
         QString content;
         std::vector<Texts> records;
     } cases[] = {
-        {"export header", "\"Name1\";\"Name2\";\"Petrographie\";\"Vorbehandlung\";\r\n\"P1\";\"a\";\"b\";\"\";\r\n",
+        {"export header",
+         "\"Name1\";\"Name2\";\"Petrographie\";\"Vorbehandlung\";\r\n\"P1\";\"a\";\"b\";\"\";\r\n",
          {{"P1", "a", "b"}}},
         {"header last", "P1;a;b\r\n\"Name1\";\r\n", {{"P1", "a", "b"}}},
         {"header words in later fields", "x;\"Name2\";y\r\nx;y;\"PetroIn\"\r\nname1;b;c\r\n", {{"name1", "b", "c"}}},
-        {"empty line and unmatched quote", "\r\n\"a\" ;b\r\nnext;line\r\n", {{"", "", ""}, {"", "", ""}, {"next", "line", ""}}},
+        {"empty line and unmatched quote",
+         "\r\n\"a\" ;b\r\nnext;line\r\n",
+         {{"", "", ""}, {"", "", ""}, {"next", "line", ""}}},
         // A quote never closed before the end of the file does not carry past its line.
         {"quote never closed", "x;\"open\r\nP2;b;c\r\n", {{"x", "", ""}, {"P2", "b", "c"}}},
-        {"quote never closed after a closed one", "\"a\nb\";c\r\nx;\"open\r\nP2;b\r\n",
+        {"quote never closed after a closed one",
+         "\"a\nb\";c\r\nx;\"open\r\nP2;b\r\n",
          {{"a b", "c", ""}, {"x", "", ""}, {"P2", "b", ""}}},
         // A line break inside quotes belongs to the field (Excel's Alt+Enter), and becomes a blank
         // as does a TAB; every kind of line end, a doubled quote just before it.
-        {"line break in quotes", "P1;0,5 m;\"mS, fs\nnass\"\r\nP2;a;b\r\n", {{"P1", "0,5 m", "mS, fs nass"}, {"P2", "a", "b"}}},
+        {"line break in quotes",
+         "P1;0,5 m;\"mS, fs\nnass\"\r\nP2;a;b\r\n",
+         {{"P1", "0,5 m", "mS, fs nass"}, {"P2", "a", "b"}}},
         {"CR LF, lone CR and TAB in quotes", "\"a\r\nb\";\"c\rd\te\";f\n", {{"a b", "c d e", "f"}}},
-        {"doubled quote before the line break", "\"sagt \"\"hi\"\"\nda\";x\r\ny\r\n", {{"sagt \"hi\" da", "x", ""}, {"y", "", ""}}},
+        {"doubled quote before the line break",
+         "\"sagt \"\"hi\"\"\nda\";x\r\ny\r\n",
+         {{"sagt \"hi\" da", "x", ""}, {"y", "", ""}}},
         {"quoted header line across lines", "\"Name1\";\"Name2\nTiefe\"\r\nP1\r\n", {{"P1", "", ""}}},
-        {"300 characters arrive as the first 255", "\"" + QString(300, QChar(u'z')) + "\";b\r\n",
+        {"300 characters arrive as the first 255",
+         "\"" + QString(300, QChar(u'z')) + "\";b\r\n",
          {{QString(255, QChar(u'z')), "b", ""}}},
     };
     for (const auto& c : cases) {
@@ -119,9 +128,9 @@ TEST_F(CsvImport, ALibreOfficeFileInUtf8WithLoneLineFeedsImportsAsItsCellsRead)
 {
     QFile fixture(fixturePath("libreoffice_utf8_lf.csv"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << fixture.fileName().toStdString();
-    EXPECT_EQ(import(fixture.readAll()), (std::vector<Texts>{{"Grüße \"Süd\"", "1,5-2,0", "mS; fs"},
-                                                             {"Ärmel", "€", "G, s', ü"},
-                                                             {"Straße 3", "x", "y"}}));
+    EXPECT_EQ(import(fixture.readAll()),
+              (std::vector<Texts>{
+                  {"Grüße \"Süd\"", "1,5-2,0", "mS; fs"}, {"Ärmel", "€", "G, s', ü"}, {"Straße 3", "x", "y"}}));
 }
 
 // LibreOffice's CSV export of cells of several lines (each text cell in quotes, a line break
@@ -132,9 +141,9 @@ TEST_F(CsvImport, ALibreOfficeFileWithLineBreaksInCellsImportsOneRecordPerRow)
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << fixture.fileName().toStdString();
     int32_t last = 0;
     EXPECT_EQ(import(fixture.readAll(), &last), (std::vector<Texts>{{"P1", "0,5 m", "mS, fs nass"},
-                                                                   {"Bohrung \"Süd\" 2", "1,0-2,0", "G, s'; Ü"},
-                                                                   {"B 3", "", "U t', \"grau\""},
-                                                                   {"5\" Rohr", "€ 5", "Ölberg"}}));
+                                                                    {"Bohrung \"Süd\" 2", "1,0-2,0", "G, s'; Ü"},
+                                                                    {"B 3", "", "U t', \"grau\""},
+                                                                    {"5\" Rohr", "€ 5", "Ölberg"}}));
     EXPECT_EQ(last, 4);
     EXPECT_TRUE(messages.messages.isEmpty());
 }

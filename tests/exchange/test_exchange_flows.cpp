@@ -37,7 +37,8 @@ public:
 
 TEST_F(ExchangeFlows, OpeningReplacesTheRecordsAndAddingNumbersOn)
 {
-    const QString csv = file("proben.csv", "\"Name1\";\"Name2\";\"Petrographie\";\r\n\"Süd; 1\";\"2,5-4,0\";\"mS, fs\";\r\nN2;;G\r\n");
+    const QString csv =
+        file("proben.csv", "\"Name1\";\"Name2\";\"Petrographie\";\r\n\"Süd; 1\";\"2,5-4,0\";\"mS, fs\";\r\nN2;;G\r\n");
     const QString txt = file("proben.TXT", "Name1\tName2\tPetrographie\r\nT1\t1 m\tfS\nT2\t2 m\tgS\n");
     const struct {
         const char* what;
@@ -96,7 +97,10 @@ TEST_F(ExchangeFlows, SavingAsCsvOrTabTextExportsTheTable)
         QByteArray start;
         QString success;
     } cases[] = {
-        {"ergebnis.csv", {MessageAnswer::No, MessageAnswer::No}, "\"Name1\";\"Name2\";", "Daten ohne Fehler exportiert!"},
+        {"ergebnis.csv",
+         {MessageAnswer::No, MessageAnswer::No},
+         "\"Name1\";\"Name2\";",
+         "Daten ohne Fehler exportiert!"},
         {"ergebnis.txt", {}, "Name1\tName2\t", "Daten ohne Fehler exportiert."},
     };
     for (const auto& c : cases) {

@@ -19,7 +19,7 @@ using exchange::testing_support::ExchangeTest;
 using exchange::testing_support::sampleRecord;
 using exchange::testing_support::Texts;
 
-class ExchangeRoundTrip : public ExchangeTest {};
+class ExchangeRoundTrip : public ExchangeTest { };
 
 TEST_F(ExchangeRoundTrip, ThousandRecordsComeBackWithTheirTextsFromCsvAndTabText)
 {
@@ -32,7 +32,7 @@ TEST_F(ExchangeRoundTrip, ThousandRecordsComeBackWithTheirTextsFromCsvAndTabText
     for (int i = 1; i <= 1000; ++i) {
         const QString n1 = names[i % 5].arg(i);
         const QString n2 = designations[(i / 5) % 5].contains("%2") ? designations[(i / 5) % 5].arg(i).arg(i + 1)
-                                                                     : designations[(i / 5) % 5].arg(i);
+                                                                    : designations[(i / 5) % 5].arg(i);
         const QString& pe = descriptions[(i / 25) % 5];
         list.push_back(sampleRecord(n1, n2, pe));
         expected.push_back({n1, n2, pe});
@@ -64,8 +64,8 @@ TEST_F(ExchangeRoundTrip, ThousandRecordsComeBackWithTheirTextsFromCsvAndTabText
 // and each file imported again gives the same six records, every text on a single line.
 TEST_F(ExchangeRoundTrip, AccessTextsWithLineBreaksComeBackFromCsvAndTabText)
 {
-    ASSERT_EQ(AccessTabelleImportieren(exchange::testing_support::jet4File(), "DateTest", "ShortTextCol", "DateCol", "LongTextCol",
-                                       records::Arbeitsdatei()),
+    ASSERT_EQ(AccessTabelleImportieren(exchange::testing_support::jet4File(), "DateTest", "ShortTextCol", "DateCol",
+                                       "LongTextCol", records::Arbeitsdatei()),
               AccessImportResult::Imported);
     const std::vector<Texts> imported = textsIn(records::Arbeitsdatei());
     ASSERT_EQ(imported.size(), 6u);

@@ -187,9 +187,10 @@ TEST_F(ResultExport, AnApostropheInThePathsIsJustACharacter)
     const QString chosen = folder.file("Peter's Programm/O'Brien.mdb");
     EXPECT_TRUE(ErgebnistabelleExportieren(chosen));
     EXPECT_EQ(messageTexts(), QStringList{success(kName, folder.file("Peter's Programm/O'Brien.sqlite"))});
-    EXPECT_EQ(queryFile(folder.file("Peter's Programm/O'Brien.sqlite"), QStringLiteral("SELECT * FROM \"%1\"").arg(kName))
-                  .size(),
-              2u);
+    EXPECT_EQ(
+        queryFile(folder.file("Peter's Programm/O'Brien.sqlite"), QStringLiteral("SELECT * FROM \"%1\"").arg(kName))
+            .size(),
+        2u);
 }
 
 TEST_F(ResultExport, TargetsThatCannotTakeTheTable)

@@ -34,13 +34,22 @@ TEST(ExchangeEncoding, FileIsReadAsUtf8OnlyWithAByteOrderMarkOrAsValidUtf8Beyond
     } cases[] = {
         {"plain ASCII", "Probe 1\tmS, fs", TextEncoding::Windows1252},
         {"empty", "", TextEncoding::Windows1252},
-        {"Windows-1252 umlauts", "Gr\xfc\xdf" "e \xc4rger", TextEncoding::Windows1252},
+        {"Windows-1252 umlauts",
+         "Gr\xfc\xdf"
+         "e \xc4rger",
+         TextEncoding::Windows1252},
         {"Windows-1252 euro sign", "\x80 5", TextEncoding::Windows1252},
-        {"UTF-8 umlauts", "Gr\xc3\xbc\xc3\x9f" "e", TextEncoding::Utf8},
+        {"UTF-8 umlauts",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e",
+         TextEncoding::Utf8},
         {"UTF-8 euro sign", "\xe2\x82\xac 5", TextEncoding::Utf8},
         {"UTF-8 beyond the basic plane", "\xf0\x9f\x98\x80", TextEncoding::Utf8},
         {"byte-order mark before ASCII", "\xef\xbb\xbfProbe", TextEncoding::Utf8},
-        {"UTF-8 followed by a Windows-1252 umlaut", "Gr\xc3\xbc\xdf" "e", TextEncoding::Windows1252},
+        {"UTF-8 followed by a Windows-1252 umlaut",
+         "Gr\xc3\xbc\xdf"
+         "e",
+         TextEncoding::Windows1252},
         {"overlong form", "\xc0\xaf", TextEncoding::Windows1252},
         {"surrogate", "\xed\xa0\x80", TextEncoding::Windows1252},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", TextEncoding::Windows1252},
@@ -96,25 +105,18 @@ TEST(ExchangeHeader, HeaderWordsAreComparedWithTheFieldsBeginningAndLetterCase)
         SampleFields fields;
         bool header;
     } cases[] = {
-        {{"Name1", "Name2", "Petrographie"}, true},
-        {{"Name1", "", ""}, true},
-        {{"Name10", "B", "mS"}, true},
-        {{"x", "Name2 (Tiefe)", "mS"}, true},
-        {{"x", "y", "PetroIn"}, true},
-        {{"x", "y", "PetroInfo"}, true},
-        {{"name1", "name2", "petroin"}, false},
-        {{" Name1", "y", "z"}, false},
-        {{"Name", "Name", "Petro"}, false},
-        {{"x", "Name1", "Name2"}, false},
-        {{"", "", ""}, false},
+        {{"Name1", "Name2", "Petrographie"}, true}, {{"Name1", "", ""}, true},     {{"Name10", "B", "mS"}, true},
+        {{"x", "Name2 (Tiefe)", "mS"}, true},       {{"x", "y", "PetroIn"}, true}, {{"x", "y", "PetroInfo"}, true},
+        {{"name1", "name2", "petroin"}, false},     {{" Name1", "y", "z"}, false}, {{"Name", "Name", "Petro"}, false},
+        {{"x", "Name1", "Name2"}, false},           {{"", "", ""}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isHeaderLine(c.fields), c.header) << c.fields.name1.toStdString() << "|"
-                                                    << c.fields.name2.toStdString() << "|"
-                                                    << c.fields.petrographie.toStdString();
+        EXPECT_EQ(isHeaderLine(c.fields), c.header)
+            << c.fields.name1.toStdString() << "|" << c.fields.name2.toStdString() << "|"
+            << c.fields.petrographie.toStdString();
 }
 
-class SampleImportTest : public ExchangeTest {};
+class SampleImportTest : public ExchangeTest { };
 
 TEST_F(SampleImportTest, ImportedRecordsAreFreshLiveDescriptionRecordsNumberedOnFromTheFirstNumber)
 {
@@ -235,7 +237,8 @@ TEST_F(SampleImportTest, AUtf8FileWithAStrayWindows1252ByteIsReadLineByLine)
     EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("gemischt.txt"), bytes)),
               (std::vector<Texts>{{"Grüße", "Ä 1", "mS"}, {"Mühle", "x", "y"}, {"Straße", "€", "ü"}}));
     // With the UTF-8 byte-order mark too.
-    EXPECT_EQ(importFresh(CsvImportieren, writeBytes(folder.file("gemischt.csv"), "\xef\xbb\xbf" "a;\xc4\r\n\xc3\xa4;b")),
+    EXPECT_EQ(importFresh(CsvImportieren, writeBytes(folder.file("gemischt.csv"), "\xef\xbb\xbf"
+                                                                                  "a;\xc4\r\n\xc3\xa4;b")),
               (std::vector<Texts>{{"a", "Ä", ""}, {"ä", "b", ""}}));
 }
 
@@ -255,7 +258,8 @@ TEST_F(SampleImportTest, ALargeFileShowsTheProgressWindowAndCanBeCancelled)
     EXPECT_TRUE(progress.cancelVisible);
     EXPECT_FALSE(progress.loaded) << "unloaded at the end";
     EXPECT_FALSE(progress.busyDuringEvents.empty());
-    EXPECT_TRUE(std::all_of(progress.busyDuringEvents.begin(), progress.busyDuringEvents.end(), [](bool b) { return b; }));
+    EXPECT_TRUE(
+        std::all_of(progress.busyDuringEvents.begin(), progress.busyDuringEvents.end(), [](bool b) { return b; }));
 
     // Cancelled while the lines are split, and while the records are written.
     for (int at : {1, 9}) {
@@ -349,7 +353,8 @@ TEST_F(SampleImportTest, ARecordThatCannotBeWrittenEndsTheImportWithOneMessage)
     EXPECT_FALSE(result.read);
     EXPECT_EQ(result.lastNumber, 2);
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(messages.messages[0].text, QStringLiteral("Der Datensatz 3 kann nicht in die Arbeitsdatei geschrieben werden."));
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Der Datensatz 3 kann nicht in die Arbeitsdatei geschrieben werden."));
 }
 
 // The records go to the file in blocks of 64, so a full disk shows when a block is written: when

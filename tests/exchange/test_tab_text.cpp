@@ -16,9 +16,9 @@ namespace {
 using namespace worktable;
 using namespace exchange;
 using exchange::testing_support::ExchangeTest;
+using exchange::testing_support::fixturePath;
 using exchange::testing_support::readBytes;
 using exchange::testing_support::Texts;
-using exchange::testing_support::fixturePath;
 using exchange::testing_support::writeBytes;
 
 TEST(TabTextLine, FieldsStandAsBetweenTheTabsAndEnclosingQuotesAreRemoved)
@@ -52,7 +52,7 @@ TEST(TabTextLine, FieldsStandAsBetweenTheTabsAndEnclosingQuotesAreRemoved)
     }
 }
 
-class TabText : public ExchangeTest {};
+class TabText : public ExchangeTest { };
 
 TEST_F(TabText, ImportMakesOneRecordPerLineAndSkipsHeaderLinesWhereverTheyStand)
 {
@@ -64,26 +64,29 @@ TEST_F(TabText, ImportMakesOneRecordPerLineAndSkipsHeaderLinesWhereverTheyStand)
     } cases[] = {
         {"header line first", "Name1\tName2\tPetrographie\r\nP1\t1,0 m\tmS\r\n", {{"P1", "1,0 m", "mS"}}},
         {"header line last", "P1\ta\tb\r\nP2\tc\td\r\nName1\t\t\r\n", {{"P1", "a", "b"}, {"P2", "c", "d"}}},
-        {"header lines between", "P1\r\nName1\r\nx\tName2\r\nx\ty\tPetroInfo\r\nP2\r\n",
+        {"header lines between",
+         "P1\r\nName1\r\nx\tName2\r\nx\ty\tPetroInfo\r\nP2\r\n",
          {{"P1", "", ""}, {"P2", "", ""}}},
         {"only header lines", "Name1\tName2\r\nName1\r\n", {}},
         {"empty file", "", {}},
         {"lower-case header word is a sample", "name1\tname2\tpetrographie\r\n", {{"name1", "name2", "petrographie"}}},
         {"a sample named Name10 counts as header", "Name10\tB\tmS\r\nP2\tB\tmS\r\n", {{"P2", "B", "mS"}}},
         {"fourth field dropped, short lines, empty line",
-         "a\tb\tc\td\r\na\r\n\r\n", {{"a", "b", "c"}, {"a", "", ""}, {"", "", ""}}},
+         "a\tb\tc\td\r\na\r\n\r\n",
+         {{"a", "b", "c"}, {"a", "", ""}, {"", "", ""}}},
         {"enclosing quotes removed", "\"P 1\"\t\"2,5-4,0\"\t\"mS, fs\"", {{"P 1", "2,5-4,0", "mS, fs"}}},
         {"quoted header line", "\"Name1\"\t\"Name2\"\t\"Petrographie\"\r\nP1\r\n", {{"P1", "", ""}}},
-        {"TAB and line break inside quotes", "\"P\t1\"\t\"a\r\nb\"\t\"c\nd\re\"\r\nP2\r\n",
+        {"TAB and line break inside quotes",
+         "\"P\t1\"\t\"a\r\nb\"\t\"c\nd\re\"\r\nP2\r\n",
          {{"P 1", "a b", "c d e"}, {"P2", "", ""}}},
         {"quote never closed", "\"P1\tx\r\nP2\ty\r\n", {{"\"P1", "x", ""}, {"P2", "y", ""}}},
         {"300 characters arrive as the first 255", long300 + "\tb\tc\r\n", {{long300.left(255), "b", "c"}}},
     };
     for (const auto& c : cases) {
         SampleImport result;
-        EXPECT_EQ(importFresh(TextdateiImportieren, writeBytes(folder.file("t.txt"), platform::toCp1252(c.content)),
-                              &result),
-                  c.records)
+        EXPECT_EQ(
+            importFresh(TextdateiImportieren, writeBytes(folder.file("t.txt"), platform::toCp1252(c.content)), &result),
+            c.records)
             << c.what;
         EXPECT_TRUE(result.read) << c.what;
         EXPECT_EQ(result.lastNumber, static_cast<int32_t>(c.records.size())) << c.what;
@@ -125,8 +128,8 @@ TEST_F(TabText, ImportIntoTheWorkFileWhileAddingNumbersOnAndTheTableShowsTheReco
 {
     writeNumbered(5);
     TabelleNeuLaden();
-    const QString path =
-        writeBytes(folder.file("neu.txt"), platform::toCp1252("Name1\tName2\tPetrographie\r\nN1\tT\tfS\r\nN2\tU\tgS\r\n"));
+    const QString path = writeBytes(folder.file("neu.txt"),
+                                    platform::toCp1252("Name1\tName2\tPetrographie\r\nN1\tT\tfS\r\nN2\tU\tgS\r\n"));
 
     records::zustand().HinzufuegenModus = -1;
     const SampleImport result =
@@ -211,7 +214,8 @@ TEST_F(TabTextExport, HeaderAndRowLinesEndWithTabAndCrLfAndNumbersAreGeneralNumb
 
     // Windows-1252 bytes, no byte-order mark.
     EXPECT_TRUE(readBytes(path).startsWith("Name1\t"));
-    EXPECT_TRUE(lines[1].startsWith("S\xfc" "d 1\t"));
+    EXPECT_TRUE(lines[1].startsWith("S\xfc"
+                                    "d 1\t"));
 
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Daten ohne Fehler exportiert."));
@@ -231,7 +235,9 @@ TEST_F(TabTextExport, TextsWithLineBreaksTabsOrALeadingQuoteStayOnTheirRowAndCom
     const QList<QByteArray> lines = readBytes(path).split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[1].startsWith("P 1\ta b\tmS, fs nass\t")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith("\"\"\"S\xfc" "d\"\"\"\t\"\"\"x\"\t\"\"\"\"\"\"\t")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("\"\"\"S\xfc"
+                                    "d\"\"\"\t\"\"\"x\"\t\"\"\"\"\"\"\t"))
+        << lines[2].toStdString();
     EXPECT_EQ(importFresh(TextdateiImportieren, path),
               (std::vector<Texts>{{"P 1", "a b", "mS, fs nass"}, {"\"Süd\"", "\"x", "\"\""}}));
 }
@@ -292,7 +298,8 @@ TEST_F(TabTextExport, AFullDiskLeavesTheOldFileAndGivesOneMessageInPlaceOfTheSuc
         EXPECT_FALSE(TextdateiExportieren(path));
     }
     EXPECT_EQ(readBytes(path), QByteArray("alte Daten\r\n"));
-    EXPECT_EQ(QDir(folder.path()).entryList({"alt.txt*"}, QDir::Files), QStringList{"alt.txt"}) << "no scratch file left";
+    EXPECT_EQ(QDir(folder.path()).entryList({"alt.txt*"}, QDir::Files), QStringList{"alt.txt"})
+        << "no scratch file left";
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.startsWith("Die Datei kann nicht geschrieben werden:\r" + path))
         << messages.messages[0].text.toStdString();

@@ -63,9 +63,7 @@ public:
 inline mainwindow::MainWindowServices loggingServices(QStringList& log)
 {
     mainwindow::MainWindowServices s;
-    const auto plain = [&log](const char* name) {
-        return [&log, name] { log << QString::fromLatin1(name); };
-    };
+    const auto plain = [&log](const char* name) { return [&log, name] { log << QString::fromLatin1(name); }; };
     const auto number = [&log](const char* name) {
         return [&log, name](int n) { log << QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(n); };
     };
@@ -196,10 +194,7 @@ protected:
     }
 
     // Builds the window, runs its load sequence and shows it at its design size, active.
-    mainwindow::HMaske& open()
-    {
-        return build(loggingServices(log));
-    }
+    mainwindow::HMaske& open() { return build(loggingServices(log)); }
 
     // The main window with the program's operations; file dialogs answered from `dialogs`.
     mainwindow::HMaske& openProgram()
@@ -214,7 +209,8 @@ protected:
     // The window with the program's own operations in the places named; every other service
     // logs. The work table's redraw and the file dialogs that the program installs are taken out
     // again: they are not part of these tests.
-    mainwindow::HMaske& openWith(std::initializer_list<std::function<void()> mainwindow::MainWindowServices::*> operations)
+    mainwindow::HMaske&
+    openWith(std::initializer_list<std::function<void()> mainwindow::MainWindowServices::*> operations)
     {
         mainwindow::HMaske& w = open();
         const mainwindow::MainWindowServices program = mainwindow::programmDienste();

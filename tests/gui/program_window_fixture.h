@@ -35,7 +35,7 @@ struct VerlaufMoment {
     QString label;
     bool bar = false;
     bool cancel = false;
-    float barWidth = 0.0f;  // twips
+    float barWidth = 0.0f; // twips
     bool busy = false;
 };
 
@@ -44,7 +44,7 @@ struct VerlaufMoment {
 // interval at every reading, so that every update and every chance for events is taken.
 class WatchedProgress : public calc::ProgressService {
 public:
-    explicit WatchedProgress(QWidget* owner) : real(owner) {}
+    explicit WatchedProgress(QWidget* owner) : real(owner) { }
 
     void load() override { real.load(); }
     void show() override { real.show(); }
@@ -137,9 +137,8 @@ protected:
         worktable::resetTabellenzustand();
         sheet::resetBlattZustand();
         settings::ProgrammInitialisieren();
-        window = std::make_unique<mainwindow::HMaske>(mainwindow::programmDienste(), [](QDialog&) {
-            return int(QDialog::Accepted);
-        });
+        window = std::make_unique<mainwindow::HMaske>(mainwindow::programmDienste(),
+                                                      [](QDialog&) { return int(QDialog::Accepted); });
         window->setProgramEnd([] {});
         progress = std::make_unique<WatchedProgress>(window.get());
         scopedProgress = std::make_unique<calc::ScopedProgressService>(*progress);

@@ -65,8 +65,8 @@ inline void ganzImBildschirm(QWidget& fenster, const QString& name)
 {
     SCOPED_TRACE(name.toStdString());
     const QRect frei = schirm().availableGeometry();
-    EXPECT_TRUE(frei.contains(fenster.frameGeometry()))
-        << "frame " << text(fenster.frameGeometry()) << " geometry " << text(fenster.geometry()) << " on " << text(frei);
+    EXPECT_TRUE(frei.contains(fenster.frameGeometry())) << "frame " << text(fenster.frameGeometry()) << " geometry "
+                                                        << text(fenster.geometry()) << " on " << text(frei);
     for (QObject* kind : fenster.children()) {
         auto* w = qobject_cast<QWidget*>(kind);
         if (!w || w->isWindow() || w->isHidden() || !bedienelement(w))

@@ -1,8 +1,8 @@
 #pragma once
 // Settings dialogs under test: a temporary program folder, recorded message boxes and shell
-// calls, a colour dialog that answers from a queue (a cancel when it is empty), and the main window's relayout and status
-// fields counted. A dialog is opened through its real opener; the test drives it with QTest while
-// it is shown "modally" (the modal show of the services hands it to the test).
+// calls, a colour dialog that answers from a queue (a cancel when it is empty), and the main window's relayout and
+// status fields counted. A dialog is opened through its real opener; the test drives it with QTest while it is shown
+// "modally" (the modal show of the services hands it to the test).
 #include "gui/kit/controls.h"
 #include "platform/colour_dialog.h"
 #include "platform/message_service.h"
@@ -126,9 +126,7 @@ protected:
             dialog.hide();
             return stillOpen ? int(QDialog::Rejected) : dialog.result();
         };
-        s.HauptfensterAnordnen = [this] {
-            log << QStringLiteral("HauptfensterAnordnen");
-        };
+        s.HauptfensterAnordnen = [this] { log << QStringLiteral("HauptfensterAnordnen"); };
         s.StatusKfAnzeigen = [this] {
             const settings::Einstellungen& e = settings::einstellungen();
             log << QStringLiteral("StatusKfAnzeigen ") + e.KfVerfahren + QStringLiteral(" / ") + e.KfEinheit;

@@ -39,8 +39,9 @@ inline QStringList disabledControls(const QWidget& dialog)
 {
     QStringList names;
     for (const QWidget* w : dialog.findChildren<QWidget*>()) {
-        const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
-                             || (qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget()));
+        const bool control =
+            qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
+            || (qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget()));
         if (control && !w->isEnabled())
             names << w->objectName();
     }

@@ -94,10 +94,10 @@ TEST(AccessPickerWindow, ControlsAndTheirPlaces)
         TwipsRect at;
     };
     const std::vector<Place> places{
-        {w.Label1, "Label1", {120, 240, 1452, 252}},   {w.Tabelle, "Tabelle", {1680, 240, 3972, 288}},
-        {w.Label2, "Label2", {480, 840, 1212, 252}},   {w.AwN1, "AwN1", {1800, 840, 3852, 288}},
-        {w.Label3, "Label3", {480, 1200, 1212, 252}},  {w.AwN2, "AwN2", {1800, 1200, 3852, 288}},
-        {w.LAwPetr, "LAwPetr", {480, 1560, 1212, 252}}, {w.AwPetr, "AwPetr", {1800, 1560, 3852, 288}},
+        {w.Label1, "Label1", {120, 240, 1452, 252}},      {w.Tabelle, "Tabelle", {1680, 240, 3972, 288}},
+        {w.Label2, "Label2", {480, 840, 1212, 252}},      {w.AwN1, "AwN1", {1800, 840, 3852, 288}},
+        {w.Label3, "Label3", {480, 1200, 1212, 252}},     {w.AwN2, "AwN2", {1800, 1200, 3852, 288}},
+        {w.LAwPetr, "LAwPetr", {480, 1560, 1212, 252}},   {w.AwPetr, "AwPetr", {1800, 1560, 3852, 288}},
         {w.OKButton, "OKButton", {5880, 120, 1215, 375}}, {w.CancelButton, "CancelButton", {5880, 600, 1215, 375}},
         {w.Datei, "Datei", {5880, 1560, 1212, 288}},
     };
@@ -131,21 +131,21 @@ TEST(AccessPickerWindow, ChoosingAnEntryFillsTheFieldLists)
     FakeHandlers handlers;
     FAccTabs w(nullptr, "/daten/Proben.mdb", kEntries, handlers);
     w.show();
-    chooseWithKeys(w.Tabelle, 2);  // "Umsätze"
+    chooseWithKeys(w.Tabelle, 2); // "Umsätze"
     EXPECT_EQ(handlers.chosen.last(), QStringLiteral("Umsätze"));
     const QStringList fields{"Umsätze_A", "Umsätze_B", "Umsätze_C"};
     for (QComboBox* combo : {w.AwN1, w.AwN2, w.AwPetr}) {
         EXPECT_EQ(items(combo), fields);
-        EXPECT_EQ(combo->currentText(), QString());  // nothing preselected
+        EXPECT_EQ(combo->currentText(), QString()); // nothing preselected
     }
     // A heading leaves the field lists as they are.
-    chooseWithKeys(w.Tabelle, 3);  // "*Abfragen*"
+    chooseWithKeys(w.Tabelle, 3); // "*Abfragen*"
     EXPECT_EQ(handlers.chosen.last(), QStringLiteral("*Abfragen*"));
     EXPECT_EQ(items(w.AwN1), fields);
     // Another entry: the lists are filled anew and a text typed before is gone.
     w.AwN1->setFocus();
     QTest::keyClicks(w.AwN1, "getippt");
-    chooseWithKeys(w.Tabelle, 4);  // "Auswahl"
+    chooseWithKeys(w.Tabelle, 4); // "Auswahl"
     EXPECT_EQ(items(w.AwPetr), (QStringList{"Auswahl_A", "Auswahl_B", "Auswahl_C"}));
     EXPECT_EQ(w.AwN1->currentText(), QString());
     // A typed field name is never added to a list.
@@ -200,7 +200,7 @@ TEST(AccessPickerWindow, AbbrechenAndEscCloseWithoutOk)
 TEST(AccessPickerWindow, ShownModallyUntilClosed)
 {
     FakeHandlers handlers;
-    AccessPickerWindow picker;  // the program's modal show
+    AccessPickerWindow picker; // the program's modal show
     bool sawIt = false;
     testsupport::runInEventLoop([&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -311,8 +311,8 @@ TEST(AccessPickerWindow, ManyRowsShowTheProgressWindowWhoseAbbrechenWorks)
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* verlauf = top->objectName() == QStringLiteral("Verlauf") ? static_cast<mainwindow::Verlauf*>(top)
-                                                                                : nullptr;
+                auto* verlauf =
+                    top->objectName() == QStringLiteral("Verlauf") ? static_cast<mainwindow::Verlauf*>(top) : nullptr;
                 if (verlauf && verlauf->isVisible() && verlauf->Abbrechen->isVisible() && !sawProgress) {
                     sawProgress = true;
                     // Over the modal picker the progress window is the one that takes input.
@@ -388,7 +388,7 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
     struct Phase {
         const char* what;
         exchange::ChildTask task;
-        std::optional<exchange::ChildPhase> phase;  // any when none
+        std::optional<exchange::ChildPhase> phase; // any when none
     };
     const std::vector<Phase> phases{
         {"while the tables are read from the file", exchange::ChildTask::Table, std::nullopt},
@@ -433,7 +433,7 @@ TEST(AccessPickerWindow, CraftedQueriesThroughTheWindow)
         }
         ASSERT_TRUE(clickedAt.has_value()) << phase.what;
         EXPECT_LE(now - *clickedAt, 500) << phase.what;
-        EXPECT_EQ(messages.messages.size(), 1) << phase.what;  // stopped by the user: nothing more to say
+        EXPECT_EQ(messages.messages.size(), 1) << phase.what; // stopped by the user: nothing more to say
         EXPECT_EQ(target.count(), 0) << phase.what;
     }
 }

@@ -15,8 +15,8 @@ namespace {
 
 using maintest::ProgramWindowTest;
 
-const QColor kGetoent(0xE6, 0xE6, 0xC8);   // 0x00C8E6E6
-const QColor kHellrosa(0xFF, 0xD2, 0xC8);  // 0x00C8D2FF
+const QColor kGetoent(0xE6, 0xE6, 0xC8);  // 0x00C8E6E6
+const QColor kHellrosa(0xFF, 0xD2, 0xC8); // 0x00C8D2FF
 
 class CellEditing : public ProgramWindowTest {
 protected:
@@ -70,22 +70,24 @@ TEST_F(CellEditing, EscapeOnTheTableCancelsAndBackspaceEmptiesTheCell)
 {
     struct Case {
         const char* what;
-        std::function<void()> before;  // on record 1's Name1, before the key on the table
+        std::function<void()> before; // on record 1's Name1, before the key on the table
         Qt::Key key;
-        const char* shown;         // what box and cell show after the key
-        bool typing;               // typing started: the box has the focus, the table is tinted
-        const char* afterLeaving;  // record 1's Name1 once the user has moved on
+        const char* shown;        // what box and cell show after the key
+        bool typing;              // typing started: the box has the focus, the table is tinted
+        const char* afterLeaving; // record 1's Name1 once the user has moved on
     };
     const Case cases[] = {
         // Escape cancels, as in the box: the record's text again, nothing to take on leaving.
         {"Escape", [] {}, Qt::Key_Escape, "B1", false, "B1"},
         // Typed, then back on the table by a click on the same cell: Escape drops the typed text.
-        {"Escape after typing", [this] {
+        {"Escape after typing",
+         [this] {
              QTest::keyClick(view(), 'K');
              clickCell(0, 1);
              ASSERT_EQ(QApplication::focusWidget(), view());
              ASSERT_EQ(shown(0, 1), QStringLiteral("K"));
-         }, Qt::Key_Escape, "B1", false, "B1"},
+         },
+         Qt::Key_Escape, "B1", false, "B1"},
         // Backspace starts typing with an empty text, taken like any typed text on leaving.
         {"Backspace", [] {}, Qt::Key_Backspace, "", true, ""},
     };
@@ -119,12 +121,12 @@ TEST_F(CellEditing, KeysOutsideTheInputColumnsOrWithoutCharacterChangeNothing)
     struct Case {
         int column;
         Qt::Key key;
-        char character;  // 0: the key alone
+        char character; // 0: the key alone
     };
     const int kf = worktable::columnIndex(QStringLiteral("kf"));
     const Case cases[] = {
-        {0, Qt::Key_X, 'x'}, {kf, Qt::Key_X, 'x'}, {kf, Qt::Key_Escape, 0},
-        {1, Qt::Key_Return, 0}, {1, Qt::Key_Tab, 0}, {2, Qt::Key_Down, 0},
+        {0, Qt::Key_X, 'x'},    {kf, Qt::Key_X, 'x'}, {kf, Qt::Key_Escape, 0},
+        {1, Qt::Key_Return, 0}, {1, Qt::Key_Tab, 0},  {2, Qt::Key_Down, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << ", key " << c.key);
@@ -152,9 +154,9 @@ TEST_F(CellEditing, ConfirmingAndDiscardingTypedText)
     struct Case {
         const char* what;
         std::function<void()> act;
-        const char* record;  // Name1 of record 1 afterwards
-        const char* cell;    // what the cell shows afterwards
-        bool tinted;         // the table still tinted
+        const char* record; // Name1 of record 1 afterwards
+        const char* cell;   // what the cell shows afterwards
+        bool tinted;        // the table still tinted
     };
     const auto button = [this](const char* name) {
         return [this, name] {
@@ -165,8 +167,7 @@ TEST_F(CellEditing, ConfirmingAndDiscardingTypedText)
     const Case cases[] = {
         {"icon_yes", button("icon_yes"), "Kx", "Kx", true},
         {"icon_no", button("icon_no"), "B1", "B1", true},
-        {"Escape in the box", [this] { QTest::keyClick(editBox(), Qt::Key_Escape); },
-         "B1", "B1", false},
+        {"Escape in the box", [this] { QTest::keyClick(editBox(), Qt::Key_Escape); }, "B1", "B1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

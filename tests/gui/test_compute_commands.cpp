@@ -265,8 +265,7 @@ TEST_F(ProgramWindowTest, AllRecordsOfAOneRecordFileShowTheCalculationWithoutBar
 
 TEST_F(ProgramWindowTest, CancelConfirmedStopsTheCalculationButTheTableIsReloaded)
 {
-    addRecords({QStringLiteral("mS,fs2,u"), QStringLiteral("G,s3"), QStringLiteral("fS,u2"), QStringLiteral("gS")},
-               1);
+    addRecords({QStringLiteral("mS,fs2,u"), QStringLiteral("G,s3"), QStringLiteral("fS,u2"), QStringLiteral("gS")}, 1);
     // The first run computes every record, so that a stopped run shows what it cleared.
     press(Qt::Key_M);
     ASSERT_EQ(stored(4).Berechnet, -1);

@@ -36,10 +36,9 @@ TEST(GermanQtTexts, AQuestionBoxReadsJaNeinAbbrechen)
         defaultButton = ohneKuerzel(box->defaultButton()->text());
         box->button(QMessageBox::Cancel)->click();
     });
-    const platform::MessageAnswer answer =
-        service.show(QStringLiteral("Sollen die Änderungen gespeichert werden?"), QStringLiteral("NRV-Siltavo"),
-                     platform::MessageIcon::Question, platform::MessageButtons::YesNoCancel,
-                     platform::MessageAnswer::Yes);
+    const platform::MessageAnswer answer = service.show(
+        QStringLiteral("Sollen die Änderungen gespeichert werden?"), QStringLiteral("NRV-Siltavo"),
+        platform::MessageIcon::Question, platform::MessageButtons::YesNoCancel, platform::MessageAnswer::Yes);
     EXPECT_EQ(answer, platform::MessageAnswer::Cancel);
     buttons.sort();
     EXPECT_EQ(buttons, QStringList({"Abbrechen", "Ja", "Nein"}));

@@ -97,7 +97,7 @@ void expectSideBySideInsideTheWindow(HMaske& w)
 
 TEST_F(MainWindowTest, FirstLayoutOfTheHorizontalSplitAtTheDesignSize)
 {
-    HMaske& w = open();  // factory split 2
+    HMaske& w = open(); // factory split 2
     ASSERT_EQ(w.fensterBreite(), 14100);
     ASSERT_EQ(w.fensterHoehe(), 10080);
     w.HauptfensterAnordnen();
@@ -220,12 +220,9 @@ TEST_F(MainWindowTest, SizeClampGrowsASmallWindowToTheMinimumOfTheSplit)
     // Where the window is too narrow for the toolbar or the status bar in one row (here always),
     // the least height grows by their further rows.
     const Case cases[] = {
-        {1, 7000, 5000, 7500, 5500},
-        {1, 7500, 5500, 7500, 5500},   // exactly at the minimum: left alone
-        {1, 9000, 8000, 9000, 8000},
-        {2, 10000, 8000, 11000, 8000},
-        {2, 12000, 5800, 12000, 6000},
-        {2, 10000, 5000, 11000, 6000},
+        {1, 7000, 5000, 7500, 5500},   {1, 7500, 5500, 7500, 5500}, // exactly at the minimum: left alone
+        {1, 9000, 8000, 9000, 8000},   {2, 10000, 8000, 11000, 8000},
+        {2, 12000, 5800, 12000, 6000}, {2, 10000, 5000, 11000, 6000},
     };
     HMaske& w = open();
     for (const Case& c : cases) {
@@ -323,7 +320,7 @@ TEST_F(MainWindowTest, OtherSplitValuesMoveNothingButStillRedraw)
         const TwipsRect picture = twipsGeometry(w.Grafik);
         log.clear();
         w.HauptfensterAnordnen();
-        EXPECT_EQ(w.fensterBreite(), 9000);  // no clamp
+        EXPECT_EQ(w.fensterBreite(), 9000); // no clamp
         EXPECT_EQ(w.fensterHoehe(), 5000);
         EXPECT_EQ(twipsGeometry(w.dbgTabelle), table);
         EXPECT_EQ(twipsGeometry(w.Grafik), picture);
@@ -349,7 +346,7 @@ TEST_F(MainWindowTest, EditBoxAndRecordLabelKeepTheirPlaceWhereTheirWidthWouldBe
     // A narrow picture: the record label spans it whatever its width, and never reaches over the
     // table.
     w.setFenstergroesse(7500, 7000);
-    w.TeilerPosition[0] = 5900;  // just inside four fifths of the window (5934)
+    w.TeilerPosition[0] = 5900; // just inside four fifths of the window (5934)
     w.HauptfensterAnordnen();
     const TwipsRect picture = twipsGeometry(w.Grafik);
     EXPECT_EQ(picture.width, 7500 - 6098 - 250);
@@ -379,8 +376,8 @@ TEST_F(MainWindowTest, ControlsStandAtTheirTwipRectanglesInPixels)
     // 15 twips are one pixel at the offscreen screen's 96 dpi.
     ASSERT_EQ(kit::twipsPerPixel(), 15.0);
     EXPECT_EQ(w.client->size(), QSize((14100 - 120) / 15, (10080 - 690) / 15));
-    EXPECT_EQ(w.dbgTabelle->geometry(), QRect(8, 40, 915, 182));   // 120, 600; 13730 x 2732
-    EXPECT_EQ(w.Grafik->geometry(), QRect(8, 278, 915, 301));      // 120, 4172; 13730 x 4508
+    EXPECT_EQ(w.dbgTabelle->geometry(), QRect(8, 40, 915, 182)); // 120, 600; 13730 x 2732
+    EXPECT_EQ(w.Grafik->geometry(), QRect(8, 278, 915, 301));    // 120, 4172; 13730 x 4508
     EXPECT_EQ(w.button(QStringLiteral("icon_all"))->geometry(), QRect(340, 2, 33, 33));
 }
 
@@ -395,7 +392,7 @@ TEST_F(MainWindowTest, PointerShowsTheSizingArrowExactlyOverTheBand)
 {
     struct Case {
         int16_t teilung;
-        int px;        // pixel column (split 1) or row (split 2) of the move
+        int px; // pixel column (split 1) or row (split 2) of the move
         int pointer;
     };
     // Split 1: the band is the frame's own columns 4080 ... 4212 (px 272 ... 280.8).
@@ -412,8 +409,9 @@ TEST_F(MainWindowTest, PointerShowsTheSizingArrowExactlyOverTheBand)
         ASSERT_EQ(w.client->childAt(at), nullptr) << c.teilung << " " << c.px;
         QTest::mouseMove(w.client, at);
         EXPECT_EQ(w.mauszeiger(), c.pointer) << c.teilung << " " << c.px;
-        EXPECT_EQ(w.client->cursor().shape(), c.pointer == 0 ? Qt::ArrowCursor
-                                              : c.pointer == 9 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+        EXPECT_EQ(w.client->cursor().shape(), c.pointer == 0   ? Qt::ArrowCursor
+                                              : c.pointer == 9 ? Qt::SizeHorCursor
+                                                               : Qt::SizeVerCursor);
     }
 }
 
@@ -438,16 +436,16 @@ TEST_F(MainWindowTest, DraggingStopsAtOneFifthAndFourFifthsOfTheWindow)
 {
     struct Case {
         int16_t teilung;
-        double pressAt;  // twips, in the band
+        double pressAt; // twips, in the band
         double moveTo;
         double position; // splitter position after the release
     };
     const Case cases[] = {
-        {1, 4100, 14000, 14100.0f / 5 * 4 - 66},  // 11214
-        {1, 4100, 100, 14100.0f / 5 - 66},        // 2754
+        {1, 4100, 14000, 14100.0f / 5 * 4 - 66}, // 11214
+        {1, 4100, 100, 14100.0f / 5 - 66},       // 2754
         {1, 4100, 6000, 6000 - 66},
-        {2, 3800, 9999, 10080.0f / 5 * 4 - 66},   // 7998
-        {2, 3800, 30, 10080.0f / 5 - 66},         // 1950
+        {2, 3800, 9999, 10080.0f / 5 * 4 - 66}, // 7998
+        {2, 3800, 30, 10080.0f / 5 - 66},       // 1950
         {2, 3800, 5000, 5000 - 66},
     };
     for (const Case& c : cases) {
@@ -480,20 +478,20 @@ TEST_F(MainWindowTest, ASplitterLeftOnALargerWindowStandsInsideASmallerOne)
 {
     struct Case {
         int16_t teilung;
-        double ziel;        // where the mouse left the splitter on the 27000 x 15000 window
-        double gezogen;     // the frame's Left, or its Top below the toolbar's rows, there
-        double breite, hoehe;  // the smaller window
-        double klein;       // the frame on it (-1: only inside the window)
+        double ziel;          // where the mouse left the splitter on the 27000 x 15000 window
+        double gezogen;       // the frame's Left, or its Top below the toolbar's rows, there
+        double breite, hoehe; // the smaller window
+        double klein;         // the frame on it (-1: only inside the window)
     };
     const Case cases[] = {
-        {1, 26000, 27000.0f / 5 * 4 - 66, 12000, 9000, 12000.0f / 5 * 4 - 66},  // 21534, 9534
+        {1, 26000, 27000.0f / 5 * 4 - 66, 12000, 9000, 12000.0f / 5 * 4 - 66}, // 21534, 9534
         {1, 6000, 6000 - 66, 12000, 9000, 6000 - 66},
-        {1, 26000, 27000.0f / 5 * 4 - 66, 7500, 5500, 7500.0f / 5 * 4 - 66},    // the least size
-        {1, 500, 27000.0f / 5 - 66, 7500, 5500, 27000.0f / 5 - 66},             // 5334 fits
+        {1, 26000, 27000.0f / 5 * 4 - 66, 7500, 5500, 7500.0f / 5 * 4 - 66}, // the least size
+        {1, 500, 27000.0f / 5 - 66, 7500, 5500, 27000.0f / 5 - 66},          // 5334 fits
         // The picture keeps 300 between 132 + 200 below the frame and 1400 above the room's end.
-        {2, 14900, 15000.0f / 5 * 4 - 66, 27000, 8000, 8000 - 132 - 1600 - 300},  // 11934, 5968
+        {2, 14900, 15000.0f / 5 * 4 - 66, 27000, 8000, 8000 - 132 - 1600 - 300}, // 11934, 5968
         {2, 3000, 3000 - 66, 27000, 8000, 3000 - 66},
-        {2, 14900, 15000.0f / 5 * 4 - 66, 11000, 6000, -1},  // further rows above and below
+        {2, 14900, 15000.0f / 5 * 4 - 66, 11000, 6000, -1}, // further rows above and below
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("split " + std::to_string(c.teilung) + " to " + std::to_string(c.ziel) + " on "
@@ -535,7 +533,7 @@ TEST_F(MainWindowTest, ASplitterLeftOnALargerWindowStandsInsideASmallerOne)
         expectSideBySideInsideTheWindow(w);
         QTest::keyClick(&w, split1 ? Qt::Key_F11 : Qt::Key_F12);
         expectSideBySideInsideTheWindow(w);
-        if (c.breite >= 11000) {  // split 2 widens a narrower window: that one does not come back
+        if (c.breite >= 11000) { // split 2 widens a narrower window: that one does not come back
             EXPECT_EQ(twipsGeometry(w.dbgTabelle), tabelle);
             EXPECT_EQ(twipsGeometry(w.Grafik), bild);
         }

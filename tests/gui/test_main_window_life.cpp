@@ -21,11 +21,11 @@
 
 namespace {
 
-using mainwindow::HMaske;
 using maintest::MainWindowTest;
 using maintest::recordNames;
 using maintest::sampleRecord;
 using maintest::writeRecordFile;
+using mainwindow::HMaske;
 
 QWidget* topLevel(const QString& name)
 {
@@ -61,8 +61,8 @@ TEST_F(MainWindowTest, WelcomeClosesOnEnterOrEscButTheMainWindowComesAfterTheWai
         };
         seams.modalShow = [&](QDialog& dialog) {
             // The notice comes at every start, before the main window is visible.
-            events << QStringLiteral("modal ") + dialog.objectName() + QStringLiteral(" after ")
-                          + QString::number(now) + QStringLiteral(" ms");
+            events << QStringLiteral("modal ") + dialog.objectName() + QStringLiteral(" after ") + QString::number(now)
+                          + QStringLiteral(" ms");
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("NRV-Siltavo 1.6.17"));
             EXPECT_FALSE(dialog.parentWidget()->isVisible());
             EXPECT_FALSE(static_cast<mainwindow::FHinweis&>(dialog).OK->isHidden());
@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, WelcomeWindowLooksAsDesigned)
 {
     records::zustand().HauptfensterTitel = QStringLiteral("NRV-Siltavo 1.6.17");
     mainwindow::Willkommen w(nullptr, kit::standardModalShow());
-    EXPECT_EQ(w.size(), QSize(662, 394));  // 9924 x 5916 twips
+    EXPECT_EQ(w.size(), QSize(662, 394)); // 9924 x 5916 twips
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w.Label8->text(), QStringLiteral("Willkommen - NRV-Siltavo 1.6.17"));
     EXPECT_EQ(w.Shape1->fillColour, 0x00D19543);
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, NoticeClosesOnEnterThroughItsOkButtonAndOnEscOnlyWithoutF
     {
         mainwindow::FHinweis notice;
         EXPECT_EQ(notice.windowTitle(), QStringLiteral("NRV-Siltavo 1.6.17"));
-        EXPECT_EQ(notice.size(), QSize(499, 298));  // 7488 x 4476 twips
+        EXPECT_EQ(notice.size(), QSize(499, 298)); // 7488 x 4476 twips
         EXPECT_TRUE(notice.OK->isDefault());
         testsupport::runInEventLoop([] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, ProgramInformationShowsBothButtonsAndTheNoticeOverIt)
             EXPECT_FALSE(info->OK->isHidden());
             EXPECT_FALSE(info->Hinweise->isHidden());
             info->show();
-            QTest::mouseClick(info->Hinweise, Qt::LeftButton);  // the notice, then back here
+            QTest::mouseClick(info->Hinweise, Qt::LeftButton); // the notice, then back here
             EXPECT_TRUE(info->isVisible());
             // Enter closes the window even when a button has the focus.
             info->OK->setFocus();
@@ -162,8 +162,8 @@ TEST_F(MainWindowTest, LoadRunsItsStepsInOrderAndStartsWithTheInactiveEditor)
         return 1;
     });
     window->Laden();
-    EXPECT_EQ(log, (QStringList{"modal FHinweis", "TempDatenbankAnlegen", "TabelleNeuLaden",
-                                "StatusleisteAktualisieren"}));
+    EXPECT_EQ(log,
+              (QStringList{"modal FHinweis", "TempDatenbankAnlegen", "TabelleNeuLaden", "StatusleisteAktualisieren"}));
     EXPECT_EQ(settings::einstellungen().Ansicht, 1);
     EXPECT_TRUE(records::ArbeitsdateiOffen());
     EXPECT_TRUE(QFileInfo::exists(records::ArbeitsdateiPfad()));
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, CloseAndBeendenEndAlike)
         QFile database(records::zustand().TempDatenbankPfad);
         ASSERT_TRUE(database.open(QIODevice::WriteOnly));
         database.close();
-        settings::einstellungen().Ansicht = 2;  // changed since the load, not yet saved
+        settings::einstellungen().Ansicht = 2; // changed since the load, not yet saved
         log.clear();
 
         if (QString::fromLatin1(how) == QLatin1String("close"))
@@ -348,12 +348,11 @@ TEST_F(MainWindowTest, ResumeReplacesTheRecordsAndNamesTheResumeFileInTheCaption
     EXPECT_EQ(records::ProbenPuffer().Name1.clean(), QStringLiteral("R1"));
     EXPECT_EQ(recordNames(records::ArbeitsdateiPfad()), (QStringList{"1:R1", "2:R3"}));
     EXPECT_EQ(z.DateiAnzeige, QStringLiteral("Wiederaufnahme-Datei"));
-    EXPECT_TRUE(z.AktuelleDatei.isEmpty());  // "Speichern" asks for a file name
+    EXPECT_TRUE(z.AktuelleDatei.isEmpty()); // "Speichern" asks for a file name
     EXPECT_EQ(z.DatenGeaendert, -1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("NRV-Siltavo 1.6.17 - [Wiederaufnahme-Datei]"));
     // Table reloaded and positioned, then the sheet redrawn; the window is not laid out anew.
-    EXPECT_EQ(log, (QStringList{"TabelleNeuLaden", "DatensatzAnzeigen 0", "MauspunkteLoeschen",
-                                "BlattZeichnen 2"}));
+    EXPECT_EQ(log, (QStringList{"TabelleNeuLaden", "DatensatzAnzeigen 0", "MauspunkteLoeschen", "BlattZeichnen 2"}));
     EXPECT_TRUE(records::ArbeitsdateiOffen());
 }
 
@@ -376,7 +375,7 @@ TEST_F(MainWindowTest, ResumeOfAnEmptyFileLeavesNoCurrentRecord)
 TEST_F(MainWindowTest, AnUnreadableResumeFileChangesNothingAndSaysSo)
 {
     HMaske& w = open();
-    ASSERT_TRUE(QDir().mkdir(records::WiederaufnahmeDateiPfad()));  // exists, cannot be read
+    ASSERT_TRUE(QDir().mkdir(records::WiederaufnahmeDateiPfad())); // exists, cannot be read
     writeRecordFile(records::ArbeitsdateiPfad(), {sampleRecord(1, "B1"), sampleRecord(2, "B2")});
     records::zustand().AnzahlDatensaetze = 2;
     records::zustand().AktuellerDatensatz = 2;

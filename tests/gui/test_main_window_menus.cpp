@@ -18,13 +18,13 @@
 
 namespace {
 
-using mainwindow::HMaske;
 using maintest::MainWindowTest;
+using mainwindow::HMaske;
 
 struct MenuItem {
     const char* name;
-    const char* caption;   // "-" = separator
-    const char* shortcut;  // portable text, "" = none
+    const char* caption;  // "-" = separator
+    const char* shortcut; // portable text, "" = none
 };
 
 struct MenuSpec {
@@ -36,66 +36,73 @@ struct MenuSpec {
 const std::vector<MenuSpec>& menuTree()
 {
     static const std::vector<MenuSpec> tree = {
-        {"MenueDatei", "&Datei", {
-            {"MenueOeffnen", "Ö&ffnen...", "Ctrl+O"},
-            {"MenueHinzufuegen", "&Hinzufügen...", "Ctrl+H"},
-            {"Wiederaufnahme", "&Wiederaufnahme", "Ctrl+W"},
-            {"Mleer2", "-", ""},
-            {"MenueSpeichern", "&Speichern", "Ctrl+S"},
-            {"MenueSpeichernUnter", "Speichern &unter...", ""},
-            {"Mleer3", "-", ""},
-            {"MenueSeiteneinrichtung", "Seite &einrichten...", "Ctrl+E"},
-            {"MenueDrucken", "&Drucken...", "Ctrl+P"},
-            {"Mleer5", "-", ""},
-            {"MenueBeenden", "&Beenden", "Ctrl+Q"}}},
-        {"Bearbeiten", "&Bearbeiten", {
-            {"DSneu", "&Neuer Datensatz", "Ctrl+N"},
-            {"DSloeschen", "Datensatz &löschen", "Ctrl+X"},
-            {"Mleer6", "-", ""},
-            {"Dsrechnen", "Datensatz be&rechnen", "Ctrl+B"},
-            {"DSalleberechnen", "&Alle Datensätze berechnen", "Ctrl+M"},
-            {"Mleer7", "-", ""},
-            {"Ausschnitt_kopieren", "&Ausschnitt kopieren", ""},
-            {"Kopieren", "Grafik &kopieren", ""}}},
-        {"GeheZuHM", "&Gehe zu", {
-            {"GeheZuErstem", "Gehe zu &erstem Datensatz", "Shift+F1"},
-            {"GeheZuLetztem", "Gehe zu &letztem Datensatz", "Shift+F2"},
-            {"GeheZuDSnr", "Gehe zu &Datensatznummer...", ""}}},
-        {"Menue_Grafik", "&Ausgabe", {
-            {"Menue_Aktualisieren", "A&ktualisieren", ""},
-            {"Menue_Grafik_Leer1", "-", ""},
-            {"Menue_Datenausgabe", "&Datenblatt", "Ctrl+F1"},
-            {"Menue_Grafikausgabe", "Dia&gramm", "Ctrl+F2"}}},
-        {"Einstellungen", "&Einstellungen", {
-            {"ANameNav", "&Navigation...", ""},
-            {"Menue_Datei_Einstellen", "&Dateien...", ""},
-            {"LeerEinst1", "-", ""},
-            {"MenueVorbehandlung", "&Vorbehandlung Petrographie...", "F2"},
-            {"KompErkennung", "&Komponentenerkennung Petrographie...", "F3"},
-            {"AuswUndBerech", "&Berechnungen...", "F4"},
-            {"ParamBerech", "&Parameterberechnungen...", "F5"},
-            {"LeerEinst2", "-", ""},
-            {"Menue_Kopfdaten_einstellen", "K&opfdaten Diagramm und Datenblatt...", "F6"},
-            {"Menue_Datenblatt_einstellen", "&Datenblatt...", "F7"},
-            {"Menue_Grafik_Einstellen", "Di&agramm...", "F8"},
-            {"LeerEinst3", "-", ""},
-            {"Standard_w", "&Standard wiederherstellen", "F9"}}},
-        {"MenueFenster", "&Fenster", {
-            {"MenueFensterVertikal", "&Vertikal teilen", "F11"},
-            {"MenueFensterHorizontal", "&Horizontal teilen", "F12"},
-            {"Mleer9", "-", ""},
-            {"MenueInfoleisteAn", "&Statusleiste anzeigen", ""}}},
-        {"Info", "&Hilfe", {
-            {"MenueHilfe", "&NRV-Siltavo-Hilfe...", "F1"},
-            {"Support", "&Support...", ""},
-            {"LeerInfo2", "-", ""},
-            {"Update", "Auf Updates prüfen", ""},
-            {"Homepage", "&Webseite...", ""},
-            {"Feedback", "&Feedback senden...", ""},
-            {"LeerInfo1", "-", ""},
-            {"MenueProgrammInfo", "&Info zu NRV-Siltavo", "Ctrl+I"},
-            {"MenuHinweise", "&Hinweise", ""},
-            {"MenuHaftung", "&Haftungsbeschränkungen", ""}}},
+        {"MenueDatei",
+         "&Datei",
+         {{"MenueOeffnen", "Ö&ffnen...", "Ctrl+O"},
+          {"MenueHinzufuegen", "&Hinzufügen...", "Ctrl+H"},
+          {"Wiederaufnahme", "&Wiederaufnahme", "Ctrl+W"},
+          {"Mleer2", "-", ""},
+          {"MenueSpeichern", "&Speichern", "Ctrl+S"},
+          {"MenueSpeichernUnter", "Speichern &unter...", ""},
+          {"Mleer3", "-", ""},
+          {"MenueSeiteneinrichtung", "Seite &einrichten...", "Ctrl+E"},
+          {"MenueDrucken", "&Drucken...", "Ctrl+P"},
+          {"Mleer5", "-", ""},
+          {"MenueBeenden", "&Beenden", "Ctrl+Q"}}},
+        {"Bearbeiten",
+         "&Bearbeiten",
+         {{"DSneu", "&Neuer Datensatz", "Ctrl+N"},
+          {"DSloeschen", "Datensatz &löschen", "Ctrl+X"},
+          {"Mleer6", "-", ""},
+          {"Dsrechnen", "Datensatz be&rechnen", "Ctrl+B"},
+          {"DSalleberechnen", "&Alle Datensätze berechnen", "Ctrl+M"},
+          {"Mleer7", "-", ""},
+          {"Ausschnitt_kopieren", "&Ausschnitt kopieren", ""},
+          {"Kopieren", "Grafik &kopieren", ""}}},
+        {"GeheZuHM",
+         "&Gehe zu",
+         {{"GeheZuErstem", "Gehe zu &erstem Datensatz", "Shift+F1"},
+          {"GeheZuLetztem", "Gehe zu &letztem Datensatz", "Shift+F2"},
+          {"GeheZuDSnr", "Gehe zu &Datensatznummer...", ""}}},
+        {"Menue_Grafik",
+         "&Ausgabe",
+         {{"Menue_Aktualisieren", "A&ktualisieren", ""},
+          {"Menue_Grafik_Leer1", "-", ""},
+          {"Menue_Datenausgabe", "&Datenblatt", "Ctrl+F1"},
+          {"Menue_Grafikausgabe", "Dia&gramm", "Ctrl+F2"}}},
+        {"Einstellungen",
+         "&Einstellungen",
+         {{"ANameNav", "&Navigation...", ""},
+          {"Menue_Datei_Einstellen", "&Dateien...", ""},
+          {"LeerEinst1", "-", ""},
+          {"MenueVorbehandlung", "&Vorbehandlung Petrographie...", "F2"},
+          {"KompErkennung", "&Komponentenerkennung Petrographie...", "F3"},
+          {"AuswUndBerech", "&Berechnungen...", "F4"},
+          {"ParamBerech", "&Parameterberechnungen...", "F5"},
+          {"LeerEinst2", "-", ""},
+          {"Menue_Kopfdaten_einstellen", "K&opfdaten Diagramm und Datenblatt...", "F6"},
+          {"Menue_Datenblatt_einstellen", "&Datenblatt...", "F7"},
+          {"Menue_Grafik_Einstellen", "Di&agramm...", "F8"},
+          {"LeerEinst3", "-", ""},
+          {"Standard_w", "&Standard wiederherstellen", "F9"}}},
+        {"MenueFenster",
+         "&Fenster",
+         {{"MenueFensterVertikal", "&Vertikal teilen", "F11"},
+          {"MenueFensterHorizontal", "&Horizontal teilen", "F12"},
+          {"Mleer9", "-", ""},
+          {"MenueInfoleisteAn", "&Statusleiste anzeigen", ""}}},
+        {"Info",
+         "&Hilfe",
+         {{"MenueHilfe", "&NRV-Siltavo-Hilfe...", "F1"},
+          {"Support", "&Support...", ""},
+          {"LeerInfo2", "-", ""},
+          {"Update", "Auf Updates prüfen", ""},
+          {"Homepage", "&Webseite...", ""},
+          {"Feedback", "&Feedback senden...", ""},
+          {"LeerInfo1", "-", ""},
+          {"MenueProgrammInfo", "&Info zu NRV-Siltavo", "Ctrl+I"},
+          {"MenuHinweise", "&Hinweise", ""},
+          {"MenuHaftung", "&Haftungsbeschränkungen", ""}}},
     };
     return tree;
 }
@@ -279,7 +286,7 @@ TEST_F(MainWindowTest, ButtonsRunTheirCommands)
     for (const auto& [name, runs] : buttons) {
         log.clear();
         QToolButton* b = w.button(QString::fromLatin1(name));
-        b->show();  // one of the two view buttons is hidden at a time
+        b->show(); // one of the two view buttons is hidden at a time
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_EQ(log, runs) << name;
     }
@@ -394,10 +401,9 @@ TEST_F(MainWindowTest, StatusBarControlsCarryTheirCaptionsAndTooltips)
 {
     HMaske& w = open();
     ASSERT_EQ(w.statusControls.size(), 14);
-    const QStringList names = {"status_label_1", "status_info_1", "status_label_2", "status_info_2",
-                               "status_label_3", "status_info_3a", "status_info_3b", "status_info_3c",
-                               "status_info_3d", "status_info_3e", "status_info_4", "status_label_5",
-                               "status_info_5", "status_info_6"};
+    const QStringList names = {"status_label_1", "status_info_1",  "status_label_2", "status_info_2",  "status_label_3",
+                               "status_info_3a", "status_info_3b", "status_info_3c", "status_info_3d", "status_info_3e",
+                               "status_info_4",  "status_label_5", "status_info_5",  "status_info_6"};
     for (qsizetype i = 0; i < names.size(); ++i)
         EXPECT_EQ(w.statusControls[i]->objectName(), names[i]);
     auto* label1 = qobject_cast<QLabel*>(w.statusControls[0]);
@@ -445,9 +451,9 @@ TEST_F(MainWindowTest, WhileALongOperationRunsNoOtherCommandStartsAndACloseWaits
     services.AlleDatensaetzeBerechnen = [&] {
         calc::BusyGuard busy;
         log << QStringLiteral("run starts");
-        QTest::keyClick(self, Qt::Key_N, Qt::ControlModifier);       // new record: refused
-        QTest::keyClick(self, Qt::Key_F11);                           // split: refused
-        self->close();                                                // held back
+        QTest::keyClick(self, Qt::Key_N, Qt::ControlModifier); // new record: refused
+        QTest::keyClick(self, Qt::Key_F11);                    // split: refused
+        self->close();                                         // held back
         closedDuringRun = self->beendet();
         log << QStringLiteral("run ends");
     };

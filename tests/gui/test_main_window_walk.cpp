@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QToolButton>
 
-
 namespace {
 
 using mainwindow::HMaske;
@@ -154,17 +153,34 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
     EXPECT_EQ(answerer.shown.count("FEinstellungenParameterberechnungen"), 2);
 
     // Every item of the menus and every button of the toolbar was used.
-    for (const char* name : {"MenueOeffnen", "MenueSpeichern", "DSneu", "GeheZuDSnr", "Menue_Datei_Einstellen",
-                             "MenueVorbehandlung", "KompErkennung", "AuswUndBerech", "ParamBerech", "MenueHilfe",
-                             "Support", "Update", "Homepage", "Feedback", "MenuHaftung", "icon_help", "icon_cent",
-                             "icon_open", "icon_save", "icon_dia", "icon_db"})
+    for (const char* name : {"MenueOeffnen",
+                             "MenueSpeichern",
+                             "DSneu",
+                             "GeheZuDSnr",
+                             "Menue_Datei_Einstellen",
+                             "MenueVorbehandlung",
+                             "KompErkennung",
+                             "AuswUndBerech",
+                             "ParamBerech",
+                             "MenueHilfe",
+                             "Support",
+                             "Update",
+                             "Homepage",
+                             "Feedback",
+                             "MenuHaftung",
+                             "icon_help",
+                             "icon_cent",
+                             "icon_open",
+                             "icon_save",
+                             "icon_dia",
+                             "icon_db"})
         EXPECT_TRUE(used.contains(QString::fromLatin1(name))) << name;
 
     // The dialogs of the settings menu and of support were opened (and their links clicked).
-    for (const char* name : {"FEinstellungenDatei", "FEinstellungenVorbehandlung", "FEinstellungenKomponentenerkennung",
-                             "FEinstellungenBerechnung", "FEinstellungenParameterberechnungen", "FSupport",
-                             "FSeiteneinrichtung", "FEinstellungenKopfBeschriftung", "FEinstellungenDatenblatt",
-                             "FEinstellungenDiagramm"})
+    for (const char* name :
+         {"FEinstellungenDatei", "FEinstellungenVorbehandlung", "FEinstellungenKomponentenerkennung",
+          "FEinstellungenBerechnung", "FEinstellungenParameterberechnungen", "FSupport", "FSeiteneinrichtung",
+          "FEinstellungenKopfBeschriftung", "FEinstellungenDatenblatt", "FEinstellungenDiagramm"})
         EXPECT_TRUE(answerer.shown.contains(QString::fromLatin1(name))) << name;
 
     // Every page opened is one the build installs; none was missing.
@@ -176,11 +192,11 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolbarButtonIsWired)
             opened << document.mid(pages.size());
     for (const QString& page : opened)
         EXPECT_TRUE(buildPages.contains(page)) << page.toStdString();
-    for (const char* page : {"startseite.html", "help.html", "haftung.html", "einstellungen_formate.html",
-                             "einstellungen_schluessel.html", "einstellungen_vorbehandlung.html", "literatur.html",
-                             "einstellungen_calc.html", "einstellungen_calc_verfahren.html", "print_edit.html",
-                             "print.html", "einstellungen_design.html", "einstellungen_datenblattdesign.html",
-                             "einstellungen_diagrammdesign.html"})
+    for (const char* page :
+         {"startseite.html", "help.html", "haftung.html", "einstellungen_formate.html", "einstellungen_schluessel.html",
+          "einstellungen_vorbehandlung.html", "literatur.html", "einstellungen_calc.html",
+          "einstellungen_calc_verfahren.html", "print_edit.html", "print.html", "einstellungen_design.html",
+          "einstellungen_datenblattdesign.html", "einstellungen_diagrammdesign.html"})
         EXPECT_TRUE(opened.contains(QString::fromLatin1(page))) << page;
 
     // "Beenden" ends the program through its end sequence (changes are not saved).

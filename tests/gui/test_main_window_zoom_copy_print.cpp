@@ -20,8 +20,8 @@
 
 namespace {
 
-using mainwindow::HMaske;
 using maintest::MainWindowTest;
+using mainwindow::HMaske;
 
 // A system without printers.
 class KeinDrucker : public sheet::Druckerdienst {
@@ -73,7 +73,10 @@ protected:
         return *window;
     }
 
-    void klicken(HMaske& w, const char* knopf) { QTest::mouseClick(w.button(QString::fromLatin1(knopf)), Qt::LeftButton); }
+    void klicken(HMaske& w, const char* knopf)
+    {
+        QTest::mouseClick(w.button(QString::fromLatin1(knopf)), Qt::LeftButton);
+    }
 
     static sheet::Seitenrechteck seite() { return sheet::bildschirmSeite(); }
 

@@ -129,7 +129,7 @@ TEST_F(PretreatmentDialog, FactoryKeyOneAndAStoredKeyOneOpenAlikeWithTheStoredGr
 struct KeyLook {
     int key;
     const char* caption;
-    Five min, max, marks;        // stored grade texts as they come back
+    Five min, max, marks; // stored grade texts as they come back
     std::array<int32_t, 5> rangeBack, markBack;
     bool rangesEditable;
     std::array<bool, 5> struck;
@@ -142,20 +142,76 @@ TEST_F(PretreatmentDialog, EachKeyStoredByTheDialogOpensWithItsLook)
 {
     const int32_t W = kWeiss, L = kHellgrau, Y = kGelb;
     const KeyLook cases[] = {
-        {2, "DIN EN ISO 14688-1 (2003)", {"", "0", "15", "30", ""}, {"", "15", "30", "40", ""},
-         {"", "", "", "", ""}, {L, W, W, W, L}, {L, W, W, W, L}, false, {true, false, false, false, true}, kHellgrau,
-         false, false, true, "Bsp: Umwandlung <Gr>  zu <fgrcgrMGr> oder <csaGr>  zu <cgr'csafgr*MGr>"},
-        {3, "DIN 4022-1 (1987) / DIN 4023", {"", "0", "15", "30", ""}, {"", "15", "30", "40", ""},
-         {"", "'", "", "*", ""}, {L, W, W, W, L}, {L, W, W, W, L}, false, {true, false, false, false, true}, kHellgrau,
-         false, true, true, "Bsp: Umwandlung <G>  zu <mG,fg,gg> oder <G,gs>  zu <mG,fg*,gs,gg'>"},
-        {4, "TGL 24408 (1978)", {"", "0", "10", "30", ""}, {"", "10", "30", "40", ""}, {"", ")", "(", "!", ""},
-         {L, W, W, W, L}, {L, W, W, W, L}, false, {true, false, false, false, true}, kHellgrau, false, true, false,
+        {2,
+         "DIN EN ISO 14688-1 (2003)",
+         {"", "0", "15", "30", ""},
+         {"", "15", "30", "40", ""},
+         {"", "", "", "", ""},
+         {L, W, W, W, L},
+         {L, W, W, W, L},
+         false,
+         {true, false, false, false, true},
+         kHellgrau,
+         false,
+         false,
+         true,
+         "Bsp: Umwandlung <Gr>  zu <fgrcgrMGr> oder <csaGr>  zu <cgr'csafgr*MGr>"},
+        {3,
+         "DIN 4022-1 (1987) / DIN 4023",
+         {"", "0", "15", "30", ""},
+         {"", "15", "30", "40", ""},
+         {"", "'", "", "*", ""},
+         {L, W, W, W, L},
+         {L, W, W, W, L},
+         false,
+         {true, false, false, false, true},
+         kHellgrau,
+         false,
+         true,
+         true,
+         "Bsp: Umwandlung <G>  zu <mG,fg,gg> oder <G,gs>  zu <mG,fg*,gs,gg'>"},
+        {4,
+         "TGL 24408 (1978)",
+         {"", "0", "10", "30", ""},
+         {"", "10", "30", "40", ""},
+         {"", ")", "(", "!", ""},
+         {L, W, W, W, L},
+         {L, W, W, W, L},
+         false,
+         {true, false, false, false, true},
+         kHellgrau,
+         false,
+         true,
+         false,
          "Bsp: Umwandlung <K>  zu <KM,(KF,(KG> oder <K,(SG>  zu <KM,KF!,(SG,KG)>"},
-        {5, "TGL 23984 (1971)", {"0", "10", "20", "30", "40"}, {"10", "20", "30", "40", "50"},
-         {"''", "'", "", "-", "="}, {Y, Y, Y, Y, Y}, {W, W, W, W, W}, true, {false, false, false, false, false},
-         kSchwarz, false, false, false, "Bsp: Umwandlung <Ki>  zu <Mki,fki,gki> oder <Ki,gs>  zu <Mki,fki-,gs,gki'>"},
-        {7, "DIN 4022 plus Prozentanteil", {"", "", "", "", ""}, {"", "", "", "", ""}, {"", "", "", "", ""},
-         {L, L, L, L, L}, {L, L, L, L, L}, false, {true, true, true, true, true}, kSchwarz, false, false, false, ""},
+        {5,
+         "TGL 23984 (1971)",
+         {"0", "10", "20", "30", "40"},
+         {"10", "20", "30", "40", "50"},
+         {"''", "'", "", "-", "="},
+         {Y, Y, Y, Y, Y},
+         {W, W, W, W, W},
+         true,
+         {false, false, false, false, false},
+         kSchwarz,
+         false,
+         false,
+         false,
+         "Bsp: Umwandlung <Ki>  zu <Mki,fki,gki> oder <Ki,gs>  zu <Mki,fki-,gs,gki'>"},
+        {7,
+         "DIN 4022 plus Prozentanteil",
+         {"", "", "", "", ""},
+         {"", "", "", "", ""},
+         {"", "", "", "", ""},
+         {L, L, L, L, L},
+         {L, L, L, L, L},
+         false,
+         {true, true, true, true, true},
+         kSchwarz,
+         false,
+         false,
+         false,
+         ""},
     };
     for (const KeyLook& c : cases) {
         SCOPED_TRACE(c.key);
@@ -387,21 +443,30 @@ TEST_F(PretreatmentDialog, OkStoresTheFixedRangesOfKeysOneToFourAndTheTypedRange
     };
     const Case cases[] = {
         // The boxes read "> 0" ... after the rule of key 1; the fixed numbers are stored.
-        {1, [](FEinstellungenVorbehandlung& d) { ASSERT_EQ(d.I_min[0]->text(), "> 0"); },
-         {"0", "5", "15", "25", "35"}, {"5", "15", "25", "35", "40"}, {"1", "2", "3", "4", "5"}},
+        {1,
+         [](FEinstellungenVorbehandlung& d) { ASSERT_EQ(d.I_min[0]->text(), "> 0"); },
+         {"0", "5", "15", "25", "35"},
+         {"5", "15", "25", "35", "40"},
+         {"1", "2", "3", "4", "5"}},
         {2, {}, {"", "0", "15", "30", ""}, {"", "15", "30", "40", ""}, {"", "", "", "", ""}},
         {4, {}, {"", "0", "10", "30", ""}, {"", "10", "30", "40", ""}, {"", ")", "(", "!", ""}},
         // Key 5: whatever was typed, also one box alone.
-        {5, [](FEinstellungenVorbehandlung& d) {
+        {5,
+         [](FEinstellungenVorbehandlung& d) {
              for (size_t r = 0; r < 5; ++r) {
                  type(d.I_min[r], {});
                  type(d.I_max[r], {});
              }
              type(d.I_max[2], "33");
          },
-         {"", "", "", "", ""}, {"", "", "33", "", ""}, {"''", "'", "", "-", "="}},
-        {5, [](FEinstellungenVorbehandlung& d) { type(d.I_min[0], "2,5"); },
-         {"2,5", "10", "20", "30", "40"}, {"10", "20", "30", "40", "50"}, {"''", "'", "", "-", "="}},
+         {"", "", "", "", ""},
+         {"", "", "33", "", ""},
+         {"''", "'", "", "-", "="}},
+        {5,
+         [](FEinstellungenVorbehandlung& d) { type(d.I_min[0], "2,5"); },
+         {"2,5", "10", "20", "30", "40"},
+         {"10", "20", "30", "40", "50"},
+         {"''", "'", "", "-", "="}},
         {7, {}, {"", "", "", "", ""}, {"", "", "", "", ""}, {"", "", "", "", ""}},
     };
     for (const Case& c : cases) {
@@ -460,7 +525,7 @@ TEST_F(PretreatmentDialog, KeyFiveWithAnEmptyRangeTableIsRefusedAsAWholeAndChang
 TEST_F(PretreatmentDialog, ApplyIsTheDefaultButtonItStoresAndWritesAndCancelTakesNothingBack)
 {
     open([&](FEinstellungenVorbehandlung& d) {
-        click(d.Vorb_UmwandelnKies);  // untick "Nebenbestandteil Kies/kiesig untergliedern"
+        click(d.Vorb_UmwandelnKies); // untick "Nebenbestandteil Kies/kiesig untergliedern"
         d.Vorb_UmwandelnKies->setFocus();
         QTest::keyClick(&d, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible());
@@ -527,7 +592,8 @@ protected:
         drive = [run](QDialog& d) { run(static_cast<FEinstellungenKomponentenerkennung&>(d)); };
         SettingsDialogServices s = services();
         s.StatusReduktionAnzeigen = [this] {
-            log << QStringLiteral("StatusReduktionAnzeigen %1").arg(settings::einstellungen().UeberschreitungRegelAnzeige);
+            log << QStringLiteral("StatusReduktionAnzeigen %1")
+                       .arg(settings::einstellungen().UeberschreitungRegelAnzeige);
         };
         EinstellungenKomponentenerkennungZeigen(s);
     }

@@ -16,8 +16,8 @@
 
 namespace {
 
-using mainwindow::HMaske;
 using maintest::ProgramWindowTest;
+using mainwindow::HMaske;
 using petrography::dialogs::FEinstellungenKomponentenerkennung;
 using petrography::dialogs::FEinstellungenVorbehandlung;
 
@@ -112,7 +112,7 @@ TEST_F(PetrographyDialogsInTheProgram, ApplyShowsTheConversionsAndTheKeyCorrecti
         auto& v = static_cast<FEinstellungenVorbehandlung&>(d);
         click(v.option(3));
         click(v.Vorb_Konvertierung);
-        click(v.Vorb_UmwandelnKies);  // "Nebenbestandteil Kies/kiesig untergliedern" unticked
+        click(v.Vorb_UmwandelnKies); // "Nebenbestandteil Kies/kiesig untergliedern" unticked
         click(v.UeButton);
         EXPECT_TRUE(v.isVisible());
         EXPECT_EQ(statusText(w, "status_info_2"), "aktiviert");

@@ -43,12 +43,15 @@ protected:
         sheet::resetBlattZustand();
         widget.resize(400, 250);
         widget.show();
-        QObject::connect(&widget, &PictureWidget::mausGedrueckt,
-                         [this](int k, int u, float x, float y) { ereignisse.push_back({'d', k, u, x, y}); });
-        QObject::connect(&widget, &PictureWidget::mausBewegt,
-                         [this](int k, int u, float x, float y) { ereignisse.push_back({'m', k, u, x, y}); });
-        QObject::connect(&widget, &PictureWidget::mausLosgelassen,
-                         [this](int k, int u, float x, float y) { ereignisse.push_back({'u', k, u, x, y}); });
+        QObject::connect(&widget, &PictureWidget::mausGedrueckt, [this](int k, int u, float x, float y) {
+            ereignisse.push_back({'d', k, u, x, y});
+        });
+        QObject::connect(&widget, &PictureWidget::mausBewegt, [this](int k, int u, float x, float y) {
+            ereignisse.push_back({'m', k, u, x, y});
+        });
+        QObject::connect(&widget, &PictureWidget::mausLosgelassen, [this](int k, int u, float x, float y) {
+            ereignisse.push_back({'u', k, u, x, y});
+        });
     }
     void TearDown() override
     {

@@ -78,7 +78,7 @@ int startInFolder(const QByteArray& input, const platform::ChildSender& send)
         return 2;
     if (release >= 0) {
         char byte = 0;
-        for (;;) {   // until the parent closes the pipe
+        for (;;) { // until the parent closes the pipe
             const ssize_t n = ::read(release, &byte, 1);
             if (n == 0 || (n < 0 && errno != EINTR))
                 break;
@@ -138,8 +138,7 @@ public:
                 const QList<QByteArray> lines = received_.mid(platform::kChildStartBytes).split('\n');
                 const qsizetype at = lines.indexOf(last);
                 if (at >= 0 && at < lines.size() - 1) {
-                    received_ = received_.left(platform::kChildStartBytes)
-                                + lines.mid(at + 1).join('\n');
+                    received_ = received_.left(platform::kChildStartBytes) + lines.mid(at + 1).join('\n');
                     return lines.mid(0, at + 1);
                 }
             }
@@ -167,12 +166,12 @@ public:
     bool runsAnotherProgram()
     {
         const QByteArray exe = "/proc/" + QByteArray::number(process_.processId()) + "/exe";
-        struct stat self {};
+        struct stat self { };
         if (::stat("/proc/self/exe", &self) != 0)
             return false;
         const QDeadlineTimer deadline = testsupport::outsideWaitDeadline();
         while (!deadline.hasExpired()) {
-            struct stat now {};
+            struct stat now { };
             if (::stat(exe.constData(), &now) == 0 && (now.st_dev != self.st_dev || now.st_ino != self.st_ino))
                 return true;
             ::usleep(10000);
@@ -751,7 +750,7 @@ TEST_F(ProgramFolderLock, ANewLockFileIsOpenToEveryoneWhoMayWriteInTheFolder)
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), c.folderMode), 0);
         std::unique_ptr<mainwindow::ProgramFolderLock> lock;
         EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(QFile::encodeName(lockPath()).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, c.lockMode);
     }

@@ -30,10 +30,10 @@ void postClick(QWidget* widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     const QPointF global = widget->mapToGlobal(at);
-    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                         Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                         Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 TEST(ProgressWindow, LoadsWithItsDesignValues)
@@ -44,13 +44,13 @@ TEST(ProgressWindow, LoadsWithItsDesignValues)
     ASSERT_NE(w, nullptr);
 
     EXPECT_EQ(w->caption(), QStringLiteral(" "));
-    EXPECT_EQ(w->size(), QSize(324, 98));  // 4860 x 1464 twips
+    EXPECT_EQ(w->size(), QSize(324, 98)); // 4860 x 1464 twips
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     EXPECT_EQ(w->Label1->text(), QStringLiteral("Verlauf"));
-    EXPECT_EQ(w->Label1->geometry(), QRect(8, 8, 313, 33));  // 120, 120, 4692 x 492 twips
+    EXPECT_EQ(w->Label1->geometry(), QRect(8, 8, 313, 33)); // 120, 120, 4692 x 492 twips
     EXPECT_TRUE(w->Label1->wordWrap());
     EXPECT_TRUE(w->Label1->alignment() & Qt::AlignHCenter);
 
@@ -63,7 +63,7 @@ TEST(ProgressWindow, LoadsWithItsDesignValues)
     EXPECT_EQ(w->fuellung->backColour, 0x0000C000);
 
     EXPECT_EQ(w->Abbrechen->text(), QStringLiteral("&Abbrechen"));
-    EXPECT_EQ(w->Abbrechen->geometry(), QRect(120, 64, 89, 25));  // 1800, 960, 1332 x 375 twips
+    EXPECT_EQ(w->Abbrechen->geometry(), QRect(120, 64, 89, 25)); // 1800, 960, 1332 x 375 twips
 
     EXPECT_TRUE(w->rahmen->isHidden());
     EXPECT_TRUE(w->fuellung->isHidden());
@@ -78,12 +78,12 @@ TEST(ProgressWindow, LoadKeepsAndUnloadDiscardsTheControlValues)
     service.setLabel(QStringLiteral("Datensatz 1"));
     service.setBarWidth(982.5f);
     service.setCaption(QStringLiteral("Berechnung\rNRV bearbeitet"));
-    service.load();  // already loaded: no effect
+    service.load(); // already loaded: no effect
     ASSERT_NE(service.window(), nullptr);
     EXPECT_TRUE(service.window()->isVisible());
     EXPECT_EQ(service.window()->Label1->text(), QStringLiteral("Datensatz 1"));
     EXPECT_EQ(service.window()->fuellung->widthTwips(), 982.5f);
-    EXPECT_EQ(service.window()->fuellung->width(), 66);  // 982.5 twips
+    EXPECT_EQ(service.window()->fuellung->width(), 66); // 982.5 twips
     EXPECT_EQ(service.window()->caption(), QStringLiteral("Berechnung\rNRV bearbeitet"));
     EXPECT_EQ(service.window()->windowTitle(), QStringLiteral("Berechnung NRV bearbeitet"));
 
@@ -113,7 +113,7 @@ TEST(ProgressWindow, CancelButtonRequestsTheStopEvenWhileBusy)
     // Time passes between the calls: each one lets the events through.
     testsupport::FunctionClock stepping(testsupport::steppingProgressClock());
     platform::ScopedClock clock(stepping);
-    calc::BerechneDatensaetze(1, 0);  // a run over no record starts without a request
+    calc::BerechneDatensaetze(1, 0); // a run over no record starts without a request
     ASSERT_EQ(calc::AbbruchAngefordert(), 0);
 
     ProgressWindowService service;

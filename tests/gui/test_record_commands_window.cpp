@@ -79,7 +79,6 @@ protected:
         }
         return nullptr;
     }
-
 };
 
 TEST_F(RecordWindow, NewDeleteFirstAndLastThroughKeysAndButtons)
@@ -302,7 +301,7 @@ TEST_F(RecordWindow, QtFileDialogShowsTheFilterListAndAddsTheDefaultExtension)
         seen << dialog.defaultSuffix();
         seen << (dialog.acceptMode() == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save"));
         seen << (dialog.testOption(QFileDialog::DontConfirmOverwrite) ? QStringLiteral("no question")
-                                                                       : QStringLiteral("asks"));
+                                                                      : QStringLiteral("asks"));
         return int(QDialog::Rejected);
     });
     worktable::DateiDialogParameter p;
@@ -427,8 +426,10 @@ TEST_F(RecordWindow, MessageBoxesKeepTheirDefaultButtons)
         MessageAnswer expected;
     };
     const Case cases[] = {
-        {"delete question, Enter", MessageButtons::OkCancel, MessageAnswer::Cancel, Qt::Key_Return, MessageAnswer::Cancel},
-        {"delete question, Esc", MessageButtons::OkCancel, MessageAnswer::Cancel, Qt::Key_Escape, MessageAnswer::Cancel},
+        {"delete question, Enter", MessageButtons::OkCancel, MessageAnswer::Cancel, Qt::Key_Return,
+         MessageAnswer::Cancel},
+        {"delete question, Esc", MessageButtons::OkCancel, MessageAnswer::Cancel, Qt::Key_Escape,
+         MessageAnswer::Cancel},
         {"save question, Enter", MessageButtons::YesNoCancel, MessageAnswer::Yes, Qt::Key_Return, MessageAnswer::Yes},
         {"save question, Esc", MessageButtons::YesNoCancel, MessageAnswer::Yes, Qt::Key_Escape, MessageAnswer::Cancel},
         {"overwrite question, Enter", MessageButtons::YesNo, MessageAnswer::No, Qt::Key_Return, MessageAnswer::No},

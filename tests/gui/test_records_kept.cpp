@@ -37,10 +37,10 @@
 
 namespace {
 
-using mainwindow::HMaske;
 using maintest::recordNames;
 using maintest::sampleRecord;
 using maintest::writeRecordFile;
+using mainwindow::HMaske;
 using A = platform::MessageAnswer;
 
 // Every file of a folder with its size, time and contents: what a start must not touch.
@@ -131,7 +131,6 @@ protected:
         mainwindow::StartSeams seams{[clock] { return *clock += 1000; }, [](QDialog&) { return 1; }};
         return mainwindow::ProgrammStart(maintest::loggingServices(log), seams);
     }
-
 };
 
 // ---- An end with no records ------------------------------------------------------------------
@@ -174,8 +173,7 @@ TEST_F(KeptRecords, AnEndWithoutRecordsLeavesTheResumeFileAsItIs)
 // brought back, the end replaces the resume file without that question.
 TEST_F(KeptRecords, RecordsThatWouldReplaceRescuedRecordsAskFirst)
 {
-    writeRecordFile(records::ArbeitsdateiPfad(),
-                    {sampleRecord(1, "K1"), sampleRecord(2, "K2"), sampleRecord(3, "K3")});
+    writeRecordFile(records::ArbeitsdateiPfad(), {sampleRecord(1, "K1"), sampleRecord(2, "K2"), sampleRecord(3, "K3")});
     HMaske& w = openProgram();
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("3 Datensätze wurden gesichert")));
@@ -310,8 +308,11 @@ TEST_F(KeptRecords, ALeftoverLockFileDoesNotLockTheUserOut)
         {"noise", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), {}, true, 0},
         {"cut after the process number", "12", {}, true, 0},
         {"a process that is gone", "2147483000\nNRV-Siltavo 1.6.17\n" + host + "\n2024-03-01T08:00:00\n", {}, true, 0},
-        {"a live process that does not hold it", QByteArray::number(::getppid()) + "\nsiltavo\n" + host + "\n", {},
-         true, 0},
+        {"a live process that does not hold it",
+         QByteArray::number(::getppid()) + "\nsiltavo\n" + host + "\n",
+         {},
+         true,
+         0},
         {"another computer's, taken over", foreign, {A::Yes}, true, 1},
         {"another computer's, left alone", foreign, {A::No}, false, 1},
     };
@@ -559,7 +560,8 @@ TEST_F(KeptRecords, OpenAndResumeAskBeforeChangedRecordsAreReplaced)
     const Case cases[] = {{Qt::Key_O, A::Cancel}, {Qt::Key_O, A::No}, {Qt::Key_O, A::Yes},
                           {Qt::Key_W, A::Cancel}, {Qt::Key_W, A::No}, {Qt::Key_W, A::Yes}};
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.key == Qt::Key_O ? std::string("open, ") : std::string("resume, ")) + std::to_string(int(c.answer)));
+        SCOPED_TRACE((c.key == Qt::Key_O ? std::string("open, ") : std::string("resume, "))
+                     + std::to_string(int(c.answer)));
         QFile::remove(records::ArbeitsdateiPfad());
         QFile::remove(records::WiederaufnahmeDateiPfad());
         writeRecordFile(records::WiederaufnahmeDateiPfad(), {sampleRecord(1, "R1")});
@@ -610,9 +612,12 @@ TEST_F(KeptRecords, TheStartRemovesTheScratchFilesEarlierRunsLeft)
                            QStringLiteral("~Siltavo.RSM.~siltavo-z00000.tmp"),
                            settingsName + QStringLiteral(".~siltavo-0k3abc.tmp"), QStringLiteral("~Siltavo_Z1.TMP"),
                            QStringLiteral("~Siltavo_Z1.TMP.~siltavo-1a2b3c.tmp")};
-    const QStringList kept{QStringLiteral("~Siltavo.TMP.~siltavo-AB12CD.tmp"), QStringLiteral("~siltavo.tmp.~siltavo-ab12cd.tmp"),
-                           QStringLiteral("~Siltavo.TMP.ab12c.tmp"), QStringLiteral("~Siltavo.TMP.~siltavo-ab12cd.tmp.alt"),
-                           QStringLiteral("probe.SLV.~siltavo-ab12cd.tmp"), QStringLiteral("x~Siltavo.RSM.~siltavo-z00000.tmp"),
+    const QStringList kept{QStringLiteral("~Siltavo.TMP.~siltavo-AB12CD.tmp"),
+                           QStringLiteral("~siltavo.tmp.~siltavo-ab12cd.tmp"),
+                           QStringLiteral("~Siltavo.TMP.ab12c.tmp"),
+                           QStringLiteral("~Siltavo.TMP.~siltavo-ab12cd.tmp.alt"),
+                           QStringLiteral("probe.SLV.~siltavo-ab12cd.tmp"),
+                           QStringLiteral("x~Siltavo.RSM.~siltavo-z00000.tmp"),
                            QStringLiteral("~Siltavo.RSM")};
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
     for (const QString& name : left + kept) {

@@ -22,7 +22,7 @@ namespace {
 using screenrun::laufName;
 using screenrun::schirm;
 
-class ScreenDialogs : public dialogtest::SettingsDialogTest {};
+class ScreenDialogs : public dialogtest::SettingsDialogTest { };
 
 TEST_F(ScreenDialogs, EverySettingsDialogCanBeUsedWholeWithItsButtonsInView)
 {

@@ -41,7 +41,7 @@ TEST(ScreenScale, TheScreenIsTheOneTheRunAsksFor)
     EXPECT_NEAR(schirm().geometry().height() * massstab, treffer.captured(2).toDouble(), massstab);
 }
 
-class ScreenMainWindow : public maintest::MainWindowTest {};
+class ScreenMainWindow : public maintest::MainWindowTest { };
 
 using kit::twipsGeometry;
 
@@ -54,8 +54,8 @@ void hauptfensterPruefen(mainwindow::HMaske& w, const QString& name)
     SCOPED_TRACE(name.toStdString());
     QCoreApplication::processEvents();
     const QRect frei = schirm().availableGeometry();
-    EXPECT_TRUE(frei.contains(w.frameGeometry())) << screenrun::text(w.frameGeometry()) << " on "
-                                                  << screenrun::text(frei);
+    EXPECT_TRUE(frei.contains(w.frameGeometry()))
+        << screenrun::text(w.frameGeometry()) << " on " << screenrun::text(frei);
     EXPECT_TRUE(frei.contains(QRect(w.menuBar()->mapToGlobal(QPoint(0, 0)), w.menuBar()->size())));
 
     QScrollArea* bildlauf = w.Bildlauf;
@@ -74,8 +74,8 @@ void hauptfensterPruefen(mainwindow::HMaske& w, const QString& name)
     for (QWidget* t : toolbar) {
         const QRect imBild(t->mapTo(ansicht, QPoint(0, 0)), t->size());
         EXPECT_TRUE(t->isVisible()) << t->objectName().toStdString();
-        EXPECT_TRUE(ansicht->rect().contains(imBild))
-            << t->objectName().toStdString() << " " << screenrun::text(imBild) << " in " << screenrun::text(ansicht->rect());
+        EXPECT_TRUE(ansicht->rect().contains(imBild)) << t->objectName().toStdString() << " " << screenrun::text(imBild)
+                                                      << " in " << screenrun::text(ansicht->rect());
     }
     EXPECT_LE(w.AnzeigeFeldname->heightForWidth(w.AnzeigeFeldname->width()), w.AnzeigeFeldname->height());
 
@@ -87,7 +87,8 @@ void hauptfensterPruefen(mainwindow::HMaske& w, const QString& name)
         teile << c;
     const QRect flaeche = w.client->rect();
     for (QWidget* t : teile) {
-        EXPECT_TRUE(flaeche.contains(t->geometry())) << t->objectName().toStdString() << " " << screenrun::text(t->geometry());
+        EXPECT_TRUE(flaeche.contains(t->geometry()))
+            << t->objectName().toStdString() << " " << screenrun::text(t->geometry());
         EXPECT_GT(t->width(), 0) << t->objectName().toStdString();
         EXPECT_GT(t->height(), 0) << t->objectName().toStdString();
     }
@@ -112,7 +113,8 @@ void hauptfensterPruefen(mainwindow::HMaske& w, const QString& name)
     // Table and picture keep room to work with: the table its header and two rows, the picture
     // at least 1500 twips (100 pixels at 96 dpi) each way.
     auto* tabelle = w.dbgTabelle;
-    EXPECT_GE(tabelle->height(), tabelle->horizontalHeader()->height() + 2 * tabelle->verticalHeader()->defaultSectionSize());
+    EXPECT_GE(tabelle->height(),
+              tabelle->horizontalHeader()->height() + 2 * tabelle->verticalHeader()->defaultSectionSize());
     EXPECT_GE(twipsGeometry(w.Grafik).height, 1500);
     EXPECT_GE(twipsGeometry(w.Grafik).width, 1500);
 

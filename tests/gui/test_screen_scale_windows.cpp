@@ -88,7 +88,8 @@ TEST_F(ScreenWindows, TheOpenAndSaveDialogsShowTheirButtonsAndTheFileTypeList)
     hauptfenster();
     const QRect frei = screenrun::schirm().availableGeometry();
     for (int16_t modus : {int16_t(1), int16_t(2)}) {
-        const QString name = modus == 1 ? QStringLiteral("DateiDialog_oeffnen") : QStringLiteral("DateiDialog_speichern");
+        const QString name =
+            modus == 1 ? QStringLiteral("DateiDialog_oeffnen") : QStringLiteral("DateiDialog_speichern");
         SCOPED_TRACE(name.toStdString());
         bool gesehen = false;
         mainwindow::QtFileDialogService dienst([&](QFileDialog& dialog) -> int {

@@ -14,7 +14,10 @@ namespace {
 
 class CalculationSwitchesDialog : public dialogtest::SettingsDialogTest {
 protected:
-    void open(std::function<void(FEinstellungenBerechnung&)> run) { openWith<FEinstellungenBerechnung>(&EinstellungenBerechnungZeigen, std::move(run)); }
+    void open(std::function<void(FEinstellungenBerechnung&)> run)
+    {
+        openWith<FEinstellungenBerechnung>(&EinstellungenBerechnungZeigen, std::move(run));
+    }
 
     static int16_t& flag(const CalculationSwitch& s) { return settings::einstellungen().*s.flag; }
 };
@@ -83,7 +86,7 @@ TEST_F(CalculationSwitchesDialog, DisabledBoxesShowAndKeepTheirFlagsTheHiddenFro
     });
     for (const CalculationSwitch& s : calculationSwitches())
         EXPECT_EQ(flag(s), s.enabled ? 0 : (s.flag == &settings::Einstellungen::SysCalcKf ? -1 : 0)) << s.box;
-    EXPECT_EQ(e.SysCalcFrost, 0);   // hidden, yet switched off
+    EXPECT_EQ(e.SysCalcFrost, 0); // hidden, yet switched off
 
     open([&](FEinstellungenBerechnung& d) {
         click(d.select_all);
@@ -187,7 +190,7 @@ TEST_F(CalculationSwitchesDialog, TheParameterDialogOpensAboveFromEveryLinkAndIt
             if (dialog.objectName() == "FEinstellungenBerechnung") {
                 auto& d = static_cast<FEinstellungenBerechnung&>(dialog);
                 outer = &d;
-                click(d.box("E_sys_calc_p"));                       // a pending tick
+                click(d.box("E_sys_calc_p")); // a pending tick
                 click(d.findChild<QLabel*>(QString::fromLatin1(link)));
                 // Back in this dialog: the main window was laid out while this dialog stayed open,
                 // the tick is still pending, the other dialog's values are stored.
@@ -220,7 +223,7 @@ TEST_F(CalculationSwitchesDialog, OpenedOnChangedSettingsOneClickAndOkReachTheSe
     e.SysCalcStat = 0;
     e.SysCalcDk = 0;
     e.SysCalcUMaxMin = 0;
-    e.KfVerfahren = "Casati (1959)";   // a setting of another dialog, written through unchanged
+    e.KfVerfahren = "Casati (1959)"; // a setting of another dialog, written through unchanged
     open([&](FEinstellungenBerechnung& d) {
         EXPECT_FALSE(d.box("E_sys_calc_Stat")->isChecked());
         click(d.box("E_sys_calc_dg"));

@@ -32,10 +32,11 @@ TEST_F(DataSheetDialog, TheDefaultsAreShownAndOkWithoutAChangeKeepsThem)
         EXPECT_EQ(d.E_SchriftGrKopf->currentText(), "10");
         EXPECT_EQ(d.E_SchriftgroesseListe->currentText(), "9");
         EXPECT_EQ(d.E_SchriftgrUeS->currentText(), "14");
-        EXPECT_FALSE(d.E_Ueberschrift->isChecked());   // the heading is off by default
+        EXPECT_FALSE(d.E_Ueberschrift->isChecked()); // the heading is off by default
         EXPECT_TRUE(d.E_KeineBerechnung->isChecked());
         EXPECT_EQ(kit::backColour(d.E_FarbeKeineBerechnung), 0x000000FF);
-        EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgroesseListe), QStringList({"6", "7", "8", "9", "10", "11", "12"}));
+        EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgroesseListe),
+                  QStringList({"6", "7", "8", "9", "10", "11", "12"}));
         EXPECT_EQ(dialogtest::listEntries(d.E_SchriftGrKopf), QStringList({"8", "9", "10", "11", "12"}));
         EXPECT_EQ(dialogtest::listEntries(d.E_SchriftgrUeS),
                   QStringList({"8", "9", "10", "11", "12", "13", "14", "15", "16"}));
@@ -100,7 +101,8 @@ TEST_F(DataSheetDialog, OkStoresTypedValuesAndKeepsThoseTheSheetCannotUse)
             EXPECT_EQ(settingsInFile(), expected);
         ASSERT_EQ(messages.messages.size(), shownBefore + (refused ? 1 : 0));
         if (refused) {
-            EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.text).trimmed()))
+            EXPECT_TRUE(
+                messages.messages.back().text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.text).trimmed()))
                 << messages.messages.back().text.toStdString();
         }
     }
@@ -161,12 +163,14 @@ TEST_F(DataSheetDialog, AfterOkTheScreenDataSheetShowsTheNewSettings)
     EXPECT_FALSE(heading());
 
     colours.answers << kViolett;
-    open([&](FEinstellungenDatenblatt& d) {
-        click(d.AwFarbeKeineBerechnung);
-        click(d.E_Ueberschrift);
-        type(d.E_SchriftgrUeS, "16");
-        click(d.OKButton);
-    }, true);
+    open(
+        [&](FEinstellungenDatenblatt& d) {
+            click(d.AwFarbeKeineBerechnung);
+            click(d.E_Ueberschrift);
+            type(d.E_SchriftgrUeS, "16");
+            click(d.OKButton);
+        },
+        true);
     EXPECT_EQ(log, QStringList({"HauptfensterAnordnen"}));
     notiz = screen.findText("Keine Berechnung");
     ASSERT_NE(notiz, nullptr);

@@ -190,7 +190,7 @@ TEST_F(DiagramDialog, OkStoresTypedValuesAndKeepsThoseTheDiagramCannotUse)
     struct Case {
         const char* control;
         const char* text;
-        std::function<void(E&)> expect;   // applied to the settings before: what OK leaves
+        std::function<void(E&)> expect; // applied to the settings before: what OK leaves
         std::function<void(E&)> setup = {};
     };
     const auto unchanged = [](E&) {};
@@ -217,7 +217,7 @@ TEST_F(DiagramDialog, OkStoresTypedValuesAndKeepsThoseTheDiagramCannotUse)
         {"E__StrStKurven", "3,5", [](E& e) { e.StrichstaerkeKurven = 4; }},
         {"E__StrStKurven", "0", unchanged},
         {"E__AbbruchProz", "99,5", [](E& e) { e.AbbruchProzent = 99.5f; }},
-        {"E__AbbruchProz", "99.5", unchanged},   // a point is no decimal sign in German
+        {"E__AbbruchProz", "99.5", unchanged}, // a point is no decimal sign in German
         {"E__AbbruchProz", "9,9,5", unchanged},
         // Sizes above 0, offsets either way, both within 10 m.
         {"E_DiagrammBreite", "20,5", [](E& e) { e.DiagBreite = 20.5f; }},
@@ -277,7 +277,8 @@ TEST_F(DiagramDialog, OkStoresTypedValuesAndKeepsThoseTheDiagramCannotUse)
             EXPECT_EQ(settingsInFile(), expected);
         ASSERT_EQ(messages.messages.size(), shownBefore + (refused ? 1 : 0));
         if (refused) {
-            EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.text).trimmed()))
+            EXPECT_TRUE(
+                messages.messages.back().text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.text).trimmed()))
                 << messages.messages.back().text.toStdString();
         }
     }
@@ -328,19 +329,12 @@ TEST_F(DiagramDialog, ScaleLimitsAreTakenOnlyAsAPairTheDiagramCanDraw)
     // Stored: 0.001 ... 100 mm. A limit that fails, or two that do not form a range, leave both
     // as they were: half a pair would be a range nobody typed.
     const Case cases[] = {
-        {"0,01", "10", 0.01f, 10.0f},
-        {"0,001", "100", 0.001f, 100.0f},
-        {"0,01", "10000", 0.01f, 10000.0f},
-        {"0", "10", 0.001f, 100.0f},
-        {"", "50", 0.001f, 100.0f},
-        {"0,01", "x", 0.001f, 100.0f},
-        {"1", "0,5", 0.001f, 100.0f},
-        {"200", "150", 0.001f, 100.0f},
-        {"50", "0,0001", 0.001f, 100.0f},
-        {"50", "0,005", 0.001f, 100.0f},
-        {"100", "100", 0.001f, 100.0f},    // equal limits give no decade
-        {"-1", "-5", 0.001f, 100.0f},
-        {"0,01", "1E12", 0.001f, 100.0f},  // beyond 10 m: the drawing's coordinates overflow
+        {"0,01", "10", 0.01f, 10.0f},    {"0,001", "100", 0.001f, 100.0f}, {"0,01", "10000", 0.01f, 10000.0f},
+        {"0", "10", 0.001f, 100.0f},     {"", "50", 0.001f, 100.0f},       {"0,01", "x", 0.001f, 100.0f},
+        {"1", "0,5", 0.001f, 100.0f},    {"200", "150", 0.001f, 100.0f},   {"50", "0,0001", 0.001f, 100.0f},
+        {"50", "0,005", 0.001f, 100.0f}, {"100", "100", 0.001f, 100.0f},   // equal limits give no decade
+        {"-1", "-5", 0.001f, 100.0f},    {"0,01", "1E12", 0.001f, 100.0f}, // beyond 10 m: the drawing's coordinates
+                                                                           // overflow
     };
     QComboBox minList;
     QComboBox maxList;
@@ -364,7 +358,7 @@ TEST_F(DiagramDialog, TextsLongerThanTheSettingsFileKeepsAreCut)
     const QString lang = QString(300, QChar(u'x'));
     open([&](FEinstellungenDiagramm& d) {
         click(d.E_SekAbszZ);
-        d.E_LegendeUeS->setText(lang);   // pasted
+        d.E_LegendeUeS->setText(lang); // pasted
         d.E_BenennungL->setEditText(lang);
         click(d.OKButton);
     });
@@ -451,7 +445,8 @@ TEST_F(DiagramDialog, TheLoadRulesWorkOnTheEmptyControlsBeforeAnythingIsFilled)
         FEinstellungenDiagramm d(services());
         QStringList disabled{"E_FraktionierungL", "E_BenennungL"};
         if (key7)
-            disabled << "E__HüllkOben" << "E__HüllkUnten";
+            disabled << "E__HüllkOben"
+                     << "E__HüllkUnten";
         EXPECT_EQ(disabledControls(d), sorted(disabled));
         EXPECT_EQ(kit::foreColour(d.Label21), kSchwarz);
         EXPECT_EQ(kit::foreColour(d.Label22), kSchwarz);
@@ -519,7 +514,7 @@ TEST_F(DiagramDialog, ClicksRunTheRulesOfTheirControls)
         click(d.E_LegendeUeSZ);
         EXPECT_TRUE(d.E_LegendeUeS->isEnabled());
         click(d.E_LegendeUeSZ);
-        EXPECT_FALSE(d.E_LegendeUeS->isEnabled());   // rule E: the text follows its box
+        EXPECT_FALSE(d.E_LegendeUeS->isEnabled()); // rule E: the text follows its box
         click(d.E_LegendeUeSZ);
         click(d.E_SekAbszZ);
         EXPECT_EQ(disabledControls(d), standard);
@@ -528,11 +523,11 @@ TEST_F(DiagramDialog, ClicksRunTheRulesOfTheirControls)
         // Linear scale: limits, secondary abscissa, band box and units off, labels grey; the
         // logarithmic scale brings all back, the units too, while the secondary abscissa stays on.
         click(d.E_AbszLinear);
-        EXPECT_EQ(disabledControls(d), sorted(standard + QStringList{"E_SkalaMin", "E_SkalaMax", "E_SekAbszZ",
-                                                                     "E_FraktionierungZ"}));
+        EXPECT_EQ(disabledControls(d),
+                  sorted(standard + QStringList{"E_SkalaMin", "E_SkalaMax", "E_SekAbszZ", "E_FraktionierungZ"}));
         EXPECT_EQ(kit::foreColour(d.Label21), settings::einstellungen().LabelGrau);
         EXPECT_EQ(kit::foreColour(d.Label22), settings::einstellungen().LabelGrau);
-        EXPECT_TRUE(d.E_FraktionierungL->isEnabled());   // no rule ties the list to its box's state
+        EXPECT_TRUE(d.E_FraktionierungL->isEnabled()); // no rule ties the list to its box's state
         click(d.E_AbszLoga);
         EXPECT_EQ(disabledControls(d), sorted(kLegendenUeberschrift));
         EXPECT_TRUE(d.E_SekAbszZ->isChecked());
@@ -563,10 +558,9 @@ TEST_F(DiagramDialog, ClicksRunTheRulesOfTheirControls)
 
         // Mean curve off: the residue row goes and its hints turn grey; on: back, black.
         click(d.E_Kornsummenkurve);
-        EXPECT_EQ(disabledControls(d), sorted(kLegendenUeberschrift + QStringList{"E__Rückstandskurve",
-                                                                                   "E__FarbeRückstand",
-                                                                                   "AwFarbeRückstand",
-                                                                                   "E__FarbeROrdZ"}));
+        EXPECT_EQ(disabledControls(d), sorted(kLegendenUeberschrift
+                                              + QStringList{"E__Rückstandskurve", "E__FarbeRückstand",
+                                                            "AwFarbeRückstand", "E__FarbeROrdZ"}));
         EXPECT_EQ(kit::foreColour(d.Label14), settings::einstellungen().LabelGrau);
         EXPECT_EQ(kit::foreColour(d.Label16), settings::einstellungen().LabelGrau);
         EXPECT_EQ(kit::foreColour(d.Label15), kSchwarz);

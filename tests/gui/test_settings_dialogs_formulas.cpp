@@ -38,8 +38,8 @@ TEST(FormulaLayout, ScriptsSitAboveAndBelowTheBaselineAfterTheirBase)
     EXPECT_TRUE(d->italic);
     EXPECT_FALSE(sub->italic);
     EXPECT_EQ(d->at.y(), 0.0);
-    EXPECT_GT(sub->at.y(), 0.0);          // below the baseline
-    EXPECT_LT(sup->at.y(), 0.0);          // above it
+    EXPECT_GT(sub->at.y(), 0.0); // below the baseline
+    EXPECT_LT(sup->at.y(), 0.0); // above it
     EXPECT_LT(sub->size, d->size);
     EXPECT_EQ(sub->size, sup->size);
     // Both scripts start right after their base, one above the other, and what follows comes
@@ -56,13 +56,13 @@ TEST(FormulaLayout, AFractionStacksItsPartsAroundABarAsWideAsTheWiderPart)
     ASSERT_EQ(f.lines.size(), 1);
     const QLineF bar = f.lines.first();
     EXPECT_EQ(bar.y1(), bar.y2());
-    EXPECT_LT(bar.y1(), 0.0);             // on the axis above the baseline
+    EXPECT_LT(bar.y1(), 0.0); // on the axis above the baseline
     const FormulaText* a = findText(f, "a");
     const FormulaText* one = findText(f, "1");
     const FormulaText* b = findText(f, "b");
     ASSERT_TRUE(a && one && b);
-    EXPECT_LT(a->at.y(), bar.y1());       // numerator above the bar
-    EXPECT_GT(one->at.y(), bar.y1());     // denominator below it
+    EXPECT_LT(a->at.y(), bar.y1());   // numerator above the bar
+    EXPECT_GT(one->at.y(), bar.y1()); // denominator below it
     EXPECT_EQ(one->at.y(), b->at.y());
     // The bar covers the denominator; the numerator stands in its middle.
     EXPECT_LE(bar.x1(), one->at.x());
@@ -83,7 +83,7 @@ TEST(FormulaLayout, ARootDrawsItsSignAndABarOverItsArgument)
     EXPECT_EQ(over.y1(), over.y2());
     EXPECT_LE(over.x1(), u->at.x());
     EXPECT_GE(over.x2(), u->at.x() + advance(*u));
-    EXPECT_LT(over.y1(), u->at.y() - 10.0);   // above the letter
+    EXPECT_LT(over.y1(), u->at.y() - 10.0); // above the letter
     // The sign comes down to the baseline region and rises to the bar.
     EXPECT_GT(f.lines[0].y2(), f.lines[0].y1());
     EXPECT_EQ(f.lines[1].p2(), over.p1());
@@ -102,13 +102,12 @@ TEST(FormulaLayout, SingleLettersAreItalicWordsAndNumbersUpright)
 TEST(FormulaPictures, EveryPictureOfTheDialogIsDrawnIntoItsPlaceAndNoTwoAlike)
 {
     const QStringList expected{
-        "formel_beyer",      "formel_hazen",        "formel_zieschang",  "formel_bialas",
-        "formel_casati",     "formel_kaubisch",     "formel_seiler",     "formel_seelheim",
-        "formel_slichter",   "formel_wittmann",     "formel_poro_balke", "formel_poro_beims",
-        "formel_poro_vuko",  "formel_poro_helm",    "formel_e_hennig",   "formel_e_helmbold",
-        "formel_e_seiler",   "formel_e_beySchweiger", "formel_e_marotz", "formel_poro_balke_dw"};
+        "formel_beyer",      "formel_hazen",      "formel_zieschang",      "formel_bialas",    "formel_casati",
+        "formel_kaubisch",   "formel_seiler",     "formel_seelheim",       "formel_slichter",  "formel_wittmann",
+        "formel_poro_balke", "formel_poro_beims", "formel_poro_vuko",      "formel_poro_helm", "formel_e_hennig",
+        "formel_e_helmbold", "formel_e_seiler",   "formel_e_beySchweiger", "formel_e_marotz",  "formel_poro_balke_dw"};
     EXPECT_EQ(formulaPictureNames(), expected);
-    EXPECT_TRUE(formulaSource("formel_e_golf").isEmpty());   // a text, not a picture
+    EXPECT_TRUE(formulaSource("formel_e_golf").isEmpty()); // a text, not a picture
 
     // Every picture at the size of its place (3246 x 647 twips; Beims 3910 x 647).
     const QSize place(kit::twipsToPixels(3246), kit::twipsToPixels(647));

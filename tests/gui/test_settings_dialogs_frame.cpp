@@ -26,12 +26,12 @@ namespace {
 // range, a list, an option group, a colour, a help link, a literature link and a hover link.
 class FTestDialog : public SettingsDialog {
 public:
-    static constexpr SettingsDialogDesign kWithApply{"FTestDialog", "Einstellungen Test", 9000, 4500, true, true,
-                                                     false, {7200, 240, 1260, 375}, {7200, 720, 1260, 375},
-                                                     {7200, 1200, 1260, 375}};
-    static constexpr SettingsDialogDesign kNoDefault{"FTestDialog", "Einstellungen Test", 9000, 4500, false, true,
-                                                     false, {7200, 240, 1260, 375}, {7200, 720, 1260, 375},
-                                                     {7200, 1200, 1260, 375}};
+    static constexpr SettingsDialogDesign kWithApply{
+        "FTestDialog",          "Einstellungen Test",   9000, 4500, true, true, false, {7200, 240, 1260, 375},
+        {7200, 720, 1260, 375}, {7200, 1200, 1260, 375}};
+    static constexpr SettingsDialogDesign kNoDefault{
+        "FTestDialog",          "Einstellungen Test",   9000, 4500, false, true, false, {7200, 240, 1260, 375},
+        {7200, 720, 1260, 375}, {7200, 1200, 1260, 375}};
 
     FTestDialog(const SettingsDialogServices& s, const SettingsDialogDesign& design = kWithApply)
         : SettingsDialog(design, s)
@@ -43,8 +43,8 @@ public:
         skala = optionGroup();
         E_Log = optionButton(skala, 1, "E_Log", "logarithmisch", {120, 1320, 2000, 300});
         E_Lin = optionButton(skala, 2, "E_Lin", "linear", {2200, 1320, 2000, 300});
-        std::tie(E_Farbe, AwFarbe) = colourSwatch("E__FarbeBieske", "AwFarbeBieske", {120, 1740, 900, 315},
-                                                  {1080, 1740, 900, 315});
+        std::tie(E_Farbe, AwFarbe) =
+            colourSwatch("E__FarbeBieske", "AwFarbeBieske", {120, 1740, 900, 315}, {1080, 1740, 900, 315});
         hilfe = hilfeLink("link_hilfe_Test", "einstellungen_test.html", {7200, 3300, 1300, 255});
         literatur = literaturLink("Label_Literatur", {7200, 3000, 1300, 255});
         formular = hoverLink("Label_Formular", "Formular: Test", {120, 2400, 2800, 255}, [this] { ++formularClicks; });
@@ -91,10 +91,7 @@ protected:
 // The same dialog without a default button.
 class FTestDialogNoDefault : public FTestDialog {
 public:
-    explicit FTestDialogNoDefault(const SettingsDialogServices& s)
-        : FTestDialog(s, kNoDefault)
-    {
-    }
+    explicit FTestDialogNoDefault(const SettingsDialogServices& s) : FTestDialog(s, kNoDefault) { }
 };
 
 class SettingsFrame : public dialogtest::SettingsDialogTest {
@@ -118,10 +115,17 @@ TEST_F(SettingsFrame, NumbersConvertInTheUsersFormatAndATextThatDoesNotConvertCh
         float value;
     };
     const FloatCase floats[] = {
-        {"12,5", true, 12.5f},  {" 7 ", true, 7.0f},    {"-0,25", true, -0.25f}, {"1E-05", true, 1e-05f},
-        {"", false, 0.0f},      {"abc", false, 0.0f},   {"12.5", false, 0.0f},   {"1,5,0", false, 0.0f},
+        {"12,5", true, 12.5f},
+        {" 7 ", true, 7.0f},
+        {"-0,25", true, -0.25f},
+        {"1E-05", true, 1e-05f},
+        {"", false, 0.0f},
+        {"abc", false, 0.0f},
+        {"12.5", false, 0.0f},
+        {"1,5,0", false, 0.0f},
         // Beyond the range of a single: it would be stored as infinity.
-        {"1E39", false, 0.0f},  {"-1E39", false, 0.0f},
+        {"1E39", false, 0.0f},
+        {"-1E39", false, 0.0f},
     };
     for (const FloatCase& c : floats) {
         SCOPED_TRACE(c.text);
@@ -137,8 +141,8 @@ TEST_F(SettingsFrame, NumbersConvertInTheUsersFormatAndATextThatDoesNotConvertCh
     };
     // A 16-bit setting with the range 4 ... 12 (font sizes): rounded half to even, kept in range.
     const ShortCase shorts[] = {
-        {"8", true, 8},     {"12,5", true, 12},  {"11,5", true, 12},   {"4", true, 4},  {"3", false, 0},
-        {"13", false, 0},   {"40000", false, 0}, {"-40000", false, 0}, {"x", false, 0}, {"", false, 0},
+        {"8", true, 8},   {"12,5", true, 12},  {"11,5", true, 12},   {"4", true, 4},  {"3", false, 0},
+        {"13", false, 0}, {"40000", false, 0}, {"-40000", false, 0}, {"x", false, 0}, {"", false, 0},
     };
     for (const ShortCase& c : shorts) {
         SCOPED_TRACE(c.text);
@@ -159,7 +163,7 @@ TEST_F(SettingsFrame, OpenerShowsEverySettingByItsRule)
     e.SysCalcDx = 0;
     e.DiagBreite = 18.25f;
     e.SchriftGrLegende = 7;
-    e.BenennungNorm = "eigene Benennung";   // no entry of the list
+    e.BenennungNorm = "eigene Benennung"; // no entry of the list
     e.AbszSkala = 2;
     e.FarbeBieske = 0x00123456;
     open([&](FTestDialog& d) {
@@ -212,7 +216,7 @@ TEST_F(SettingsFrame, OkStoresWritesTheFileClosesAndThenLaysOutTheMainWindow)
     };
     drive = [&](QDialog& dialog) {
         auto& d = static_cast<FTestDialog&>(dialog);
-        click(d.E_Flag);                    // -1 -> clear
+        click(d.E_Flag); // -1 -> clear
         type(d.E_Breite, "20,5");
         type(d.E_Schrift, "11");
         type(d.E_Liste, "DIN EN ISO 14688-1");
@@ -341,7 +345,7 @@ TEST_F(SettingsFrame, ATypedListTextIsStoredUnchangedAndShownAgain)
 {
     open([&](FTestDialog& d) {
         type(d.E_Liste, "din 4022-1 eigen");
-        QTest::keyClick(d.E_Liste->lineEdit(), Qt::Key_Return);   // presses OK
+        QTest::keyClick(d.E_Liste->lineEdit(), Qt::Key_Return); // presses OK
     });
     EXPECT_EQ(settings::einstellungen().BenennungNorm, "din 4022-1 eigen");
     open([&](FTestDialog& d) {
@@ -361,7 +365,7 @@ TEST_F(SettingsFrame, ColourButtonStartsFromTheSwatchAndShowsTheAnswerWithoutSto
         click(d.AwFarbe);
         EXPECT_EQ(kit::backColour(d.E_Farbe), 0x0000FF00);
         EXPECT_EQ(kit::bgrFromColour(d.E_Farbe->palette().color(QPalette::Text)), 0x0000FF00);
-        EXPECT_EQ(e.FarbeBieske, 0x000000FF);   // nothing stored before OK
+        EXPECT_EQ(e.FarbeBieske, 0x000000FF); // nothing stored before OK
         // A cancelled colour dialog gives back the colour it started from: the swatch stays.
         click(d.AwFarbe);
         EXPECT_EQ(kit::backColour(d.E_Farbe), 0x0000FF00);
@@ -506,8 +510,9 @@ TEST_F(SettingsFrame, TheDialogIsAFixedModalWindowNamedAfterItsDesign)
 
 TEST_F(SettingsFrame, ASizableDesignGetsMinimiseAndMaximiseButtonsAndATaskBarEntry)
 {
-    static constexpr SettingsDialogDesign kSizable{"FTestDialog", "Einstellungen Test", 9000, 4500, true, false,
-                                                   true, {7200, 240, 1260, 375}, {}, {7200, 1200, 1260, 375}};
+    static constexpr SettingsDialogDesign kSizable{
+        "FTestDialog",          "Einstellungen Test", 9000, 4500, true, false, true, {7200, 240, 1260, 375}, {},
+        {7200, 1200, 1260, 375}};
     FTestDialog d(services(), kSizable);
     EXPECT_TRUE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(d.windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -25,8 +25,8 @@ protected:
 TEST_F(HeaderDialog, TheSettingsAreShownAndOkWithoutAChangeKeepsThem)
 {
     settings::Einstellungen& e = settings::einstellungen();
-    e.KopfDatumAusf = 45740.0;        // 24 March 2025
-    e.KopfDatumProbe = 45740.5;       // the same day at noon
+    e.KopfDatumAusf = 45740.0;  // 24 March 2025
+    e.KopfDatumProbe = 45740.5; // the same day at noon
     e.ZeigeArtProbe = 0;
     e.KopfAdresse2 = "";
     const settings::Einstellungen before = e;
@@ -54,7 +54,7 @@ TEST_F(HeaderDialog, DatesAreReadInTheUsersFormatAndATextThatIsNoDateIsRefused)
 {
     struct Case {
         const char* text;
-        double stored;      // 0: the date stays as it was
+        double stored; // 0: the date stays as it was
         const char* shownNext;
         bool refused = true; // with stored 0: refused, or (an emptied box) kept without a word
     };
@@ -113,7 +113,7 @@ TEST_F(HeaderDialog, TextsAndFlagsAreStoredAsTheControlsShowThem)
         click(d.OKButton);
     });
     const settings::Einstellungen& e = settings::einstellungen();
-    EXPECT_EQ(e.KopfFirmenname, "");   // printed empty, also with its show box ticked
+    EXPECT_EQ(e.KopfFirmenname, ""); // printed empty, also with its show box ticked
     EXPECT_EQ(e.ZeigeFirmenname, -1);
     EXPECT_EQ(e.KopfArtProbe, "Gekernt");
     EXPECT_EQ(e.KopfAdresse2, "Postfach 7");
@@ -127,10 +127,10 @@ TEST_F(HeaderDialog, TextsAndFlagsAreStoredAsTheControlsShowThem)
 
 TEST_F(HeaderDialog, AHeaderTextLongerThanTheSettingsFileKeepsIsCutAtOnce)
 {
-    const QString lang = QStringLiteral("Grundwassermessstelle ").repeated(15);   // 330 characters
+    const QString lang = QStringLiteral("Grundwassermessstelle ").repeated(15); // 330 characters
     ASSERT_GT(lang.size(), 255);
     open([&](FEinstellungenKopfBeschriftung& d) {
-        d.E_Ueberschrift->setText(lang);   // pasted
+        d.E_Ueberschrift->setText(lang); // pasted
         d.E_Firmenadesse1->insert(lang);
         click(d.OKButton);
     });
@@ -151,13 +151,15 @@ TEST_F(HeaderDialog, AfterOkTheScreenDiagramShowsTheNewHeader)
     ASSERT_TRUE(screenTexts().contains("NRV GmbH"));
     ASSERT_TRUE(screenTexts().contains(settings::einstellungen().KopfUeberschrift));
 
-    open([&](FEinstellungenKopfBeschriftung& d) {
-        type(d.E_Ueberschrift, "Wasserwerk Nord");
-        type(d.E_DatumProbe, "1.2.24");
-        type(d.E_DatumAusf, "3.2.24");
-        click(d.E_FirmennameAnzeigen);
-        click(d.OKButton);
-    }, true);
+    open(
+        [&](FEinstellungenKopfBeschriftung& d) {
+            type(d.E_Ueberschrift, "Wasserwerk Nord");
+            type(d.E_DatumProbe, "1.2.24");
+            type(d.E_DatumAusf, "3.2.24");
+            click(d.E_FirmennameAnzeigen);
+            click(d.OKButton);
+        },
+        true);
     EXPECT_EQ(log, QStringList({"HauptfensterAnordnen"}));
     const QStringList texts = screenTexts();
     EXPECT_TRUE(texts.contains("Wasserwerk Nord"));

@@ -26,7 +26,10 @@ namespace {
 
 class ParameterMethodsDialog : public dialogtest::SettingsDialogTest {
 protected:
-    void open(std::function<void(Dialog&)> run) { openWith<Dialog>(&EinstellungenParameterberechnungenZeigen, std::move(run)); }
+    void open(std::function<void(Dialog&)> run)
+    {
+        openWith<Dialog>(&EinstellungenParameterberechnungenZeigen, std::move(run));
+    }
 
     // The visible items of the right half (information labels, pictures, stand-in texts).
     static QStringList visibleItems(const Dialog& d)
@@ -35,11 +38,11 @@ protected:
         for (const QString& name : formulaPictureNames())
             if (!d.item(name)->isHidden())
                 names << name;
-        for (const char* name : {"infolabel_auto", "infolabel_beyer", "infolabel_hazen", "infolabel_zieschang",
-                                 "infolabel_bialas", "infolabel_casati", "infolabel_kaubisch", "infolabel_seiler",
-                                 "infolabel_seelheim", "infolabel_slichter", "infolabel_wittmann", "formel_e_golf",
-                                 "durchfl_poro_infolable_balke", "effekt_poro_infolable_beims",
-                                 "effekt_poro_infolable_beims2"})
+        for (const char* name :
+             {"infolabel_auto", "infolabel_beyer", "infolabel_hazen", "infolabel_zieschang", "infolabel_bialas",
+              "infolabel_casati", "infolabel_kaubisch", "infolabel_seiler", "infolabel_seelheim", "infolabel_slichter",
+              "infolabel_wittmann", "formel_e_golf", "durchfl_poro_infolable_balke", "effekt_poro_infolable_beims",
+              "effekt_poro_infolable_beims2"})
             if (!d.item(name)->isHidden())
                 names << name;
         return names;
@@ -55,21 +58,30 @@ struct ListCase {
 };
 
 const ListCase kLists[] = {
-    {"Verfahren", &Dialog::Verfahren,
+    {"Verfahren",
+     &Dialog::Verfahren,
      {"automatisch ermitteln", "Beyer (1964)", "Bialas / USBSC (1936)", "Casati (1959)", "Hazen (1892)",
-      "Kaubisch (1986)", "Seelheim (1880)", "Seiler (1973)", "Slichter (1899)", "Wittmann (1980)",
-      "Zieschang (1964)"},
+      "Kaubisch (1986)", "Seelheim (1880)", "Seiler (1973)", "Slichter (1899)", "Wittmann (1980)", "Zieschang (1964)"},
      &settings::Einstellungen::KfVerfahren},
-    {"Glimmergehalt", &Dialog::Glimmergehalt, {"kein Glimmergehalt bis Spuren", "schwach glimmrig", "stark glimmrig"},
+    {"Glimmergehalt",
+     &Dialog::Glimmergehalt,
+     {"kein Glimmergehalt bis Spuren", "schwach glimmrig", "stark glimmrig"},
      &settings::Einstellungen::GlimmergehaltWahl},
-    {"abs_poro", &Dialog::abs_poro, {"Balke et al. (2000)", "Beims & Luckner (1999)", "Helmbold", "Istomina (1957)"},
+    {"abs_poro",
+     &Dialog::abs_poro,
+     {"Balke et al. (2000)", "Beims & Luckner (1999)", "Helmbold", "Istomina (1957)"},
      &settings::Einstellungen::GesamtporositaetVerfahren},
-    {"effekt_poro", &Dialog::effekt_poro,
+    {"effekt_poro",
+     &Dialog::effekt_poro,
      {"Golf (1966)", "Hennig (1966)", "Helmbold (1988)", "Seiler (1975)", "Beyer & Schweiger (1969)", "Marotz (1968)"},
      &settings::Einstellungen::NutzporositaetVerfahren},
-    {"durchfl_poro", &Dialog::durchfl_poro, {"Balke et al. (2000)", "Beims & Luckner (1999)"},
+    {"durchfl_poro",
+     &Dialog::durchfl_poro,
+     {"Balke et al. (2000)", "Beims & Luckner (1999)"},
      &settings::Einstellungen::DurchflussporositaetVerfahren},
-    {"para_durchl", &Dialog::para_durchl, {"DIN 18130-1 (1998)", "AG Boden (1994)", "HK 50 (1987)", "Breddin (1963)"},
+    {"para_durchl",
+     &Dialog::para_durchl,
+     {"DIN 18130-1 (1998)", "AG Boden (1994)", "HK 50 (1987)", "Breddin (1963)"},
      &settings::Einstellungen::DurchlaessigkeitsGliederung},
     {"Frost_Auswahl", &Dialog::Frost_Auswahl, {"ZTVE-StB 97"}, &settings::Einstellungen::FrostVerfahren},
 };
@@ -111,8 +123,8 @@ TEST_F(ParameterMethodsDialog, TheKfUnitIsChosenFromTheFourUnitsOnly)
         const char* stored;
         const char* shown;
     };
-    for (const Case c : {Case{"cm/s", "cm/s"}, Case{"m/Jahr", "m/Jahr"}, Case{"mm/s", "m/s"}, Case{"cm/s ", "m/s"},
-                         Case{"", "m/s"}}) {
+    for (const Case c :
+         {Case{"cm/s", "cm/s"}, Case{"m/Jahr", "m/Jahr"}, Case{"mm/s", "m/s"}, Case{"cm/s ", "m/s"}, Case{"", "m/s"}}) {
         SCOPED_TRACE(c.stored);
         settings::resetEinstellungen();
         settings::einstellungen().KfEinheit = QString::fromUtf8(c.stored);
@@ -202,7 +214,7 @@ TEST_F(ParameterMethodsDialog, NumbersAreShownAndReadWithADecimalCommaAndLetters
         EXPECT_EQ(e.GwTemperatur, 10.0f);
         // Corrected in the open dialog.
         type(d.poro_kf_wit, "38,5");
-        type(d.Schrankenwert, "1E45");   // no single: refused again
+        type(d.Schrankenwert, "1E45"); // no single: refused again
         click(d.OKButton);
         EXPECT_TRUE(d.isVisible());
         type(d.Schrankenwert, "43");
@@ -230,7 +242,7 @@ TEST_F(ParameterMethodsDialog, ForceBoxColoursItsLabelAndIsStoredByOkAndApplyAli
         click(d.poro_grenzen_ignore);
         EXPECT_EQ(kit::foreColour(d.Label19), kSchwarz);
         click(d.poro_grenzen_ignore);
-        EXPECT_EQ(e.AnwendungsgrenzenIgnorieren, 0);   // a click stores nothing
+        EXPECT_EQ(e.AnwendungsgrenzenIgnorieren, 0); // a click stores nothing
         click(d.CancelButton);
     });
     EXPECT_EQ(e.AnwendungsgrenzenIgnorieren, 0);
@@ -254,12 +266,12 @@ TEST_F(ParameterMethodsDialog, ForceBoxColoursItsLabelAndIsStoredByOkAndApplyAli
 // and after picking it.
 struct KfCase {
     const char* verfahren;
-    bool beyer;              // Frame1, Option1, Option2 enabled
-    bool glimmer;            // Glimmergehalt enabled
+    bool beyer;   // Frame1, Option1, Option2 enabled
+    bool glimmer; // Glimmergehalt enabled
     bool glimmerGelb;
-    bool porositaetGelb;     // poro_kf_wit yellow
-    const char* label;       // the information label shown, "" none
-    const char* bild;        // the formula picture shown, "" none
+    bool porositaetGelb; // poro_kf_wit yellow
+    const char* label;   // the information label shown, "" none
+    const char* bild;    // the formula picture shown, "" none
 };
 
 const KfCase kKfCases[] = {
@@ -274,7 +286,7 @@ const KfCase kKfCases[] = {
     {"Kaubisch (1986)", false, false, false, false, "infolabel_kaubisch", "formel_kaubisch"},
     {"Seiler (1973)", false, false, false, false, "infolabel_seiler", "formel_seiler"},
     {"Seelheim (1880)", false, false, false, false, "infolabel_seelheim", "formel_seelheim"},
-    {"Darcy (1856)", false, false, false, false, "", ""},   // a stored text that is no entry
+    {"Darcy (1856)", false, false, false, false, "", ""}, // a stored text that is no entry
 };
 
 void expectKfSection(const Dialog& d, const KfCase& c)
@@ -309,8 +321,8 @@ void expectKfSection(const Dialog& d, const KfCase& c)
                                                            : (TwipsRect{7370, 1500, 3800, 1500}));
     }
     // The unit, temperature, permeability, threshold and frost inputs are never disabled or coloured.
-    for (QWidget* w : std::initializer_list<QWidget*>{d.kf_Einheiten, d.GWTemp, d.para_durchl, d.Schrankenwert,
-                                                      d.Frost_Auswahl})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{d.kf_Einheiten, d.GWTemp, d.para_durchl, d.Schrankenwert, d.Frost_Auswahl})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_NE(kit::backColour(d.GWTemp), kGelb);
 }
@@ -331,7 +343,7 @@ TEST_F(ParameterMethodsDialog, KfMethodRuleWhenTheUserPicksAMethod)
 {
     for (const KfCase& c : kKfCases) {
         if (QString(c.verfahren) == "Darcy (1856)")
-            continue;   // a typed text is never picked
+            continue; // a typed text is never picked
         SCOPED_TRACE(c.verfahren);
         // From a method that colours both inputs in turn.
         for (const char* vorher : {"Zieschang (1964)", "Slichter (1899)"}) {
@@ -368,33 +380,81 @@ TEST_F(ParameterMethodsDialog, EachPorosityMethodShowsItsPictureOrItsTextInItsPl
         const char* entry;
         const char* item;
         TwipsRect place;
-        bool text;   // a text label in the picture's place
+        bool text; // a text label in the picture's place
     };
     const Case cases[] = {
-        {&Dialog::abs_poro, &settings::Einstellungen::GesamtporositaetVerfahren, "Balke et al. (2000)",
-         "formel_poro_balke", {7800, 5470, 3246, 647}, false},
-        {&Dialog::abs_poro, &settings::Einstellungen::GesamtporositaetVerfahren, "Beims & Luckner (1999)",
-         "formel_poro_beims", {7400, 5470, 3910, 647}, false},
-        {&Dialog::abs_poro, &settings::Einstellungen::GesamtporositaetVerfahren, "Istomina (1957)",
-         "formel_poro_vuko", {7800, 5470, 3246, 647}, false},
-        {&Dialog::abs_poro, &settings::Einstellungen::GesamtporositaetVerfahren, "Helmbold", "formel_poro_helm",
-         {7800, 5470, 3246, 647}, false},
-        {&Dialog::effekt_poro, &settings::Einstellungen::NutzporositaetVerfahren, "Hennig (1966)", "formel_e_hennig",
-         {7800, 6200, 3246, 647}, false},
-        {&Dialog::effekt_poro, &settings::Einstellungen::NutzporositaetVerfahren, "Helmbold (1988)",
-         "formel_e_helmbold", {7800, 6200, 3246, 647}, false},
-        {&Dialog::effekt_poro, &settings::Einstellungen::NutzporositaetVerfahren, "Seiler (1975)", "formel_e_seiler",
-         {7800, 6200, 3246, 647}, false},
-        {&Dialog::effekt_poro, &settings::Einstellungen::NutzporositaetVerfahren, "Beyer & Schweiger (1969)",
-         "formel_e_beySchweiger", {7800, 6200, 3246, 647}, false},
-        {&Dialog::effekt_poro, &settings::Einstellungen::NutzporositaetVerfahren, "Marotz (1968)", "formel_e_marotz",
-         {7800, 6200, 3246, 647}, false},
-        {&Dialog::effekt_poro, &settings::Einstellungen::NutzporositaetVerfahren, "Golf (1966)", "formel_e_golf",
-         {7800, 6200, 3246, 647}, true},
-        {&Dialog::durchfl_poro, &settings::Einstellungen::DurchflussporositaetVerfahren, "Balke et al. (2000)",
-         "formel_poro_balke_dw", {7800, 7000, 3246, 647}, false},
-        {&Dialog::durchfl_poro, &settings::Einstellungen::DurchflussporositaetVerfahren, "Beims & Luckner (1999)",
-         "durchfl_poro_infolable_balke", {7900, 6985, 3246, 647}, true},
+        {&Dialog::abs_poro,
+         &settings::Einstellungen::GesamtporositaetVerfahren,
+         "Balke et al. (2000)",
+         "formel_poro_balke",
+         {7800, 5470, 3246, 647},
+         false},
+        {&Dialog::abs_poro,
+         &settings::Einstellungen::GesamtporositaetVerfahren,
+         "Beims & Luckner (1999)",
+         "formel_poro_beims",
+         {7400, 5470, 3910, 647},
+         false},
+        {&Dialog::abs_poro,
+         &settings::Einstellungen::GesamtporositaetVerfahren,
+         "Istomina (1957)",
+         "formel_poro_vuko",
+         {7800, 5470, 3246, 647},
+         false},
+        {&Dialog::abs_poro,
+         &settings::Einstellungen::GesamtporositaetVerfahren,
+         "Helmbold",
+         "formel_poro_helm",
+         {7800, 5470, 3246, 647},
+         false},
+        {&Dialog::effekt_poro,
+         &settings::Einstellungen::NutzporositaetVerfahren,
+         "Hennig (1966)",
+         "formel_e_hennig",
+         {7800, 6200, 3246, 647},
+         false},
+        {&Dialog::effekt_poro,
+         &settings::Einstellungen::NutzporositaetVerfahren,
+         "Helmbold (1988)",
+         "formel_e_helmbold",
+         {7800, 6200, 3246, 647},
+         false},
+        {&Dialog::effekt_poro,
+         &settings::Einstellungen::NutzporositaetVerfahren,
+         "Seiler (1975)",
+         "formel_e_seiler",
+         {7800, 6200, 3246, 647},
+         false},
+        {&Dialog::effekt_poro,
+         &settings::Einstellungen::NutzporositaetVerfahren,
+         "Beyer & Schweiger (1969)",
+         "formel_e_beySchweiger",
+         {7800, 6200, 3246, 647},
+         false},
+        {&Dialog::effekt_poro,
+         &settings::Einstellungen::NutzporositaetVerfahren,
+         "Marotz (1968)",
+         "formel_e_marotz",
+         {7800, 6200, 3246, 647},
+         false},
+        {&Dialog::effekt_poro,
+         &settings::Einstellungen::NutzporositaetVerfahren,
+         "Golf (1966)",
+         "formel_e_golf",
+         {7800, 6200, 3246, 647},
+         true},
+        {&Dialog::durchfl_poro,
+         &settings::Einstellungen::DurchflussporositaetVerfahren,
+         "Balke et al. (2000)",
+         "formel_poro_balke_dw",
+         {7800, 7000, 3246, 647},
+         false},
+        {&Dialog::durchfl_poro,
+         &settings::Einstellungen::DurchflussporositaetVerfahren,
+         "Beims & Luckner (1999)",
+         "durchfl_poro_infolable_balke",
+         {7900, 6985, 3246, 647},
+         true},
     };
     // Each list's own items; picking in one list leaves the items of the others alone.
     const auto own = [&cases](const Dialog& d, QComboBox* Dialog::*list) {
@@ -462,7 +522,7 @@ TEST_F(ParameterMethodsDialog, OkAndApplyRefreshTheKfStatusFieldsBeforeTheFileIs
         EXPECT_TRUE(d.isVisible());
         // The unit changed: the records' kf values were converted, and the sheet is redrawn.
         EXPECT_EQ(log, QStringList({"StatusKfAnzeigen Kaubisch (1986) / m/Tag", "HauptfensterAnordnen"}));
-        EXPECT_EQ(fileMethodAtRefresh, QString());   // no file yet when the fields were refreshed
+        EXPECT_EQ(fileMethodAtRefresh, QString()); // no file yet when the fields were refreshed
         // "Abbrechen" afterwards undoes neither the settings nor the status fields.
         pick(d.kf_Einheiten, "cm/s");
         click(d.CancelButton);
@@ -479,7 +539,7 @@ TEST_F(ParameterMethodsDialog, OkAndApplyRefreshTheKfStatusFieldsBeforeTheFileIs
     EinstellungenParameterberechnungenZeigen(s);
     EXPECT_EQ(log, QStringList({"StatusKfAnzeigen Kaubisch (1986) / m/Tag", "HauptfensterAnordnen",
                                 "StatusKfAnzeigen Wittmann (1980) / m/Tag", "HauptfensterAnordnen"}));
-    EXPECT_EQ(fileMethodAtRefresh, "Kaubisch (1986)");   // the file still held the applied method
+    EXPECT_EQ(fileMethodAtRefresh, "Kaubisch (1986)"); // the file still held the applied method
     EXPECT_EQ(settingsInFile().KfVerfahren, "Wittmann (1980)");
 }
 
@@ -532,13 +592,13 @@ TEST_F(ParameterMethodsDialog, OpenedOnChangedSettingsOneControlOfEachKindAndOkR
     e.BeyerInterpoliert = 2;
     e.GesamtporositaetVerfahren = "Istomina (1957)";
     e.NutzporositaetVerfahren = "Golf (1966)";
-    e.SysCalcDg = 0;   // a setting of another dialog, written through unchanged
+    e.SysCalcDg = 0; // a setting of another dialog, written through unchanged
     open([&](Dialog& d) {
         EXPECT_EQ(d.GWTemp->text(), "8,5");
-        pick(d.Verfahren, "Beyer (1964)");       // list
-        type(d.GWTemp, "11,25");                 // number
-        click(d.Option1);                        // option
-        click(d.poro_grenzen_ignore);            // check box
+        pick(d.Verfahren, "Beyer (1964)"); // list
+        type(d.GWTemp, "11,25");           // number
+        click(d.Option1);                  // option
+        click(d.poro_grenzen_ignore);      // check box
         click(d.OKButton);
     });
     settings::resetEinstellungen();
@@ -570,8 +630,8 @@ TEST_F(ParameterMethodsDialog, Screenshots)
     const Shot shots[] = {
         {"settings_dialog_FEinstellungenParameterberechnungen", "automatisch ermitteln", "Balke et al. (2000)",
          "Hennig (1966)", "Balke et al. (2000)", 0},
-        {"settings_dialog_FEinstellungenParameterberechnungen_Zieschang", "Zieschang (1964)",
-         "Beims & Luckner (1999)", "Golf (1966)", "Beims & Luckner (1999)", -1},
+        {"settings_dialog_FEinstellungenParameterberechnungen_Zieschang", "Zieschang (1964)", "Beims & Luckner (1999)",
+         "Golf (1966)", "Beims & Luckner (1999)", -1},
         {"settings_dialog_FEinstellungenParameterberechnungen_Slichter", "Slichter (1899)", "Istomina (1957)",
          "Marotz (1968)", "Balke et al. (2000)", 0},
     };
@@ -616,11 +676,8 @@ TEST_F(ParameterMethodsDialog, ValuesNoFormulaCanUseAreRefusedWithOneHint)
         bool alleAngenommen;
     };
     const Case cases[] = {
-        {"-40", "100", "150", false},
-        {"100,5", "0", "0", false},
-        {"-0,1", "-5", "-1", false},
-        {"0", "0,5", "100", true},
-        {"100", "99,9", "0,1", true},
+        {"-40", "100", "150", false}, {"100,5", "0", "0", false},   {"-0,1", "-5", "-1", false},
+        {"0", "0,5", "100", true},    {"100", "99,9", "0,1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.temperatur);
@@ -657,7 +714,8 @@ TEST_F(ParameterMethodsDialog, ValuesNoFormulaCanUseAreRefusedWithOneHint)
         EXPECT_TRUE(text.contains(QStringLiteral("zulässig sind 0 bis 100 °C"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("zulässig sind Werte über 0 und unter 100 %"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("zulässig sind Werte über 0 bis 100 %"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.temperatur) + QStringLiteral("\u201C")));
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("\u201E") + QString::fromUtf8(c.temperatur) + QStringLiteral("\u201C")));
     }
 }
 

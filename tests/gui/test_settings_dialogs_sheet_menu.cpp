@@ -32,7 +32,7 @@ TEST_F(SheetDialogsInTheMainWindow, F6F7AndF8OpenTheirDialogsOverTheWindowAndOkR
     struct Case {
         Qt::Key key;
         const char* dialog;
-        const char* box;      // a text box to change
+        const char* box; // a text box to change
         const char* text;
         std::function<bool()> stored;
     };

@@ -33,8 +33,8 @@ void wheel(QWidget* box, int notches, bool seitwaerts = false)
 {
     const QPointF at = QRectF(box->rect()).center();
     const QPoint delta = seitwaerts ? QPoint(120 * notches, 0) : QPoint(0, 120 * notches);
-    QWheelEvent event(at, box->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, box->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QCoreApplication::sendEvent(box, &event);
 }
 
@@ -55,7 +55,7 @@ QString boxText(const QWidget* box)
     return static_cast<const QAbstractSpinBox*>(box)->text();
 }
 
-class WheelInDialogs : public dialogtest::SettingsDialogTest {};
+class WheelInDialogs : public dialogtest::SettingsDialogTest { };
 
 // A page higher than the room scrolls up and down; one only too wide scrolls sideways (the
 // dialog then shows its whole height), from the plain wheel as from a wheel turned sideways.
@@ -63,7 +63,7 @@ TEST_F(WheelInDialogs, OverAnUnfocusedListBoxOnAScrolledPageTheWheelScrollsThePa
 {
     struct Drehung {
         const char* name;
-        bool seitwaerts;  // the wheel turned sideways (else the plain wheel, up and down)
+        bool seitwaerts; // the wheel turned sideways (else the plain wheel, up and down)
     };
     const Drehung drehungen[] = {{"the plain wheel", false}, {"the wheel turned sideways", true}};
     for (const Drehung& drehung : drehungen) {
@@ -78,7 +78,7 @@ TEST_F(WheelInDialogs, OverAnUnfocusedListBoxOnAScrolledPageTheWheelScrollsThePa
                 const bool nurSeitwaerts = bildlauf->verticalScrollBar()->maximum() == 0;
                 if (drehung.seitwaerts && !nurSeitwaerts) {
                     click(d.CancelButton);
-                    return;  // a page that scrolls up and down takes the plain wheel only
+                    return; // a page that scrolls up and down takes the plain wheel only
                 }
                 QScrollBar* leiste = nurSeitwaerts ? bildlauf->horizontalScrollBar() : bildlauf->verticalScrollBar();
                 ASSERT_GT(leiste->maximum(), 0);

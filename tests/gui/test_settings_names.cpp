@@ -21,7 +21,7 @@ namespace {
 
 using namespace settings::dialogs;
 
-class SettingNames : public dialogtest::SettingsDialogTest {};
+class SettingNames : public dialogtest::SettingsDialogTest { };
 
 // A caption as the user reads it: without the accelerator mark and the closing colon.
 QString gelesen(QString text)
@@ -55,7 +55,7 @@ TEST_F(SettingNames, EachNameIsMadeOfCaptionsItsDialogShows)
     struct Setting {
         const char* feld;
         int stufe;
-        std::vector<const char*> shown;  // captions of the dialog the name is made of (UTF-8)
+        std::vector<const char*> shown; // captions of the dialog the name is made of (UTF-8)
     };
     struct Dialog {
         const char* name;

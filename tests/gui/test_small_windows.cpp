@@ -58,7 +58,7 @@ TEST_F(FileTypeWindow, ListsTheFourTypesShowsTheStoredOneExplainedAndOkStoresThe
         screenshot(d, QStringLiteral("small_window_FEinstellungenDatei"));
         choose(d, "CSV");
         EXPECT_EQ(d.DateiErklaerung->text(), "MS EXCEL-Austauschdatei");
-        QTest::keyClick(&d, Qt::Key_Return);  // OK is the default button
+        QTest::keyClick(&d, Qt::Key_Return); // OK is the default button
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(settings::einstellungen().Standarddateityp, "CSV");
@@ -130,7 +130,7 @@ TEST_F(FileTypeWindow, TheHelpLinkOpensTheFormatsPageAndLightsUp)
 
 // ---- Support -----------------------------------------------------------------------------------
 
-class SupportWindow : public dialogtest::SettingsDialogTest {};
+class SupportWindow : public dialogtest::SettingsDialogTest { };
 
 TEST_F(SupportWindow, MailLinksOpenANewMailWithTheSubjectAndTheWebLinkTheSite)
 {

@@ -11,9 +11,9 @@
 
 namespace {
 
-using mainwindow::HMaske;
 using maintest::MainWindowTest;
 using maintest::ProgramWindowTest;
+using mainwindow::HMaske;
 
 constexpr int32_t kSchwarz = 0x00000000;
 constexpr int32_t kRot = 0x000000FF;
@@ -68,18 +68,14 @@ TEST_F(MainWindowTest, DescriptionKeyAndConversionField)
 {
     const HMaske& w = open();
     struct Case {
-        std::array<int16_t, 6> flags;  // keys 1, 2, 3, 4, 5, 7
+        std::array<int16_t, 6> flags; // keys 1, 2, 3, 4, 5, 7
         const char* shown;
     };
     const Case cases[] = {
-        {{-1, 0, 0, 0, 0, 0}, "Symbolschlüssel Geologie"},
-        {{1, 0, 0, 0, 0, 0}, "Symbolschlüssel Geologie"},
-        {{0, 0, 0, 0, 0, 0}, "Symbolschlüssel Geologie"},
-        {{0, 1, 0, 0, 0, 0}, "DIN 14688-1 (2003)"},
-        {{0, 1, 0, 0, 1, 0}, "DIN 14688-1 (2003)"},
-        {{0, 0, 1, 0, 0, 0}, "DIN 4022-1 (1987)"},
-        {{0, 0, 0, 1, 0, 0}, "TGL 24408/05 (1978)"},
-        {{0, 0, 0, 0, 1, 0}, "TGL 23984 (1971)"},
+        {{-1, 0, 0, 0, 0, 0}, "Symbolschlüssel Geologie"}, {{1, 0, 0, 0, 0, 0}, "Symbolschlüssel Geologie"},
+        {{0, 0, 0, 0, 0, 0}, "Symbolschlüssel Geologie"},  {{0, 1, 0, 0, 0, 0}, "DIN 14688-1 (2003)"},
+        {{0, 1, 0, 0, 1, 0}, "DIN 14688-1 (2003)"},        {{0, 0, 1, 0, 0, 0}, "DIN 4022-1 (1987)"},
+        {{0, 0, 0, 1, 0, 0}, "TGL 24408/05 (1978)"},       {{0, 0, 0, 0, 1, 0}, "TGL 23984 (1971)"},
         {{0, 0, 0, 0, 0, 1}, "DIN 4022-1 + Prozente"},
     };
     settings::Einstellungen& e = settings::einstellungen();
@@ -139,7 +135,7 @@ TEST_F(MainWindowTest, ReductionRuleKfMethodAndKfUnit)
     settings::Einstellungen& e = settings::einstellungen();
     struct Rule {
         int16_t value;
-        const char* shown;  // what the field reads afterwards
+        const char* shown; // what the field reads afterwards
     };
     for (const Rule& r : {Rule{2, "Nur HK reduziert"}, Rule{3, "Alle Komp. reduziert"}, Rule{9, "Alle Komp. reduziert"},
                           Rule{1, "Nur NK reduziert"}}) {
@@ -155,14 +151,14 @@ TEST_F(MainWindowTest, ReductionRuleKfMethodAndKfUnit)
     const Method methods[] = {
         {"Hazen (1892)", "Hazen (1892)"},
         {"Beyer (1964)", "Beyer (1964)"},
-        {"Casati (1959)", "Beyer (1964)"},  // not in the list: the field keeps its text
+        {"Casati (1959)", "Beyer (1964)"}, // not in the list: the field keeps its text
         {"Bialas / USBSC (1936)", "Bialas / USBSC (1936)"},
         {"Zieschang (1964)", "Zieschang (1964)"},
         {"Kaubisch (1986)", "Kaubisch (1986)"},
         {"Wittmann (1980)", "Wittmann (1980)"},
         {"Seiler (1973)", "Wittmann (1980)"},
         {"Seelheim (1880)", "Seelheim (1880)"},
-        {"hazen (1892)", "Seelheim (1880)"},  // compared exactly
+        {"hazen (1892)", "Seelheim (1880)"}, // compared exactly
         {"automatisch ermitteln", "automatisch ermittelt"},
     };
     for (const Method& m : methods) {
@@ -177,8 +173,8 @@ TEST_F(MainWindowTest, ReductionRuleKfMethodAndKfUnit)
         int32_t colour;
     };
     const Unit units[] = {
-        {"cm/s", "cm/s", kRot}, {"m/s", "m/s", kSchwarz}, {"m/Tag", "m/Tag", kRot},
-        {"m/h", "m/Tag", kRot},  // not a unit of the list: text and colour stay
+        {"cm/s", "cm/s", kRot},     {"m/s", "m/s", kSchwarz},
+        {"m/Tag", "m/Tag", kRot},   {"m/h", "m/Tag", kRot}, // not a unit of the list: text and colour stay
         {"m/Jahr", "m/Jahr", kRot}, {"M/S", "m/Jahr", kRot},
     };
     for (const Unit& u : units) {

@@ -60,7 +60,7 @@ class TypedText;
 struct Road {
     const char* name;
     std::function<void(TypedText&)> take;
-    QList<MessageAnswer> answers;  // to the questions on the road
+    QList<MessageAnswer> answers; // to the questions on the road
     Ablage where;
     // What the road itself did, to show that its command ran.
     std::function<void(TypedText&)> ran;
@@ -105,8 +105,8 @@ public:
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible())
                 return;
-            opened.push_back({dialog->objectName(), dialog->windowTitle(),
-                              description(records::ArbeitsdateiPfad(), 2)});
+            opened.push_back(
+                {dialog->objectName(), dialog->windowTitle(), description(records::ArbeitsdateiPfad(), 2)});
             if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("CancelButton")))
                 QTest::mouseClick(cancel, Qt::LeftButton);
             else
@@ -205,9 +205,7 @@ public:
 const auto records_ = [](int32_t count) {
     return [count](TypedText&) { EXPECT_EQ(records::zustand().AnzahlDatensaetze, count); };
 };
-const auto current = [](int32_t n) {
-    return [n](TypedText&) { EXPECT_EQ(records::zustand().AktuellerDatensatz, n); };
-};
+const auto current = [](int32_t n) { return [n](TypedText&) { EXPECT_EQ(records::zustand().AktuellerDatensatz, n); }; };
 const auto ended = [](TypedText& t) { EXPECT_TRUE(t.window->beendet()); };
 // Computed: the pre-treatment wrote the description it read back (cleaned), so that the
 // description the road leaves shows that the typed one was computed.
@@ -215,9 +213,7 @@ const auto computed = [](TypedText& t) {
     EXPECT_EQ(t.stored(2).Berechnet, records::kTrue);
     EXPECT_FALSE(t.stored(2).Vorbehandlung.clean().isEmpty());
 };
-const auto ansicht = [](int16_t a) {
-    return [a](TypedText&) { EXPECT_EQ(settings::einstellungen().Ansicht, a); };
-};
+const auto ansicht = [](int16_t a) { return [a](TypedText&) { EXPECT_EQ(settings::einstellungen().Ansicht, a); }; };
 const auto teilung = [](int16_t f) {
     return [f](TypedText&) { EXPECT_EQ(settings::einstellungen().FensterTeilung, f); };
 };
@@ -242,68 +238,112 @@ const auto dialogOpened = [](const char* name, const char* title = nullptr) {
 };
 
 const Road kRoads[] = {
-    {"StrgQ_Speichern", [](TypedText& t) { t.key(Qt::Key_Q, Qt::ControlModifier); }, {MessageAnswer::Yes},
-     Ablage::Gespeichert, ended},
-    {"StrgQ_NichtSpeichern", [](TypedText& t) { t.key(Qt::Key_Q, Qt::ControlModifier); }, {MessageAnswer::No},
-     Ablage::Wiederaufnahme, ended},
+    {"StrgQ_Speichern",
+     [](TypedText& t) { t.key(Qt::Key_Q, Qt::ControlModifier); },
+     {MessageAnswer::Yes},
+     Ablage::Gespeichert,
+     ended},
+    {"StrgQ_NichtSpeichern",
+     [](TypedText& t) { t.key(Qt::Key_Q, Qt::ControlModifier); },
+     {MessageAnswer::No},
+     Ablage::Wiederaufnahme,
+     ended},
     {"Schliessfeld", [](TypedText& t) { t.window->close(); }, {MessageAnswer::Yes}, Ablage::Gespeichert, ended},
-    {"StrgS", [](TypedText& t) { t.key(Qt::Key_S, Qt::ControlModifier); }, {}, Ablage::Gespeichert,
+    {"StrgS",
+     [](TypedText& t) { t.key(Qt::Key_S, Qt::ControlModifier); },
+     {},
+     Ablage::Gespeichert,
      [](TypedText&) { EXPECT_EQ(records::zustand().DatenGeaendert, 0); }},
-    {"StrgO", [](TypedText& t) { t.key(Qt::Key_O, Qt::ControlModifier); }, {MessageAnswer::Yes},
-     Ablage::Gespeichert, [](TypedText& t) { EXPECT_EQ(t.dialogs.modes, (QList<int16_t>{2, 1})); }},
-    {"StrgH", [](TypedText& t) { t.key(Qt::Key_H, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
+    {"StrgO",
+     [](TypedText& t) { t.key(Qt::Key_O, Qt::ControlModifier); },
+     {MessageAnswer::Yes},
+     Ablage::Gespeichert,
+     [](TypedText& t) {
+         EXPECT_EQ(t.dialogs.modes, (QList<int16_t>{2, 1}));
+     }},
+    {"StrgH",
+     [](TypedText& t) { t.key(Qt::Key_H, Qt::ControlModifier); },
+     {},
+     Ablage::Arbeitsdatei,
      [](TypedText& t) { EXPECT_EQ(t.dialogs.modes, (QList<int16_t>{1})); }},
     // The resumed records replace the ones worked on: those are offered for saving first ("Ja").
-    {"StrgW", [](TypedText& t) {
+    {"StrgW",
+     [](TypedText& t) {
          t.putResumeFile();
          t.key(Qt::Key_W, Qt::ControlModifier);
-     }, {MessageAnswer::Yes}, Ablage::Gespeichert, [](TypedText&) {
+     },
+     {MessageAnswer::Yes},
+     Ablage::Gespeichert,
+     [](TypedText&) {
          EXPECT_EQ(records::zustand().DateiAnzeige, QStringLiteral("Wiederaufnahme-Datei"));
          EXPECT_EQ(maintest::recordNames(records::ArbeitsdateiPfad()), QStringList{"1:" + kWiederaufgenommen});
      }},
-    {"StrgE", toDialog(Qt::Key_E, Qt::ControlModifier), {}, Ablage::Arbeitsdatei,
+    {"StrgE",
+     toDialog(Qt::Key_E, Qt::ControlModifier),
+     {},
+     Ablage::Arbeitsdatei,
      dialogOpened("FSeiteneinrichtung", "Seite einrichten")},
-    {"StrgP", toDialog(Qt::Key_P, Qt::ControlModifier), {}, Ablage::Arbeitsdatei,
+    {"StrgP",
+     toDialog(Qt::Key_P, Qt::ControlModifier),
+     {},
+     Ablage::Arbeitsdatei,
      dialogOpened("FSeiteneinrichtung", "Drucken")},
-    {"StrgN", [](TypedText& t) { t.key(Qt::Key_N, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
-     records_(4)},
-    {"StrgX_Abbrechen", [](TypedText& t) { t.key(Qt::Key_X, Qt::ControlModifier); }, {MessageAnswer::Cancel},
-     Ablage::Arbeitsdatei, [](TypedText& t) {
+    {"StrgN", [](TypedText& t) { t.key(Qt::Key_N, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei, records_(4)},
+    {"StrgX_Abbrechen",
+     [](TypedText& t) { t.key(Qt::Key_X, Qt::ControlModifier); },
+     {MessageAnswer::Cancel},
+     Ablage::Arbeitsdatei,
+     [](TypedText& t) {
          EXPECT_TRUE(t.messageTexts().contains(QStringLiteral("Möchten Sie diesen Datensatz löschen?")));
      }},
     {"StrgB", [](TypedText& t) { t.key(Qt::Key_B, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei, computed},
     {"StrgM", [](TypedText& t) { t.key(Qt::Key_M, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei, computed},
-    {"UmschaltF1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ShiftModifier); }, {}, Ablage::Arbeitsdatei,
-     current(1)},
-    {"UmschaltF2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ShiftModifier); }, {}, Ablage::Arbeitsdatei,
-     current(3)},
-    {"PfeilInDerTabelle", [](TypedText& t) {
+    {"UmschaltF1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ShiftModifier); }, {}, Ablage::Arbeitsdatei, current(1)},
+    {"UmschaltF2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ShiftModifier); }, {}, Ablage::Arbeitsdatei, current(3)},
+    {"PfeilInDerTabelle",
+     [](TypedText& t) {
          t.view()->setFocus(Qt::MouseFocusReason);
          QTest::keyClick(t.view(), Qt::Key_Down);
-     }, {}, Ablage::Arbeitsdatei, current(3)},
+     },
+     {},
+     Ablage::Arbeitsdatei,
+     current(3)},
     {"KlickAufAndereZeile", [](TypedText& t) { t.clickCell(0, 1); }, {}, Ablage::Arbeitsdatei, current(1)},
     // Pressed on the cell typed into, dragged to the next row with the button held.
-    {"ZiehenInAndereZeile", [](TypedText& t) { t.drag(1, t.petro, {{2, t.petro}}); }, {}, Ablage::Arbeitsdatei,
+    {"ZiehenInAndereZeile",
+     [](TypedText& t) {
+         t.drag(1, t.petro, {{2, t.petro}});
+     },
+     {},
+     Ablage::Arbeitsdatei,
      current(3)},
-    {"RechtsklickAufAndereZeile", [](TypedText& t) {
+    {"RechtsklickAufAndereZeile",
+     [](TypedText& t) {
          const QRect r = t.view()->visualRect(t.view()->model()->index(0, 1));
          QTest::mouseClick(t.view()->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
-     }, {}, Ablage::Arbeitsdatei, current(1)},
-    {"TabInDerTabelle", [](TypedText& t) {
+     },
+     {},
+     Ablage::Arbeitsdatei,
+     current(1)},
+    {"TabInDerTabelle",
+     [](TypedText& t) {
          t.view()->setFocus(Qt::MouseFocusReason);
          QTest::keyClick(t.view(), Qt::Key_Tab);
-     }, {}, Ablage::Arbeitsdatei, [](TypedText& t) {
-         EXPECT_EQ(t.view()->currentIndex(), t.view()->model()->index(1, t.petro + 1));
-     }},
-    {"StrgEndeInDerTabelle", [](TypedText& t) {
+     },
+     {},
+     Ablage::Arbeitsdatei,
+     [](TypedText& t) { EXPECT_EQ(t.view()->currentIndex(), t.view()->model()->index(1, t.petro + 1)); }},
+    {"StrgEndeInDerTabelle",
+     [](TypedText& t) {
          t.view()->setFocus(Qt::MouseFocusReason);
          QTest::keyClick(t.view(), Qt::Key_End, Qt::ControlModifier);
-     }, {}, Ablage::Arbeitsdatei, current(3)},
+     },
+     {},
+     Ablage::Arbeitsdatei,
+     current(3)},
     {"GeheZuFenster", [](TypedText& t) { t.goTo("3"); }, {}, Ablage::Arbeitsdatei, current(3)},
-    {"StrgF1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
-     ansicht(2)},
-    {"StrgF2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei,
-     ansicht(1)},
+    {"StrgF1", [](TypedText& t) { t.key(Qt::Key_F1, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei, ansicht(2)},
+    {"StrgF2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ControlModifier); }, {}, Ablage::Arbeitsdatei, ansicht(1)},
     {"F11", [](TypedText& t) { t.key(Qt::Key_F11); }, {}, Ablage::Arbeitsdatei, teilung(1)},
     {"F12", [](TypedText& t) { t.key(Qt::Key_F12); }, {}, Ablage::Arbeitsdatei, teilung(2)},
     {"F2", toDialog(Qt::Key_F2), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenVorbehandlung")},
@@ -314,12 +354,14 @@ const Road kRoads[] = {
     {"F7", toDialog(Qt::Key_F7), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenDatenblatt")},
     {"F8", toDialog(Qt::Key_F8), {}, Ablage::Arbeitsdatei, dialogOpened("FEinstellungenDiagramm")},
     // The standard settings: a header setting changed before goes back to its standard.
-    {"F9", [](TypedText& t) {
+    {"F9",
+     [](TypedText& t) {
          settings::einstellungen().KopfFirmenname = kFirmaGeaendert;
          t.key(Qt::Key_F9);
-     }, {}, Ablage::Arbeitsdatei, [](TypedText&) {
-         EXPECT_EQ(settings::einstellungen().KopfFirmenname, settings::Einstellungen{}.KopfFirmenname);
-     }},
+     },
+     {},
+     Ablage::Arbeitsdatei,
+     [](TypedText&) { EXPECT_EQ(settings::einstellungen().KopfFirmenname, settings::Einstellungen{}.KopfFirmenname); }},
 };
 
 // A road by its name in the test's listing.
@@ -328,7 +370,7 @@ void PrintTo(const Road& road, std::ostream* os)
     *os << road.name;
 }
 
-class TypedTextRoads : public TypedText, public ::testing::WithParamInterface<Road> {};
+class TypedTextRoads : public TypedText, public ::testing::WithParamInterface<Road> { };
 
 TEST_P(TypedTextRoads, TakesTheTypedTextIntoTheRecordFirst)
 {
@@ -348,18 +390,16 @@ TEST_P(TypedTextRoads, TakesTheTypedTextIntoTheRecordFirst)
         EXPECT_FALSE(worktable::EingabeAusstehend());
         EXPECT_EQ(cell(1, "Petrographie"), kGetippt);
         break;
-    case Ablage::Gespeichert:
-        EXPECT_EQ(description(savedFile(), 2), kGetippt);
-        break;
+    case Ablage::Gespeichert: EXPECT_EQ(description(savedFile(), 2), kGetippt); break;
     case Ablage::Wiederaufnahme:
         EXPECT_EQ(description(resume, 2), kGetippt);
         EXPECT_FALSE(QFile::exists(savedFile()));
         break;
     }
     // The other records keep their descriptions.
-    const QString kept = road.where == Ablage::Gespeichert ? savedFile()
+    const QString kept = road.where == Ablage::Gespeichert      ? savedFile()
                          : road.where == Ablage::Wiederaufnahme ? resume
-                                                                 : work;
+                                                                : work;
     EXPECT_EQ(description(kept, 1), QStringLiteral("mS,fs2,u"));
     EXPECT_EQ(description(kept, 3), QStringLiteral("fS,ms"));
     road.ran(*this);
@@ -385,19 +425,25 @@ TEST_F(TypedText, ARefusedTextStopsTheRoadAndKeepsTheUserInTheCell)
         {"Strg+N", [](TypedText& t) { t.key(Qt::Key_N, Qt::ControlModifier); }},
         {"Strg+B", [](TypedText& t) { t.key(Qt::Key_B, Qt::ControlModifier); }},
         {"Umschalt+F2", [](TypedText& t) { t.key(Qt::Key_F2, Qt::ShiftModifier); }},
-        {"arrow in the table", [](TypedText& t) {
+        {"arrow in the table",
+         [](TypedText& t) {
              t.view()->setFocus(Qt::MouseFocusReason);
              QTest::keyClick(t.view(), Qt::Key_Up);
          }},
         {"click on another row", [](TypedText& t) { t.clickCell(2, 1); }},
         // The press on the typed cell leaves nothing; the move to row 3 is refused, and the rest
         // of the drag (over row 1, released there) moves nothing and asks nothing again.
-        {"drag to other rows", [](TypedText& t) { t.drag(1, t.petro, {{2, t.petro}, {0, t.petro}, {0, 1}}); }},
-        {"right click on another row", [](TypedText& t) {
+        {"drag to other rows",
+         [](TypedText& t) {
+             t.drag(1, t.petro, {{2, t.petro}, {0, t.petro}, {0, 1}});
+         }},
+        {"right click on another row",
+         [](TypedText& t) {
              const QRect r = t.view()->visualRect(t.view()->model()->index(0, 1));
              QTest::mouseClick(t.view()->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
          }},
-        {"Tab in the table", [](TypedText& t) {
+        {"Tab in the table",
+         [](TypedText& t) {
              t.view()->setFocus(Qt::MouseFocusReason);
              QTest::keyClick(t.view(), Qt::Key_Tab);
          }},
@@ -450,7 +496,7 @@ TEST_F(TypedText, ARefusedTextStopsTheRoadAndKeepsTheUserInTheCell)
         // The user stays in the cell with the text, in the main window.
         EXPECT_EQ(editBox()->text(), kGetippt);
         EXPECT_TRUE(testsupport::comesTrue([this] { return QApplication::activeWindow() == window.get(); },
-                                               "the main window active again"));
+                                           "the main window active again"));
         EXPECT_EQ(QApplication::focusWidget(), editBox());
         EXPECT_EQ(cell(1, "Petrographie"), kGetippt);
         EXPECT_EQ(worktable::workTable().value(1, petro).toString(), kVorher) << "the row holds what the record holds";
@@ -512,7 +558,7 @@ TEST_F(TypedText, AltWithACharacterTypesNothing)
 // Every shortcut of the menus, pressed while the edit box has the focus, runs its menu item (the
 // box keeps none of them for its own editing, such as Strg+X for cutting). The commands here
 // only note their call.
-class BoxShortcuts : public maintest::MainWindowTest {};
+class BoxShortcuts : public maintest::MainWindowTest { };
 
 TEST_F(BoxShortcuts, EveryMenuShortcutWorksWhileTheEditBoxHasTheFocus)
 {

@@ -57,7 +57,7 @@ QStringList ausserhalb(const QWidget& fenster, const QStringList& bandBilder = {
     return fehler;
 }
 
-class WindowLayout : public dialogtest::SettingsDialogTest {};
+class WindowLayout : public dialogtest::SettingsDialogTest { };
 
 TEST_F(WindowLayout, EverySettingsDialogHoldsItsControlsInsideItsClientArea)
 {

@@ -152,7 +152,8 @@ TEST_F(WorkTableView, ReloadShowsEveryRowAndStandsOnTheFirstWithoutChangingTheRe
 
     ASSERT_EQ(view()->model()->rowCount(), 300);
     EXPECT_EQ(view()->model()->index(299, 1).data().toString(), QStringLiteral("B300"));
-    EXPECT_EQ(view()->model()->index(0, columnIndex(QStringLiteral("kf"))).data().toString(), QStringLiteral("0,000123"));
+    EXPECT_EQ(view()->model()->index(0, columnIndex(QStringLiteral("kf"))).data().toString(),
+              QStringLiteral("0,000123"));
     EXPECT_EQ(view()->model()->index(0, columnIndex(QStringLiteral("U"))).data().toString(), QStringLiteral("0,063"));
     EXPECT_EQ(view()->currentIndex().row(), 0);
     EXPECT_EQ(records::zustand().AktuellerDatensatz, 7) << "binding alone makes no record current";
@@ -169,7 +170,8 @@ TEST_F(WorkTableView, ClicksAndKeysRunTheRowChangeHandling)
 
     click(2, columnIndex(QStringLiteral("Name2")));
     EXPECT_EQ(records::zustand().AktuellerDatensatz, 3);
-    EXPECT_EQ(controls->AnzeigeDatensatzNamePetro->text(), QStringLiteral("Datensatz 3: B3 / 3,0 - 4,0 m / mS, fs, u'"));
+    EXPECT_EQ(controls->AnzeigeDatensatzNamePetro->text(),
+              QStringLiteral("Datensatz 3: B3 / 3,0 - 4,0 m / mS, fs, u'"));
     EXPECT_EQ(controls->Adodc1->text(), QStringLiteral("Datensatz 3 von 3"));
     EXPECT_EQ(controls->AnzeigeFeldname->text(), QStringLiteral("Eingabefeld editierbar"));
     EXPECT_EQ(colour(controls->AnzeigeFeldname, QPalette::WindowText), QColor(0, 128, 0));
@@ -272,15 +274,14 @@ TEST_F(WorkTableView, EveryMoveToAnotherCellAsksTheLeaveCheckFirst)
     struct Move {
         const char* what;
         std::function<void()> act;
-        QModelIndex whenAllowed;  // where the current cell is when the check allows the move
-        int asked;                // how often the check is asked when it refuses
+        QModelIndex whenAllowed; // where the current cell is when the check allows the move
+        int asked;               // how often the check is asked when it refuses
     };
     const auto at = [this](int row, int column) { return view()->model()->index(row, column); };
     const Move moves[] = {
         {"click", [&] { click(2, 1); }, at(2, 1), 1},
-        {"right click", [&] {
-             QTest::mouseClick(view()->viewport(), Qt::RightButton, Qt::NoModifier, centre(0, 2));
-         }, at(0, 2), 1},
+        {"right click", [&] { QTest::mouseClick(view()->viewport(), Qt::RightButton, Qt::NoModifier, centre(0, 2)); },
+         at(0, 2), 1},
         // Refused at the first move; the rest of the drag is not asked again.
         {"drag", drag, at(3, 2), 1},
         {"key Down", [&] { QTest::keyClick(view(), Qt::Key_Down); }, at(2, 1), 1},
@@ -396,11 +397,14 @@ TEST_F(WorkTableView, ReloadTakesNoInputWhileItLetsEventsThrough)
     // A click on record 4 and a key in the edit box wait among the pending events.
     const QRect cell = view()->visualRect(view()->model()->index(3, 1));
     const QPointF at = cell.center();
-    QCoreApplication::postEvent(view()->viewport(), new QMouseEvent(QEvent::MouseButtonPress, at, view()->viewport()->mapToGlobal(at),
-                                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(view()->viewport(), new QMouseEvent(QEvent::MouseButtonRelease, at, view()->viewport()->mapToGlobal(at),
-                                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    QCoreApplication::postEvent(controls->EditBox, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    QCoreApplication::postEvent(view()->viewport(),
+                                new QMouseEvent(QEvent::MouseButtonPress, at, view()->viewport()->mapToGlobal(at),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(view()->viewport(),
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, view()->viewport()->mapToGlobal(at),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(controls->EditBox,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
 
     worktable::TabelleNeuLaden();
 
@@ -418,7 +422,7 @@ namespace {
 // Records every text a style draws and the rectangle it is drawn into.
 class TextRecordingStyle : public QProxyStyle {
 public:
-    TextRecordingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    TextRecordingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
                       const QString& text, QPalette::ColorRole textRole) const override
     {
@@ -451,7 +455,8 @@ TEST_F(WorkTableView, AColumnNameWiderThanItsColumnIsShortenedInTheMiddleAndShow
         QCoreApplication::processEvents();
         const QString name = worktable::columnName(column);
         const auto found = std::find_if(style.drawn.cbegin(), style.drawn.cend(), [&](const auto& d) {
-            return d.first.contains(QChar(0x2026)) && d.first.startsWith(name.left(2)) && d.first.endsWith(name.right(2));
+            return d.first.contains(QChar(0x2026)) && d.first.startsWith(name.left(2))
+                   && d.first.endsWith(name.right(2));
         });
         ASSERT_NE(found, style.drawn.cend()) << "no text shortened in the middle";
         EXPECT_LE(metrics.horizontalAdvance(found->first), found->second.width()) << found->first.toStdString();

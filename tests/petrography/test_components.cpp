@@ -9,15 +9,14 @@ namespace {
 
 struct KomponentenFall {
     int index;
-    const char* haupt;  // key-1 main symbol, "" = none
-    const char* neben;  // key-1 secondary symbol
-    int klasse;         // -1 = no class
+    const char* haupt; // key-1 main symbol, "" = none
+    const char* neben; // key-1 secondary symbol
+    int klasse;        // -1 = no class
 };
 
 const KomponentenFall kKomponenten[] = {
-    {1, "fX", "fx", 0}, {2, "gG", "gg", 1}, {3, "mG", "mg", 2}, {4, "fG", "fg", 3},
-    {5, "gS", "gs", 4}, {6, "mS", "ms", 5}, {7, "fS", "fs", 6}, {8, "", "ffs", -1},
-    {9, "U", "u", 7},   {10, "T", "t", 8},
+    {1, "fX", "fx", 0}, {2, "gG", "gg", 1}, {3, "mG", "mg", 2}, {4, "fG", "fg", 3}, {5, "gS", "gs", 4},
+    {6, "mS", "ms", 5}, {7, "fS", "fs", 6}, {8, "", "ffs", -1}, {9, "U", "u", 7},   {10, "T", "t", 8},
 };
 
 TEST(Components, EachIndexHasItsSlotsAndClass)
@@ -77,8 +76,8 @@ TEST(Components, ResetEmptiesTablesAndLists)
     EXPECT_EQ(z.AnteileNK, Komponententabelle{});
     EXPECT_TRUE(z.HauptkomponentenListe.isEmpty());
     EXPECT_TRUE(z.NebenkomponentenListe.isEmpty());
-    EXPECT_EQ(z.KomponentenSymbole[1], QStringLiteral("T"));  // the symbols are not component data
+    EXPECT_EQ(z.KomponentenSymbole[1], QStringLiteral("T")); // the symbols are not component data
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

@@ -26,8 +26,7 @@ const Fall kFaelle[] = {
     {"main X stays X", "X,fs2", 1, "fsaX"},
     {"secondary silt and clay", "gS,u4,t2", 1, "clsiCSa"},
     {"digits 6 to 9 and 0 are not grades", "mS,fs6,gs0", 1, "csa0fsa6MSa"},
-    {"only eight components", "mS,fs1,gs1,u1,t1,fg1,mg1,gg1,fx1", 1,
-     "cgrmgrfgrclsicsafsaMSa"},
+    {"only eight components", "mS,fs1,gs1,u1,t1,fg1,mg1,gg1,fx1", 1, "cgrmgrfgrclsicsafsaMSa"},
     {"empty list", "", 1, ""},
     // Key 2 is written in English symbols: they pass, digits and order are handled as above.
     {"key 2 passes its symbols", "MSa,fsa4,cgr2", 2, "cgrfsaMSa"},
@@ -47,8 +46,7 @@ TEST(Din14688, NotationOfTheComponentList)
 {
     for (const Fall& f : kFaelle) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(PetrographieNachDIN14688(QString::fromUtf8(f.liste), f.key),
-                  QString::fromUtf8(f.erwartet));
+        EXPECT_EQ(PetrographieNachDIN14688(QString::fromUtf8(f.liste), f.key), QString::fromUtf8(f.erwartet));
     }
 }
 
@@ -64,5 +62,5 @@ TEST(Din14688, ListIsNotChanged)
     EXPECT_EQ(liste, QStringLiteral("fG,,mS,gs3"));
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

@@ -18,16 +18,12 @@ TEST(Fractions, RoundsToHundredthsHalfToEven)
         float x, erwartet;
     };
     const Fall faelle[] = {
-        {10.125f, 10.12f},   // exact half: to the even hundredth
-        {10.375f, 10.38f},
-        {12.345f, 12.35f},   // the float lies slightly above 12.345
-        {-10.125f, -10.12f},
-        {33.333333f, 33.33f},
-        {0.004f, 0.0f},
-        {327.67f, 327.67f},  // 32767 hundredths: still a 16-bit integer
-        {400.0f, 400.0f},    // 40000 hundredths cannot be rounded: stays
-        {400.125f, 400.125f},
-        {-400.125f, -400.125f},
+        {10.125f, 10.12f},                       // exact half: to the even hundredth
+        {10.375f, 10.38f},    {12.345f, 12.35f}, // the float lies slightly above 12.345
+        {-10.125f, -10.12f},  {33.333333f, 33.33f},
+        {0.004f, 0.0f},       {327.67f, 327.67f}, // 32767 hundredths: still a 16-bit integer
+        {400.0f, 400.0f},                         // 40000 hundredths cannot be rounded: stays
+        {400.125f, 400.125f}, {-400.125f, -400.125f},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(aufHundertstelRunden(f.x), f.erwartet) << f.x;
@@ -47,7 +43,7 @@ TEST(Fractions, ClassFractionIsMainPlusSecondaryShare)
     nk[KomponenteGrobkies][2] = 5;
     nk[KomponenteSchluff][2] = 20.125f;
     EXPECT_EQ(klassenanteil(hk, nk, 1, 2), 50.0f);  // gG
-    EXPECT_EQ(klassenanteil(hk, nk, 7, 2), 20.12f);  // U
+    EXPECT_EQ(klassenanteil(hk, nk, 7, 2), 20.12f); // U
     EXPECT_EQ(klassenanteil(hk, nk, 0, 2), 0.0f);   // stones: neither share
     EXPECT_EQ(klassenanteil(hk, nk, 1, 1), 0.0f);   // other estimate
 }
@@ -63,14 +59,14 @@ TEST(Fractions, WritesAll27FractionsInFileOrder)
 
     records::ProbenDatensatz datensatz;
     for (auto& triple : datensatz.FraktionenVarianten)
-        triple.fill(99.0f);  // everything is overwritten
+        triple.fill(99.0f); // everything is overwritten
     fraktionenSchreiben(hk, nk, datensatz);
 
     // File order of a class: estimate 3, estimate 2, estimate 1.
     EXPECT_EQ(datensatz.FraktionenVarianten[1][0], 30.0f);
     EXPECT_EQ(datensatz.FraktionenVarianten[1][1], 20.0f);
     EXPECT_EQ(datensatz.FraktionenVarianten[1][2], 10.0f);
-    EXPECT_EQ(datensatz.Anteil(8, 1), 1.0f);  // 1.005f lies below 1.005
+    EXPECT_EQ(datensatz.Anteil(8, 1), 1.0f); // 1.005f lies below 1.005
     for (int klasse = 0; klasse < AnzahlKlassen; ++klasse) {
         if (klasse == 1 || klasse == 8)
             continue;
@@ -91,7 +87,7 @@ TEST(Fractions, FinestSandFeedsNoClass)
     for (int klasse = 0; klasse < AnzahlKlassen; ++klasse)
         summe += datensatz.Anteil(klasse, 2);
     EXPECT_EQ(summe, 80.0f);
-    EXPECT_EQ(datensatz.Anteil(6, 2), 10.0f);  // fS keeps only its own share
+    EXPECT_EQ(datensatz.Anteil(6, 2), 10.0f); // fS keeps only its own share
 }
 
 TEST(Fractions, ProgramWideTablesGoIntoTheRecord)
@@ -106,5 +102,5 @@ TEST(Fractions, ProgramWideTablesGoIntoTheRecord)
     zustandZuruecksetzen();
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

@@ -29,7 +29,7 @@ records::ProbenDatensatz messwerte(const Klassen& fraktionen)
     d.Datenart = 2;
     for (int k = 0; k < 9; ++k)
         d.Fraktionen[k] = fraktionen[k];
-    records::DatensatzLeeren(d);  // as the pre-treatment leaves it: estimate 2 = Fraktionen
+    records::DatensatzLeeren(d); // as the pre-treatment leaves it: estimate 2 = Fraktionen
     return d;
 }
 
@@ -56,9 +56,23 @@ TEST(FromFractionsGrades, BandEdges)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Fall faelle[] = {
-        {-3, 0},  {0, 0},      {0.01f, 1}, {5, 1},  {5.01f, 2},  {15, 2},  {15.5f, 3},
-        {25, 3},  {25.01f, 4}, {35, 4},    {35.01f, 5}, {39.9f, 5}, {40, RolleHauptkomponente},
-        {100, RolleHauptkomponente}, {nan, 0}, {inf, 0}, {-inf, 0},
+        {-3, 0},
+        {0, 0},
+        {0.01f, 1},
+        {5, 1},
+        {5.01f, 2},
+        {15, 2},
+        {15.5f, 3},
+        {25, 3},
+        {25.01f, 4},
+        {35, 4},
+        {35.01f, 5},
+        {39.9f, 5},
+        {40, RolleHauptkomponente},
+        {100, RolleHauptkomponente},
+        {nan, 0},
+        {inf, 0},
+        {-inf, 0},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(gradDerFraktion(f.x), f.grad) << f.x;
@@ -67,30 +81,45 @@ TEST(FromFractionsGrades, BandEdges)
 struct Fall {
     const char* name;
     Klassen fraktionen;
-    const char* beschreibung;  // ErkanntePetrographie
-    Klassen mittel;            // estimate 2 afterwards
+    const char* beschreibung; // ErkanntePetrographie
+    Klassen mittel;           // estimate 2 afterwards
 };
 
 const Fall kFaelle[] = {
-    {"gG 50, mS 30, U 15, T 5: total 100 stays", {0, 50, 0, 0, 0, 30, 0, 15, 5},
-     "gG,ms4,u2,t1", {0, 50, 0, 0, 0, 30, 0, 15, 5}},
-    {"T 60, U 30, fS 10", {0, 0, 0, 0, 0, 0, 10, 30, 60}, "T,u4,fs2",
-     {0, 0, 0, 0, 0, 0, 10, 30, 60}},
-    {"U 45, T 50, fS 5: the larger main first", {0, 0, 0, 0, 0, 0, 5, 45, 50}, "T,U,fs1",
+    {"gG 50, mS 30, U 15, T 5: total 100 stays",
+     {0, 50, 0, 0, 0, 30, 0, 15, 5},
+     "gG,ms4,u2,t1",
+     {0, 50, 0, 0, 0, 30, 0, 15, 5}},
+    {"T 60, U 30, fS 10", {0, 0, 0, 0, 0, 0, 10, 30, 60}, "T,u4,fs2", {0, 0, 0, 0, 0, 0, 10, 30, 60}},
+    {"U 45, T 50, fS 5: the larger main first",
+     {0, 0, 0, 0, 0, 0, 5, 45, 50},
+     "T,U,fs1",
      {0, 0, 0, 0, 0, 0, 5, 45, 50}},
-    {"U and T equal: the finer first", {0, 0, 0, 0, 0, 0, 5, 47.5f, 47.5f}, "T,U,fs1",
+    {"U and T equal: the finer first",
+     {0, 0, 0, 0, 0, 0, 5, 47.5f, 47.5f},
+     "T,U,fs1",
      {0, 0, 0, 0, 0, 0, 5, 47.5f, 47.5f}},
-    {"total 90 with one main of 70: the main takes the gap", {0, 0, 0, 0, 0, 70, 20, 0, 0},
-     "mS,fs3", {0, 0, 0, 0, 0, 80, 20, 0, 0}},
-    {"band edges; negative and zero fractions end as 0", {5, 15, 0, -2, 0, 40, 0, 25, 0},
-     "mS,u3,gg2,fx1", {5, 15, 0, 0, 0, 55, 0, 25, 0}},
-    {"grades 4 and 5 at 35 and 39.9", {0, 0, 0, 0, 0, 0, 35, 39.9f, 50},
-     "T,u5,fs4", {0, 0, 0, 0, 0, 0, 35 * 50 / 74.9f, 39.9f * 50 / 74.9f, 50}},
+    {"total 90 with one main of 70: the main takes the gap",
+     {0, 0, 0, 0, 0, 70, 20, 0, 0},
+     "mS,fs3",
+     {0, 0, 0, 0, 0, 80, 20, 0, 0}},
+    {"band edges; negative and zero fractions end as 0",
+     {5, 15, 0, -2, 0, 40, 0, 25, 0},
+     "mS,u3,gg2,fx1",
+     {5, 15, 0, 0, 0, 55, 0, 25, 0}},
+    {"grades 4 and 5 at 35 and 39.9",
+     {0, 0, 0, 0, 0, 0, 35, 39.9f, 50},
+     "T,u5,fs4",
+     {0, 0, 0, 0, 0, 0, 35 * 50 / 74.9f, 39.9f * 50 / 74.9f, 50}},
     // Rule 1 with main components over 100 %: secondaries 0, mains scaled to 100 %.
-    {"gG 55, mS 50, U 3 under rule 1", {0, 55, 0, 0, 0, 50, 0, 3, 0}, "gG,mS,u1",
+    {"gG 55, mS 50, U 3 under rule 1",
+     {0, 55, 0, 0, 0, 50, 0, 3, 0},
+     "gG,mS,u1",
      {0, 52.38f, 0, 0, 0, 47.62f, 0, 0, 0}},
-    {"rounding of the completed shares", {0, 0, 0, 0, 0, 60.004f, 0, 30.126f, 0},
-     "mS,u4", {0, 0, 0, 0, 0, 69.87f, 0, 30.13f, 0}},
+    {"rounding of the completed shares",
+     {0, 0, 0, 0, 0, 60.004f, 0, 30.126f, 0},
+     "mS,u4",
+     {0, 0, 0, 0, 0, 69.87f, 0, 30.13f, 0}},
 };
 
 TEST_F(FromFractions, ComponentsSharesAndDescription)
@@ -129,7 +158,7 @@ TEST_F(FromFractions, ListsOfTheFirstEdgeCase)
     // The recognised description consumed the secondary list and extended the main list.
     EXPECT_EQ(zustand().HauptkomponentenListe, QStringLiteral("gG,ms4,u2,t1"));
     EXPECT_EQ(zustand().NebenkomponentenListe.trimmed(), QString());
-    EXPECT_EQ(zustand().NebenkomponentenListe.size(), 15);  // "4ms  " "2u   " "1t   "
+    EXPECT_EQ(zustand().NebenkomponentenListe.size(), 15); // "4ms  " "2u   " "1t   "
     EXPECT_EQ(zustand().AnteileHK[2][2], 50.0f);
     EXPECT_EQ(zustand().AnteileNK[6][2], 30.0f);
     EXPECT_EQ(zustand().AnteileNK[9][2], 15.0f);
@@ -147,7 +176,7 @@ TEST_F(FromFractions, OtherRulesOfTheSettings)
         {1, 80, 13.33f, 6.67f},
         {2, 70, 20, 10},
         {3, 72.73f, 18.18f, 9.09f},
-        {4, 80, 20, 10},  // no rule: the total stays above 100 %
+        {4, 80, 20, 10}, // no rule: the total stays above 100 %
     };
     for (const RegelFall& f : faelle) {
         SCOPED_TRACE(f.regel);
@@ -189,7 +218,7 @@ TEST_F(FromFractions, FailuresReplaceTheRemarksAndKeepTheImportedFractions)
     for (const FehlerFall& f : faelle) {
         SCOPED_TRACE(f.hinweis);
         records::ProbenDatensatz d = messwerte(f.fraktionen);
-        d.Anteil(5, 2) = f.fraktionen[5] + 0.004f;  // unrounded imported value
+        d.Anteil(5, 2) = f.fraktionen[5] + 0.004f; // unrounded imported value
         d.Programmhinweis.set("Information zur Genese entfernt");
         d.ErkanntePetrographie.setEmpty();
         const records::ProbenDatensatz vorher = d;
@@ -199,7 +228,7 @@ TEST_F(FromFractions, FailuresReplaceTheRemarksAndKeepTheImportedFractions)
         EXPECT_EQ(d.Programmhinweis.clean(), QString::fromUtf8(f.hinweis));
         records::ProbenDatensatz ohneHinweis = d;
         ohneHinweis.Programmhinweis = vorher.Programmhinweis;
-        EXPECT_EQ(ohneHinweis, vorher);  // fractions, description and rule as they were
+        EXPECT_EQ(ohneHinweis, vorher); // fractions, description and rule as they were
     }
 }
 
@@ -213,7 +242,6 @@ TEST_F(FromFractions, DescribedRecordsAreNotTouched)
     EXPECT_EQ(d, vorher);
     EXPECT_EQ(zustand().HauptkomponentenListe, QStringLiteral("vorher"));
 }
-
 
 // ---- The loop over a range of records of the work file -------------------------------------
 
@@ -270,7 +298,7 @@ TEST_F(FromFractionsWorkFile, TreatsTheRecordsOfDataKind2InTheRange)
     EXPECT_EQ(eins.Nr, 1);
     EXPECT_EQ(lesen(2), zwei);
     EXPECT_EQ(lesen(3).Programmhinweis.clean(), QStringLiteral("Keine gültige Hauptkomponente"));
-    EXPECT_EQ(lesen(4), vier);  // outside the range
+    EXPECT_EQ(lesen(4), vier); // outside the range
 }
 
 TEST_F(FromFractionsWorkFile, EmptyRangesAndRecordsBeyondTheEndWriteNothing)
@@ -278,7 +306,7 @@ TEST_F(FromFractionsWorkFile, EmptyRangesAndRecordsBeyondTheEndWriteNothing)
     schreiben(1, messwerte({0, 50, 0, 0, 0, 50, 0, 0, 0}));
     const records::ProbenDatensatz vorher = lesen(1);
 
-    PetrographieAusKornverteilung(1, 0);  // first above last
+    PetrographieAusKornverteilung(1, 0); // first above last
     EXPECT_EQ(lesen(1), vorher);
 
     // Records 2 to 3 do not exist: they read as empty records and are not written.
@@ -286,5 +314,5 @@ TEST_F(FromFractionsWorkFile, EmptyRangesAndRecordsBeyondTheEndWriteNothing)
     EXPECT_EQ(records::Arbeitsdatei().count(), 1);
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

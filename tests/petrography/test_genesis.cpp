@@ -17,26 +17,26 @@ TEST(Genesis, RemovesAnnotationsAndNotes)
         bool remark;
     };
     const Case cases[] = {
-        {"mS,fs2;G:fl", "mS,fs2;", true},      // separators around it stay
-        {"mS,G:prs5", "mS,", true},            // removed whole, no "5" left over
-        {"G:hin6", "6", true},                 // unlisted code: its longest listed beginning goes
+        {"mS,fs2;G:fl", "mS,fs2;", true}, // separators around it stay
+        {"mS,G:prs5", "mS,", true},       // removed whole, no "5" left over
+        {"G:hin6", "6", true},            // unlisted code: its longest listed beginning goes
         {"G:zz", "z", true},
-        {"G:xyz", "G:xyz", false},             // "G:x" is not listed
-        {"g:fl", "g:fl", false},               // lower-case g is no annotation
+        {"G:xyz", "G:xyz", false}, // "G:x" is not listed
+        {"g:fl", "g:fl", false},   // lower-case g is no annotation
         {"G: fl", "G: fl", false},
-        {"mS,fX", "mS,", true},                // fX alone also sets the remark
+        {"mS,fX", "mS,", true}, // fX alone also sets the remark
         {"fX", "", true},
         {"T,fx2", "T,2", true},
         {"mS,gS;fs4,fg2,u1", "mS,gS;fs4,fg2,u1", false},
-        {"G:flG:sa", "", true},                // two in a row
-        {"mG:flS,u2", "mS,u2", true},          // inside a component as well
-        {"G:SG:s", "", true},                  // "G:S" and "G:s" are both codes
+        {"G:flG:sa", "", true},       // two in a row
+        {"mG:flS,u2", "mS,u2", true}, // inside a component as well
+        {"G:SG:s", "", true},         // "G:S" and "G:s" are both codes
         {"G:Z", "", true},
-        {"G:", "G:", false},                   // at the very end, no code
+        {"G:", "G:", false}, // at the very end, no code
         {"", "", false},
-        {"G:Grfl", "fl", true},                // "G:Gr" is listed, "fl" is then plain text
-        {"GG:sa:fl", "", true},                // removing "G:sa" joins "G:fl", whose turn comes later
-        {"GG:fl:sa", "G:sa", true},            // "G:sa" joined after its turn stays
+        {"G:Grfl", "fl", true},     // "G:Gr" is listed, "fl" is then plain text
+        {"GG:sa:fl", "", true},     // removing "G:sa" joins "G:fl", whose turn comes later
+        {"GG:fl:sa", "G:sa", true}, // "G:sa" joined after its turn stays
     };
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.before);
@@ -83,5 +83,5 @@ TEST(Genesis, EveryListedCodeIsRemovedWhole)
     }
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

@@ -16,37 +16,41 @@ protected:
     void TearDown() override { settings::resetEinstellungen(); }
 };
 
-const QString kDin = QStringLiteral("Fehlerhafte Konvertierung von DIN 4022-1 zu Symbolschl\u00fcssel ber\u00fccksichtigt");
-const QString kDinZum = QStringLiteral("Fehlerhafte Konvertierung von DIN 4022-1 zum Symbolschl\u00fcssel ber\u00fccksichtigt");
-const QString kTgl = QStringLiteral("Fehlerhafte Konvertierung von TGL 24408/05 zu Symbolschl\u00fcssel ber\u00fccksichtigt");
-const QString kTglZum = QStringLiteral("Fehlerhafte Konvertierung von TGL 24408/05 zum Symbolschl\u00fcssel ber\u00fccksichtigt");
+const QString kDin =
+    QStringLiteral("Fehlerhafte Konvertierung von DIN 4022-1 zu Symbolschl\u00fcssel ber\u00fccksichtigt");
+const QString kDinZum =
+    QStringLiteral("Fehlerhafte Konvertierung von DIN 4022-1 zum Symbolschl\u00fcssel ber\u00fccksichtigt");
+const QString kTgl =
+    QStringLiteral("Fehlerhafte Konvertierung von TGL 24408/05 zu Symbolschl\u00fcssel ber\u00fccksichtigt");
+const QString kTglZum =
+    QStringLiteral("Fehlerhafte Konvertierung von TGL 24408/05 zum Symbolschl\u00fcssel ber\u00fccksichtigt");
 const QString kEarlier = QStringLiteral("Information zur Genese entfernt");
 
 TEST_F(KeyCheck, RemarkPerChosenKeyAndEarlierRemarks)
 {
     struct Case {
-        int chosenIndex;  // index of the set flag: 0..5 for keys 1, 2, 3, 4, 5, 7
+        int chosenIndex; // index of the set flag: 0..5 for keys 1, 2, 3, 4, 5, 7
         std::int16_t conversion;
         QString before;
         QString after;
     };
     const Case cases[] = {
-        {2, -1, QString(), kDin},                          // "zu" when it stands alone
-        {2, -1, kEarlier, kDinZum + ", " + kEarlier},      // "zum" in front of earlier remarks
+        {2, -1, QString(), kDin},                     // "zu" when it stands alone
+        {2, -1, kEarlier, kDinZum + ", " + kEarlier}, // "zum" in front of earlier remarks
         {3, -1, QString(), kTgl},
         {3, -1, kEarlier, kTglZum + ", " + kEarlier},
-        {2, 0, kEarlier, kEarlier},                        // conversion off: nothing
+        {2, 0, kEarlier, kEarlier}, // conversion off: nothing
         {3, 0, QString(), QString()},
-        {3, 1, QString(), QString()},                      // only -1 counts as on
-        {0, -1, kEarlier, kEarlier},                       // keys 1, 2, 5 and 7: nothing
+        {3, 1, QString(), QString()}, // only -1 counts as on
+        {0, -1, kEarlier, kEarlier},  // keys 1, 2, 5 and 7: nothing
         {1, -1, QString(), QString()},
         {4, -1, kEarlier, kEarlier},
         {5, -1, QString(), QString()},
-        {2, -1, QStringLiteral("   "), kDin},              // padding alone is no remark
+        {2, -1, QStringLiteral("   "), kDin}, // padding alone is no remark
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "flag " << c.chosenIndex << " conversion " << c.conversion
-                                        << " before '" << c.before.toStdString() << "'");
+        SCOPED_TRACE(testing::Message() << "flag " << c.chosenIndex << " conversion " << c.conversion << " before '"
+                                        << c.before.toStdString() << "'");
         std::array<std::int16_t, 6> flags{};
         flags[std::size_t(c.chosenIndex)] = 1;
         settings::einstellungen().BeschreibungsSchluessel = flags;
@@ -74,5 +78,5 @@ TEST_F(KeyCheck, ConvertedKeyFourArrivesAsKeyOneAndNamesTgl)
     EXPECT_EQ(remarks, kTglZum + ", " + kEarlier);
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

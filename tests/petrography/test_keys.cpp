@@ -28,7 +28,7 @@ protected:
     {
         settings::einstellungen().BeschreibungsSchluessel = flags;
         settings::einstellungen().KonvertierungBeruecksichtigen = conversion;
-        std::int16_t key = -99;  // the value on entry is ignored
+        std::int16_t key = -99; // the value on entry is ignored
         BeschreibungsSchluesselLaden(key);
         return key;
     }
@@ -52,17 +52,15 @@ struct KeyCase {
 TEST_F(Keys, ChosenAndActiveKeyFromTheFlags)
 {
     const KeyCase cases[] = {
-        {{-1, 0, 0, 0, 0, 0}, 0, 1, 1},   // factory default
-        {{0, 0, 1, 0, 0, 0}, 0, 3, 3},    // dialog stored +1 for key 3
-        {{0, 0, 0, 0, 0, 0}, 0, 1, 1},    // no flag set
-        {{0, 0, 0, 0, 0, 1}, 0, 7, 7},
-        {{0, 0, 0, 0, 1, 0}, -1, 5, 5},
-        {{0, 1, 1, 0, 0, 0}, 0, 2, 2},    // the first set flag wins
-        {{0, 0, 0, 7, -3, 0}, 0, 4, 4},   // any nonzero value counts as set
-        {{0, 0, 0, 1, 0, 0}, 0, 4, 4},
-        {{0, 0, 0, 1, 0, 0}, -1, 4, 1},   // converted TGL 24408 is read as key 1
-        {{0, 0, 0, 1, 0, 0}, 1, 4, 4},    // only -1 switches the conversion on
-        {{0, 0, 1, 0, 0, 0}, -1, 3, 3},   // key 3 stays key 3 in the pre-treatment
+        {{-1, 0, 0, 0, 0, 0}, 0, 1, 1}, // factory default
+        {{0, 0, 1, 0, 0, 0}, 0, 3, 3},  // dialog stored +1 for key 3
+        {{0, 0, 0, 0, 0, 0}, 0, 1, 1},  // no flag set
+        {{0, 0, 0, 0, 0, 1}, 0, 7, 7},  {{0, 0, 0, 0, 1, 0}, -1, 5, 5},
+        {{0, 1, 1, 0, 0, 0}, 0, 2, 2},                                  // the first set flag wins
+        {{0, 0, 0, 7, -3, 0}, 0, 4, 4},                                 // any nonzero value counts as set
+        {{0, 0, 0, 1, 0, 0}, 0, 4, 4},  {{0, 0, 0, 1, 0, 0}, -1, 4, 1}, // converted TGL 24408 is read as key 1
+        {{0, 0, 0, 1, 0, 0}, 1, 4, 4},                                  // only -1 switches the conversion on
+        {{0, 0, 1, 0, 0, 0}, -1, 3, 3},                                 // key 3 stays key 3 in the pre-treatment
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "chosen " << c.chosen << " conversion " << c.conversion);
@@ -83,16 +81,16 @@ struct SymbolRow {
 };
 
 const SymbolRow kSymbols[] = {
-    {1, "T", "Cl", "T", "T"},          {2, "fU", "FSi", "UF", "FSu"},    {3, "mU", "MSi", "UM", "MSu"},
-    {4, "gU", "CSi", "UG", "GSu"},     {5, "U", "Si", "U", "Su"},        {6, "fS", "FSa", "SF", "Fs"},
-    {7, "mS", "MSa", "SM", "Ms"},      {8, "gS", "CSa", "SG", "Gs"},     {9, "S", "Sa", "S", "S"},
-    {10, "fG", "FGr", "KF", "Fki"},    {11, "mG", "MGr", "KM", "Mki"},   {12, "gG", "CGr", "KG", "Gki"},
-    {13, "G", "Gr", "K", "Ki"},        {14, "fX", "FCo", "EF", "Fst"},   {15, "X", "Co", "E", "St"},
-    {16, "t", "cl", "T", "t"},         {17, "fu", "fsi", "UF", "fsu"},   {18, "mu", "msi", "UM", "msu"},
-    {19, "gu", "csi", "UG", "gsu"},    {20, "u", "si", "U", "su"},       {21, "fs", "fsa", "SF", "fs"},
-    {22, "ffs", "", "", ""},           {23, "ms", "msa", "SM", "ms"},    {24, "gs", "csa", "SG", "gs"},
-    {25, "s", "sa", "S", "s"},         {26, "fg", "fgr", "KF", "fki"},   {27, "mg", "mgr", "KM", "mki"},
-    {28, "gg", "cgr", "KG", "gki"},    {29, "g", "gr", "K", "ki"},       {30, "fx", "fco", "EF", "fst"},
+    {1, "T", "Cl", "T", "T"},       {2, "fU", "FSi", "UF", "FSu"},  {3, "mU", "MSi", "UM", "MSu"},
+    {4, "gU", "CSi", "UG", "GSu"},  {5, "U", "Si", "U", "Su"},      {6, "fS", "FSa", "SF", "Fs"},
+    {7, "mS", "MSa", "SM", "Ms"},   {8, "gS", "CSa", "SG", "Gs"},   {9, "S", "Sa", "S", "S"},
+    {10, "fG", "FGr", "KF", "Fki"}, {11, "mG", "MGr", "KM", "Mki"}, {12, "gG", "CGr", "KG", "Gki"},
+    {13, "G", "Gr", "K", "Ki"},     {14, "fX", "FCo", "EF", "Fst"}, {15, "X", "Co", "E", "St"},
+    {16, "t", "cl", "T", "t"},      {17, "fu", "fsi", "UF", "fsu"}, {18, "mu", "msi", "UM", "msu"},
+    {19, "gu", "csi", "UG", "gsu"}, {20, "u", "si", "U", "su"},     {21, "fs", "fsa", "SF", "fs"},
+    {22, "ffs", "", "", ""},        {23, "ms", "msa", "SM", "ms"},  {24, "gs", "csa", "SG", "gs"},
+    {25, "s", "sa", "S", "s"},      {26, "fg", "fgr", "KF", "fki"}, {27, "mg", "mgr", "KM", "mki"},
+    {28, "gg", "cgr", "KG", "gki"}, {29, "g", "gr", "K", "ki"},     {30, "fx", "fco", "EF", "fst"},
     {31, "x", "co", "E", "st"},
 };
 
@@ -137,16 +135,16 @@ TEST_F(Keys, SymbolsAreEmptyBeforeTheFirstLoadAndOutsideTheSlots)
 TEST_F(Keys, KeysWithoutFinestSandKeepTheLastFinestSandSymbol)
 {
     load({0, 1, 0, 0, 0, 0});
-    EXPECT_TRUE(symbol(SlotFinestSandSec).isEmpty());  // never written yet
+    EXPECT_TRUE(symbol(SlotFinestSandSec).isEmpty()); // never written yet
 
     load({1, 0, 0, 0, 0, 0});
-    for (std::array<std::int16_t, 6> flags : {std::array<std::int16_t, 6>{0, 1, 0, 0, 0, 0},
-                                              std::array<std::int16_t, 6>{0, 0, 0, 1, 0, 0},
-                                              std::array<std::int16_t, 6>{0, 0, 0, 0, 1, 0}}) {
+    for (std::array<std::int16_t, 6> flags :
+         {std::array<std::int16_t, 6>{0, 1, 0, 0, 0, 0}, std::array<std::int16_t, 6>{0, 0, 0, 1, 0, 0},
+          std::array<std::int16_t, 6>{0, 0, 0, 0, 1, 0}}) {
         load(flags);
         EXPECT_EQ(symbol(SlotFinestSandSec), QStringLiteral("ffs"));
     }
-    EXPECT_EQ(symbol(SlotSandSec), QStringLiteral("s"));  // key 5, the others rewritten
+    EXPECT_EQ(symbol(SlotSandSec), QStringLiteral("s")); // key 5, the others rewritten
 }
 
 TEST_F(Keys, KeyLoadWritesTheMarksOfKeysOneToFive)
@@ -170,7 +168,7 @@ TEST_F(Keys, KeyLoadWritesTheMarksOfKeysOneToFive)
     for (const auto& c : cases) {
         settings::resetEinstellungen();
         auto& stored = settings::einstellungen().ZusatzzeichenKuerzel;
-        stored = {QString(), "a", "b", "c", "d", "e"};  // whatever the settings file held
+        stored = {QString(), "a", "b", "c", "d", "e"}; // whatever the settings file held
         const std::int16_t key = load(c.flags, c.conversion);
         SCOPED_TRACE(testing::Message() << "active key " << key);
         EXPECT_EQ(marks(), c.expected);
@@ -195,7 +193,7 @@ TEST_F(Keys, KeySevenKeepsTheMarksInForceAndKeyOneRestoresItsOwn)
 
     EXPECT_EQ(load({0, 0, 0, 0, 0, 1}), 7);
     EXPECT_EQ(marks(), (M{"", "", ")", "(", "!", ""}));
-    EXPECT_EQ(symbol(SlotGravel), QStringLiteral("G"));  // symbols of key 7 all the same
+    EXPECT_EQ(symbol(SlotGravel), QStringLiteral("G")); // symbols of key 7 all the same
 
     settings::einstellungen().ZusatzzeichenKuerzel[3] = QStringLiteral("m");
     EXPECT_EQ(load({1, 0, 0, 0, 0, 0}), 1);
@@ -237,17 +235,16 @@ TEST(PetrographyText, ReplaceEveryScansTheOriginalOnceFromTheLeft)
         const char* expected;
     };
     const Case cases[] = {
-        {"abababa", "aba", "", "b"},           // matches do not overlap
-        {"G:G:flfl", "G:fl", "", "G:fl"},      // a match formed by the removal stays
-        {"a,a", "a", "aa", "aa,aa"},           // the replacement is not searched again
-        {"mS,gS", "", "x", "mS,gS"},           // empty needle changes nothing
-        {"Gr,gr", "gr", "X", "Gr,X"},          // case-sensitive
+        {"abababa", "aba", "", "b"},      // matches do not overlap
+        {"G:G:flfl", "G:fl", "", "G:fl"}, // a match formed by the removal stays
+        {"a,a", "a", "aa", "aa,aa"},      // the replacement is not searched again
+        {"mS,gS", "", "x", "mS,gS"},      // empty needle changes nothing
+        {"Gr,gr", "gr", "X", "Gr,X"},     // case-sensitive
         {"", "a", "b", ""},
         {",,,", ",,", ",", ",,"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(replaceEvery(QString::fromLatin1(c.text), QString::fromLatin1(c.needle),
-                               QString::fromLatin1(c.with)),
+        EXPECT_EQ(replaceEvery(QString::fromLatin1(c.text), QString::fromLatin1(c.needle), QString::fromLatin1(c.with)),
                   QString::fromLatin1(c.expected))
             << c.text << " / " << c.needle;
     }
@@ -260,14 +257,14 @@ TEST(PetrographyText, Key2SplitDependsOnlyOnTheLetterSet)
 {
     struct Case {
         const char* text;
-        const char* capitalsOnly;  // pre-treatment
-        const char* bothCases;     // recognition
+        const char* capitalsOnly; // pre-treatment
+        const char* bothCases;    // recognition
     };
     const Case cases[] = {
         {"grSa", ",gr,Sa", ",gr,Sa"},
-        {"saFGr", ",sa,FGr", ",sa,FGr"},               // FGr stands apart: no comma before Gr
+        {"saFGr", ",sa,FGr", ",sa,FGr"}, // FGr stands apart: no comma before Gr
         {"sifsamsaCsa", ",sifsamsa,Csa", ",si,fsa,msa,Csa"},
-        {"FSafsa*", ",FSafsa*,", ",FSa,fsa*,"},        // FS present: S not split again
+        {"FSafsa*", ",FSafsa*,", ",FSa,fsa*,"}, // FS present: S not split again
         {"si'Gr", ",si',Gr", ",si',Gr"},
         {"", ",", ","},
         {",,fsa,,", ",fsa,", ",fsa,"},
@@ -289,5 +286,5 @@ TEST(PetrographyText, CharAtIsBoundsSafe)
     EXPECT_TRUE(charAt(QString(), 0).isNull());
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

@@ -24,7 +24,7 @@ namespace petrography {
 namespace {
 
 using records::ProbenDatensatz;
-using Klassen = std::array<float, 9>;  // stones, gG, mG, fG, gS, mS, fS, U, T (%)
+using Klassen = std::array<float, 9>; // stones, gG, mG, fG, gS, mS, fS, U, T (%)
 
 ProbenDatensatz beschreibung(const QString& petrographie)
 {
@@ -96,7 +96,7 @@ struct Beispiel {
     int key;
     const char* petrographie;
     const char* vorbehandlung;
-    const char* vorbehandlungHinweis;  // remarks of the pre-treatment
+    const char* vorbehandlungHinweis; // remarks of the pre-treatment
     const char* erkannt;
     const char* din;
     Klassen ug, mittel, og;
@@ -105,91 +105,189 @@ struct Beispiel {
 // The worked examples of the pre-treatment (key 1, default settings) and of the recognition,
 // from the raw description to the computed record.
 const Beispiel kBeispiele[] = {
-    {1, "mS-gS;fs4,fg2,u1", "mS,gS,fs4,fg2,u1", "", "gS,mS,fs4,fg2,u1", "sifgrfsaMSaCSa",
+    {1,
+     "mS-gS;fs4,fg2,u1",
+     "mS,gS,fs4,fg2,u1",
+     "",
+     "gS,mS,fs4,fg2,u1",
+     "sifgrfsaMSaCSa",
      {0, 0, 0, 7.5f, 40, 40, 12.5f, 0, 0},
      {0, 0, 0, 4.71f, 40, 40, 14.12f, 1.18f, 0},
      {0, 0, 0, 2.22f, 40, 40, 15.56f, 2.22f, 0}},
-    {1, "mS,fs2;G:fl", "mS,fs2", "Information zur Genese entfernt", "mS,fs2", "fsaMSa",
+    {1,
+     "mS,fs2;G:fl",
+     "mS,fs2",
+     "Information zur Genese entfernt",
+     "mS,fs2",
+     "fsaMSa",
      {0, 0, 0, 0, 0, 95, 5, 0, 0},
      {0, 0, 0, 0, 0, 90, 10, 0, 0},
      {0, 0, 0, 0, 0, 85, 15, 0, 0}},
-    {1, "G,s2", "mG,fg4,gg2,gs2,ms1", "sandig differenziert, Kies differenziert",
-     "mG,fg4,gg2,gs2,ms1", "msacsacgrfgrMGr",
+    {1,
+     "G,s2",
+     "mG,fg4,gg2,gs2,ms1",
+     "sandig differenziert, Kies differenziert",
+     "mG,fg4,gg2,gs2,ms1",
+     "msacsacgrfgrMGr",
      {0, 15, 55, 25, 5, 0, 0, 0, 0},
      {0, 10, 47.5f, 30, 10, 2.5f, 0, 0, 0},
      {0, 5, 40, 35, 15, 5, 0, 0, 0}},
-    {1, "S;G2", "mS,gs4,fs2,fg2,mg1", "Sand differenziert, kiesig differenziert",
-     "mS,gs4,fg2,fs2,mg1", "mgrfsafgrcsaMSa",
+    {1,
+     "S;G2",
+     "mS,gs4,fs2,fg2,mg1",
+     "Sand differenziert, kiesig differenziert",
+     "mS,gs4,fg2,fs2,mg1",
+     "mgrfsafgrcsaMSa",
      {0, 0, 5, 15, 35, 40, 5, 0, 0},
      {0, 0, 2.5f, 10, 30, 47.5f, 10, 0, 0},
      {0, 0, 0, 5, 25, 55, 15, 0, 0}},
-    {1, "mS,fs2,u", "mS,fs2,u", "", "mS,u3,fs2", "fsasiMSa",
+    {1,
+     "mS,fs2,u",
+     "mS,fs2,u",
+     "",
+     "mS,u3,fs2",
+     "fsasiMSa",
      {0, 0, 0, 0, 0, 80, 5, 15, 0},
      {0, 0, 0, 0, 0, 70, 10, 20, 0},
      {0, 0, 0, 0, 0, 60, 15, 25, 0}},
-    {1, "gS,fS,u1", "gS,fS,u1", "", "gS,fS,u1", "siFSaCSa",
+    {1,
+     "gS,fS,u1",
+     "gS,fS,u1",
+     "",
+     "gS,fS,u1",
+     "siFSaCSa",
      {0, 0, 0, 0, 40, 0, 60, 0, 0},
      {0, 0, 0, 0, 48.75f, 0, 48.75f, 2.5f, 0},
      {0, 0, 0, 0, 47.5f, 0, 47.5f, 5, 0}},
-    {3, "gS,fs'", "gS,fs'", "", "gS,fs'", "fsaCSa",
+    {3,
+     "gS,fs'",
+     "gS,fs'",
+     "",
+     "gS,fs'",
+     "fsaCSa",
      {0, 0, 0, 0, 100, 0, 0, 0, 0},
      {0, 0, 0, 0, 92.5f, 0, 7.5f, 0, 0},
      {0, 0, 0, 0, 85, 0, 15, 0, 0}},
-    {1, "mS,ffs2,fs1", "mS,ffs2,fs1", "", "mS,ffs2,fs1", "fsaffsaMSa",
+    {1,
+     "mS,ffs2,fs1",
+     "mS,ffs2,fs1",
+     "",
+     "mS,ffs2,fs1",
+     "fsaffsaMSa",
      {0, 0, 0, 0, 0, 95, 5, 0, 0},
      {0, 0, 0, 0, 0, 87.5f, 12.5f, 0, 0},
      {0, 0, 0, 0, 0, 80, 20, 0, 0}},
-    {4, "KM,KF),KG(,SG!", "KM,KF),KG(,SG!", "", "KM,SG!,KG(,KF)", "fgrcgrcsaMGr",
+    {4,
+     "KM,KF),KG(,SG!",
+     "KM,KF),KG(,SG!",
+     "",
+     "KM,SG!,KG(,KF)",
+     "fgrcgrcsaMGr",
      {0, 20, 60, 0, 20, 0, 0, 0, 0},
      {0, 15, 55, 3.75f, 26.25f, 0, 0, 0, 0},
      {0, 8.57f, 48.57f, 8.57f, 34.29f, 0, 0, 0, 0}},
-    {7, "mS70,fs19,gs8", "mS70,fs19,gs8", "Komponentensumme < 100 %", "mS70,fs19,gs8", "MSa",
+    {7,
+     "mS70,fs19,gs8",
+     "mS70,fs19,gs8",
+     "Komponentensumme < 100 %",
+     "mS70,fs19,gs8",
+     "MSa",
      {0, 0, 0, 0, 0, 0, 0, 0, 0},
      {0, 0, 0, 0, 8, 70, 19, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {7, "mS73,fs19,gs8", "mS73,fs19,gs8", "", "mS73,fs19,gs8", "MSa",
+    {7,
+     "mS73,fs19,gs8",
+     "mS73,fs19,gs8",
+     "",
+     "mS73,fs19,gs8",
+     "MSa",
      {0, 0, 0, 0, 0, 0, 0, 0, 0},
      {0, 0, 0, 0, 8, 73, 19, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // The highest mark of silt wins.
-    {1, "mS,u2,u4", "mS,u2,u4", "", "mS,u4", "siMSa",
+    {1,
+     "mS,u2,u4",
+     "mS,u2,u4",
+     "",
+     "mS,u4",
+     "siMSa",
      {0, 0, 0, 0, 0, 75, 0, 25, 0},
      {0, 0, 0, 0, 0, 70, 0, 30, 0},
      {0, 0, 0, 0, 0, 65, 0, 35, 0}},
     // A secondary coarser than the main component takes its upper limit in the lower estimate.
-    {1, "fS,gs1", "fS,gs1", "", "fS,gs1", "csaFSa",
+    {1,
+     "fS,gs1",
+     "fS,gs1",
+     "",
+     "fS,gs1",
+     "csaFSa",
      {0, 0, 0, 0, 5, 0, 95, 0, 0},
      {0, 0, 0, 0, 2.5f, 0, 97.5f, 0, 0},
      {0, 0, 0, 0, 0, 0, 100, 0, 0}},
     // A secondary written like the main component counts in its class but is not listed.
-    {1, "fS,fs2", "fS,fs2", "", "fS", "FSa",
+    {1,
+     "fS,fs2",
+     "fS,fs2",
+     "",
+     "fS",
+     "FSa",
      {0, 0, 0, 0, 0, 0, 100, 0, 0},
      {0, 0, 0, 0, 0, 0, 100, 0, 0},
      {0, 0, 0, 0, 0, 0, 100, 0, 0}},
-    {3, "gS,fs*", "gS,fs*", "", "gS,fs*", "fsaCSa",
+    {3,
+     "gS,fs*",
+     "gS,fs*",
+     "",
+     "gS,fs*",
+     "fsaCSa",
      {0, 0, 0, 0, 70, 0, 30, 0, 0},
      {0, 0, 0, 0, 65, 0, 35, 0, 0},
      {0, 0, 0, 0, 60, 0, 40, 0, 0}},
-    {3, "gS,fs", "gS,fs", "", "gS,fs", "fsaCSa",
+    {3,
+     "gS,fs",
+     "gS,fs",
+     "",
+     "gS,fs",
+     "fsaCSa",
      {0, 0, 0, 0, 85, 0, 15, 0, 0},
      {0, 0, 0, 0, 77.5f, 0, 22.5f, 0, 0},
      {0, 0, 0, 0, 70, 0, 30, 0, 0}},
-    {7, "mS80,fs19,gs8", "mS80,fs19,gs8", "Komponentensumme > 100 %", "mS80,fs19,gs8", "MSa",
+    {7,
+     "mS80,fs19,gs8",
+     "mS80,fs19,gs8",
+     "Komponentensumme > 100 %",
+     "mS80,fs19,gs8",
+     "MSa",
      {0, 0, 0, 0, 0, 0, 0, 0, 0},
      {0, 0, 0, 0, 8, 80, 19, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // Undifferentiated gravel and sand are not read; there is no main component.
-    {7, "G60,S30,u10", "G60,S30,u10", "Komponentensumme < 100 %", "G60,S30,u10", "",
+    {7,
+     "G60,S30,u10",
+     "G60,S30,u10",
+     "Komponentensumme < 100 %",
+     "G60,S30,u10",
+     "",
      {0, 0, 0, 0, 0, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 10, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // The first "fs" stands inside "ffs".
-    {7, "ffs20,fS50", "ffs20,fS50", "Komponentensumme < 100 %", "ffs20,fS50", "FSa",
+    {7,
+     "ffs20,fS50",
+     "ffs20,fS50",
+     "Komponentensumme < 100 %",
+     "ffs20,fS50",
+     "FSa",
      {0, 0, 0, 0, 0, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 0, 20, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // The first "u" stands inside "gu".
-    {7, "mS60,gu20,fs20", "mS60,gu20,fs20", "", "mS60,gu20,fs20", "MSa",
+    {7,
+     "mS60,gu20,fs20",
+     "mS60,gu20,fs20",
+     "",
+     "mS60,gu20,fs20",
+     "MSa",
      {0, 0, 0, 0, 0, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 60, 20, 20, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -230,7 +328,7 @@ TEST_F(PipelineFile, WorkedExamplesFromDescriptionToComputedRecord)
         float summe = 0.0f;
         for (float f : b.mittel)
             summe += f;
-        if (summe >= 99.0f) {  // key-7 percentages far below 100 % give no full curve
+        if (summe >= 99.0f) { // key-7 percentages far below 100 % give no full curve
             EXPECT_TRUE(std::isfinite(out.kf) && out.kf > 0.0f) << out.kf;
             EXPECT_GT(out.D60, out.D10);
             EXPECT_GT(out.D10, 0.0f);
@@ -249,7 +347,7 @@ TEST_F(PipelineFile, RejectedDescriptionsEndToEnd)
     struct Fall {
         const char* petrographie;
         std::int16_t sandHK, schluff;
-        const char* hinweis;  // Programmhinweis afterwards
+        const char* hinweis; // Programmhinweis afterwards
     };
     const Fall faelle[] = {
         {"S,u", 0, -1, "Ungültige Hauptkomponente (Sand - S)"},
@@ -286,10 +384,8 @@ TEST_F(PipelineFile, RejectedDescriptionsEndToEnd)
 TEST_F(PipelineFile, MixedRangeAndCurrentRecord)
 {
     chooseKey(1);
-    write({beschreibung(QStringLiteral("mS-gS;fs4,fg2,u1")),
-           kornverteilung({0, 50, 0, 0, 0, 30, 0, 15, 5}),
-           beschreibung(QStringLiteral("T,u2")),
-           kornverteilung({0, 0, 0, 0, 0, 30, 30, 30, 10}),
+    write({beschreibung(QStringLiteral("mS-gS;fs4,fg2,u1")), kornverteilung({0, 50, 0, 0, 0, 30, 0, 15, 5}),
+           beschreibung(QStringLiteral("T,u2")), kornverteilung({0, 0, 0, 0, 0, 30, 30, 30, 10}),
            beschreibung(QString())});
     const std::vector<ProbenDatensatz> vorher = readAll();
 
@@ -360,9 +456,9 @@ TEST_F(PipelineFile, OnePassForRecognitionAndFractionsGivesWhatTheStagesGiveInTu
         {7, {"mS70,fs20,u10", "mS50,fs20"}},
     };
     const Klassen fraktionen[] = {
-        {0, 50, 0, 0, 0, 30, 0, 15, 5},   // one main component
-        {0, 0, 0, 0, 0, 30, 30, 30, 10},  // none
-        {0, 0, 0, 0, 45, 45, 10, 0, 0},   // two
+        {0, 50, 0, 0, 0, 30, 0, 15, 5},  // one main component
+        {0, 0, 0, 0, 0, 30, 30, 30, 10}, // none
+        {0, 0, 0, 0, 45, 45, 10, 0, 0},  // two
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.key);
@@ -373,7 +469,8 @@ TEST_F(PipelineFile, OnePassForRecognitionAndFractionsGivesWhatTheStagesGiveInTu
             if (i % 3 == 1)
                 vorher.push_back(kornverteilung(fraktionen[(i / 3) % std::size(fraktionen)]));
             else
-                vorher.push_back(beschreibung(QString::fromUtf8(f.beschreibungen[(i / 3 + i % 3) % f.beschreibungen.size()])));
+                vorher.push_back(
+                    beschreibung(QString::fromUtf8(f.beschreibungen[(i / 3 + i % 3) % f.beschreibungen.size()])));
         }
         const auto last = static_cast<std::int32_t>(vorher.size());
         write(vorher);
@@ -489,14 +586,14 @@ TEST_F(PipelineFile, TheDescribedSamplesOfTheDrawingTestsAreWhatTheStagesMake)
         EXPECT_EQ(out.ErkanntePetrographie.clean(), QString::fromUtf8(p.erkannt));
         EXPECT_EQ(out.Kornkennzahl.clean(), QString::fromUtf8(p.kornkennzahl));
         const ProbenDatensatz gezeichnet = diagram::testing_support::beschriebenerDatensatz(p.beschreibung);
-        for (const auto feld : {&ProbenDatensatz::kf, &ProbenDatensatz::kfMin, &ProbenDatensatz::kfMax,
-                                &ProbenDatensatz::U, &ProbenDatensatz::UMin, &ProbenDatensatz::UMax,
-                                &ProbenDatensatz::D10, &ProbenDatensatz::D60, &ProbenDatensatz::p,
-                                &ProbenDatensatz::DGMin, &ProbenDatensatz::DGMax, &ProbenDatensatz::MedianTRASKMax,
-                                &ProbenDatensatz::KennkornDk, &ProbenDatensatz::DX})
+        for (const auto feld :
+             {&ProbenDatensatz::kf, &ProbenDatensatz::kfMin, &ProbenDatensatz::kfMax, &ProbenDatensatz::U,
+              &ProbenDatensatz::UMin, &ProbenDatensatz::UMax, &ProbenDatensatz::D10, &ProbenDatensatz::D60,
+              &ProbenDatensatz::p, &ProbenDatensatz::DGMin, &ProbenDatensatz::DGMax, &ProbenDatensatz::MedianTRASKMax,
+              &ProbenDatensatz::KennkornDk, &ProbenDatensatz::DX})
             EXPECT_EQ(out.*feld, gezeichnet.*feld);
     }
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

@@ -14,10 +14,10 @@ namespace {
 // The pre-treatment switches; the defaults are the factory settings.
 struct Switches {
     std::int16_t semikolon = -1;
-    std::int16_t kies = -1;      // secondary g
-    std::int16_t kiesHK = -1;    // main G
-    std::int16_t sand = -1;      // secondary s
-    std::int16_t sandHK = -1;    // main S
+    std::int16_t kies = -1;   // secondary g
+    std::int16_t kiesHK = -1; // main G
+    std::int16_t sand = -1;   // secondary s
+    std::int16_t sandHK = -1; // main S
     std::int16_t grobSchluff = 0;
     std::int16_t konvertierung = 0;
 };
@@ -28,7 +28,7 @@ constexpr Switches kSemicolonOff{0, -1, -1, -1, -1, 0, 0};
 constexpr Switches kCoarseSiltOn{-1, -1, -1, -1, -1, -1, 0};
 constexpr Switches kConversionOn{-1, -1, -1, -1, -1, 0, -1};
 constexpr Switches kOnlyMainGravel{-1, 0, -1, 0, 0, 0, 0};
-constexpr Switches kMainGravelPlusOne{-1, 0, 1, 0, 0, 0, 0};  // +1 is not "on"
+constexpr Switches kMainGravelPlusOne{-1, 0, 1, 0, 0, 0, 0}; // +1 is not "on"
 
 // Chooses a key the way the settings dialog stores it (+1 in its flag) and applies the switches.
 void choose(int chosenKey, const Switches& s)
@@ -73,8 +73,8 @@ struct Case {
     int chosenKey;
     Switches switches;
     const char* description;
-    const char* text;     // expected pre-treated text
-    const char* remarks;  // expected remarks
+    const char* text;    // expected pre-treated text
+    const char* remarks; // expected remarks
 };
 
 const char* const kGenese = "Information zur Genese entfernt";
@@ -83,8 +83,7 @@ const Case kCases[] = {
     // Worked examples, symbol key with the factory settings.
     {"separators and semicolon", 1, kDefaults, "mS-gS;fs4,fg2,u1", "mS,gS,fs4,fg2,u1", ""},
     {"genesis code", 1, kDefaults, "mS,fs2;G:fl", "mS,fs2", kGenese},
-    {"main gravel and sandy", 1, kDefaults, "G,s2", "mG,fg4,gg2,gs2,ms1",
-     "sandig differenziert, Kies differenziert"},
+    {"main gravel and sandy", 1, kDefaults, "G,s2", "mG,fg4,gg2,gs2,ms1", "sandig differenziert, Kies differenziert"},
     {"sand with gravel after semicolon", 1, kDefaults, "S;G2", "mS,gs4,fs2,fg2,mg1",
      "Sand differenziert, kiesig differenziert"},
 
@@ -157,8 +156,8 @@ const Case kCases[] = {
     {"subdivisions off", 1, kNoSubdivision, "G,s2", "G,s2", ""},
 
     // Key check remarks, newest first.
-    {"key 3 converted", 3, kConversionOn, "mS,fs2",
-     "mS,fs2", "Fehlerhafte Konvertierung von DIN 4022-1 zu Symbolschlüssel berücksichtigt"},
+    {"key 3 converted", 3, kConversionOn, "mS,fs2", "mS,fs2",
+     "Fehlerhafte Konvertierung von DIN 4022-1 zu Symbolschlüssel berücksichtigt"},
     {"key 3 converted after genesis", 3, kConversionOn, "mS,fs2,G:fl", "mS,fs2",
      "Fehlerhafte Konvertierung von DIN 4022-1 zum Symbolschlüssel berücksichtigt, Information zur Genese entfernt"},
     {"key 4 converted is read as key 1", 4, kConversionOn, "mS;G2", "mS,fg2,mg1",
@@ -218,5 +217,5 @@ TEST_F(Pretreatment, RepeatedKeyWarningCollapsed)
         EXPECT_EQ(collapseRepeatedKeyWarning(c.in), c.out) << c.in.toStdString();
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

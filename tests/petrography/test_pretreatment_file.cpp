@@ -42,12 +42,12 @@ ProbenDatensatz computedRecord(std::int32_t nr, const char* description)
     return r;
 }
 
-class PretreatmentFile : public testing_support::WorkFileTest {};
+class PretreatmentFile : public testing_support::WorkFileTest { };
 
 TEST_F(PretreatmentFile, WorkedExamplesAndEdgeCasesThroughTheWorkFile)
 {
     struct Row {
-        const char* description;  // nullptr: a field never written (NUL bytes)
+        const char* description; // nullptr: a field never written (NUL bytes)
         const char* text;
         const char* remarks;
     } rows[] = {
@@ -82,8 +82,9 @@ TEST_F(PretreatmentFile, WorkedExamplesAndEdgeCasesThroughTheWorkFile)
         EXPECT_EQ(r.Programmhinweis.clean(), QString::fromUtf8(row.remarks));
         // Written texts are blank-padded, the description is stored cleaned.
         EXPECT_EQ(r.Vorbehandlung.raw(), QString::fromUtf8(row.text).leftJustified(255, QLatin1Char(' ')));
-        EXPECT_EQ(r.Petrographie.raw(),
-                  QString::fromUtf8(row.description ? row.description : "").trimmed().leftJustified(255, QLatin1Char(' ')));
+        EXPECT_EQ(
+            r.Petrographie.raw(),
+            QString::fromUtf8(row.description ? row.description : "").trimmed().leftJustified(255, QLatin1Char(' ')));
         // Identity kept, old results reset.
         EXPECT_EQ(r.Nr, std::int32_t(i + 1));
         EXPECT_EQ(r.Name1.clean(), QStringLiteral("B%1").arg(i + 1));
@@ -104,7 +105,7 @@ TEST_F(PretreatmentFile, EdgeCasesOfOtherKeysAndSwitchesThroughTheWorkFile)
     struct Row {
         int key;
         std::int16_t semikolon;
-        std::int16_t subdivisions;  // all four subdivision switches
+        std::int16_t subdivisions; // all four subdivision switches
         std::int16_t grobSchluff;
         const char* description;
         const char* text;
@@ -149,15 +150,14 @@ TEST_F(PretreatmentFile, KeySevenCopiesTheDescriptionAndLeavesNoRemarks)
     const ProbenDatensatz r1 = read(1);
     EXPECT_EQ(r1.Vorbehandlung.clean(), QStringLiteral("mS73,fs19,gs8"));
     EXPECT_EQ(r1.Petrographie.clean(), QStringLiteral("mS73,fs19,gs8"));
-    EXPECT_EQ(r1.Programmhinweis.raw(), QString(255, QLatin1Char(' ')));  // old remarks gone
+    EXPECT_EQ(r1.Programmhinweis.raw(), QString(255, QLatin1Char(' '))); // old remarks gone
     EXPECT_EQ(read(2).Vorbehandlung.clean(), QStringLiteral("mS,G:fl"));
     EXPECT_EQ(read(2).Programmhinweis.clean(), QString());
 }
 
 TEST_F(PretreatmentFile, OnlyTheRangeIsTouched)
 {
-    write({computedRecord(1, "G,s2"), computedRecord(2, "G,s2"),
-           computedRecord(3, "G,s2"), computedRecord(4, "G,s2")});
+    write({computedRecord(1, "G,s2"), computedRecord(2, "G,s2"), computedRecord(3, "G,s2"), computedRecord(4, "G,s2")});
     const ProbenDatensatz before1 = read(1);
     const ProbenDatensatz before4 = read(4);
 
@@ -235,8 +235,7 @@ TEST_F(PretreatmentFile, RunLoadsTheChosenKey)
 
 TEST_F(PretreatmentFile, SecondRunGivesTheSameRecords)
 {
-    write({computedRecord(1, "S;G2"), computedRecord(2, "mS,fs2;G:fl"),
-           computedRecord(3, "lag(U)")});
+    write({computedRecord(1, "S;G2"), computedRecord(2, "mS,fs2;G:fl"), computedRecord(3, "lag(U)")});
     VorbehandlungPetrographie(1, 3);
     const std::vector<ProbenDatensatz> once = {read(1), read(2), read(3)};
 
@@ -258,5 +257,5 @@ TEST_F(PretreatmentFile, LongPretreatedTextIsCutAt255)
     EXPECT_EQ(r.Petrographie.raw(), QStringLiteral("CSa").repeated(85));
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

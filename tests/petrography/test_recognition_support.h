@@ -25,8 +25,7 @@ using Drei = std::array<float, 3>;
 
 inline Drei klasse(const ProbenDatensatz& r, int k)
 {
-    return {r.Anteil(k, records::VarianteUG), r.Anteil(k, records::VarianteMittel),
-            r.Anteil(k, records::VarianteOG)};
+    return {r.Anteil(k, records::VarianteUG), r.Anteil(k, records::VarianteMittel), r.Anteil(k, records::VarianteOG)};
 }
 
 inline Drei nk(const Komponententabelle& t, int i)
@@ -78,4 +77,4 @@ protected:
     }
 };
 
-}  // namespace petrography::recognition_test
+} // namespace petrography::recognition_test

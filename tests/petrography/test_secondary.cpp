@@ -8,7 +8,7 @@
 namespace petrography::recognition_test {
 namespace {
 
-using Zeile = std::array<const char*, 3>;  // min, max, mark
+using Zeile = std::array<const char*, 3>; // min, max, mark
 
 void expectTable(const std::array<Zeile, 5>& expected)
 {
@@ -77,11 +77,10 @@ TEST(QualifierTable, MarksTranslateIntoGradesByKey)
         const char* grade;
     };
     const Fall faelle[] = {
-        {1, "2", "2"}, {1, "'", "'"}, {1, "", ""}, {7, "*", "*"},
-        {2, "'", "2"}, {2, "", "3"}, {2, "*", "4"}, {2, "(", "("},
-        {3, "'", "2"}, {3, "", "3"}, {3, "*", "4"}, {3, "''", "''"},
-        {4, ")", "2"}, {4, "(", "3"}, {4, "!", "4"}, {4, "", ""}, {4, "'", "'"},
-        {5, "''", "1"}, {5, "'", "2"}, {5, "", "3"}, {5, "-", "4"}, {5, "=", "5"}, {5, "*", "*"},
+        {1, "2", "2"}, {1, "'", "'"}, {1, "", ""},   {7, "*", "*"}, {2, "'", "2"}, {2, "", "3"},
+        {2, "*", "4"}, {2, "(", "("}, {3, "'", "2"}, {3, "", "3"},  {3, "*", "4"}, {3, "''", "''"},
+        {4, ")", "2"}, {4, "(", "3"}, {4, "!", "4"}, {4, "", ""},   {4, "'", "'"}, {5, "''", "1"},
+        {5, "'", "2"}, {5, "", "3"},  {5, "-", "4"}, {5, "=", "5"}, {5, "*", "*"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(::testing::Message() << "key " << f.key << " mark '" << f.mark << "'");
@@ -96,50 +95,90 @@ struct Fall {
     int key;
     std::int16_t konvertierung;
     const char* text;
-    const char* liste;  // NebenkomponentenListe as the recognition built it
-    std::vector<std::pair<int, Drei>> anteile;  // AnteileNK by component index
+    const char* liste;                         // NebenkomponentenListe as the recognition built it
+    std::vector<std::pair<int, Drei>> anteile; // AnteileNK by component index
 };
 
 const Fall kFaelle[] = {
-    {"finer secondary of grade 2, silt without mark", 1, 0, "mS,fs2,u", "2fs  3u   ",
+    {"finer secondary of grade 2, silt without mark",
+     1,
+     0,
+     "mS,fs2,u",
+     "2fs  3u   ",
      {{KomponenteFeinsand, {5, 10, 15}}, {KomponenteSchluff, {15, 20, 25}}}},
     {"coarser secondary", 1, 0, "fS,gs1", "1gs  ", {{KomponenteGrobsand, {5, 2.5f, 0}}}},
     {"the highest mark wins", 1, 0, "mS,u2,u4", "4u   ", {{KomponenteSchluff, {25, 30, 35}}}},
-    {"finest sand added to the fine sand", 1, 0, "mS,ffs2,fs1", "1fs  2ffs  ",
+    {"finest sand added to the fine sand",
+     1,
+     0,
+     "mS,ffs2,fs1",
+     "1fs  2ffs  ",
      {{KomponenteFeinsand, {5, 12.5f, 20}}, {KomponenteFeinstsand, {0, 0, 0}}}},
     {"key 3 apostrophe", 3, 0, "gS,fs'", "2fs  ", {{KomponenteFeinsand, {0, 7.5f, 15}}}},
     {"key 3 asterisk", 3, 0, "gS,fs*", "4fs  ", {{KomponenteFeinsand, {30, 35, 40}}}},
     {"key 3 without mark", 3, 0, "gS,fs", "3fs  ", {{KomponenteFeinsand, {15, 22.5f, 30}}}},
-    {"key 4: main component found by its secondary pattern too", 4, 0, "KM,KF),KG(,SG!",
+    {"key 4: main component found by its secondary pattern too",
+     4,
+     0,
+     "KM,KF),KG(,SG!",
      "3KG  2KF  4SG  ",
      {{KomponenteFeinkies, {0, 5, 10}},
       {KomponenteGrobkies, {30, 20, 10}},
       {KomponenteGrobsand, {30, 35, 40}},
       {KomponenteMittelkies, {30, 20, 10}}}},
-    {"secondary written like the main component: entered, not listed", 1, 0, "fS,fs2", "",
+    {"secondary written like the main component: entered, not listed",
+     1,
+     0,
+     "fS,fs2",
+     "",
      {{KomponenteFeinsand, {15, 10, 5}}}},
     {"no grade digit after the symbol", 1, 0, "mS,fsa", "afs  ", {{KomponenteFeinsand, {0, 0, 0}}}},
-    {"key 5: beginning of a longer symbol, next letter read as mark", 5, 0, "Gs,fsu=", "ufs  ",
+    {"key 5: beginning of a longer symbol, next letter read as mark",
+     5,
+     0,
+     "Gs,fsu=",
+     "ufs  ",
      {{KomponenteFeinsand, {0, 0, 0}}, {KomponenteSchluff, {0, 0, 0}}}},
-    {"key 4: silt symbol inside the fine-silt symbol", 4, 0, "SM,UF)", "FU   ",
-     {{KomponenteSchluff, {0, 0, 0}}}},
-    {"key 3 converted: digit grades with the ranges of key 3", 3, -1, "gS,fs2", "2fs  ",
+    {"key 4: silt symbol inside the fine-silt symbol", 4, 0, "SM,UF)", "FU   ", {{KomponenteSchluff, {0, 0, 0}}}},
+    {"key 3 converted: digit grades with the ranges of key 3",
+     3,
+     -1,
+     "gS,fs2",
+     "2fs  ",
      {{KomponenteFeinsand, {0, 7.5f, 15}}}},
-    {"key 3 converted: apostrophe is no grade (it sorts below the start mark \"0\")", 3, -1,
-     "gS,fs'", "0fs  ",
+    {"key 3 converted: apostrophe is no grade (it sorts below the start mark \"0\")",
+     3,
+     -1,
+     "gS,fs'",
+     "0fs  ",
      {{KomponenteFeinsand, {0, 0, 0}}}},
-    {"key 3 converted: grade 1 has no range", 3, -1, "gS,fs1", "1fs  ",
-     {{KomponenteFeinsand, {0, 0, 0}}}},
-    {"key 4 converted: digit grades with the ranges of key 4", 4, -1, "gS,fs2,u", "2fs  3u   ",
+    {"key 3 converted: grade 1 has no range", 3, -1, "gS,fs1", "1fs  ", {{KomponenteFeinsand, {0, 0, 0}}}},
+    {"key 4 converted: digit grades with the ranges of key 4",
+     4,
+     -1,
+     "gS,fs2,u",
+     "2fs  3u   ",
      {{KomponenteFeinsand, {0, 5, 10}}, {KomponenteSchluff, {10, 20, 30}}}},
-    {"key 2 marks", 2, 0, "MSafsa'cgr*", "4cgr  2fsa  ",
+    {"key 2 marks",
+     2,
+     0,
+     "MSafsa'cgr*",
+     "4cgr  2fsa  ",
      {{KomponenteGrobkies, {40, 35, 30}}, {KomponenteFeinsand, {0, 7.5f, 15}}}},
-    {"key 5 marks", 5, 0, "Ms,fs'',gs=,su-,t", "5gs  1fs  4su   3t   ",
+    {"key 5 marks",
+     5,
+     0,
+     "Ms,fs'',gs=,su-,t",
+     "5gs  1fs  4su   3t   ",
      {{KomponenteFeinsand, {0, 2.5f, 5}},
       {KomponenteGrobsand, {40, 37.5f, 35}},
       {KomponenteSchluff, {25, 30, 35}},
       {KomponenteTon, {15, 20, 25}}}},
-    {"key 7 keeps the finest sand apart", 7, 0, "mS80,ffs20", "2ffs  ",
+    {"key 7 keeps the finest sand apart",
+     7,
+     0,
+     "mS80,ffs20",
+     "2ffs  ",
      {{KomponenteFeinstsand, {5, 10, 15}}, {KomponenteFeinsand, {0, 0, 0}}}},
 };
 
@@ -211,7 +250,7 @@ TEST_F(RecognitionFile, Key5UserRanges)
     e.ZusatzzeichenMax[4] = QStringLiteral("30");
     e.ZusatzzeichenMin[2] = QStringLiteral("abc");
     e.ZusatzzeichenMax[2] = QStringLiteral("15");
-    e.ZusatzzeichenMin[3] = QStringLiteral("1e60");  // beyond a 32-bit float
+    e.ZusatzzeichenMin[3] = QStringLiteral("1e60"); // beyond a 32-bit float
     e.ZusatzzeichenMax[3] = QStringLiteral("20");
     chooseKey(5);
     Erkennungsergebnis erg;
@@ -219,8 +258,8 @@ TEST_F(RecognitionFile, Key5UserRanges)
     EXPECT_EQ(nk(erg.nebenanteile, KomponenteSchluff), (Drei{22.5f, 26.25f, 30}));
     EXPECT_EQ(nk(erg.nebenanteile, KomponenteFeinsand), (Drei{0, 0, 15}));
     EXPECT_EQ(nk(erg.nebenanteile, KomponenteTon), (Drei{0, 0, 20}));
-    EXPECT_EQ(e.ZusatzzeichenMin[4], QStringLiteral("22,5"));  // kept
+    EXPECT_EQ(e.ZusatzzeichenMin[4], QStringLiteral("22,5")); // kept
 }
 
-}  // namespace
-}  // namespace petrography::recognition_test
+} // namespace
+} // namespace petrography::recognition_test

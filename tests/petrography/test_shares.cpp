@@ -32,24 +32,24 @@ float summeVariante(const Komponententabelle& hk, const Komponententabelle& nk, 
 struct BeschreibungFall {
     const char* name;
     std::int16_t n, erste, zweite;
-    std::vector<Wert> neben;          // the same secondaries in every estimate
-    float hauptErwartet;              // share of each main component
-    std::vector<Wert> nebenErwartet;  // secondaries afterwards
+    std::vector<Wert> neben;         // the same secondaries in every estimate
+    float hauptErwartet;             // share of each main component
+    std::vector<Wert> nebenErwartet; // secondaries afterwards
 };
 
 const BeschreibungFall kBeschreibung[] = {
-    {"one main, secondaries 30: main takes the rest", 1, 6, 0,
-     {{7, 20}, {9, 10}}, 70, {{7, 20}, {9, 10}}},
-    {"one main, secondaries 75: floor 40, secondaries x0.8", 1, 6, 0,
-     {{7, 40}, {9, 35}}, 40, {{7, 32}, {9, 28}}},
-    {"one main, secondaries 120: floor 40, secondaries x0.5", 1, 6, 0,
-     {{5, 60}, {9, 60}}, 40, {{5, 30}, {9, 30}}},
-    {"two mains, secondaries 30: both 40, secondaries to 20", 2, 5, 7,
-     {{9, 20}, {10, 10}}, 40, {{9, 40.0f / 3}, {10, 20.0f / 3}}},
-    {"two mains, secondaries 20: s exactly 40, nothing raised", 2, 5, 7,
-     {{9, 15}, {10, 5}}, 40, {{9, 15}, {10, 5}}},
-    {"one main coarser than its secondary", 1, 7, 0,
-     {{5, 2.5f}}, 97.5f, {{5, 2.5f}}},
+    {"one main, secondaries 30: main takes the rest", 1, 6, 0, {{7, 20}, {9, 10}}, 70, {{7, 20}, {9, 10}}},
+    {"one main, secondaries 75: floor 40, secondaries x0.8", 1, 6, 0, {{7, 40}, {9, 35}}, 40, {{7, 32}, {9, 28}}},
+    {"one main, secondaries 120: floor 40, secondaries x0.5", 1, 6, 0, {{5, 60}, {9, 60}}, 40, {{5, 30}, {9, 30}}},
+    {"two mains, secondaries 30: both 40, secondaries to 20",
+     2,
+     5,
+     7,
+     {{9, 20}, {10, 10}},
+     40,
+     {{9, 40.0f / 3}, {10, 20.0f / 3}}},
+    {"two mains, secondaries 20: s exactly 40, nothing raised", 2, 5, 7, {{9, 15}, {10, 5}}, 40, {{9, 15}, {10, 5}}},
+    {"one main coarser than its secondary", 1, 7, 0, {{5, 2.5f}}, 97.5f, {{5, 2.5f}}},
 };
 
 TEST(Shares, DescriptionGivesMainComponentsTheRestWithAFloorOf40)
@@ -120,32 +120,91 @@ struct KornverteilungFall {
 };
 
 const KornverteilungFall kKornverteilung[] = {
-    {"110 %, rule 1 scales the secondaries by 2/3", 1, 1, 2, 0,
-     {{2, 80}}, {{6, 20}, {9, 10}}, {{2, 80}}, {{6, 40.0f / 3}, {9, 20.0f / 3}}},
-    {"110 %, rule 2 scales the main component by 70/80", 2, 1, 2, 0,
-     {{2, 80}}, {{6, 20}, {9, 10}}, {{2, 70}}, {{6, 20}, {9, 10}}},
-    {"110 %, rule 3 scales everything by 100/110", 3, 1, 2, 0,
-     {{2, 80}}, {{6, 20}, {9, 10}},
-     {{2, 8000.0f / 110}}, {{6, 2000.0f / 110}, {9, 1000.0f / 110}}},
-    {"110 %, an unknown rule reduces nothing", 0, 1, 2, 0,
-     {{2, 80}}, {{6, 20}, {9, 10}}, {{2, 80}}, {{6, 20}, {9, 10}}},
-    {"95 %: one main component gets the gap", 1, 1, 6, 0,
-     {{6, 60}}, {{7, 35}}, {{6, 65}}, {{7, 35}}},
-    {"95 %: two main components share the gap", 1, 2, 5, 7,
-     {{5, 50}, {7, 42}}, {{9, 3}}, {{5, 52.5f}, {7, 44.5f}}, {{9, 3}}},
-    {"exactly 100 %: unchanged", 3, 1, 9, 0,
-     {{9, 60}}, {{7, 25}, {10, 15}}, {{9, 60}}, {{7, 25}, {10, 15}}},
+    {"110 %, rule 1 scales the secondaries by 2/3",
+     1,
+     1,
+     2,
+     0,
+     {{2, 80}},
+     {{6, 20}, {9, 10}},
+     {{2, 80}},
+     {{6, 40.0f / 3}, {9, 20.0f / 3}}},
+    {"110 %, rule 2 scales the main component by 70/80",
+     2,
+     1,
+     2,
+     0,
+     {{2, 80}},
+     {{6, 20}, {9, 10}},
+     {{2, 70}},
+     {{6, 20}, {9, 10}}},
+    {"110 %, rule 3 scales everything by 100/110",
+     3,
+     1,
+     2,
+     0,
+     {{2, 80}},
+     {{6, 20}, {9, 10}},
+     {{2, 8000.0f / 110}},
+     {{6, 2000.0f / 110}, {9, 1000.0f / 110}}},
+    {"110 %, an unknown rule reduces nothing",
+     0,
+     1,
+     2,
+     0,
+     {{2, 80}},
+     {{6, 20}, {9, 10}},
+     {{2, 80}},
+     {{6, 20}, {9, 10}}},
+    {"95 %: one main component gets the gap", 1, 1, 6, 0, {{6, 60}}, {{7, 35}}, {{6, 65}}, {{7, 35}}},
+    {"95 %: two main components share the gap",
+     1,
+     2,
+     5,
+     7,
+     {{5, 50}, {7, 42}},
+     {{9, 3}},
+     {{5, 52.5f}, {7, 44.5f}},
+     {{9, 3}}},
+    {"exactly 100 %: unchanged", 3, 1, 9, 0, {{9, 60}}, {{7, 25}, {10, 15}}, {{9, 60}}, {{7, 25}, {10, 15}}},
     // The main components alone exceed 100 %: the secondaries cannot become negative, they go
     // to 0 and the main components are scaled to 100 % in their proportion.
-    {"rule 1, mains 55 + 50 with 3 % secondaries", 1, 2, 2, 6,
-     {{2, 55}, {6, 50}}, {{9, 3}}, {{2, 5500.0f / 105}, {6, 5000.0f / 105}}, {{9, 0}}},
-    {"rule 1, mains 60 + 50 without secondaries", 1, 2, 2, 6,
-     {{2, 60}, {6, 50}}, {}, {{2, 6000.0f / 110}, {6, 5000.0f / 110}}, {}},
-    {"rule 1, mains exactly 100 with 5 % secondaries", 1, 2, 2, 6,
-     {{2, 60}, {6, 40}}, {{9, 5}}, {{2, 60}, {6, 40}}, {{9, 0}}},
+    {"rule 1, mains 55 + 50 with 3 % secondaries",
+     1,
+     2,
+     2,
+     6,
+     {{2, 55}, {6, 50}},
+     {{9, 3}},
+     {{2, 5500.0f / 105}, {6, 5000.0f / 105}},
+     {{9, 0}}},
+    {"rule 1, mains 60 + 50 without secondaries",
+     1,
+     2,
+     2,
+     6,
+     {{2, 60}, {6, 50}},
+     {},
+     {{2, 6000.0f / 110}, {6, 5000.0f / 110}},
+     {}},
+    {"rule 1, mains exactly 100 with 5 % secondaries",
+     1,
+     2,
+     2,
+     6,
+     {{2, 60}, {6, 40}},
+     {{9, 5}},
+     {{2, 60}, {6, 40}},
+     {{9, 0}}},
     // The same for rule 2 when the secondaries alone reach 100 %.
-    {"rule 2, secondaries 117 % beside a main of 40", 2, 1, 2, 0,
-     {{2, 40}}, {{5, 39}, {6, 39}, {9, 39}}, {{2, 0}},
+    {"rule 2, secondaries 117 % beside a main of 40",
+     2,
+     1,
+     2,
+     0,
+     {{2, 40}},
+     {{5, 39}, {6, 39}, {9, 39}},
+     {{2, 0}},
      {{5, 3900.0f / 117}, {6, 3900.0f / 117}, {9, 3900.0f / 117}}},
 };
 
@@ -181,7 +240,7 @@ TEST(Shares, MeasuredFractionsLeaveEstimates1And3Alone)
     Komponententabelle hk{}, nk{};
     hk[6][1] = 30;
     nk[9][3] = 7;
-    hk[6][2] = 90;  // 90 % in estimate 2 only
+    hk[6][2] = 90; // 90 % in estimate 2 only
     anteileVervollstaendigen(hk, nk, 1, 6, 0, ModusKornverteilung, 1);
     EXPECT_EQ(hk[6][2], 100.0f);
     EXPECT_EQ(hk[6][1], 30.0f);
@@ -237,5 +296,5 @@ TEST_F(SharesState, UsesTheRuleOfTheSettings)
     EXPECT_FLOAT_EQ(zustand().AnteileHK[6][1], 90);
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

@@ -76,7 +76,7 @@ struct Case {
     int key;
     const char* before;
     const char* after;
-    bool remark;  // whether the procedure adds its remark
+    bool remark; // whether the procedure adds its remark
 };
 
 void check(const Case& c, std::int16_t key)
@@ -134,7 +134,7 @@ TEST_F(Subdivision, EdgeCasesOfKeyOne)
         {Proc::Sandig, 1, "fS,mS,gS,s2,", "fS,mS,gS,", true},
         // Nothing to subdivide.
         {Proc::Sandig, 1, "mS,fs2,", "mS,fs2,", false},
-        {Proc::Kiesig, 1, "mS,g6,", "mS,g6,", false},  // no grade mark of the key
+        {Proc::Kiesig, 1, "mS,g6,", "mS,g6,", false}, // no grade mark of the key
         {Proc::Kies, 1, "", "", false},
         {Proc::Sand, 1, "S", "S", false},
         // A component at the very end of the text, without its comma.
@@ -192,7 +192,7 @@ TEST_F(Subdivision, OtherKeys)
         {Proc::Kies, 4, "K,S),", "K,S),", false},
         // Key 5: two-letter gravel symbol; the rest starts after its comma.
         {Proc::Kies, 5, "Ki,s',", "Mki,fki-,gki',s',", true},
-        {Proc::Kiesig, 5, "S,ki',", "S,ki',", false},  // "'" is no number
+        {Proc::Kiesig, 5, "S,ki',", "S,ki',", false}, // "'" is no number
         {Proc::Kiesig, 5, "Ki,ki=,", "Ki,gki=,mki=,fki=,", true},
         // Key 5 writes grade 1 with two characters: the entries keep the whole mark.
         {Proc::Kiesig, 5, "Ki,ki'',", "Ki,gki'',mki'',fki'',", true},
@@ -250,5 +250,5 @@ TEST_F(Subdivision, AllFourInTurn)
     }
 }
 
-}  // namespace
-}  // namespace petrography
+} // namespace
+} // namespace petrography

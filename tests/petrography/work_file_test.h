@@ -61,4 +61,4 @@ protected:
     TempProgramFolder folder;
 };
 
-}  // namespace petrography::testing_support
+} // namespace petrography::testing_support

@@ -15,10 +15,13 @@ TEST(Cp1252, GermanTextRoundTripsByteForByte)
 
 TEST(Cp1252, HighControlRangeHoldsWindowsCharactersNotLatin1)
 {
-    struct Case { unsigned char byte; char16_t unicode; };
+    struct Case {
+        unsigned char byte;
+        char16_t unicode;
+    };
     const Case cases[] = {
-        {0x80, u'€'}, {0x84, u'„'}, {0x93, u'“'}, {0x96, u'–'}, {0x8A, u'Š'}, {0x9F, u'Ÿ'},
-        {0x81, 0x0081}, {0x9D, 0x009D}, // undefined bytes survive a round trip
+        {0x80, u'€'}, {0x84, u'„'}, {0x93, u'“'},   {0x96, u'–'},
+        {0x8A, u'Š'}, {0x9F, u'Ÿ'}, {0x81, 0x0081}, {0x9D, 0x009D}, // undefined bytes survive a round trip
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp1252ToUnicode(c.byte), c.unicode) << int(c.byte);

@@ -24,20 +24,20 @@ struct Fall {
 TEST(DateParsing, GermanDatesWithShortYearsAndTimesOfDay)
 {
     const Fall faelle[] = {
-        {"1.2.24", 45323.0},                   // 1 February 2024
+        {"1.2.24", 45323.0}, // 1 February 2024
         {"01.02.2024", 45323.0},
         {" 1.2.2024 ", 45323.0},
-        {"1/2/24", 45323.0},                   // other separators of dates
+        {"1/2/24", 45323.0}, // other separators of dates
         {"1-2-24", 45323.0},
-        {"1.2.29", 47150.0},                   // 29 still lies in this century ...
-        {"1.2.30", 10990.0},                   // ... 30 in the last one
-        {"1.2.0", 36557.0},                    // a one-digit year
+        {"1.2.29", 47150.0}, // 29 still lies in this century ...
+        {"1.2.30", 10990.0}, // ... 30 in the last one
+        {"1.2.0", 36557.0},  // a one-digit year
         {"24.03.2025 14:30:45", 45740.0 + 52245.0 / 86400.0},
         {"24.3.2025 12:00", 45740.5},
-        {"29.12.1899 06:00:00", -1.25},        // before day 0 the fraction is still the time of day
-        {"00:00:00", 0.0},                     // a time alone: day 0
+        {"29.12.1899 06:00:00", -1.25}, // before day 0 the fraction is still the time of day
+        {"00:00:00", 0.0},              // a time alone: day 0
         {"06:00", 0.25},
-        {"1.1.100", -657434.0},                // the first and the last day
+        {"1.1.100", -657434.0}, // the first and the last day
         {"31.12.9999", 2958465.0},
     };
     for (const Fall& f : faelle) {
@@ -62,11 +62,10 @@ TEST(DateParsing, TextsThatAreNoDateLeaveTheValueAlone)
 
 TEST(DateParsing, EveryWrittenDateReadsBackToItsValue)
 {
-    const double werte[] = {45323.0, 45740.5, 45740.0 + 52245.0 / 86400.0, 0.0, 0.25, -1.25, 1.0, 2958465.0,
-                            -657434.0};
-    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany),
-                                  QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+    const double werte[] = {45323.0, 45740.5, 45740.0 + 52245.0 / 86400.0, 0.0, 0.25, -1.25, 1.0, 2958465.0, -657434.0};
+    for (const QLocale& locale :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
         LocaleGuard guard(locale);
         for (double v : werte) {
             const QString text = platform::formatDateValue(v);

@@ -10,20 +10,19 @@ TEST(MessageService, RecordingFakeRecordsAndAnswersFromItsQueue)
     fake.answers = {MessageAnswer::No};
     {
         ScopedMessageService scope(fake);
-        EXPECT_EQ(messageService().show("Frage?", "Titel", MessageIcon::Question,
-                                        MessageButtons::YesNo, MessageAnswer::Yes),
-                  MessageAnswer::No);
+        EXPECT_EQ(
+            messageService().show("Frage?", "Titel", MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes),
+            MessageAnswer::No);
         // Queue empty: the default button answers.
-        EXPECT_EQ(messageService().show("Noch?", "Titel", MessageIcon::Question,
-                                        MessageButtons::YesNo, MessageAnswer::Yes),
-                  MessageAnswer::Yes);
+        EXPECT_EQ(
+            messageService().show("Noch?", "Titel", MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes),
+            MessageAnswer::Yes);
     }
     ASSERT_EQ(fake.messages.size(), 2);
     EXPECT_EQ(fake.messages[0].text, QString("Frage?"));
     EXPECT_EQ(fake.messages[0].icon, MessageIcon::Question);
     // Outside the scope the silent service answers and nothing is recorded.
-    EXPECT_EQ(messageService().show("x", "t", MessageIcon::None, MessageButtons::Ok,
-                                    MessageAnswer::Ok),
+    EXPECT_EQ(messageService().show("x", "t", MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok),
               MessageAnswer::Ok);
     EXPECT_EQ(fake.messages.size(), 2);
 }

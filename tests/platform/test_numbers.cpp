@@ -12,9 +12,11 @@ using namespace platform;
 
 TEST(Numbers, IntegerConversionRoundsHalfToEven)
 {
-    struct Case { double in; int out; };
-    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
-                          {2.4999, 2}, {2.5001, 3}};
+    struct Case {
+        double in;
+        int out;
+    };
+    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}};
     for (const Case& c : cases) {
         EXPECT_EQ(toInt16(c.in), c.out) << c.in;
         EXPECT_EQ(toInt32(c.in), c.out) << c.in;
@@ -28,14 +30,17 @@ namespace {
 
 void checkPatterns()
 {
-    struct Case { double in; int decimals; const char* text; };
+    struct Case {
+        double in;
+        int decimals;
+        const char* text;
+    };
     const Case cases[] = {
-        {1.23456, 3, "1,235"}, {0.12341, 3, "0,123"},
-        {0.0625, 3, "0,063"},   // printf would give 0.062
-        {2.0005, 3, "2,001"},   // binary value lies below the tie, the decimal value does not
-        {-2.0005, 3, "-2,001"}, {0.0006, 3, "0,001"}, {0.0004, 3, "0,000"},
-        {-0.0001, 3, "0,000"},  {9.9995, 3, "10,000"}, {123456.0, 1, "123456,0"},
-        {0.5, 0, "1"}, {1.5, 0, "2"}, {2.5, 0, "3"}, {0.0, 3, "0,000"}, {0.00001, 5, "0,00001"},
+        {1.23456, 3, "1,235"},  {0.12341, 3, "0,123"},     {0.0625, 3, "0,063"}, // printf would give 0.062
+        {2.0005, 3, "2,001"}, // binary value lies below the tie, the decimal value does not
+        {-2.0005, 3, "-2,001"}, {0.0006, 3, "0,001"},      {0.0004, 3, "0,000"},    {-0.0001, 3, "0,000"},
+        {9.9995, 3, "10,000"},  {123456.0, 1, "123456,0"}, {0.5, 0, "1"},           {1.5, 0, "2"},
+        {2.5, 0, "3"},          {0.0, 3, "0,000"},         {0.00001, 5, "0,00001"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatPattern(c.in, c.decimals), QString::fromUtf8(c.text)) << c.in;
@@ -50,29 +55,62 @@ void checkNonZeroPatterns()
     // A value that is not 0 never reads as 0: where the pattern shows a digit that is not 0 it
     // reads as the pattern writes it; where the pattern would show zeros it takes the fewest
     // further places that show its first significant digit.
-    struct Case { double in; int decimals; const char* text; };
+    struct Case {
+        double in;
+        int decimals;
+        const char* text;
+    };
     const Case cases[] = {
         // The pattern would show zeros: the places of the first significant digit.
-        {0.0049, 2, "0,005"},           {0.001f, 2, "0,001"},      {0.003f, 2, "0,003"},
-        {0.0012f, 2, "0,001"},          {0.00135, 2, "0,001"},     {0.004999, 2, "0,005"},
-        {-0.001, 2, "-0,001"},          {-0.0012, 2, "-0,001"},    {0.0000996, 2, "0,0001"},
-        {0.00004, 3, "0,00004"},        {0.04, 0, "0,04"},         {0.0003, 1, "0,0003"},
-        {0.04, 1, "0,04"},              {0.3, 0, "0,3"},           {0.00049, 3, "0,0005"},
+        {0.0049, 2, "0,005"},
+        {0.001f, 2, "0,001"},
+        {0.003f, 2, "0,003"},
+        {0.0012f, 2, "0,001"},
+        {0.00135, 2, "0,001"},
+        {0.004999, 2, "0,005"},
+        {-0.001, 2, "-0,001"},
+        {-0.0012, 2, "-0,001"},
+        {0.0000996, 2, "0,0001"},
+        {0.00004, 3, "0,00004"},
+        {0.04, 0, "0,04"},
+        {0.0003, 1, "0,0003"},
+        {0.04, 1, "0,04"},
+        {0.3, 0, "0,3"},
+        {0.00049, 3, "0,0005"},
         {0.00096, 2, "0,001"},
         // The pattern shows a digit that is not 0: its text, whatever digits follow.
-        {0.005, 2, "0,01"},             {0.0051, 2, "0,01"},       {0.034, 2, "0,03"},
-        {0.00135f, 3, "0,001"},         {0.0006, 3, "0,001"},      {-0.0049, 3, "-0,005"},
-        {0.0049, 3, "0,005"},           {0.00995, 2, "0,01"},      {0.0095, 2, "0,01"},
-        {0.77, 1, "0,8"},               {0.05, 2, "0,05"},         {0.25, 2, "0,25"},
-        {410.42, 2, "410,42"},          {0.0951, 2, "0,10"},       {0.5, 1, "0,5"},
-        {12345678.9, 2, "12345678,90"}, {9999999.0, 2, "9999999,00"},
+        {0.005, 2, "0,01"},
+        {0.0051, 2, "0,01"},
+        {0.034, 2, "0,03"},
+        {0.00135f, 3, "0,001"},
+        {0.0006, 3, "0,001"},
+        {-0.0049, 3, "-0,005"},
+        {0.0049, 3, "0,005"},
+        {0.00995, 2, "0,01"},
+        {0.0095, 2, "0,01"},
+        {0.77, 1, "0,8"},
+        {0.05, 2, "0,05"},
+        {0.25, 2, "0,25"},
+        {410.42, 2, "410,42"},
+        {0.0951, 2, "0,10"},
+        {0.5, 1, "0,5"},
+        {12345678.9, 2, "12345678,90"},
+        {9999999.0, 2, "9999999,00"},
         // Up to six places plain; beyond, and from 10^15, the exponent form.
-        {1.23e-6, 2, "0,000001"},       {-4.56e-6, 3, "-0,000005"}, {9.99999e-6, 2, "0,00001"},
-        {1.5e-5, 2, "0,00002"},         {4e-7, 2, "4,0E-07"},      {2.5e-7, 2, "2,5E-07"},
-        {-1e-30, 3, "-1,0E-30"},        {1e30, 2, "1,0E+30"},      {-1e30, 2, "-1,0E+30"},
+        {1.23e-6, 2, "0,000001"},
+        {-4.56e-6, 3, "-0,000005"},
+        {9.99999e-6, 2, "0,00001"},
+        {1.5e-5, 2, "0,00002"},
+        {4e-7, 2, "4,0E-07"},
+        {2.5e-7, 2, "2,5E-07"},
+        {-1e-30, 3, "-1,0E-30"},
+        {1e30, 2, "1,0E+30"},
+        {-1e30, 2, "-1,0E+30"},
         {1e15, 2, "1,0E+15"},
         // 0 reads as the pattern writes it.
-        {0.0, 2, "0,00"},               {0.0, 1, "0,0"},           {-0.0, 2, "0,00"},
+        {0.0, 2, "0,00"},
+        {0.0, 1, "0,0"},
+        {-0.0, 2, "0,00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatPatternNonZero(c.in, c.decimals), QString::fromUtf8(c.text)) << c.in << " at " << c.decimals;
@@ -97,19 +135,28 @@ void checkNonZeroPlaces()
     // The places a number needs, and a number written with the places of another beside it (the
     // two ends of a range): up to six places, no more than the seven significant digits of a
     // single-precision result.
-    struct Places { double in; int decimals; int places; };
+    struct Places {
+        double in;
+        int decimals;
+        int places;
+    };
     const Places needed[] = {
-        {0.0049, 2, 3}, {0.034, 2, 2}, {0.05, 2, 2}, {0.25, 2, 2}, {484.82, 2, 2}, {0.0, 2, 2},
+        {0.0049, 2, 3},  {0.034, 2, 2},   {0.05, 2, 2},    {0.25, 2, 2}, {484.82, 2, 2},  {0.0, 2, 2},
         {0.00135, 3, 3}, {0.00049, 3, 4}, {1.23e-6, 2, 6}, {4e-7, 2, 7}, {0.00995, 2, 2}, {0.0012, 2, 3},
     };
     for (const Places& c : needed)
         EXPECT_EQ(placesNonZero(c.in, c.decimals), c.places) << c.in << " at " << c.decimals;
-    struct Case { double in; int decimals; int places; const char* text; };
+    struct Case {
+        double in;
+        int decimals;
+        int places;
+        const char* text;
+    };
     const Case cases[] = {
-        {0.5, 2, 3, "0,500"},            {0.0051, 2, 3, "0,005"},      {484.82f, 2, 4, "484,8200"},
-        {484.82f, 2, 6, "484,8200"},     {0.51f, 2, 6, "0,510000"},    {0.0012345, 2, 6, "0,001235"},
-        {0.5, 2, 9, "0,500000"},         {1.2e-6, 2, 4, "0,000001"},   {4e-7, 2, 4, "4,0E-07"},
-        {1.0e30, 2, 4, "1,0E+30"},       {0.25, 2, 1, "0,25"},         {0.0, 2, 4, "0,00"},
+        {0.5, 2, 3, "0,500"},        {0.0051, 2, 3, "0,005"},    {484.82f, 2, 4, "484,8200"},
+        {484.82f, 2, 6, "484,8200"}, {0.51f, 2, 6, "0,510000"},  {0.0012345, 2, 6, "0,001235"},
+        {0.5, 2, 9, "0,500000"},     {1.2e-6, 2, 4, "0,000001"}, {4e-7, 2, 4, "4,0E-07"},
+        {1.0e30, 2, 4, "1,0E+30"},   {0.25, 2, 1, "0,25"},       {0.0, 2, 4, "0,00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatPatternNonZero(c.in, c.decimals, c.places), QString::fromUtf8(c.text))
@@ -118,11 +165,22 @@ void checkNonZeroPlaces()
 
 void checkGeneralTexts()
 {
-    struct Case { float in; const char* text; };
+    struct Case {
+        float in;
+        const char* text;
+    };
     const Case cases[] = {
-        {12.5f, "12,5"}, {0.063f, "0,063"}, {0.1f, "0,1"}, {100.0f, "100"}, {0.0f, "0"},
-        {0.00001f, "1E-05"}, {0.0001f, "0,0001"}, {1234567.0f, "1234567"}, {12345678.0f, "1,234568E+07"},
-        {-2.5f, "-2,5"}, {1.0f / 3.0f, "0,3333333"},
+        {12.5f, "12,5"},
+        {0.063f, "0,063"},
+        {0.1f, "0,1"},
+        {100.0f, "100"},
+        {0.0f, "0"},
+        {0.00001f, "1E-05"},
+        {0.0001f, "0,0001"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1,234568E+07"},
+        {-2.5f, "-2,5"},
+        {1.0f / 3.0f, "0,3333333"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatGeneral(c.in), QString::fromUtf8(c.text)) << c.in;
@@ -150,15 +208,30 @@ void checkScientificTexts()
 
 void checkPlainNumbers()
 {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
     const Case cases[] = {
-        {"1.5", true, 1.5}, {"0.063", true, 0.063}, {"-2.5e-3", true, -0.0025}, {"+.5", true, 0.5},
-        {"5.", true, 5.0}, {"1e+3", true, 1000.0},
+        {"1.5", true, 1.5},
+        {"0.063", true, 0.063},
+        {"-2.5e-3", true, -0.0025},
+        {"+.5", true, 0.5},
+        {"5.", true, 5.0},
+        {"1e+3", true, 1000.0},
         // Not a number, or not whole: no value.
-        {"", false, 0.0}, {"1,5", false, 0.0}, {"+-1", false, 0.0}, {"++1", false, 0.0},
-        {"1.5 ", false, 0.0}, {"e5", false, 0.0},
+        {"", false, 0.0},
+        {"1,5", false, 0.0},
+        {"+-1", false, 0.0},
+        {"++1", false, 0.0},
+        {"1.5 ", false, 0.0},
+        {"e5", false, 0.0},
         // Beyond the range of a double.
-        {"1e999", false, 0.0}, {"-1e999", false, 0.0}, {"1e-999", false, 0.0}, {"inf", false, 0.0},
+        {"1e999", false, 0.0},
+        {"-1e999", false, 0.0},
+        {"1e-999", false, 0.0},
+        {"inf", false, 0.0},
         {"nan", false, 0.0},
     };
     for (const Case& c : cases) {

@@ -73,7 +73,7 @@ TEST(SafeFileWriter, TheOldFileStaysUntilTheNewOneIsComplete)
     ASSERT_TRUE(writer.commit());
     EXPECT_EQ(fileBytes(target), pattern(70000) + "!");
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"daten.SLV"});
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u); // the new file keeps the old one's permissions
 
@@ -134,7 +134,8 @@ TEST(SystemErrorText, EveryCauseInGermanWords)
     QTemporaryDir dir;
     QFile missing(dir.filePath("fehlt.SLV"));
     EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
-    EXPECT_EQ(systemErrorText(missing.errorString()), QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden."));
+    EXPECT_EQ(systemErrorText(missing.errorString()),
+              QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden."));
 }
 
 TEST(SafeFileWriter, EveryFailureKeepsTheOldFileAndLeavesNoScratchFile)
@@ -259,7 +260,8 @@ TEST(SafeFileWriter, ASaveRemovesOnlyAbandonedScratchFilesOfItsOwnName)
     const QString target = dir.filePath(QStringLiteral("ziel.SLV"));
     putFile(target, "alt");
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    const QStringList left{QStringLiteral("ziel.SLV.~siltavo-k3x9ab.tmp"), QStringLiteral("ziel.SLV.~siltavo-000000.tmp")};
+    const QStringList left{QStringLiteral("ziel.SLV.~siltavo-k3x9ab.tmp"),
+                           QStringLiteral("ziel.SLV.~siltavo-000000.tmp")};
     const QStringList kept{
         // the user's files, whatever their case
         QStringLiteral("ZIEL.slv.alt.tmp"), QStringLiteral("Ziel.Slv.v2.tmp"), QStringLiteral("ziel.SLV.k3x9.tmp"),
@@ -376,9 +378,9 @@ TEST(SafeFileWriter, ASaveThroughALinkWritesTheFileItNames)
 {
     struct Case {
         const char* what;
-        QString link;       // in the user's folder
-        QString linkText;   // as written into the link
-        QString real;       // the file the save must reach, below the project folder
+        QString link;     // in the user's folder
+        QString linkText; // as written into the link
+        QString real;     // the file the save must reach, below the project folder
         bool realExists;
         const char* viaLink = nullptr; // a link that the link text goes through: name -> target
     };
@@ -567,7 +569,8 @@ TEST(SafeFileWriter, ProcessesSavingOneTargetAllSucceedAndFindItWhole)
             if (!ended)
                 continue;
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "writer " << child << " status " << status << "\n" << reports.toStdString();
+                << "writer " << child << " status " << status << "\n"
+                << reports.toStdString();
         }
         EXPECT_TRUE(oneWholeSave(fileBytes(target)));
         EXPECT_EQ(folderEntries(folder), QStringList{"gemeinsam.SLV"});

@@ -18,7 +18,7 @@ TEST(ShellService, HelpPagesLieBelowTheProgramFolderAndReachTheInstalledService)
     }
     // Outside the scope the silent service takes the document and nothing is recorded.
     shellService().open(QStringLiteral("https://example.org"));
-    EXPECT_EQ(fake.opened, QStringList({"/opt/siltavo/Hilfe/files/einstellungen_calc.html",
-                                        "mailto:support@example.org"}));
+    EXPECT_EQ(fake.opened,
+              QStringList({"/opt/siltavo/Hilfe/files/einstellungen_calc.html", "mailto:support@example.org"}));
     setProgramFolder(QString());
 }

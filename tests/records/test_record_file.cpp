@@ -127,8 +127,7 @@ TEST_F(RecordFiles, CopySkipsDeletedAndEmptyRecordsAndRenumbers)
 {
     const QString source = folder.file("src.SLV");
     const QString target = folder.file("dst.SLV");
-    writeFile(source, {recordNamed(1, "A"), recordNamed(2, "B", -1), recordNamed(0, "C"),
-                       recordNamed(4, "D")});
+    writeFile(source, {recordNamed(1, "A"), recordNamed(2, "B", -1), recordNamed(0, "C"), recordNamed(4, "D")});
     writeFile(target, {recordNamed(1, "old1"), recordNamed(2, "old2"), recordNamed(3, "old3")});
 
     ASSERT_TRUE(DatensaetzeKopieren(source, target, 0));
@@ -255,7 +254,10 @@ TEST_F(RecordFiles, EmptySourceInReplaceModeLeavesAnEmptyTarget)
 {
     const QString source = folder.file("empty.SLV");
     const QString target = folder.file("dst.SLV");
-    { QFile f(source); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     writeFile(target, {recordNamed(1, "old")});
     zustand().AnzahlDatensaetze = 1;
     ASSERT_TRUE(DatensaetzeKopieren(source, target, 0));
@@ -286,7 +288,8 @@ TEST_F(RecordFiles, UnreadableSourceLeavesTheTargetExactlyAsItWas)
 
     // Each failed copy said so once, naming the file it could not read.
     ASSERT_EQ(messages.messages.size(), 3);
-    EXPECT_TRUE(messages.messages[0].text.startsWith("Die Datei kann nicht gelesen werden:\r" + folder.file("missing.SLV")));
+    EXPECT_TRUE(
+        messages.messages[0].text.startsWith("Die Datei kann nicht gelesen werden:\r" + folder.file("missing.SLV")));
     EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(messages.messages[0].title, zustand().ProgrammTitel);
 }

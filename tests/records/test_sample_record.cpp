@@ -14,9 +14,24 @@ using namespace records;
 
 namespace {
 
-int32_t int32At(const char* b, int off) { int32_t v; std::memcpy(&v, b + off, 4); return v; }
-int16_t int16At(const char* b, int off) { int16_t v; std::memcpy(&v, b + off, 2); return v; }
-float floatAt(const char* b, int off) { float v; std::memcpy(&v, b + off, 4); return v; }
+int32_t int32At(const char* b, int off)
+{
+    int32_t v;
+    std::memcpy(&v, b + off, 4);
+    return v;
+}
+int16_t int16At(const char* b, int off)
+{
+    int16_t v;
+    std::memcpy(&v, b + off, 2);
+    return v;
+}
+float floatAt(const char* b, int off)
+{
+    float v;
+    std::memcpy(&v, b + off, 4);
+    return v;
+}
 
 // A record with every field set to a value of its own: floats carry their byte offset.
 ProbenDatensatz distinctRecord()
@@ -28,13 +43,14 @@ ProbenDatensatz distinctRecord()
     r.Datenart = 2;
     int textNo = 0;
     auto text = [&](Text255& t) { t.set(QString("Text %1 äöü€").arg(++textNo)); };
-    for (Text255* t : {&r.Name1, &r.Name2, &r.Petrographie, &r.Vorbehandlung,
-                       &r.ErkanntePetrographie, &r.DIN14688, &r.Bodengruppe, &r.Kornkennzahl,
-                       &r.Wasserdurchlaessigkeit, &r.Frostsicherheit, &r.Verfahren,
-                       &r.Programmhinweis})
+    for (Text255* t :
+         {&r.Name1, &r.Name2, &r.Petrographie, &r.Vorbehandlung, &r.ErkanntePetrographie, &r.DIN14688, &r.Bodengruppe,
+          &r.Kornkennzahl, &r.Wasserdurchlaessigkeit, &r.Frostsicherheit, &r.Verfahren, &r.Programmhinweis})
         text(*t);
-    for (auto& t : r.PhiKlassen) text(t);
-    for (auto& t : r.TexteReserve) text(t);
+    for (auto& t : r.PhiKlassen)
+        text(t);
+    for (auto& t : r.TexteReserve)
+        text(t);
     r.Reduktionsregel = 3;
     return r;
 }
@@ -46,7 +62,10 @@ TEST(SampleRecord, EveryFieldLiesAtItsOffset)
     TempProgramFolder folder;
     ProbenDatensatz r = distinctRecord();
     // Floats: value = offset, so a field at the wrong place shows at once.
-    struct FloatField { int offset; std::function<float&(ProbenDatensatz&)> field; };
+    struct FloatField {
+        int offset;
+        std::function<float&(ProbenDatensatz&)> field;
+    };
     std::vector<FloatField> floats = {
         {2305, [](auto& x) -> float& { return x.kf; }},
         {2309, [](auto& x) -> float& { return x.kfMax; }},
@@ -147,12 +166,23 @@ TEST(SampleRecord, EveryFieldLiesAtItsOffset)
     for (const auto& f : floats)
         EXPECT_EQ(floatAt(bytes, f.offset), static_cast<float>(f.offset)) << f.offset;
 
-    struct TextField { int offset; const Text255* field; };
+    struct TextField {
+        int offset;
+        const Text255* field;
+    };
     std::vector<TextField> texts = {
-        {10, &r.Name1}, {265, &r.Name2}, {520, &r.Petrographie}, {775, &r.Vorbehandlung},
-        {1030, &r.ErkanntePetrographie}, {1285, &r.DIN14688}, {1540, &r.Bodengruppe},
-        {1795, &r.Kornkennzahl}, {2050, &r.Wasserdurchlaessigkeit}, {2377, &r.Frostsicherheit},
-        {6940, &r.Verfahren}, {7195, &r.Programmhinweis},
+        {10, &r.Name1},
+        {265, &r.Name2},
+        {520, &r.Petrographie},
+        {775, &r.Vorbehandlung},
+        {1030, &r.ErkanntePetrographie},
+        {1285, &r.DIN14688},
+        {1540, &r.Bodengruppe},
+        {1795, &r.Kornkennzahl},
+        {2050, &r.Wasserdurchlaessigkeit},
+        {2377, &r.Frostsicherheit},
+        {6940, &r.Verfahren},
+        {7195, &r.Programmhinweis},
     };
     for (int i = 0; i < 16; ++i)
         texts.push_back({2632 + 255 * i, &r.PhiKlassen[i]});
@@ -204,17 +234,17 @@ TEST(SampleRecord, TheCleanTextIsTextBereinigenOfTheRawText)
         return t;
     };
     const Text255 cases[] = {
-        field(QByteArray(), '\0'),                          // never written
-        field(QByteArray(), ' '),                           // written empty
-        field("  mS, fs  ", ' '),                           // blanks at both ends
-        field(QByteArray("a\0b", 3), ' '),                  // a NUL inside becomes a blank
-        field(QByteArray("\0\0x", 3), '\0'),               // NULs in front
-        field(QByteArray(" \0 x\0 \0", 7), '\0'),           // blanks and NULs mixed at both ends
-        field(QByteArray(255, 'x'), ' '),                   // full, no blank: kept whole
-        field(QByteArray(254, 'y') + '\0', ' '),            // full but the last byte NUL
+        field(QByteArray(), '\0'),                             // never written
+        field(QByteArray(), ' '),                              // written empty
+        field("  mS, fs  ", ' '),                              // blanks at both ends
+        field(QByteArray("a\0b", 3), ' '),                     // a NUL inside becomes a blank
+        field(QByteArray("\0\0x", 3), '\0'),                   // NULs in front
+        field(QByteArray(" \0 x\0 \0", 7), '\0'),              // blanks and NULs mixed at both ends
+        field(QByteArray(255, 'x'), ' '),                      // full, no blank: kept whole
+        field(QByteArray(254, 'y') + '\0', ' '),               // full but the last byte NUL
         field(QByteArray(247, 'z') + QByteArray(8, ' '), ' '), // the padding one word long
-        field("\x80 \xe4\xfc\xdf \x93Probe\x94\xa0", ' '), // euro, umlauts, quotes, no-break space
-        field("\tTab\t", ' '),                              // tabs are no blanks here
+        field("\x80 \xe4\xfc\xdf \x93Probe\x94\xa0", ' '),     // euro, umlauts, quotes, no-break space
+        field("\tTab\t", ' '),                                 // tabs are no blanks here
     };
     for (const Text255& t : cases) {
         QString raw = t.raw();
@@ -270,13 +300,14 @@ TEST(SampleRecord, ClearingKeepsIdentityAndMakesTheMeanEstimateTheGivenFractions
     expected.Name2 = before.Name2;
     expected.Petrographie = before.Petrographie;
     expected.Fraktionen = before.Fraktionen;
-    for (Text255* t : {&expected.Vorbehandlung, &expected.ErkanntePetrographie,
-                       &expected.DIN14688, &expected.Bodengruppe, &expected.Kornkennzahl,
-                       &expected.Wasserdurchlaessigkeit, &expected.Frostsicherheit,
-                       &expected.Verfahren, &expected.Programmhinweis})
+    for (Text255* t : {&expected.Vorbehandlung, &expected.ErkanntePetrographie, &expected.DIN14688,
+                       &expected.Bodengruppe, &expected.Kornkennzahl, &expected.Wasserdurchlaessigkeit,
+                       &expected.Frostsicherheit, &expected.Verfahren, &expected.Programmhinweis})
         t->setEmpty();
-    for (auto& t : expected.PhiKlassen) t.setEmpty();
-    for (auto& t : expected.TexteReserve) t.setEmpty();
+    for (auto& t : expected.PhiKlassen)
+        t.setEmpty();
+    for (auto& t : expected.TexteReserve)
+        t.setEmpty();
     for (int k = 0; k < kClassCount; ++k)
         expected.Anteil(k, VarianteMittel) = 10.0f + float(k);
     EXPECT_TRUE(r == expected);

@@ -67,10 +67,9 @@ void expectFactoryDefaults(const Einstellungen& e)
     EXPECT_EQ(e.UeberschreitungRegelAnzeige, 1);
 
     // Calculation switches: every one on
-    for (int16_t v : {e.SysCalcKf, e.SysCalcP, e.SysCalcNp, e.SysCalcDp, e.SysCalcE, e.SysCalcFrost,
-                      e.SysCalcC, e.SysCalcKfMaxMin, e.SysCalcUMaxMin, e.SysCalcDx, e.SysCalcDk,
-                      e.SysCalcDg, e.SysCalcStat, e.SysCalcPetro14688, e.SysCalcPetro18196,
-                      e.SysCalc18130, e.SysCalcReserve1})
+    for (int16_t v : {e.SysCalcKf, e.SysCalcP, e.SysCalcNp, e.SysCalcDp, e.SysCalcE, e.SysCalcFrost, e.SysCalcC,
+                      e.SysCalcKfMaxMin, e.SysCalcUMaxMin, e.SysCalcDx, e.SysCalcDk, e.SysCalcDg, e.SysCalcStat,
+                      e.SysCalcPetro14688, e.SysCalcPetro18196, e.SysCalc18130, e.SysCalcReserve1})
         EXPECT_EQ(v, -1);
 
     // Methods and parameters
@@ -154,8 +153,8 @@ void expectFactoryDefaults(const Einstellungen& e)
     EXPECT_FALSE(e.KopfAdresse2.isEmpty());
     EXPECT_FALSE(e.KopfProbenehmer.isEmpty());
     EXPECT_EQ(e.KopfArtProbe, QString::fromUtf8("Gestört"));
-    for (int16_t v : {e.ZeigeFirmenname, e.ZeigeFirmenadresse, e.ZeigeProbenehmer, e.ZeigeArtProbe,
-                      e.ZeigeDatumAusf, e.ZeigeDatumProbe})
+    for (int16_t v : {e.ZeigeFirmenname, e.ZeigeFirmenadresse, e.ZeigeProbenehmer, e.ZeigeArtProbe, e.ZeigeDatumAusf,
+                      e.ZeigeDatumProbe})
         EXPECT_EQ(v, -1);
 
     // Window and files
@@ -195,18 +194,17 @@ void setFirstStartValues(Einstellungen& e, int16_t v, const QString& text)
     e.LegendeSpalten = v;
     e.LegendeZeilen = v;
     e.DiagReserve1 = v;
-    for (int16_t* r : {&e.SysCalcReserve2, &e.SysCalcReserve3, &e.SysCalcReserve4, &e.SysCalcReserve5,
-                       &e.SysCalcReserve6, &e.SysCalcReserve7, &e.SysCalcReserve8, &e.SysCalcReserve9,
-                       &e.SysCalcReserve10, &e.SysCalcReserve11, &e.SysCalcReserve12,
-                       &e.SysCalcReserve13, &e.SysCalcReserve14, &e.SysCalcReserve15,
-                       &e.SysCalcReserve16, &e.SysCalcReserve17, &e.SysCalcReserve18,
-                       &e.SysCalcReserve19, &e.SysCalcReserve20})
+    for (int16_t* r :
+         {&e.SysCalcReserve2, &e.SysCalcReserve3, &e.SysCalcReserve4, &e.SysCalcReserve5, &e.SysCalcReserve6,
+          &e.SysCalcReserve7, &e.SysCalcReserve8, &e.SysCalcReserve9, &e.SysCalcReserve10, &e.SysCalcReserve11,
+          &e.SysCalcReserve12, &e.SysCalcReserve13, &e.SysCalcReserve14, &e.SysCalcReserve15, &e.SysCalcReserve16,
+          &e.SysCalcReserve17, &e.SysCalcReserve18, &e.SysCalcReserve19, &e.SysCalcReserve20})
         *r = v;
     e.ReserveText1 = text;
     e.ReserveText2 = text;
 }
 
-}  // namespace
+} // namespace
 
 // The dates of the defaults are the program clock's day (a second before midnight: no time of
 // day reaches them).
@@ -277,25 +275,19 @@ TEST(SettingsKey, ChosenKeyIsTheFirstNonzeroFlag)
         int key;
     };
     const Case cases[] = {
-        {{-1, 0, 0, 0, 0, 0}, 1},  // factory default
-        {{0, 0, 0, 0, 0, 0}, 1},   // nothing chosen
-        {{1, 0, 0, 0, 0, 0}, 1},
-        {{0, 1, 0, 0, 0, 0}, 2},
-        {{0, 0, 1, 0, 0, 0}, 3},
-        {{0, 0, 0, 1, 0, 0}, 4},
-        {{0, 0, 0, 0, 1, 0}, 5},
-        {{0, 0, 0, 0, 0, 1}, 7},
-        {{0, 1, 0, 0, 0, 1}, 2},   // two flags: the first counts
-        {{-1, 0, 0, 0, 0, 1}, 1},
-        {{0, 0, 0, 0, 0, -1}, 7},  // any nonzero value counts
+        {{-1, 0, 0, 0, 0, 0}, 1}, // factory default
+        {{0, 0, 0, 0, 0, 0}, 1},  // nothing chosen
+        {{1, 0, 0, 0, 0, 0}, 1},  {{0, 1, 0, 0, 0, 0}, 2},  {{0, 0, 1, 0, 0, 0}, 3}, {{0, 0, 0, 1, 0, 0}, 4},
+        {{0, 0, 0, 0, 1, 0}, 5},  {{0, 0, 0, 0, 0, 1}, 7},  {{0, 1, 0, 0, 0, 1}, 2}, // two flags: the first counts
+        {{-1, 0, 0, 0, 0, 1}, 1}, {{0, 0, 0, 0, 0, -1}, 7},                          // any nonzero value counts
         {{0, 0, 2, 1, 0, 0}, 3},
     };
     for (const Case& c : cases) {
         Einstellungen e;
         e.BeschreibungsSchluessel = c.flags;
         EXPECT_EQ(settings::GewaehlterSchluessel(e), c.key)
-            << c.flags[0] << ' ' << c.flags[1] << ' ' << c.flags[2] << ' ' << c.flags[3] << ' '
-            << c.flags[4] << ' ' << c.flags[5];
+            << c.flags[0] << ' ' << c.flags[1] << ' ' << c.flags[2] << ' ' << c.flags[3] << ' ' << c.flags[4] << ' '
+            << c.flags[5];
     }
 
     settings::resetEinstellungen();
@@ -312,15 +304,14 @@ TEST(SettingsKey, WritingAKeyLeavesExactlyItsFlagSet)
         int reads;
     };
     const Case cases[] = {
-        {1, {1, 0, 0, 0, 0, 0}, 1}, {2, {0, 1, 0, 0, 0, 0}, 2}, {3, {0, 0, 1, 0, 0, 0}, 3},
-        {4, {0, 0, 0, 1, 0, 0}, 4}, {5, {0, 0, 0, 0, 1, 0}, 5}, {7, {0, 0, 0, 0, 0, 1}, 7},
-        {6, {1, 0, 0, 0, 0, 0}, 1},  // no key
+        {1, {1, 0, 0, 0, 0, 0}, 1}, {2, {0, 1, 0, 0, 0, 0}, 2}, {3, {0, 0, 1, 0, 0, 0}, 3}, {4, {0, 0, 0, 1, 0, 0}, 4},
+        {5, {0, 0, 0, 0, 1, 0}, 5}, {7, {0, 0, 0, 0, 0, 1}, 7}, {6, {1, 0, 0, 0, 0, 0}, 1}, // no key
         {0, {1, 0, 0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Einstellungen e;
-        e.BeschreibungsSchluessel = {-1, 1, 0, 1, 0, 1};   // several flags, as a damaged file may hold
+        e.BeschreibungsSchluessel = {-1, 1, 0, 1, 0, 1}; // several flags, as a damaged file may hold
         settings::SchluesselSetzen(e, c.key);
         EXPECT_EQ(e.BeschreibungsSchluessel, c.flags);
         EXPECT_EQ(settings::GewaehlterSchluessel(e), c.reads);
@@ -334,14 +325,9 @@ TEST(SettingsDates, DayNumbersCountFromTheThirtiethOfDecember1899)
         double day;
     };
     const Case cases[] = {
-        {QDate(1899, 12, 30), 0.0},
-        {QDate(1899, 12, 31), 1.0},
-        {QDate(1900, 1, 1), 2.0},
-        {QDate(1899, 12, 29), -1.0},
-        {QDate(2000, 1, 1), 36526.0},
-        {QDate(2024, 3, 15), 45366.0},
-        {QDate(9999, 12, 31), 2958465.0},
-        {QDate(100, 1, 1), -657434.0},
+        {QDate(1899, 12, 30), 0.0},       {QDate(1899, 12, 31), 1.0},    {QDate(1900, 1, 1), 2.0},
+        {QDate(1899, 12, 29), -1.0},      {QDate(2000, 1, 1), 36526.0},  {QDate(2024, 3, 15), 45366.0},
+        {QDate(9999, 12, 31), 2958465.0}, {QDate(100, 1, 1), -657434.0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(settings::dayNumberFromDate(c.date), c.day) << c.date.toString().toStdString();

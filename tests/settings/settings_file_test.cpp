@@ -89,11 +89,11 @@ void writeFile(const QString& path, const QByteArray& data)
 Einstellungen everyPersistedSettingChanged()
 {
     Einstellungen e;
-    int16_t n = 100;   // distinct integers, none of them a default
+    int16_t n = 100; // distinct integers, none of them a default
     e.SchriftGrAnzeige = n++;
     e.FensterTeilung = n++;
     e.StatusleisteAnzeige = n++;
-    e.ImportDatenformat = 1;   // the file keeps it as 1 whatever it is
+    e.ImportDatenformat = 1; // the file keeps it as 1 whatever it is
     e.ProbenBezeichnungArt = n++;
     e.UmwandelnGrobSchluff = n++;
     e.ZusatzzeichenListe = QStringList{QString(), "a", "bb", QString::fromUtf8("Ä"), "d d", "e"};
@@ -126,44 +126,69 @@ Einstellungen everyPersistedSettingChanged()
     e.SchriftGrDiagKopf = n++;
     e.UeberschreitungRegel = 3;
     e.UeberschreitungRegelAnzeige = 3;
-    for (int16_t* f : {&e.SysCalcReserve1, &e.SysCalcReserve2, &e.SysCalcReserve3, &e.SysCalcReserve4,
-                       &e.SysCalcReserve5, &e.SysCalcKf, &e.SysCalcP, &e.SysCalcNp, &e.SysCalcDp,
-                       &e.SysCalcE, &e.SysCalcFrost, &e.SysCalcC, &e.SysCalcKfMaxMin,
-                       &e.SysCalcUMaxMin, &e.SysCalcDx, &e.SysCalcDk, &e.SysCalcDg, &e.SysCalcStat,
-                       &e.SysCalcPetro14688, &e.SysCalcPetro18196, &e.SysCalc18130,
-                       &e.SysCalcReserve6, &e.SysCalcReserve7, &e.SysCalcReserve8,
-                       &e.SysCalcReserve9, &e.SysCalcReserve10, &e.SysCalcReserve11,
-                       &e.SysCalcReserve12, &e.SysCalcReserve13, &e.SysCalcReserve14,
-                       &e.SysCalcReserve15, &e.SysCalcReserve16, &e.SysCalcReserve17,
-                       &e.SysCalcReserve18, &e.SysCalcReserve19, &e.SysCalcReserve20})
+    for (int16_t* f :
+         {&e.SysCalcReserve1,  &e.SysCalcReserve2,  &e.SysCalcReserve3,  &e.SysCalcReserve4,   &e.SysCalcReserve5,
+          &e.SysCalcKf,        &e.SysCalcP,         &e.SysCalcNp,        &e.SysCalcDp,         &e.SysCalcE,
+          &e.SysCalcFrost,     &e.SysCalcC,         &e.SysCalcKfMaxMin,  &e.SysCalcUMaxMin,    &e.SysCalcDx,
+          &e.SysCalcDk,        &e.SysCalcDg,        &e.SysCalcStat,      &e.SysCalcPetro14688, &e.SysCalcPetro18196,
+          &e.SysCalc18130,     &e.SysCalcReserve6,  &e.SysCalcReserve7,  &e.SysCalcReserve8,   &e.SysCalcReserve9,
+          &e.SysCalcReserve10, &e.SysCalcReserve11, &e.SysCalcReserve12, &e.SysCalcReserve13,  &e.SysCalcReserve14,
+          &e.SysCalcReserve15, &e.SysCalcReserve16, &e.SysCalcReserve17, &e.SysCalcReserve18,  &e.SysCalcReserve19,
+          &e.SysCalcReserve20})
         *f = n++;
     e.ReserveText1 = "R1";
     e.ReserveText2 = "R2x";
-    for (int16_t* f : {&e.ZeigeGitter, &e.StatistikRechts, &e.ZeigeBenennung, &e.FraktionierungNorm,
-                       &e.ZeigeFraktionierung, &e.ZeigeKornverteilungskurve,
-                       &e.ZeigeKornsummenkurve, &e.ZeigeRueckstandskurve, &e.ZeigeBieske,
-                       &e.ZeigeEinzelpunkte, &e.ZeigeSchnittpunktlinien, &e.OrdinateLinksFarbig,
-                       &e.OrdinateRechtsFarbig, &e.DiagReserve1, &e.AbszSkala, &e.OrdinateSkala,
-                       &e.ZeigeTickmarken, &e.ZeigeSekAbszisse, &e.ZeigeOrdinate2,
-                       &e.ZeigeSchrankenwert, &e.ZeigeHuellkurveOben, &e.ZeigeHuellkurveUnten,
-                       &e.ZeigeStuetzstellen, &e.ZeigeLegende, &e.ZeigeLegendeUeberschrift,
-                       &e.LegendeSpalten, &e.LegendeZeilen, &e.ZeigeFirmenname,
-                       &e.ZeigeFirmenadresse, &e.ZeigeProbenehmer, &e.ZeigeArtProbe,
-                       &e.ZeigeDatumAusf, &e.ZeigeDatumProbe, &e.Absz1Einheit, &e.Absz2Einheit,
-                       &e.BeyerInterpoliert, &e.StrichstaerkeKurven, &e.ZeigeKeineBerechnungDiag,
-                       &e.ZeigeKeineBerechnungBlatt, &e.AnwendungsgrenzenIgnorieren})
+    for (int16_t* f : {&e.ZeigeGitter,
+                       &e.StatistikRechts,
+                       &e.ZeigeBenennung,
+                       &e.FraktionierungNorm,
+                       &e.ZeigeFraktionierung,
+                       &e.ZeigeKornverteilungskurve,
+                       &e.ZeigeKornsummenkurve,
+                       &e.ZeigeRueckstandskurve,
+                       &e.ZeigeBieske,
+                       &e.ZeigeEinzelpunkte,
+                       &e.ZeigeSchnittpunktlinien,
+                       &e.OrdinateLinksFarbig,
+                       &e.OrdinateRechtsFarbig,
+                       &e.DiagReserve1,
+                       &e.AbszSkala,
+                       &e.OrdinateSkala,
+                       &e.ZeigeTickmarken,
+                       &e.ZeigeSekAbszisse,
+                       &e.ZeigeOrdinate2,
+                       &e.ZeigeSchrankenwert,
+                       &e.ZeigeHuellkurveOben,
+                       &e.ZeigeHuellkurveUnten,
+                       &e.ZeigeStuetzstellen,
+                       &e.ZeigeLegende,
+                       &e.ZeigeLegendeUeberschrift,
+                       &e.LegendeSpalten,
+                       &e.LegendeZeilen,
+                       &e.ZeigeFirmenname,
+                       &e.ZeigeFirmenadresse,
+                       &e.ZeigeProbenehmer,
+                       &e.ZeigeArtProbe,
+                       &e.ZeigeDatumAusf,
+                       &e.ZeigeDatumProbe,
+                       &e.Absz1Einheit,
+                       &e.Absz2Einheit,
+                       &e.BeyerInterpoliert,
+                       &e.StrichstaerkeKurven,
+                       &e.ZeigeKeineBerechnungDiag,
+                       &e.ZeigeKeineBerechnungBlatt,
+                       &e.AnwendungsgrenzenIgnorieren})
         *f = n++;
     int32_t colour = 0x00010203;
-    for (int32_t* f : {&e.FarbeSaeule135, &e.FarbeSaeule246, &e.FarbeKornsumme, &e.FarbeHuellkurven,
-                       &e.FarbeBieske, &e.FarbeSchnittpunkte, &e.FarbeRueckstand,
-                       &e.FarbeKornverteilung, &e.FarbeKeineBerechnungDiag,
+    for (int32_t* f : {&e.FarbeSaeule135, &e.FarbeSaeule246, &e.FarbeKornsumme, &e.FarbeHuellkurven, &e.FarbeBieske,
+                       &e.FarbeSchnittpunkte, &e.FarbeRueckstand, &e.FarbeKornverteilung, &e.FarbeKeineBerechnungDiag,
                        &e.FarbeKeineBerechnungBlatt})
         *f = colour++;
     float x = 3.25f;
-    for (float* f : {&e.DiagAnfangLinks, &e.DiagAnfangOben, &e.DiagHoehe, &e.DiagBreite,
-                     &e.BlattAnfangLinks, &e.BlattAnfangOben, &e.ReserveFaktor1, &e.ReserveFaktor2,
-                     &e.SkalaMax, &e.SkalaMin, &e.AbbruchProzent, &e.SchrankenwertProzent,
-                     &e.GwTemperatur, &e.PorositaetKf, &e.BlattBreite, &e.BlattHoehe}) {
+    for (float* f :
+         {&e.DiagAnfangLinks, &e.DiagAnfangOben, &e.DiagHoehe, &e.DiagBreite, &e.BlattAnfangLinks, &e.BlattAnfangOben,
+          &e.ReserveFaktor1, &e.ReserveFaktor2, &e.SkalaMax, &e.SkalaMin, &e.AbbruchProzent, &e.SchrankenwertProzent,
+          &e.GwTemperatur, &e.PorositaetKf, &e.BlattBreite, &e.BlattHoehe}) {
         *f = x;
         x += 1.5f;
     }
@@ -225,7 +250,7 @@ protected:
     Einstellungen defaults_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SettingsFile, LivesInTheProgramFolder)
 {
@@ -234,7 +259,7 @@ TEST_F(SettingsFile, LivesInTheProgramFolder)
 
 TEST_F(SettingsFile, FirstSaveWritesTheDefaultLayout)
 {
-    settings::EinstellungenLaden();   // no file: nothing changes
+    settings::EinstellungenLaden(); // no file: nothing changes
     EXPECT_EQ(einstellungen(), defaults_);
     EXPECT_FALSE(QFile::exists(path()));
 
@@ -242,70 +267,94 @@ TEST_F(SettingsFile, FirstSaveWritesTheDefaultLayout)
     const QByteArray d = readFile(path());
     ASSERT_EQ(d.size(), 4991);
     EXPECT_EQ(int16At(d, 0), 4);
-    EXPECT_EQ(int16At(d, 2), 8);     // SchriftGrAnzeige
-    EXPECT_EQ(int16At(d, 4), 2);     // FensterTeilung
-    EXPECT_EQ(int16At(d, 6), 1);     // StatusleisteAnzeige
-    EXPECT_EQ(int16At(d, 8), 1);     // ImportDatenformat
-    EXPECT_EQ(int16At(d, 10), 2);    // ProbenBezeichnungArt
-    EXPECT_EQ(int16At(d, 12), 0);    // UmwandelnGrobSchluff
+    EXPECT_EQ(int16At(d, 2), 8);  // SchriftGrAnzeige
+    EXPECT_EQ(int16At(d, 4), 2);  // FensterTeilung
+    EXPECT_EQ(int16At(d, 6), 1);  // StatusleisteAnzeige
+    EXPECT_EQ(int16At(d, 8), 1);  // ImportDatenformat
+    EXPECT_EQ(int16At(d, 10), 2); // ProbenBezeichnungArt
+    EXPECT_EQ(int16At(d, 12), 0); // UmwandelnGrobSchluff
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(d.mid(14 + 50 * i, 50), padded(QByteArray::number(i + 1), 50)) << i;
     const int16_t keyFlags[] = {-1, 0, 0, 0, 0, 0};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(int16At(d, 264 + 2 * i), keyFlags[i]) << i;
-    EXPECT_EQ(int16At(d, 276), -1);  // UmwandelnSand
-    EXPECT_EQ(int16At(d, 284), 0);   // KonvertierungBeruecksichtigen
-    EXPECT_EQ(int16At(d, 286), -1);  // VorbReserve1
-    EXPECT_EQ(int16At(d, 294), -1);  // SemikolonEndeHauptkomponenten
-    EXPECT_EQ(int16At(d, 296), -1);  // BerechnungSchluff
+    EXPECT_EQ(int16At(d, 276), -1); // UmwandelnSand
+    EXPECT_EQ(int16At(d, 284), 0);  // KonvertierungBeruecksichtigen
+    EXPECT_EQ(int16At(d, 286), -1); // VorbReserve1
+    EXPECT_EQ(int16At(d, 294), -1); // SemikolonEndeHauptkomponenten
+    EXPECT_EQ(int16At(d, 296), -1); // BerechnungSchluff
 
     // The qualifier texts at 298, each as length and bytes: min 1, max 1, min 2, ...
     // and then the five marks; 22 bytes of text in all.
-    const QByteArray expectedTexts = QByteArray("\x01\x00" "0" "\x01\x00" "5" "\x01\x00" "5"
-                                                "\x02\x00" "15" "\x02\x00" "15" "\x02\x00" "25"
-                                                "\x02\x00" "25" "\x02\x00" "35" "\x02\x00" "35"
-                                                "\x02\x00" "40"
-                                                "\x01\x00" "1" "\x01\x00" "2" "\x01\x00" "3"
-                                                "\x01\x00" "4" "\x01\x00" "5",
+    const QByteArray expectedTexts = QByteArray("\x01\x00"
+                                                "0"
+                                                "\x01\x00"
+                                                "5"
+                                                "\x01\x00"
+                                                "5"
+                                                "\x02\x00"
+                                                "15"
+                                                "\x02\x00"
+                                                "15"
+                                                "\x02\x00"
+                                                "25"
+                                                "\x02\x00"
+                                                "25"
+                                                "\x02\x00"
+                                                "35"
+                                                "\x02\x00"
+                                                "35"
+                                                "\x02\x00"
+                                                "40"
+                                                "\x01\x00"
+                                                "1"
+                                                "\x01\x00"
+                                                "2"
+                                                "\x01\x00"
+                                                "3"
+                                                "\x01\x00"
+                                                "4"
+                                                "\x01\x00"
+                                                "5",
                                                 52);
     EXPECT_EQ(d.mid(298, 52), expectedTexts);
 
     // Everything behind the qualifier texts moves by their 22 bytes.
     const int s = 22;
-    EXPECT_EQ(int16At(d, 328 + s), 5);      // SchriftGrLegende
-    EXPECT_EQ(int16At(d, 350 + s), 6);      // SchriftGrDiagKopf
-    EXPECT_EQ(int16At(d, 352 + s), 1);      // UeberschreitungRegel
-    EXPECT_EQ(int16At(d, 354 + s), -1);     // SysCalcReserve1
-    EXPECT_EQ(int16At(d, 356 + s), 0);      // SysCalcReserve2
-    EXPECT_EQ(int16At(d, 364 + s), -1);     // SysCalcKf
-    EXPECT_EQ(int16At(d, 394 + s), -1);     // SysCalc18130
-    EXPECT_EQ(int16At(d, 396 + s), 0);      // SysCalcReserve6
-    EXPECT_EQ(int16At(d, 426 + s), 0);      // ReserveText1, empty
-    EXPECT_EQ(int16At(d, 428 + s), 0);      // ReserveText2, empty
-    EXPECT_EQ(int16At(d, 430 + s), -1);     // ZeigeGitter
-    EXPECT_EQ(int16At(d, 462 + s), 0);      // ZeigeTickmarken
-    EXPECT_EQ(int16At(d, 496 + s), 1);      // Absz1Einheit
-    EXPECT_EQ(int16At(d, 498 + s), 3);      // Absz2Einheit
-    EXPECT_EQ(int16At(d, 502 + s), 2);      // StrichstaerkeKurven
-    EXPECT_EQ(int16At(d, 506 + s), -1);     // ZeigeKeineBerechnungBlatt
-    EXPECT_EQ(int32At(d, 508 + s), 0x00C0C0C0);  // FarbeSaeule135
-    EXPECT_EQ(int32At(d, 520 + s), 0x0000FF80);  // FarbeHuellkurven
-    EXPECT_EQ(int32At(d, 544 + s), 0x000000FF);  // FarbeKeineBerechnungBlatt
-    EXPECT_EQ(floatAt(d, 548 + s), 2.0f);   // DiagAnfangLinks
-    EXPECT_EQ(floatAt(d, 556 + s), 9.0f);   // DiagHoehe
-    EXPECT_EQ(floatAt(d, 560 + s), 18.0f);  // DiagBreite
-    EXPECT_EQ(floatAt(d, 580 + s), 100.0f); // SkalaMax
-    EXPECT_EQ(floatAt(d, 584 + s), 0.001f); // SkalaMin
-    EXPECT_EQ(floatAt(d, 588 + s), 99.98f); // AbbruchProzent
-    EXPECT_EQ(floatAt(d, 596 + s), static_cast<float>(settings::todayDayNumber()));  // KopfDatumAusf
-    EXPECT_EQ(floatAt(d, 604 + s), 10.0f);  // GwTemperatur
-    EXPECT_EQ(floatAt(d, 616 + s), 18.0f);  // BlattHoehe
+    EXPECT_EQ(int16At(d, 328 + s), 5);                                              // SchriftGrLegende
+    EXPECT_EQ(int16At(d, 350 + s), 6);                                              // SchriftGrDiagKopf
+    EXPECT_EQ(int16At(d, 352 + s), 1);                                              // UeberschreitungRegel
+    EXPECT_EQ(int16At(d, 354 + s), -1);                                             // SysCalcReserve1
+    EXPECT_EQ(int16At(d, 356 + s), 0);                                              // SysCalcReserve2
+    EXPECT_EQ(int16At(d, 364 + s), -1);                                             // SysCalcKf
+    EXPECT_EQ(int16At(d, 394 + s), -1);                                             // SysCalc18130
+    EXPECT_EQ(int16At(d, 396 + s), 0);                                              // SysCalcReserve6
+    EXPECT_EQ(int16At(d, 426 + s), 0);                                              // ReserveText1, empty
+    EXPECT_EQ(int16At(d, 428 + s), 0);                                              // ReserveText2, empty
+    EXPECT_EQ(int16At(d, 430 + s), -1);                                             // ZeigeGitter
+    EXPECT_EQ(int16At(d, 462 + s), 0);                                              // ZeigeTickmarken
+    EXPECT_EQ(int16At(d, 496 + s), 1);                                              // Absz1Einheit
+    EXPECT_EQ(int16At(d, 498 + s), 3);                                              // Absz2Einheit
+    EXPECT_EQ(int16At(d, 502 + s), 2);                                              // StrichstaerkeKurven
+    EXPECT_EQ(int16At(d, 506 + s), -1);                                             // ZeigeKeineBerechnungBlatt
+    EXPECT_EQ(int32At(d, 508 + s), 0x00C0C0C0);                                     // FarbeSaeule135
+    EXPECT_EQ(int32At(d, 520 + s), 0x0000FF80);                                     // FarbeHuellkurven
+    EXPECT_EQ(int32At(d, 544 + s), 0x000000FF);                                     // FarbeKeineBerechnungBlatt
+    EXPECT_EQ(floatAt(d, 548 + s), 2.0f);                                           // DiagAnfangLinks
+    EXPECT_EQ(floatAt(d, 556 + s), 9.0f);                                           // DiagHoehe
+    EXPECT_EQ(floatAt(d, 560 + s), 18.0f);                                          // DiagBreite
+    EXPECT_EQ(floatAt(d, 580 + s), 100.0f);                                         // SkalaMax
+    EXPECT_EQ(floatAt(d, 584 + s), 0.001f);                                         // SkalaMin
+    EXPECT_EQ(floatAt(d, 588 + s), 99.98f);                                         // AbbruchProzent
+    EXPECT_EQ(floatAt(d, 596 + s), static_cast<float>(settings::todayDayNumber())); // KopfDatumAusf
+    EXPECT_EQ(floatAt(d, 604 + s), 10.0f);                                          // GwTemperatur
+    EXPECT_EQ(floatAt(d, 616 + s), 18.0f);                                          // BlattHoehe
     EXPECT_EQ(d.mid(620 + s, 255), padded("SLV", 255));
     EXPECT_EQ(d.mid(620 + 3 * 255 + s, 255), padded("NRV GmbH", 255));
     EXPECT_EQ(d.mid(620 + 11 * 255 + s, 255), padded("automatisch ermitteln", 255));
     EXPECT_EQ(d.mid(620 + 12 * 255 + s, 255), padded("m/s", 255));
     EXPECT_EQ(d.mid(620 + 16 * 255 + s, 255), padded("ZTVE-StB 97", 255));
-    EXPECT_EQ(int16At(d, 4955 + s), 0);     // AnwendungsgrenzenIgnorieren
+    EXPECT_EQ(int16At(d, 4955 + s), 0); // AnwendungsgrenzenIgnorieren
 }
 
 TEST_F(SettingsFile, EverySettingSurvivesSaveAndLoad)
@@ -313,27 +362,34 @@ TEST_F(SettingsFile, EverySettingSurvivesSaveAndLoad)
     const Einstellungen changed = everyPersistedSettingChanged();
     einstellungen() = changed;
     ASSERT_TRUE(settings::EinstellungenSpeichern());
-    EXPECT_EQ(einstellungen(), changed);   // saving changes nothing in memory
+    EXPECT_EQ(einstellungen(), changed); // saving changes nothing in memory
 
     // The writer's layout with texts: qualifier texts 27 bytes (22 + 5 of the reserve
     // texts) shift the fields behind them.
     const QByteArray d = readFile(path());
     ASSERT_EQ(d.size(), 4991);
-    EXPECT_EQ(d.mid(14 + 100, 50), padded("\xC4", 50));   // "Ä" in Windows-1252
-    EXPECT_EQ(int16At(d, 264 + 6), 1);                    // the flag of key 4
-    EXPECT_EQ(d.mid(298, 3), QByteArray("\x01\x00" "1", 3));
+    EXPECT_EQ(d.mid(14 + 100, 50), padded("\xC4", 50)); // "Ä" in Windows-1252
+    EXPECT_EQ(int16At(d, 264 + 6), 1);                  // the flag of key 4
+    EXPECT_EQ(d.mid(298, 3), QByteArray("\x01\x00"
+                                        "1",
+                                        3));
     const int s1 = 22;
-    EXPECT_EQ(d.mid(298 + 30 + 22 - 3, 3), QByteArray("\x01\x00\xB0", 3));  // last mark "°"
+    EXPECT_EQ(d.mid(298 + 30 + 22 - 3, 3), QByteArray("\x01\x00\xB0", 3)); // last mark "°"
     EXPECT_EQ(int16At(d, 328 + s1), changed.SchriftGrLegende);
     EXPECT_EQ(int16At(d, 352 + s1), 3);
-    EXPECT_EQ(d.mid(426 + s1, 9), QByteArray("\x02\x00" "R1" "\x03\x00" "R2x", 9));
+    EXPECT_EQ(d.mid(426 + s1, 9), QByteArray("\x02\x00"
+                                             "R1"
+                                             "\x03\x00"
+                                             "R2x",
+                                             9));
     const int s2 = 27;
     EXPECT_EQ(int16At(d, 430 + s2), changed.ZeigeGitter);
     EXPECT_EQ(int32At(d, 508 + s2), changed.FarbeSaeule135);
     EXPECT_EQ(floatAt(d, 548 + s2), changed.DiagAnfangLinks);
-    EXPECT_EQ(floatAt(d, 596 + s2), 45366.0f);            // 15 March 2024
-    EXPECT_EQ(d.mid(620 + 255 + s2, 255),
-              padded("Brunnengalerie S\xFC" "d \x96 Erkundung \x80", 255));
+    EXPECT_EQ(floatAt(d, 596 + s2), 45366.0f); // 15 March 2024
+    EXPECT_EQ(d.mid(620 + 255 + s2, 255), padded("Brunnengalerie S\xFC"
+                                                 "d \x96 Erkundung \x80",
+                                                 255));
     EXPECT_EQ(int16At(d, 4955 + s2), changed.AnwendungsgrenzenIgnorieren);
 
     settings::resetEinstellungen();
@@ -358,7 +414,7 @@ TEST_F(SettingsFile, EverySettingSurvivesSaveAndLoad)
 TEST_F(SettingsFile, RuleFieldFillsTheRuleAndItsDisplayCopy)
 {
     einstellungen().UeberschreitungRegel = 2;
-    einstellungen().UeberschreitungRegelAnzeige = 3;   // the copy is not stored
+    einstellungen().UeberschreitungRegelAnzeige = 3; // the copy is not stored
     ASSERT_TRUE(settings::EinstellungenSpeichern());
     settings::resetEinstellungen();
     settings::EinstellungenLaden();
@@ -411,7 +467,7 @@ TEST_F(SettingsFile, DialogKeyFlagsReadBackAsTheSameKey)
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(keys[k]);
         std::array<int16_t, 6> flags{0, 0, 0, 0, 0, 0};
-        flags[k] = 1;   // as the pre-treatment dialog writes them
+        flags[k] = 1; // as the pre-treatment dialog writes them
         einstellungen().BeschreibungsSchluessel = flags;
         ASSERT_TRUE(settings::EinstellungenSpeichern());
         settings::resetEinstellungen();
@@ -428,7 +484,7 @@ TEST_F(SettingsFile, StoredImportFormatReadsBackAsOne)
     QByteArray d = readFile(path());
     EXPECT_EQ(int16At(d, 8), 1);
 
-    putInt16(d, 8, 2);   // a file that holds 2 all the same
+    putInt16(d, 8, 2); // a file that holds 2 all the same
     writeFile(path(), d);
     settings::EinstellungenLaden();
     EXPECT_EQ(einstellungen().ImportDatenformat, 1);
@@ -436,8 +492,7 @@ TEST_F(SettingsFile, StoredImportFormatReadsBackAsOne)
 
 TEST_F(SettingsFile, DateWithoutTimeOfDayRoundTrips)
 {
-    const QDate dates[] = {QDate(2024, 3, 15), QDate(1899, 12, 30), QDate(1850, 1, 1),
-                           QDate(9999, 12, 31)};
+    const QDate dates[] = {QDate(2024, 3, 15), QDate(1899, 12, 30), QDate(1850, 1, 1), QDate(9999, 12, 31)};
     for (const QDate& date : dates) {
         SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
         einstellungen().KopfDatumAusf = settings::dayNumberFromDate(date);
@@ -468,7 +523,7 @@ TEST_F(SettingsFile, OverlongFixedTextsAreCutTo255Characters)
     ASSERT_EQ(settings::decodeSettingsRecord(readFile(path()), read), DecodeResult::Ok);
     EXPECT_EQ(read.KfVerfahren, longText.left(255));
     EXPECT_EQ(read.KopfUeberschrift, longText.left(255));
-    EXPECT_EQ(read.KfEinheit, "m/s");   // the next field is untouched
+    EXPECT_EQ(read.KfEinheit, "m/s"); // the next field is untouched
     settings::resetEinstellungen();
     settings::EinstellungenLaden();
     EXPECT_EQ(einstellungen().KopfUeberschrift, longText.left(255));
@@ -483,7 +538,7 @@ TEST_F(SettingsFile, OverlongQualifierTextsAreCutSoTheRecordFits)
     e.ReserveText2 = "de";
     const Einstellungen typed = e;
     ASSERT_TRUE(settings::EinstellungenSpeichern());
-    EXPECT_EQ(einstellungen(), typed);   // memory keeps what was typed
+    EXPECT_EQ(einstellungen(), typed); // memory keeps what was typed
 
     const QByteArray d = readFile(path());
     ASSERT_EQ(d.size(), 4991);
@@ -499,8 +554,7 @@ TEST_F(SettingsFile, OverlongQualifierTextsAreCutSoTheRecordFits)
         EXPECT_EQ(r.ZusatzzeichenMax[i], typed.ZusatzzeichenMax[i]);
         EXPECT_TRUE(typed.ZusatzzeichenKuerzel[i].startsWith(r.ZusatzzeichenKuerzel[i]));
         EXPECT_GE(r.ZusatzzeichenKuerzel[i].size(), 2);
-        total += r.ZusatzzeichenMin[i].size() + r.ZusatzzeichenMax[i].size()
-                 + r.ZusatzzeichenKuerzel[i].size();
+        total += r.ZusatzzeichenMin[i].size() + r.ZusatzzeichenMax[i].size() + r.ZusatzzeichenKuerzel[i].size();
     }
     // The reserve texts, read by nothing, give way first.
     EXPECT_TRUE(r.ReserveText1.isEmpty());
@@ -513,7 +567,7 @@ TEST_F(SettingsFile, OverlongQualifierTextsAreCutSoTheRecordFits)
 
     // Just enough room: nothing is cut.
     settings::resetEinstellungen();
-    einstellungen().ReserveText1 = "123456789012";   // 22 + 12 = 34 bytes
+    einstellungen().ReserveText1 = "123456789012"; // 22 + 12 = 34 bytes
     const QByteArray exact = settings::encodeSettingsRecord(einstellungen());
     Einstellungen back = defaults_;
     ASSERT_EQ(settings::decodeSettingsRecord(exact, back), DecodeResult::Ok);
@@ -525,11 +579,11 @@ TEST_F(SettingsFile, OverlongQualifierTextsAreCutSoTheRecordFits)
 TEST_F(SettingsFile, UnreadableValuesKeepTheirSetting)
 {
     QByteArray d = settings::encodeSettingsRecord(everyPersistedSettingChanged());
-    const int s = 27;   // text bytes of the changed settings
-    putFloat(d, 560 + s, std::numeric_limits<float>::quiet_NaN());   // DiagBreite
-    putFloat(d, 564 + s, std::numeric_limits<float>::infinity());    // BlattAnfangLinks
-    putFloat(d, 596 + s, 1e30f);                                     // KopfDatumAusf
-    putFloat(d, 600 + s, -1e7f);                                     // KopfDatumProbe
+    const int s = 27;                                              // text bytes of the changed settings
+    putFloat(d, 560 + s, std::numeric_limits<float>::quiet_NaN()); // DiagBreite
+    putFloat(d, 564 + s, std::numeric_limits<float>::infinity());  // BlattAnfangLinks
+    putFloat(d, 596 + s, 1e30f);                                   // KopfDatumAusf
+    putFloat(d, 600 + s, -1e7f);                                   // KopfDatumProbe
     writeFile(path(), d);
 
     settings::EinstellungenLaden();
@@ -572,7 +626,7 @@ TEST_F(SettingsFile, DamagedLengthsCountAsNoFile)
 
         settings::EinstellungenLaden();
         EXPECT_EQ(einstellungen(), defaults_);
-        EXPECT_TRUE(QFile::exists(path()));   // kept; the next save replaces it
+        EXPECT_TRUE(QFile::exists(path())); // kept; the next save replaces it
 
         ASSERT_TRUE(settings::EinstellungenSpeichern());
         EXPECT_EQ(readFile(path()), settings::encodeSettingsRecord(defaults_));
@@ -621,18 +675,18 @@ TEST_F(SettingsFile, RandomFilesNeverCrashOrReadBeyondTheData)
         std::uniform_int_distribution<int> byteDist(0, 255);
         QByteArray bytes;
         switch (round % 3) {
-        case 0:   // noise
+        case 0: // noise
             bytes.resize(sizeDist(rng));
             for (char& c : bytes)
                 c = static_cast<char>(byteDist(rng));
             break;
-        case 1:   // noise with our version in front
+        case 1: // noise with our version in front
             bytes.resize(std::max(2, sizeDist(rng)));
             for (char& c : bytes)
                 c = static_cast<char>(byteDist(rng));
             putInt16(bytes, 0, 4);
             break;
-        default: {   // a good record with a few bytes hit, cut at a random length
+        default: { // a good record with a few bytes hit, cut at a random length
             bytes = good;
             const int hits = 1 + round % 8;
             for (int h = 0; h < hits; ++h) {
@@ -659,7 +713,7 @@ TEST_F(SettingsFile, RandomFilesNeverCrashOrReadBeyondTheData)
             ASSERT_EQ(e, defaults_) << "round " << round;
         }
     }
-    EXPECT_GT(accepted, 0);   // the damaged-record rounds reach the field assignments too
+    EXPECT_GT(accepted, 0); // the damaged-record rounds reach the field assignments too
 
     // A few through the file itself.
     for (int round = 0; round < 50; ++round) {
@@ -683,11 +737,10 @@ TEST_F(SettingsFile, RandomFilesNeverCrashOrReadBeyondTheData)
 
 TEST_F(SettingsFile, SaveReplacesTheWholeFileAndLeavesNoScratchFile)
 {
-    writeFile(path(), QByteArray(7000, 'z'));   // an odd old file
+    writeFile(path(), QByteArray(7000, 'z')); // an odd old file
     ASSERT_TRUE(settings::EinstellungenSpeichern());
     EXPECT_EQ(readFile(path()), settings::encodeSettingsRecord(defaults_));
-    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"SILTAVO.GSP"});
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SILTAVO.GSP"});
 }
 
 TEST_F(SettingsFile, FailedSaveKeepsTheOldFileAndSaysSoOnce)
@@ -804,7 +857,7 @@ TEST_F(SettingsFile, DamagedFileIsKeptBesideUnderTheNameTheMessageGives)
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
     const QByteArray good = settings::encodeSettingsRecord(everyPersistedSettingChanged());
-    const QByteArray cut = good.left(2400);   // cut in half
+    const QByteArray cut = good.left(2400); // cut in half
     writeFile(path(), cut);
 
     settings::EinstellungenLaden();
@@ -812,7 +865,8 @@ TEST_F(SettingsFile, DamagedFileIsKeptBesideUnderTheNameTheMessageGives)
     const QString copy = path() + QStringLiteral(".defekt");
     EXPECT_EQ(readFile(copy), cut);
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.contains(QDir::toNativeSeparators(copy))) << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains(QDir::toNativeSeparators(copy)))
+        << messages.messages[0].text.toStdString();
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Standardeinstellungen")));
 
     // The next damaged file does not replace the first copy.
@@ -887,19 +941,26 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
     };
     const Case cases[] = {
         {"abscissa maximum 1e12", [](Einstellungen& e) { e.SkalaMax = 1e12f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; },
+         [](const Einstellungen& e, const Einstellungen& d) {
+             return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin;
+         },
          "\"Abszisse (X-Achse): Minimum und Maximum\" im Dialog \"Einstellungen Diagramm\""},
         {"abscissa minimum above the maximum", [](Einstellungen& e) { e.SkalaMin = 500.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin; },
+         [](const Einstellungen& e, const Einstellungen& d) {
+             return e.SkalaMax == d.SkalaMax && e.SkalaMin == d.SkalaMin;
+         },
          "\"Abszisse (X-Achse): Minimum und Maximum\" im Dialog \"Einstellungen Diagramm\""},
         {"groundwater -40 degC", [](Einstellungen& e) { e.GwTemperatur = -40.0f; },
          [](const Einstellungen& e, const Einstellungen& d) { return e.GwTemperatur == d.GwTemperatur; },
          "\"Grundwassertemperatur (GWT)\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"porosity 100 %", [](Einstellungen& e) { e.PorositaetKf = 100.0f; },
          [](const Einstellungen& e, const Einstellungen& d) { return e.PorositaetKf == d.PorositaetKf; },
-         "\"Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899)\" im Dialog \"Einstellungen Parameterberechnungen\""},
+         "\"Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899)\" im Dialog \"Einstellungen "
+         "Parameterberechnungen\""},
         {"threshold 150 %", [](Einstellungen& e) { e.SchrankenwertProzent = 150.0f; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.SchrankenwertProzent == d.SchrankenwertProzent; },
+         [](const Einstellungen& e, const Einstellungen& d) {
+             return e.SchrankenwertProzent == d.SchrankenwertProzent;
+         },
          "\"Schrankenwert, Korngröße für Siebdurchgang bei\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"legend font 0 points", [](Einstellungen& e) { e.SchriftGrLegende = 0; },
          [](const Einstellungen& e, const Einstellungen& d) { return e.SchriftGrLegende == d.SchriftGrLegende; },
@@ -921,13 +982,15 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
          "\"Abszisse (X-Achse): logarithmische Skala / lineare Skalierung\" im Dialog \"Einstellungen Diagramm\""},
         {"rule above 100 % code -2", [](Einstellungen& e) { e.UeberschreitungRegel = -2; },
          [](const Einstellungen& e, const Einstellungen& d) {
-             return e.UeberschreitungRegel == d.UeberschreitungRegel && e.UeberschreitungRegelAnzeige == d.UeberschreitungRegel;
+             return e.UeberschreitungRegel == d.UeberschreitungRegel
+                    && e.UeberschreitungRegelAnzeige == d.UeberschreitungRegel;
          },
          "\"Verhalten bei Überschreitung von 100 %\" im Dialog \"Einstellungen Komponentenerkennung Petrographie\""},
         {"colour beyond 24 bits", [](Einstellungen& e) { e.FarbeBieske = -5; },
          [](const Einstellungen& e, const Einstellungen& d) { return e.FarbeBieske == d.FarbeBieske; },
          "\"Kennkornlinie nach Bieske (Farbe)\" im Dialog \"Einstellungen Diagramm\""},
-        {"kf unit of garbage around a unit", [](Einstellungen& e) { e.KfEinheit = QString::fromUtf8("m/s \x7f\xc3\xa4 m/s"); },
+        {"kf unit of garbage around a unit",
+         [](Einstellungen& e) { e.KfEinheit = QString::fromUtf8("m/s \x7f\xc3\xa4 m/s"); },
          [](const Einstellungen& e, const Einstellungen& d) { return e.KfEinheit == d.KfEinheit; },
          "\"Berechnung Durchlässigkeitsbeiwert: Einheit\" im Dialog \"Einstellungen Parameterberechnungen\""},
         {"kf unit in another letter case", [](Einstellungen& e) { e.KfEinheit = "M/TAG"; },
@@ -955,11 +1018,14 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         {"default file type", [](Einstellungen& e) { e.Standarddateityp = "XLS"; },
          [](const Einstellungen& e, const Einstellungen& d) { return e.Standarddateityp == d.Standarddateityp; },
          "\"Standarddateityp\" im Dialog \"Einstellungen Dateien\""},
-        {"heading with a control character", [](Einstellungen& e) { e.KopfUeberschrift = QString::fromUtf8("Brunnen\x1b[2J"); },
+        {"heading with a control character",
+         [](Einstellungen& e) { e.KopfUeberschrift = QString::fromUtf8("Brunnen\x1b[2J"); },
          [](const Einstellungen& e, const Einstellungen& d) { return e.KopfUeberschrift == d.KopfUeberschrift; },
          "\"Diagrammüberschrift\" im Dialog \"Einstellungen Kopfdaten Diagramm und Datenblatt\""},
         {"qualifier mark with a control character", [](Einstellungen& e) { e.ZusatzzeichenKuerzel[3] = "\x01"; },
-         [](const Einstellungen& e, const Einstellungen& d) { return e.ZusatzzeichenKuerzel[3] == d.ZusatzzeichenKuerzel[3]; },
+         [](const Einstellungen& e, const Einstellungen& d) {
+             return e.ZusatzzeichenKuerzel[3] == d.ZusatzzeichenKuerzel[3];
+         },
          "\"Gewichtsanteil mittel, Kürzel\" im Dialog \"Umwandlung undifferenzierter Kornfraktionen\""},
     };
     const Einstellungen changed = everyPersistedSettingChanged();
@@ -983,7 +1049,7 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         for (Einstellungen* x : {&others, &expected}) {
             c.damage(*x);
             x->UeberschreitungRegelAnzeige = x->UeberschreitungRegel;
-            if (pair) {   // the limits of the abscissa go together
+            if (pair) { // the limits of the abscissa go together
                 x->SkalaMin = defaults_.SkalaMin;
                 x->SkalaMax = defaults_.SkalaMax;
             }
@@ -995,8 +1061,7 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         EXPECT_EQ(messages.messages[0].text,
                   QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path())
                       + QStringLiteral("\" enthielt einen ungültigen Wert für die Einstellung ")
-                      + QString::fromUtf8(c.setting)
-                      + QStringLiteral(". Er wurde durch seinen Standardwert ersetzt."));
+                      + QString::fromUtf8(c.setting) + QStringLiteral(". Er wurde durch seinen Standardwert ersetzt."));
     }
 
     // Several values replaced: still one message, with their number and their names.
@@ -1009,12 +1074,12 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
     messages.messages.clear();
     settings::EinstellungenLaden();
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.endsWith(
-        QStringLiteral("\" enthielt 3 ungültige Werte. Sie wurden durch ihre Standardwerte ersetzt:\r"
-                       "\"Grundwassertemperatur (GWT)\" im Dialog \"Einstellungen Parameterberechnungen\", "
-                       "\"Abszisse (X-Achse): logarithmische Skala / lineare Skalierung\" im Dialog "
-                       "\"Einstellungen Diagramm\", "
-                       "\"Berechnung Durchlässigkeitsbeiwert: Einheit\" im Dialog \"Einstellungen Parameterberechnungen\"")))
+    EXPECT_TRUE(messages.messages[0].text.endsWith(QStringLiteral(
+        "\" enthielt 3 ungültige Werte. Sie wurden durch ihre Standardwerte ersetzt:\r"
+        "\"Grundwassertemperatur (GWT)\" im Dialog \"Einstellungen Parameterberechnungen\", "
+        "\"Abszisse (X-Achse): logarithmische Skala / lineare Skalierung\" im Dialog "
+        "\"Einstellungen Diagramm\", "
+        "\"Berechnung Durchlässigkeitsbeiwert: Einheit\" im Dialog \"Einstellungen Parameterberechnungen\"")))
         << messages.messages[0].text.toStdString();
 
     // A file that holds only valid values loads without a word.
@@ -1033,7 +1098,7 @@ TEST_F(SettingsFile, LoadedValuesOutsideTheDialogsRulesTakeTheirDefaults)
         QByteArray bytes = settings::encodeSettingsRecord(changed);
         const int end = round % 2 == 0 ? 620 : 4991;
         for (int i = 2; i < end; ++i)
-            if (i < 298 || i >= 460)   // leave the lengths of the variable texts readable
+            if (i < 298 || i >= 460) // leave the lengths of the variable texts readable
                 bytes[i] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
         writeFile(path(), bytes);
         settings::resetEinstellungen();
@@ -1092,9 +1157,11 @@ TEST_F(SettingsFile, MessageNamesTheReplacedSettingsAsTheDialogsShowThem)
          {"\"Teilung des Hauptfensters (vertikal oder horizontal)\"",
           "\"Gewichtsanteil sehr schwach, min. [%]\" im Dialog \"Umwandlung undifferenzierter Kornfraktionen\"",
           "\"Gewichtsanteil sehr stark, max. [%]\" im Dialog \"Umwandlung undifferenzierter Kornfraktionen\""}},
-        {"one setting no dialog shows", [](Einstellungen& e) { e.Ansicht = 3; },
+        {"one setting no dialog shows",
+         [](Einstellungen& e) { e.Ansicht = 3; },
          {"\"Ansicht des Hauptfensters (Diagramm oder Datenblatt)\""}},
-        {"a header text without a label of its own", [](Einstellungen& e) { e.KopfAdresse2 = "Weg\r12"; },
+        {"a header text without a label of its own",
+         [](Einstellungen& e) { e.KopfAdresse2 = "Weg\r12"; },
          {"\"Firmenadresse (2. Zeile)\" im Dialog \"Einstellungen Kopfdaten Diagramm und Datenblatt\""}},
     };
     const Einstellungen changed = everyPersistedSettingChanged();
@@ -1116,8 +1183,9 @@ TEST_F(SettingsFile, MessageNamesTheReplacedSettingsAsTheDialogsShowThem)
             names.size() == 1
                 ? file + QStringLiteral("\" enthielt einen ungültigen Wert für die Einstellung ") + names[0]
                       + QStringLiteral(". Er wurde durch seinen Standardwert ersetzt.")
-                : file + QStringLiteral("\" enthielt %1 ungültige Werte. Sie wurden durch ihre Standardwerte ersetzt:")
-                             .arg(names.size())
+                : file
+                      + QStringLiteral("\" enthielt %1 ungültige Werte. Sie wurden durch ihre Standardwerte ersetzt:")
+                            .arg(names.size())
                       + QChar('\r') + names.join(QStringLiteral(", "));
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_EQ(messages.messages[0].text, expected);
@@ -1134,17 +1202,17 @@ TEST_F(SettingsFile, EveryCheckedSettingHasItsOwnNameForTheUser)
                      &e.DiagHoehe, &e.BlattBreite, &e.BlattHoehe, &e.DiagAnfangLinks, &e.DiagAnfangOben,
                      &e.BlattAnfangLinks, &e.BlattAnfangOben, &e.SkalaMin})
         *f = -5000.0f;
-    for (int16_t* i : {&e.SchriftGrLegende, &e.SchriftGrBlattListe, &e.SchriftGrBlattKopf, &e.SchriftGrDiagramm,
-                       &e.SchriftGrDiagUeberschrift, &e.SchriftGrBlattUeberschrift, &e.SchriftGrDiagKopf,
-                       &e.StrichstaerkeKurven, &e.SymbolGroesse, &e.Ansicht, &e.FensterTeilung, &e.StatusleisteAnzeige,
-                       &e.AbszSkala, &e.OrdinateSkala, &e.Absz1Einheit, &e.Absz2Einheit, &e.FraktionierungNorm,
-                       &e.BeyerInterpoliert, &e.UeberschreitungRegel})
+    for (int16_t* i :
+         {&e.SchriftGrLegende, &e.SchriftGrBlattListe, &e.SchriftGrBlattKopf, &e.SchriftGrDiagramm,
+          &e.SchriftGrDiagUeberschrift, &e.SchriftGrBlattUeberschrift, &e.SchriftGrDiagKopf, &e.StrichstaerkeKurven,
+          &e.SymbolGroesse, &e.Ansicht, &e.FensterTeilung, &e.StatusleisteAnzeige, &e.AbszSkala, &e.OrdinateSkala,
+          &e.Absz1Einheit, &e.Absz2Einheit, &e.FraktionierungNorm, &e.BeyerInterpoliert, &e.UeberschreitungRegel})
         *i = 0;
-    for (QString* t : {&e.KfVerfahren, &e.KfEinheit, &e.GlimmergehaltWahl, &e.GesamtporositaetVerfahren,
-                       &e.NutzporositaetVerfahren, &e.DurchflussporositaetVerfahren, &e.DurchlaessigkeitsGliederung,
-                       &e.BenennungNorm, &e.Standarddateityp, &e.FrostVerfahren, &e.KopfUeberschrift,
-                       &e.LegendeUeberschrift, &e.KopfFirmenname, &e.KopfAdresse1, &e.KopfAdresse2,
-                       &e.KopfProbenehmer, &e.KopfArtProbe})
+    for (QString* t :
+         {&e.KfVerfahren, &e.KfEinheit, &e.GlimmergehaltWahl, &e.GesamtporositaetVerfahren, &e.NutzporositaetVerfahren,
+          &e.DurchflussporositaetVerfahren, &e.DurchlaessigkeitsGliederung, &e.BenennungNorm, &e.Standarddateityp,
+          &e.FrostVerfahren, &e.KopfUeberschrift, &e.LegendeUeberschrift, &e.KopfFirmenname, &e.KopfAdresse1,
+          &e.KopfAdresse2, &e.KopfProbenehmer, &e.KopfArtProbe})
         *t = QStringLiteral("x\x01");
     for (int i = 1; i <= 5; ++i)
         for (auto* tabelle : {&e.ZusatzzeichenMin, &e.ZusatzzeichenMax, &e.ZusatzzeichenKuerzel})
@@ -1163,7 +1231,7 @@ TEST_F(SettingsFile, EveryCheckedSettingHasItsOwnNameForTheUser)
     for (const QString& n : names) {
         EXPECT_TRUE(n.startsWith(QLatin1Char('"'))) << n.toStdString();
         EXPECT_FALSE(n.contains(QLatin1Char('&'))) << n.toStdString();
-        EXPECT_FALSE(n.contains(QStringLiteral(":\""))) << n.toStdString();   // no closing colon
+        EXPECT_FALSE(n.contains(QStringLiteral(":\""))) << n.toStdString(); // no closing colon
     }
     QStringList unique = names;
     unique.removeDuplicates();

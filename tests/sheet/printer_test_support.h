@@ -46,8 +46,7 @@ public:
         std::map<int16_t, QSizeF> seiten; // accepted code -> page in twips
     };
 
-    explicit TestDrucker(const QString& pdfPfad = {})
-        : pdf_(QPrinter::HighResolution)
+    explicit TestDrucker(const QString& pdfPfad = {}) : pdf_(QPrinter::HighResolution)
     {
         pdf_.setOutputFormat(QPrinter::PdfFormat);
         pdf_.setOutputFileName(pdfPfad);

@@ -53,8 +53,7 @@ inline bool hatFarbe(const QImage& bild, QColor farbe, QRect bereich)
 
 class PdfDrucker : public Druckerdienst {
 public:
-    explicit PdfDrucker(const QString& pfad)
-        : drucker_(QPrinter::HighResolution)
+    explicit PdfDrucker(const QString& pfad) : drucker_(QPrinter::HighResolution)
     {
         drucker_.setOutputFormat(QPrinter::PdfFormat);
         drucker_.setOutputFileName(pfad);

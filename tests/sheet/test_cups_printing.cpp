@@ -67,7 +67,7 @@ double anteilSenkrecht(const QString& pdf)
 // page is rendered at 144 dpi (pdftoppm) and a run of columns (or rows) whose dark pixels cover
 // at least `mindestCm` is one line, given by its middle.
 struct Linien {
-    QList<double> senkrecht; // cm from the left edge
+    QList<double> senkrecht;  // cm from the left edge
     QList<double> waagerecht; // cm from the top edge
     double breiteCm = 0, hoeheCm = 0;
 };
@@ -77,7 +77,7 @@ Linien langeLinien(const QString& pdf, const QString& ordner, double mindestCm)
     const QString stamm = ordner + QStringLiteral("/frame_measure");
     QFile::remove(stamm + QStringLiteral(".pgm"));
     werkzeug(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"),
-                                         QStringLiteral("-singlefile"), pdf, stamm});
+                                          QStringLiteral("-singlefile"), pdf, stamm});
     const QImage bild(stamm + QStringLiteral(".pgm"));
     QFile::remove(stamm + QStringLiteral(".pgm"));
     Linien l;
@@ -118,8 +118,7 @@ Linien langeLinien(const QString& pdf, const QString& ordner, double mindestCm)
     return l;
 }
 
-class CupsDruck : public BildTest {
-};
+class CupsDruck : public BildTest { };
 
 } // namespace
 
@@ -173,7 +172,8 @@ TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChos
 
         const QString pdf = warteAufPdf(ordner, titel);
         ASSERT_FALSE(pdf.isEmpty()) << "the PDF file of the job \"" << titel.toStdString() << "\" did not come into "
-                                    << ordner.toStdString() << " within " << testsupport::outsideWaitText().toStdString();
+                                    << ordner.toStdString() << " within "
+                                    << testsupport::outsideWaitText().toStdString();
         const QString info = werkzeug(QStringLiteral("pdfinfo"), {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + c.seite)) << info.toStdString();
@@ -207,11 +207,11 @@ TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChos
         EXPECT_TRUE(text.contains(kf)) << kf.toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Erstellt mit"))) << text.toStdString();
         // The print goes to the test output; the queue's folder keeps nothing of the test.
-        const QString kopie = ausgabeOrdner()
-                              + QStringLiteral("/printed_%1_%2_%3.pdf")
-                                    .arg(c.ansicht == 2 ? QStringLiteral("data_sheet") : QStringLiteral("diagram"),
-                                         c.papier.left(2),
-                                         c.ausrichtung == 1 ? QStringLiteral("portrait") : QStringLiteral("landscape"));
+        const QString kopie =
+            ausgabeOrdner()
+            + QStringLiteral("/printed_%1_%2_%3.pdf")
+                  .arg(c.ansicht == 2 ? QStringLiteral("data_sheet") : QStringLiteral("diagram"), c.papier.left(2),
+                       c.ausrichtung == 1 ? QStringLiteral("portrait") : QStringLiteral("landscape"));
         QFile::remove(kopie);
         QFile::copy(pdf, kopie);
         QFile::remove(pdf);

@@ -105,12 +105,18 @@ TEST_F(Datenblatt, TheDefaultSheetOnA4LandscapeAtScaleOne)
         double x;
         int zeile;
     } kopf[] = {
-        {"Probenname:", x0 + 200, 0},       {"B 12/3", x0 + 2000, 0},
-        {"Bezeichnung:", x0 + 200, 1},      {"4,50 - 6,20 m", x0 + 2000, 1},
-        {"Probennehmer:", x0 + 200, 2},     {"M. Bergmann", x0 + 2000, 2},
-        {"Entnommen am:", x0 + 200, 3},     {"Art der Entnahme:", x0 + 200, 4},
-        {"Gestört", x0 + 2000, 4},          {"NRV GmbH", x0 + 2 * W / 3 + 200, 0},
-        {"Brunnenweg 12", x0 + 2 * W / 3 + 200, 1}, {"04109 Leipzig", x0 + 2 * W / 3 + 200, 2},
+        {"Probenname:", x0 + 200, 0},
+        {"B 12/3", x0 + 2000, 0},
+        {"Bezeichnung:", x0 + 200, 1},
+        {"4,50 - 6,20 m", x0 + 2000, 1},
+        {"Probennehmer:", x0 + 200, 2},
+        {"M. Bergmann", x0 + 2000, 2},
+        {"Entnommen am:", x0 + 200, 3},
+        {"Art der Entnahme:", x0 + 200, 4},
+        {"Gestört", x0 + 2000, 4},
+        {"NRV GmbH", x0 + 2 * W / 3 + 200, 0},
+        {"Brunnenweg 12", x0 + 2 * W / 3 + 200, 1},
+        {"04109 Leipzig", x0 + 2 * W / 3 + 200, 2},
     };
     for (const auto& c : kopf) {
         SCOPED_TRACE(c.text);
@@ -193,13 +199,12 @@ TEST_F(Datenblatt, WhichHeaderRowsAndHeadingsAreShown)
         QStringList erwartet;
     };
     const QStringList links{"Probenname:", "B 12/3", "Bezeichnung:", "4,50 - 6,20 m"};
-    const QStringList rest{"Probennehmer:", "M. Bergmann", "Entnommen am:", heute,   "Art der Entnahme:", "Gestört",
-                           "NRV GmbH",      "Brunnenweg 12", "04109 Leipzig", heute};
+    const QStringList rest{"Probennehmer:", "M. Bergmann", "Entnommen am:", heute,           "Art der Entnahme:",
+                           "Gestört",       "NRV GmbH",    "Brunnenweg 12", "04109 Leipzig", heute};
     const Case cases[] = {
         // A first start: no heading and no title in the middle column.
         {"defaults", [](auto&, auto&) {}, links + rest},
-        {"heading and title",
-         [](settings::Einstellungen& s, auto&) { s.ZeigeBlattUeberschrift = -1; },
+        {"heading and title", [](settings::Einstellungen& s, auto&) { s.ZeigeBlattUeberschrift = -1; },
          links + rest + QStringList{ueberschrift, "Trinkwassergewinnungsanlage Lindenau"}},
         {"no recognised description, no title",
          [](settings::Einstellungen& s, records::ProbenDatensatz& r) {
@@ -228,15 +233,17 @@ TEST_F(Datenblatt, WhichHeaderRowsAndHeadingsAreShown)
          QStringList{"Probenname:", "Bezeichnung:"} + rest},
         {"dates on day 0: the sampling date leaves its label alone, the date of issue is printed",
          [](settings::Einstellungen& s, auto&) { s.KopfDatumProbe = s.KopfDatumAusf = 0.0; },
-         links + QStringList{"Probennehmer:", "M. Bergmann", "Entnommen am:", "Art der Entnahme:", "Gestört",
-                             "NRV GmbH", "Brunnenweg 12", "04109 Leipzig", platform::formatDateValue(0.0)}},
+         links
+             + QStringList{"Probennehmer:", "M. Bergmann", "Entnommen am:", "Art der Entnahme:", "Gestört", "NRV GmbH",
+                           "Brunnenweg 12", "04109 Leipzig", platform::formatDateValue(0.0)}},
         {"blanks around header texts are not shown",
          [](settings::Einstellungen& s, auto&) {
              s.KopfProbenehmer = QStringLiteral("  M. Bergmann ");
              s.ZeigeFirmenadresse = 0;
          },
-         links + QStringList{"Probennehmer:", "M. Bergmann", "Entnommen am:", heute, "Art der Entnahme:", "Gestört",
-                             "NRV GmbH", heute}},
+         links
+             + QStringList{"Probennehmer:", "M. Bergmann", "Entnommen am:", heute, "Art der Entnahme:", "Gestört",
+                           "NRV GmbH", heute}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +391,9 @@ TEST_F(Datenblatt, ARefusingTargetGivesOneMessageForTheWholeDrawing)
 {
     aktuell(beschrifteterDatensatz());
     // Every text and every line of the header and tables fails.
-    papier.verweigern = [](const Primitive& p) { return p.art == Primitive::Art::Text || p.art == Primitive::Art::Line; };
+    papier.verweigern = [](const Primitive& p) {
+        return p.art == Primitive::Art::Text || p.art == Primitive::Art::Line;
+    };
     BlattZeichnen(kZielDrucker, papier);
     ASSERT_EQ(meldungen.messages.size(), 1);
     EXPECT_EQ(meldungen.messages[0].icon, platform::MessageIcon::Exclamation);

@@ -65,9 +65,9 @@ protected:
     {
         std::vector<double> xs;
         for (const Primitive& p : papier.of(Primitive::Art::Line))
-            if (std::fabs(p.x1 - p.x2) < 0.01 &&
-                ((std::fabs(p.y1 - y1) < 0.05 && std::fabs(p.y2 - y2) < 0.05) ||
-                 (std::fabs(p.y1 - y2) < 0.05 && std::fabs(p.y2 - y1) < 0.05)))
+            if (std::fabs(p.x1 - p.x2) < 0.01
+                && ((std::fabs(p.y1 - y1) < 0.05 && std::fabs(p.y2 - y2) < 0.05)
+                    || (std::fabs(p.y1 - y2) < 0.05 && std::fabs(p.y2 - y1) < 0.05)))
                 xs.push_back(p.x1);
         return xs;
     }
@@ -127,10 +127,9 @@ TEST_F(Diagramm, GeometryFrameAndBandOfTheDefaultChart)
     const struct {
         double x1, y1, x2, y2;
     } rahmen[] = {
-        {kXc, kYc, kXc, kUnten},          {kRechts, kYc, kRechts, kUnten},
-        {kXc, kYc, kRechts, kYc},         {kXc, kUnten, kRechts, kUnten},
-        {kXc, kYc - 800, kRechts, kYc - 800}, {kXc, kYc - 600, kRechts, kYc - 600},
-        {kXc, kYc - 800, kXc, kUnten},    {kRechts, kYc - 800, kRechts, kUnten},
+        {kXc, kYc, kXc, kUnten},        {kRechts, kYc, kRechts, kUnten},       {kXc, kYc, kRechts, kYc},
+        {kXc, kUnten, kRechts, kUnten}, {kXc, kYc - 800, kRechts, kYc - 800},  {kXc, kYc - 600, kRechts, kYc - 600},
+        {kXc, kYc - 800, kXc, kUnten},  {kRechts, kYc - 800, kRechts, kUnten},
     };
     const QList<Primitive> linien = papier.of(Primitive::Art::Line);
     ASSERT_GE(linien.size(), 17);
@@ -159,8 +158,13 @@ TEST_F(Diagramm, ClassColumnsOfTheMeanEstimate)
         {"1 % has no column, 1.01 % has one",
          [](auto&) {},
          {1.01f, 1.0f, 10.0f, 10.0f, 20.0f, 30.0f, 20.0f, 6.99f, 1.0f},
-         {{0.002, 0.063, 6.99, 2}, {0.063, 0.2, 20, 1}, {0.2, 0.63, 30, 2}, {0.63, 2, 20, 1},
-          {2, 6.3, 10, 2}, {6.3, 20, 10, 1}, {63, 1000, 1.01, 1}}},
+         {{0.002, 0.063, 6.99, 2},
+          {0.063, 0.2, 20, 1},
+          {0.2, 0.63, 30, 2},
+          {0.63, 2, 20, 1},
+          {2, 6.3, 10, 2},
+          {6.3, 20, 10, 1},
+          {63, 1000, 1.01, 1}}},
         {"from 0.01 mm: no clay, silt from the left edge",
          [](settings::Einstellungen& s) { s.SkalaMin = 0.01f; },
          {0, 0, 0, 0, 0, 50, 20, 20, 10},
@@ -168,8 +172,13 @@ TEST_F(Diagramm, ClassColumnsOfTheMeanEstimate)
         {"up to 10 mm: medium gravel ends at the right edge, no coarse gravel or stones",
          [](settings::Einstellungen& s) { s.SkalaMax = 10.0f; },
          {10, 10, 10, 10, 20, 20, 10, 5, 5},
-         {{0.001, 0.002, 5, 1}, {0.002, 0.063, 5, 2}, {0.063, 0.2, 10, 1}, {0.2, 0.63, 20, 2},
-          {0.63, 2, 20, 1}, {2, 6.3, 10, 2}, {6.3, 1000, 10, 1}}},
+         {{0.001, 0.002, 5, 1},
+          {0.002, 0.063, 5, 2},
+          {0.063, 0.2, 10, 1},
+          {0.2, 0.63, 20, 2},
+          {0.63, 2, 20, 1},
+          {2, 6.3, 10, 2},
+          {6.3, 1000, 10, 1}}},
         {"no columns", [](settings::Einstellungen& s) { s.ZeigeSaeulen = 0; }, {0, 0, 0, 0, 0, 50, 50, 0, 0}, {}},
     };
     for (const Case& c : cases) {
@@ -207,20 +216,32 @@ TEST_F(Diagramm, BandLinesFollowTheFirstStandardsBoundaries)
         std::function<void(settings::Einstellungen&)> einstellen;
         std::size_t erste, letzte; // 0-based range of the boundaries drawn
         std::vector<double> x800, x600;
-        const char* bandtext;      // a text of the chosen standard's band
+        const char* bandtext; // a text of the chosen standard's band
     };
     const Case cases[] = {
         {"default", [](auto&) {}, 0, 11, {0.06, 100}, {0.002, 2, 63}, "Mittelsand"},
-        {"from 0.01 mm", [](settings::Einstellungen& s) { s.SkalaMin = 0.01f; }, 3, 11, {0.06, 100}, {2, 63},
+        {"from 0.01 mm",
+         [](settings::Einstellungen& s) { s.SkalaMin = 0.01f; },
+         3,
+         11,
+         {0.06, 100},
+         {2, 63},
          "Grobschluff"},
-        {"up to 10 mm", [](settings::Einstellungen& s) { s.SkalaMax = 10.0f; }, 0, 8, {0.06}, {0.002, 2},
-         "Feinkies"},
-        {"standard 2 keeps the long lines", [](settings::Einstellungen& s) { s.FraktionierungNorm = 2; }, 0, 11,
-         {0.06}, {0.002, 2, 63}, "SM2"},
-        {"standard 3: lines of the first standard, texts of its own", [](settings::Einstellungen& s) {
-             s.FraktionierungNorm = 3;
-         },
-         0, 11, {}, {}, "SU4"},
+        {"up to 10 mm", [](settings::Einstellungen& s) { s.SkalaMax = 10.0f; }, 0, 8, {0.06}, {0.002, 2}, "Feinkies"},
+        {"standard 2 keeps the long lines",
+         [](settings::Einstellungen& s) { s.FraktionierungNorm = 2; },
+         0,
+         11,
+         {0.06},
+         {0.002, 2, 63},
+         "SM2"},
+        {"standard 3: lines of the first standard, texts of its own",
+         [](settings::Einstellungen& s) { s.FraktionierungNorm = 3; },
+         0,
+         11,
+         {},
+         {},
+         "SU4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,8 +362,8 @@ TEST_F(Diagramm, AbscissaLinesAndLabelsStayInsideEveryLimitTheDialogAccepts)
         drucken(beschrifteterDatensatz());
         for (const Primitive& p : papier.of(Primitive::Art::Line)) {
             // The chart's vertical lines: from its band down to the ticks below it.
-            if (std::fabs(p.x1 - p.x2) > 0.01 || std::min(p.y1, p.y2) < kYc - 900 ||
-                std::max(p.y1, p.y2) > kUnten + 150 || p.x1 < kXc - 300)
+            if (std::fabs(p.x1 - p.x2) > 0.01 || std::min(p.y1, p.y2) < kYc - 900 || std::max(p.y1, p.y2) > kUnten + 150
+                || p.x1 < kXc - 300)
                 continue;
             EXPECT_GE(p.x1, kXc - 0.05) << p.y1 << " " << p.y2;
             EXPECT_LE(p.x1, kRechts + 0.05) << p.y1 << " " << p.y2;
@@ -412,15 +433,19 @@ TEST_F(Diagramm, TheCurvesOfTheEstimates)
     const Case cases[] = {
         {"a range: lower envelope, mean, upper envelope", [](auto&) {}, spanne, {1, 2, 3}},
         {"a single class: the mean only", [](auto&) {}, diagram::testing_support::mittelsand(), {2}},
-        {"key 7: the mean only", [](settings::Einstellungen& s) { settings::SchluesselSetzen(s, 7); }, spanne,
+        {"key 7: the mean only", [](settings::Einstellungen& s) { settings::SchluesselSetzen(s, 7); }, spanne, {2}},
+        {"silt and stones only: no envelopes",
+         [](auto&) {},
+         berechneterDatensatz({40, 0, 0, 0, 0, 0, 0, 60, 0}, schluffUndSteine, {60, 0, 0, 0, 0, 0, 0, 40, 0}),
          {2}},
-        {"silt and stones only: no envelopes", [](auto&) {},
-         berechneterDatensatz({40, 0, 0, 0, 0, 0, 0, 60, 0}, schluffUndSteine, {60, 0, 0, 0, 0, 0, 0, 40, 0}), {2}},
-        {"the lower envelope hidden", [](settings::Einstellungen& s) { s.ZeigeHuellkurveUnten = 0; }, spanne,
-         {2, 3}},
-        {"the mean curve has no show flag", [](settings::Einstellungen& s) { s.ZeigeKornsummenkurve = 0; }, spanne,
+        {"the lower envelope hidden", [](settings::Einstellungen& s) { s.ZeigeHuellkurveUnten = 0; }, spanne, {2, 3}},
+        {"the mean curve has no show flag",
+         [](settings::Einstellungen& s) { s.ZeigeKornsummenkurve = 0; },
+         spanne,
          {1, 2, 3}},
-        {"an estimate without grain-size data", [](auto&) {}, berechneterDatensatz(nurSteine, nurSteine, nurSteine),
+        {"an estimate without grain-size data",
+         [](auto&) {},
+         berechneterDatensatz(nurSteine, nurSteine, nurSteine),
          {}},
     };
     for (const Case& c : cases) {
@@ -472,12 +497,9 @@ TEST_F(Diagramm, CurvesRunFromFrameToFrameAndStopAtTheStopPercentage)
         bool linksAmRahmen, rechtsAmRahmen;
     };
     const Case cases[] = {
-        {"99.98 %", 0.001f, 100.0f, 99.98f, false, false},
-        {"100 %", 0.001f, 100.0f, 100.0f, false, false},
-        {"from 0.01 mm", 0.01f, 100.0f, 99.98f, true, false},
-        {"up to 10 mm", 0.001f, 10.0f, 100.0f, false, true},
-        {"2 to 63 mm", 2.0f, 63.0f, 99.98f, true, false},
-        {"0.06 to 2 mm", 0.06f, 2.0f, 99.98f, true, true},
+        {"99.98 %", 0.001f, 100.0f, 99.98f, false, false},    {"100 %", 0.001f, 100.0f, 100.0f, false, false},
+        {"from 0.01 mm", 0.01f, 100.0f, 99.98f, true, false}, {"up to 10 mm", 0.001f, 10.0f, 100.0f, false, true},
+        {"2 to 63 mm", 2.0f, 63.0f, 99.98f, true, false},     {"0.06 to 2 mm", 0.06f, 2.0f, 99.98f, true, true},
     };
     const records::ProbenDatensatz r = beschrifteterDatensatz();
     for (const Case& c : cases) {

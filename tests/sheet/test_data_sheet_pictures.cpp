@@ -15,7 +15,7 @@ using namespace sheet::testing_support;
 
 namespace {
 
-class DatenblattBild : public DatenblattTest {};
+class DatenblattBild : public DatenblattTest { };
 
 } // namespace
 

@@ -46,28 +46,71 @@ records::ProbenDatensatz ergebnisse()
     return r;
 }
 
-class Tabellen : public DatenblattTest {};
+class Tabellen : public DatenblattTest { };
 
 } // namespace
 
 TEST(DatenblattTabellen, LabelsOfTheThreeTables)
 {
     const records::ProbenDatensatz r;
-    EXPECT_EQ(labels(table1(r, false)),
-              (QStringList{"Probe:", "Bezeichnung:", "", "Petrographie:", "Vorbehandlung:", "Erkannte Petrographie:", "",
-                           "Bodenklassifikation (DIN 18196):", "Petrographie (DIN 14688):", "Kornkennzahl (DIN 4022):",
-                           "Ungleichförmigkeit:", "Wasserdurchlässigkeit:", "Schrankenwert:", "Maßgebl. Korndurchm. dg:",
-                           "", "kf-Wert:", "Verfahren:", "Fehlerausgabe:", "", "", ""}));
+    EXPECT_EQ(labels(table1(r, false)), (QStringList{"Probe:",
+                                                     "Bezeichnung:",
+                                                     "",
+                                                     "Petrographie:",
+                                                     "Vorbehandlung:",
+                                                     "Erkannte Petrographie:",
+                                                     "",
+                                                     "Bodenklassifikation (DIN 18196):",
+                                                     "Petrographie (DIN 14688):",
+                                                     "Kornkennzahl (DIN 4022):",
+                                                     "Ungleichförmigkeit:",
+                                                     "Wasserdurchlässigkeit:",
+                                                     "Schrankenwert:",
+                                                     "Maßgebl. Korndurchm. dg:",
+                                                     "",
+                                                     "kf-Wert:",
+                                                     "Verfahren:",
+                                                     "Fehlerausgabe:",
+                                                     "",
+                                                     "",
+                                                     ""}));
     EXPECT_EQ(labels(table2(r, false)),
-              (QStringList{"Porosität:", "Nutzporosität:", "Porenzahl:", "Krümmungszahl:", "", "Median (TRASK):",
-                           "Mittlere Korngröße (TRASK):", "Sortierung (TRASK):", "Schiefe (TRASK):",
+              (QStringList{"Porosität:", "Nutzporosität:", "Porenzahl:", "Krümmungszahl:", "",
+                           "Median (TRASK):", "Mittlere Korngröße (TRASK):", "Sortierung (TRASK):", "Schiefe (TRASK):",
                            "Kurtosis (nach KELLEY):", "Kennkorn Bieske:"}));
-    EXPECT_EQ(labels(table3(r)),
-              (QStringList{"> 63 mm (Stein):", "", "> 20 mm (Grobkies):", "> 6.3 mm (Mittelkies):", "> 2 mm (Feinkies):", "",
-                           "> 0.63 mm (Grobsand):", "> 0.2 mm (Mittelsand):", "> 0.063 mm (Feinsand):", "",
-                           "> 0.002 mm (Schluff):", "< 0.002 mm (Ton):", "", "D95:", "D90:", "D84:", "D80:", "",
-                           "D75 (Q3):", "D60:", "D50 (Q2):", "D30:", "", "D25 (Q1):", "D20:", "D17:", "D16:", "", "D10:",
-                           "D5:", "D4:", "D3:", "D2:"}));
+    EXPECT_EQ(labels(table3(r)), (QStringList{"> 63 mm (Stein):",
+                                              "",
+                                              "> 20 mm (Grobkies):",
+                                              "> 6.3 mm (Mittelkies):",
+                                              "> 2 mm (Feinkies):",
+                                              "",
+                                              "> 0.63 mm (Grobsand):",
+                                              "> 0.2 mm (Mittelsand):",
+                                              "> 0.063 mm (Feinsand):",
+                                              "",
+                                              "> 0.002 mm (Schluff):",
+                                              "< 0.002 mm (Ton):",
+                                              "",
+                                              "D95:",
+                                              "D90:",
+                                              "D84:",
+                                              "D80:",
+                                              "",
+                                              "D75 (Q3):",
+                                              "D60:",
+                                              "D50 (Q2):",
+                                              "D30:",
+                                              "",
+                                              "D25 (Q1):",
+                                              "D20:",
+                                              "D17:",
+                                              "D16:",
+                                              "",
+                                              "D10:",
+                                              "D5:",
+                                              "D4:",
+                                              "D3:",
+                                              "D2:"}));
 }
 
 TEST(DatenblattTabellen, RangesAndSingleValuesInTheUsersLocale)
@@ -132,7 +175,7 @@ TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
         SCOPED_TRACE(c.name);
         records::ProbenDatensatz r;
         r.*c.feld = c.wert;
-        const QStringList t = c.tabelle == 1 ? werte(table1(r, true))
+        const QStringList t = c.tabelle == 1   ? werte(table1(r, true))
                               : c.tabelle == 2 ? werte(table2(r, true))
                                                : werte(table3(r));
         EXPECT_EQ(t[c.zeile], c.text);
@@ -145,9 +188,9 @@ TEST(DatenblattTabellen, DiametersShowTheResolutionOfTheGridThatFoundThem)
         SCOPED_TRACE(r.Petrographie.clean().toStdString());
         const QStringList t1 = werte(table1(r, true)), t2 = werte(table2(r, true)), t3 = werte(table3(r));
         const std::pair<float, QString> durchmesser[] = {
-            {r.DX, t1[12]},        {r.MdTRASK, t2[5]}, {r.MTRASK, t2[6]}, {r.KennkornDk, t2[10]}, {r.D95, t3[13]},
-            {r.D80, t3[16]},       {r.D60, t3[19]},    {r.D50, t3[20]},   {r.D30, t3[21]},        {r.D25, t3[23]},
-            {r.D20, t3[24]},       {r.D10, t3[28]},    {r.D5, t3[29]},    {r.D2, t3[32]},
+            {r.DX, t1[12]},  {r.MdTRASK, t2[5]}, {r.MTRASK, t2[6]}, {r.KennkornDk, t2[10]}, {r.D95, t3[13]},
+            {r.D80, t3[16]}, {r.D60, t3[19]},    {r.D50, t3[20]},   {r.D30, t3[21]},        {r.D25, t3[23]},
+            {r.D20, t3[24]}, {r.D10, t3[28]},    {r.D5, t3[29]},    {r.D2, t3[32]},
         };
         for (const auto& [wert, text] : durchmesser) {
             SCOPED_TRACE(text.toStdString());
@@ -197,7 +240,9 @@ TEST_F(Tabellen, ARangeWithAnEndNotComputedShowsTheValueAlone)
         QStringList da, nicht;
     };
     const Probe proben[] = {
-        {"U;t5,fs1", {"3,98E-08", "2,00", "0,34"}, {"3,98E-08 (3,98E-08 - 0,00E+00)", "2,00 (0,00 - 2,00)", "0,00 - 0,34"}},
+        {"U;t5,fs1",
+         {"3,98E-08", "2,00", "0,34"},
+         {"3,98E-08 (3,98E-08 - 0,00E+00)", "2,00 (0,00 - 2,00)", "0,00 - 0,34"}},
         {"U80,T20", {"3,98E-08", "–", "0,009", "0,0251"}, {"82,90 - 82,90", "0,009 - 83,010", "0,00 - 0,34"}},
     };
     for (const Probe& p : proben) {
@@ -237,8 +282,8 @@ TEST(DatenblattTabellen, TheRemarksStandWholeBesideFehlerausgabeAndTheirThreeEmp
 {
     // The drawing breaks them between words into these four rows (test_texts_fit.cpp).
     const QString z60 = QString(59, QChar('a')) + QChar('b');
-    const QString lang = z60 + QString(60, QChar('c')) + QString(60, QChar('d')) + QString(60, QChar('e')) +
-                         QStringLiteral("0123456789");
+    const QString lang = z60 + QString(60, QChar('c')) + QString(60, QChar('d')) + QString(60, QChar('e'))
+                         + QStringLiteral("0123456789");
     for (const QString& text :
          {QString(), z60, lang, QStringLiteral("Die Ungleichförmigkeit liegt außerhalb des Gültigkeitsbereichs.")}) {
         SCOPED_TRACE(text.size());
@@ -254,8 +299,8 @@ TEST_F(Tabellen, TheSingleValueMarkerAndKey7ChooseSingleValues)
 {
     struct Case {
         const char* name;
-        float mittelsand;     // % of medium sand in the mean estimate, the rest fine sand
-        std::array<int16_t, 6> schluessel;  // the flags of the keys 1, 2, 3, 4, 5, 7
+        float mittelsand;                  // % of medium sand in the mean estimate, the rest fine sand
+        std::array<int16_t, 6> schluessel; // the flags of the keys 1, 2, 3, 4, 5, 7
         bool einzelwerte;
     };
     const Case cases[] = {

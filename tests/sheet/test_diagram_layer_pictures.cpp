@@ -27,7 +27,7 @@ int pixel(const QImage& bild, platform::Farbe farbe, double links, double oben, 
     return n;
 }
 
-class Diagrammbilder : public BlattTest {};
+class Diagrammbilder : public BlattTest { };
 
 } // namespace
 
@@ -92,7 +92,7 @@ TEST_F(Diagrammbilder, EveryStandardAndUnitOnTheClipboardPicture)
         r.Name1.set(QStringLiteral("B 12"));
         r.Name2.set(QStringLiteral("3,0 - 4,5 m"));
         // Phi classes as the calculation writes them, in the user's locale.
-        const char* phi[16] = {"0",   "0",   "2,5", "2,5", "5",   "5",   "10",  "10",
+        const char* phi[16] = {"0",    "0",    "2,5", "2,5", "5",   "5",   "10",  "10",
                                "17,5", "17,5", "10",  "10",  "3,5", "3,5", "1,5", "1,5"};
         for (int i = 0; i < 16; ++i)
             r.PhiKlassen[std::size_t(i)].set(QString::fromUtf8(phi[i]));

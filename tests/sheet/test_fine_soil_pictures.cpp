@@ -17,7 +17,7 @@ using namespace sheet::testing_support;
 
 namespace {
 
-class BeschriebeneProbenBilder : public DatenblattTest {};
+class BeschriebeneProbenBilder : public DatenblattTest { };
 
 } // namespace
 

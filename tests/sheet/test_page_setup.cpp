@@ -83,7 +83,7 @@ TEST_F(Seiteneinrichtung, PrintersAreListedOnceAndMatchedByTheirExactName)
         {"HP LaserJet", "A4", {kA4, kA3}, kA4},
         {"HP LaserJet", "a3", {kA4, kA3}, kA3},
         {"HP", "A4", {kA4}, kA4},
-        {"hp", "A4", {kA5}, {}},  // no A4 for this printer: nothing preselected
+        {"hp", "A4", {kA5}, {}}, // no A4 for this printer: nothing preselected
         {"hp laserjet", "A4", {}, {}},
         {"", "A4", {}, {}},
     };
@@ -119,8 +119,8 @@ TEST_F(Seiteneinrichtung, OkMakesTheSurveyedPageThePageInWholeMillimetres)
         EXPECT_EQ(e().PapierFormat, "A4");
         EXPECT_EQ(e().PapierGroesse, 9);
         EXPECT_EQ(DruckerAktuell(), "Büro");
-        EXPECT_EQ(drucker.protokoll, (QStringList{"aktuell Büro", QStringLiteral("ausrichtung %1").arg(c.ausrichtung),
-                                                  "code 9"}));
+        EXPECT_EQ(drucker.protokoll,
+                  (QStringList{"aktuell Büro", QStringLiteral("ausrichtung %1").arg(c.ausrichtung), "code 9"}));
     }
     // Page setup prints nothing.
     EXPECT_FALSE(QFile::exists(pdf));
@@ -162,8 +162,7 @@ TEST_F(Seiteneinrichtung, CopiesTyped)
         const char* text;
         int16_t kopien;
     };
-    const Case cases[] = {{"3", 3}, {" 12 ", 12}, {"x", 1}, {"", 1}, {"0", 1}, {"-2", 1},
-                          {"40000", 1}, {"2,6", 3}};
+    const Case cases[] = {{"3", 3}, {" 12 ", 12}, {"x", 1}, {"", 1}, {"0", 1}, {"-2", 1}, {"40000", 1}, {"2,6", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(KopienAusText(QString::fromUtf8(c.text)), c.kopien);

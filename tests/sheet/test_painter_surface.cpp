@@ -25,7 +25,7 @@ QImage bild96(int breite, int hoehe)
     return b.bild();
 }
 
-class Maler : public BlattTest {};
+class Maler : public BlattTest { };
 
 } // namespace
 

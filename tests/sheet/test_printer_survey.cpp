@@ -73,23 +73,15 @@ TEST(Papierformate, AFormatIsTheFirstRowWhoseClosedWindowsHoldTheMeasure)
         QString format;
     };
     const Case cases[] = {
-        {209.97f, 297.0f, kA4},
-        {148.5f, 210.0f, kA5},
-        {209.0f, 296.0f, kA4},   // the lower bounds belong to the window
-        {211.0f, 298.0f, kA4},   // and the upper bounds
-        {208.99f, 297.0f, {}},
-        {297.0f, 420.0f, kA3},
-        {420.0f, 594.0f, kA2},
-        {594.0f, 840.0f, kA1},
-        {839.0f, 1117.0f, kA0},  // A0 from 839 to 863 mm wide and 1117 to 1189 mm high
-        {863.0f, 1189.0f, kA0},
-        {838.9f, 1188.0f, {}},
-        {840.0f, 1189.1f, {}},
-        {297.0f, 210.0f, {}},    // landscape: the windows are portrait
-        {215.9f, 279.4f, {}},    // US letter
-        {431.8f, 558.8f, {}},    // US C, D and E sheets
-        {558.8f, 863.6f, {}},
-        {863.6f, 1117.6f, {}},
+        {209.97f, 297.0f, kA4}, {148.5f, 210.0f, kA5},  {209.0f, 296.0f, kA4}, // the lower bounds belong to the window
+        {211.0f, 298.0f, kA4},                                                 // and the upper bounds
+        {208.99f, 297.0f, {}},  {297.0f, 420.0f, kA3},  {420.0f, 594.0f, kA2},
+        {594.0f, 840.0f, kA1},  {839.0f, 1117.0f, kA0}, // A0 from 839 to 863 mm wide and 1117 to 1189 mm high
+        {863.0f, 1189.0f, kA0}, {838.9f, 1188.0f, {}},  {840.0f, 1189.1f, {}},
+        {297.0f, 210.0f, {}}, // landscape: the windows are portrait
+        {215.9f, 279.4f, {}}, // US letter
+        {431.8f, 558.8f, {}}, // US C, D and E sheets
+        {558.8f, 863.6f, {}},   {863.6f, 1117.6f, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
@@ -135,9 +127,14 @@ TEST_F(Druckerpruefung, SurveyCasesOverSeveralPrinters)
          {{"Hoch", kA4, 9}}},
         {"two printers with the same formats give two runs of entries with their own names",
          {{"Links", iso}, {"Rechts", iso}},
-         {{"Links", kA3, 8}, {"Links", kA4, 9}, {"Links", kA5, 11},
-          {"Rechts", kA3, 8}, {"Rechts", kA4, 9}, {"Rechts", kA5, 11}}},
-        {"a printer that accepts no code yields nothing", {{"Stumm", {}}, {"Laut", {{11, {148.5, 210}}}}},
+         {{"Links", kA3, 8},
+          {"Links", kA4, 9},
+          {"Links", kA5, 11},
+          {"Rechts", kA3, 8},
+          {"Rechts", kA4, 9},
+          {"Rechts", kA5, 11}}},
+        {"a printer that accepts no code yields nothing",
+         {{"Stumm", {}}, {"Laut", {{11, {148.5, 210}}}}},
          {{"Laut", kA5, 11}}},
         {"codes outside the list are never tried", {{"Fremd", {{1, {210, 297}}, {12, {250, 353}}}}}, {}},
         {"no printer installed: the lists stay empty", {}, {}},
@@ -183,7 +180,7 @@ TEST_F(Druckerpruefung, TheProgressWindowNamesEachPrinterAndTheLastPrinterStaysC
 TEST_F(Druckerpruefung, EntriesBeyondTheThousandthAreNotKept)
 {
     TestDrucker drucker;
-    const std::map<int16_t, QSizeF> alle{{11, {148, 210}}, {9, {210, 297}}, {8, {297, 420}},
+    const std::map<int16_t, QSizeF> alle{{11, {148, 210}},  {9, {210, 297}},   {8, {297, 420}},
                                          {257, {420, 594}}, {269, {594, 840}}, {270, {840, 1188}}};
     for (int i = 0; i < 170; ++i)
         drucker.hinzufuegen(QStringLiteral("Drucker %1").arg(i), alle);

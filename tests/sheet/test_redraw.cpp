@@ -88,7 +88,9 @@ TEST_F(Neuzeichnen, TheScreenPageOnItsDesk)
         platform::Farbe farbe;
     } erwartet[] = {
         {Primitive::Art::FilledBox, {0, 24000, 0, 15000}, 0x808080},
-        {Primitive::Art::FilledBox, {k.BlattLinks + 50.0, k.BlattRechts + 50.0, k.BlattOben + 50.0, k.BlattUnten + 50.0}, 0},
+        {Primitive::Art::FilledBox,
+         {k.BlattLinks + 50.0, k.BlattRechts + 50.0, k.BlattOben + 50.0, k.BlattUnten + 50.0},
+         0},
         {Primitive::Art::FilledBox, rechteck(k), 0xFFFFFF},
         {Primitive::Art::Box, rechteck(k), 0},
     };
@@ -217,9 +219,9 @@ TEST_F(Neuzeichnen, AnUnknownViewShowsTheEmptyPageOnly)
     QList<Primitive::Art> arten;
     for (const Primitive& p : bildschirm.primitives)
         arten << p.art;
-    EXPECT_EQ(arten, (QList<Primitive::Art>{Primitive::Art::Clear, Primitive::Art::Clear, Primitive::Art::FilledBox,
-                                            Primitive::Art::FilledBox, Primitive::Art::FilledBox,
-                                            Primitive::Art::Box}));
+    EXPECT_EQ(arten,
+              (QList<Primitive::Art>{Primitive::Art::Clear, Primitive::Art::Clear, Primitive::Art::FilledBox,
+                                     Primitive::Art::FilledBox, Primitive::Art::FilledBox, Primitive::Art::Box}));
 }
 
 TEST_F(Neuzeichnen, ThePrintedPageEndsWithTheCreditLine)

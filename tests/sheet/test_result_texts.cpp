@@ -111,8 +111,9 @@ const Stelle kUngleich{1, 10, 27}, kDg{1, 13, 0}, kKf{1, 15, 25}, kPorositaet{2,
 
 QString blattWert(const records::ProbenDatensatz& r, bool einzelwerte, const Stelle& s)
 {
-    const std::vector<TableRow> zeilen =
-        s.tabelle == 1 ? table1(r, einzelwerte) : s.tabelle == 2 ? table2(r, einzelwerte) : table3(r);
+    const std::vector<TableRow> zeilen = s.tabelle == 1   ? table1(r, einzelwerte)
+                                         : s.tabelle == 2 ? table2(r, einzelwerte)
+                                                          : table3(r);
     return zeilen[std::size_t(s.zeile)].value;
 }
 
@@ -124,7 +125,7 @@ QString legendenWert(const records::ProbenDatensatz& r, bool einzelwerte, const 
     return diagram::legendCell(s.legende / 10, s.legende % 10, r, nur, settings::einstellungen());
 }
 
-class Ergebnistexte : public DatenblattTest {};
+class Ergebnistexte : public DatenblattTest { };
 
 // The five cases of a result with a range: (value, lower end, upper end) in range mode, and a
 // single value where the record shows single values (its ends then do not count).
@@ -134,10 +135,8 @@ struct Fall {
     float wert, min, max;
 };
 constexpr Fall kFaelle[] = {
-    {"(0, 0, x)", false, 0.0f, 0.0f, 1.0438f},
-    {"(0, x, 0)", false, 0.0f, 0.31f, 0.0f},
-    {"(x, y, z)", false, 0.25f, 0.2f, 0.3f},
-    {"single 0.034", true, 0.034f, 0.5f, 0.7f},
+    {"(0, 0, x)", false, 0.0f, 0.0f, 1.0438f},    {"(0, x, 0)", false, 0.0f, 0.31f, 0.0f},
+    {"(x, y, z)", false, 0.25f, 0.2f, 0.3f},      {"single 0.034", true, 0.034f, 0.5f, 0.7f},
     {"single 0.0012", true, 0.0012f, 0.5f, 0.7f},
 };
 
@@ -189,43 +188,57 @@ TEST_F(Ergebnistexte, EveryResultWithARangeReadsInItsPatternWithoutALoneEnd)
     // The five cases in the patterns "0.00" and "0.000", and in the statistics table's rows.
     const Texte zwei{"– - 1,04", "0,31 - –", "0,20 - 0,30", "0,03", "0,001"};
     const Texte drei{"– - 1,044", "0,310 - –", "0,200 - 0,300", "0,034", "0,001"};
-    const Texte statistik{"      – - 1,044", "      0,310 - –", "      0,200 - 0,300", "      0,034",
-                          "      0,001"};
+    const Texte statistik{"      – - 1,044", "      0,310 - –", "      0,200 - 0,300", "      0,034", "      0,001"};
     const Texte keine{};
     const char* const balke = " (Balke et al., 2000)";
     const char* const hennig = " (Hennig, 1966)";
     using P = records::ProbenDatensatz;
     const Groesse groessen[] = {
-        {"kf", &P::kf, &P::kfMin, &P::kfMax, kKf,
+        {"kf",
+         &P::kf,
+         &P::kfMin,
+         &P::kfMax,
+         kKf,
          {"– (– - 1,04E+00)", "– (3,10E-01 - –)", "2,50E-01 (2,00E-01 - 3,00E-01)", "3,40E-02", "1,20E-03"},
          {"– (– - 1,04E+00 m/s)", "– (3,10E-01 - – m/s)", "2,50E-01 m/s (2,00E-01 - 3,00E-01)", "3,40E-02 m/s",
           "1,20E-03 m/s"}},
-        {"U", &P::U, &P::UMin, &P::UMax, kUngleich,
-         {"– (– - 1,04)", "– (0,31 - –)", "0,25 (0,20 - 0,30)", "0,03", "0,001"}, zwei},
-        {"porosity", &P::p, &P::pMin, &P::pMax, kPorositaet,
-         zwei, {"– - 104,4 %", "31,0 - – %", "20,0 - 30,0 %", "3,4 %", "0,1 %"}},
-        {"drainable porosity", &P::NP, &P::NPMin, &P::NPMax, kNutzporositaet,
-         zwei, {"– - 104,4 %", "31,0 - – %", "20,0 - 30,0 %", "3,4 %", "0,1 %"}},
-        {"pore number", &P::e, &P::eMin, &P::eMax, kPorenzahl,
-         zwei, zwei},
-        {"curvature", &P::c, &P::cMin, &P::cMax, kKruemmung,
-         zwei, zwei},
-        {"dg", &P::DG, &P::DGMin, &P::DGMax, kDg,
-         zwei, keine},
-        {"dk", &P::KennkornDk, &P::KennkornDkMin, &P::KennkornDkMax, kKennkorn,
+        {"U",
+         &P::U,
+         &P::UMin,
+         &P::UMax,
+         kUngleich,
+         {"– (– - 1,04)", "– (0,31 - –)", "0,25 (0,20 - 0,30)", "0,03", "0,001"},
+         zwei},
+        {"porosity",
+         &P::p,
+         &P::pMin,
+         &P::pMax,
+         kPorositaet,
+         zwei,
+         {"– - 104,4 %", "31,0 - – %", "20,0 - 30,0 %", "3,4 %", "0,1 %"}},
+        {"drainable porosity",
+         &P::NP,
+         &P::NPMin,
+         &P::NPMax,
+         kNutzporositaet,
+         zwei,
+         {"– - 104,4 %", "31,0 - – %", "20,0 - 30,0 %", "3,4 %", "0,1 %"}},
+        {"pore number", &P::e, &P::eMin, &P::eMax, kPorenzahl, zwei, zwei},
+        {"curvature", &P::c, &P::cMin, &P::cMax, kKruemmung, zwei, zwei},
+        {"dg", &P::DG, &P::DGMin, &P::DGMax, kDg, zwei, keine},
+        {"dk",
+         &P::KennkornDk,
+         &P::KennkornDkMin,
+         &P::KennkornDkMax,
+         kKennkorn,
          {"– - 1,0438", "0,3100 - –", "0,2000 - 0,3000", "0,0340", "0,0012"},
          {"– - 1,0438 [mm]$$Farbe_5", "0,3100 - – [mm]$$Farbe_5", "0,2000 - 0,3000 [mm]$$Farbe_5",
           "0,0340 [mm]$$Farbe_5", "0,0012 [mm]$$Farbe_5"}},
-        {"TRASK median", &P::MdTRASK, &P::MedianTRASKMin, &P::MedianTRASKMax, kMedian,
-         drei, statistik},
-        {"TRASK mean", &P::MTRASK, &P::MeanTRASKMin, &P::MeanTRASKMax, kMittel,
-         drei, statistik},
-        {"TRASK sorting", &P::SoTRASK, &P::SortTRASKMin, &P::SortTRASKMax, kSortierung,
-         zwei, statistik},
-        {"TRASK skewness", &P::SkTRASK, &P::SchiTRASKMin, &P::SchiTRASKMax, kSchiefe,
-         zwei, statistik},
-        {"Kelley kurtosis", &P::KTRASK, &P::KurtTRASKMin, &P::KurtTRASKMax, kKurtosis,
-         zwei, statistik},
+        {"TRASK median", &P::MdTRASK, &P::MedianTRASKMin, &P::MedianTRASKMax, kMedian, drei, statistik},
+        {"TRASK mean", &P::MTRASK, &P::MeanTRASKMin, &P::MeanTRASKMax, kMittel, drei, statistik},
+        {"TRASK sorting", &P::SoTRASK, &P::SortTRASKMin, &P::SortTRASKMax, kSortierung, zwei, statistik},
+        {"TRASK skewness", &P::SkTRASK, &P::SchiTRASKMin, &P::SchiTRASKMax, kSchiefe, zwei, statistik},
+        {"Kelley kurtosis", &P::KTRASK, &P::KurtTRASKMin, &P::KurtTRASKMax, kKurtosis, zwei, statistik},
     };
     e().ZeigeBieske = -1;
     for (const Groesse& g : groessen) {
@@ -285,8 +298,7 @@ TEST_F(Ergebnistexte, SheetRowsAndLegendCellsShowWhatTheRecordHolds)
         {"porosity NaN and -inf", keine, false, kPorositaet, "–", "–"},
         {"curvature 1e30", keine, false, kKruemmung, "1,0E+30", "1,0E+30"},
         {"median 1e30 - 2e30", keine, false, kMedian, "1,0E+30 - 2,0E+30", "      1,0E+30 - 2,0E+30"},
-        {"skewness NaN: the end that is a number on its side", keine, false, kSchiefe, "– - 0,20",
-         "      – - 0,200"},
+        {"skewness NaN: the end that is a number on its side", keine, false, kSchiefe, "– - 0,20", "      – - 0,200"},
         {"D60 inf", keine, false, kD60, "–", "D60:   –"},
         {"silt fraction NaN", keine, false, kSchluff, "–", ""},
         {"single kf NaN", keine, true, kKf, "–", "–"},
@@ -298,8 +310,7 @@ TEST_F(Ergebnistexte, SheetRowsAndLegendCellsShowWhatTheRecordHolds)
         {"curvature 0.0012 - 0.00135", klein, false, kKruemmung, "0,001 - 0,001", "0,001 - 0,001"},
         {"skewness 0.001", klein, false, kSchiefe, "0,001 - 0,001", "      0,001 - 0,001"},
         {"kurtosis 0.003 - 0.28", klein, false, kKurtosis, "0,003 - 0,280", "      0,003 - 0,280"},
-        {"uniformity 410.42 (0.0049 - 484.82)", klein, false, kUngleich, "410,42 (0,005 - 484,820)",
-         "0,005 - 484,820"},
+        {"uniformity 410.42 (0.0049 - 484.82)", klein, false, kUngleich, "410,42 (0,005 - 484,820)", "0,005 - 484,820"},
         {"single skewness 0.001", klein, true, kSchiefe, "0,001", "      0,001"},
         {"single uniformity", klein, true, kUngleich, "410,42", "410,42"},
         // A single value whose mean was not computed reads "–", not a range end.
@@ -373,8 +384,8 @@ TEST_F(Ergebnistexte, NoResultOfTheDescribedSiltReadsAsZeroOnTheSheetOrInTheDiag
             for (const char* t : {"Porenzahl:", "– - 0,52", "Krümmungszahl:", "1,28 - –", "–", "3,98E-08"})
                 EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
         } else {
-            for (const char* t : {"Porenzahl e (Spannweite):", "– - 0,52", "Krümmungszahl C (Spannweite):",
-                                  "1,28 - –", "3,98E-08 m/s"})
+            for (const char* t :
+                 {"Porenzahl e (Spannweite):", "– - 0,52", "Krümmungszahl C (Spannweite):", "1,28 - –", "3,98E-08 m/s"})
                 EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
         }
     }
@@ -524,13 +535,15 @@ TEST_F(Ergebnistexte, ANumberIsNeverCut)
         platform::RecordingSurface papier;
         ASSERT_TRUE(BlattZeichnen(kZielDrucker, papier));
         const QStringList texte = gedruckteTexte(papier);
-        for (const char* zahl : {"-0,000001 - -0,000005", "-0,00001 - -0,00005", "0,00001 - 0,00005",
-                                 "410,42 (4,9E-06 - 4,8E+02)"})
+        for (const char* zahl :
+             {"-0,000001 - -0,000005", "-0,00001 - -0,00005", "0,00001 - 0,00005", "410,42 (4,9E-06 - 4,8E+02)"})
             EXPECT_TRUE(texte.contains(QString::fromUtf8(zahl))) << zahl << "\n" << texte.join('|').toStdString();
         // The curvature wraps at its " - " into the empty row below it.
-        EXPECT_TRUE(texte.contains(QStringLiteral("-99999,99 -")) || texte.contains(QStringLiteral("-99999,99 - -12345,67")));
+        EXPECT_TRUE(texte.contains(QStringLiteral("-99999,99 -"))
+                    || texte.contains(QStringLiteral("-99999,99 - -12345,67")));
         for (const QString& t : texte)
-            EXPECT_FALSE(t.contains(QChar(0x2026)) && t.contains(QRegularExpression(QStringLiteral("\\d")))) << t.toStdString();
+            EXPECT_FALSE(t.contains(QChar(0x2026)) && t.contains(QRegularExpression(QStringLiteral("\\d"))))
+                << t.toStdString();
         EXPECT_FALSE(seiteAlsBild(schrift > 0 ? "result_texts_sheet_long_numbers_14pt.png"
                                               : "result_texts_sheet_long_numbers.png")
                          .isNull());

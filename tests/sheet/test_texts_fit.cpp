@@ -165,8 +165,9 @@ protected:
         const diagram::DiagrammGeometrie c = diagramm();
         const double l = c.Links, o = c.Oben, r = double(c.Links) + c.Breite, u = double(c.Oben) + c.Hoehe;
         const double band = o - kontext().s(800), teiler = o - kontext().s(600);
-        s.insert(s.end(), {{l, band, r, band}, {l, teiler, r, teiler}, {l, o, r, o}, {l, u, r, u},
-                           {l, band, l, u}, {r, band, r, u}});
+        s.insert(
+            s.end(),
+            {{l, band, r, band}, {l, teiler, r, teiler}, {l, o, r, o}, {l, u, r, u}, {l, band, l, u}, {r, band, r, u}});
         return s;
     }
 
@@ -248,25 +249,35 @@ TEST(TexteEinpassen, ValuesBreakAtWordBoundaries)
     };
     const Case cases[] = {
         {hinweis, 800, 4, {hinweis}},
-        {hinweis, 600, 4,
+        {hinweis,
+         600,
+         4,
          {QStringLiteral("Die Ungleichförmigkeit liegt außerhalb des"),
           QStringLiteral("Gültigkeitsbereichs des Verfahrens.")}},
-        {hinweis, 300, 4,
+        {hinweis,
+         300,
+         4,
          {QStringLiteral("Die Ungleichförmigkeit liegt"), QStringLiteral("außerhalb des"),
           QStringLiteral("Gültigkeitsbereichs des"), QStringLiteral("Verfahrens.")}},
         // The last line takes the rest, shortened.
-        {hinweis, 300, 2,
+        {hinweis,
+         300,
+         2,
          {QStringLiteral("Die Ungleichförmigkeit liegt"), QStringLiteral("außerhalb des Gültigkeitsbere…")}},
         // A word wider than the line is shortened, never split over two lines.
         {QStringLiteral("Gültigkeitsbereichs des"), 100, 3, {QStringLiteral("Gültigkei…"), QStringLiteral("des")}},
         {QStringLiteral("  "), 100, 3, {}},
         {hinweis, 800, 0, {}},
         // A list without blanks breaks after its commas, each comma at the end of its line.
-        {QStringLiteral("gS,mS,fg2,fs2,gg1,mg1,u1,t1"), 200, 2,
+        {QStringLiteral("gS,mS,fg2,fs2,gg1,mg1,u1,t1"),
+         200,
+         2,
          {QStringLiteral("gS,mS,fg2,fs2,gg1,"), QStringLiteral("mg1,u1,t1")}},
         {QStringLiteral("mS, fs2, fg2, mg1"), 100, 3, {QStringLiteral("mS, fs2,"), QStringLiteral("fg2, mg1")}},
         // A number never breaks at its decimal comma: the code number breaks at its blanks.
-        {QStringLiteral("( 1,67 / 1,67 / 86,67 / 10,00 )"), 160, 3,
+        {QStringLiteral("( 1,67 / 1,67 / 86,67 / 10,00 )"),
+         160,
+         3,
          {QStringLiteral("( 1,67 / 1,67 /"), QStringLiteral("86,67 / 10,00 )")}},
     };
     for (const Case& c : cases) {
@@ -281,11 +292,11 @@ TEST(TexteEinpassen, ValuesBreakAtWordBoundaries)
 TEST(TexteEinpassen, AValueThatDoesNotFitItsLinesIsSetSmallerSoThatNoNumberIsCut)
 {
     RecordingSurface f;
-    const QString kornkennzahl = QStringLiteral("( 1,67 / 1,67 / 86,67 / 10,00 )");  // 31 characters
+    const QString kornkennzahl = QStringLiteral("( 1,67 / 1,67 / 86,67 / 10,00 )"); // 31 characters
     struct Case {
         double breite;
         int zeilen;
-        double groesse;     // points the lines are set in
+        double groesse; // points the lines are set in
         QStringList erwartet;
     };
     const Case cases[] = {
@@ -314,10 +325,9 @@ TEST(TexteEinpassen, LabelsThatWouldOverlapANeighbourAreLeftOut)
     f.setFontSize(1); // 10 twips a character
     // Decade labels (rank 0) first, then the values between them where they leave room.
     const std::vector<diagram::Achsenbeschriftung> marken{
-        {QStringLiteral("0,002"), 0, 0, 1},   {QStringLiteral("0,006"), 100, 0, 1},
-        {QStringLiteral("0,01"), 140, 0, 0},  {QStringLiteral("0,02"), 200, 0, 1},
-        {QStringLiteral("0,06"), 300, 0, 1},  {QStringLiteral("0,1"), 330, 0, 0},
-        {QStringLiteral("0,1"), 330, 0, 0},   {QStringLiteral("1"), 500, 0, 0},
+        {QStringLiteral("0,002"), 0, 0, 1},  {QStringLiteral("0,006"), 100, 0, 1}, {QStringLiteral("0,01"), 140, 0, 0},
+        {QStringLiteral("0,02"), 200, 0, 1}, {QStringLiteral("0,06"), 300, 0, 1},  {QStringLiteral("0,1"), 330, 0, 0},
+        {QStringLiteral("0,1"), 330, 0, 0},  {QStringLiteral("1"), 500, 0, 0},
     };
     diagram::beschriftungenSetzen(f, marken, 5.0, [](auto&& g) { g(); });
     EXPECT_EQ(gedruckteTexte(f), (QStringList{"0,002", "0,01", "0,02", "0,1", "1"}));
@@ -338,7 +348,8 @@ TEST_F(TexteDatenblatt, EveryNumberOfAGravellySandStandsWholeOnTheSheet)
 {
     // «mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1»: its recognised description has no blank to break
     // at, and its code number has a row of its own between two others.
-    const records::ProbenDatensatz r = diagram::testing_support::beschriebenerDatensatz("mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1");
+    const records::ProbenDatensatz r =
+        diagram::testing_support::beschriebenerDatensatz("mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1");
     const QString erkannt = QStringLiteral("gS,mS,fg2,fs2,gg1,mg1,u1,t1");
     const QString kornkennzahl = QStringLiteral("( 1,67 / 1,67 / 86,67 / 10,01 )");
     ASSERT_EQ(r.ErkanntePetrographie.clean(), erkannt);
@@ -398,9 +409,9 @@ void TexteDatenblatt::langesDatenblattPruefen()
     EXPECT_LT(kopf->schriftgroesse, 14.0);
     EXPECT_GE(kopf->schriftgroesse, 9.8);
     EXPECT_LE(kopf->x2 - kopf->x1, 5 * g.W / 12);
-    EXPECT_TRUE(texte.contains(QStringLiteral("Trinkwassergewinnungsanlage Lindenau, Erweiterung der…")) ||
-                std::any_of(texte.begin(), texte.end(),
-                            [](const QString& t) { return t.startsWith("Trinkwasser") && t.endsWith(kEllipse); }))
+    EXPECT_TRUE(texte.contains(QStringLiteral("Trinkwassergewinnungsanlage Lindenau, Erweiterung der…"))
+                || std::any_of(texte.begin(), texte.end(),
+                               [](const QString& t) { return t.startsWith("Trinkwasser") && t.endsWith(kEllipse); }))
         << texte.join(" / ").toStdString();
 
     // "Erkannte Petrographie" goes on in the empty row below instead of over "Porenzahl:".
@@ -463,8 +474,8 @@ TEST_F(TexteDatenblatt, TheSmallChartLeavesOutCollidingLabelsAndCutsItsBandLines
         const QList<Primitive>& alle = papier.primitives;
         qsizetype ab = -1;
         for (qsizetype i = 0; i < alle.size(); ++i)
-            if (alle[i].art == Primitive::Art::Line && alle[i].x1 == d.Links && alle[i].y1 == d.Oben &&
-                alle[i].x2 == d.Links) {
+            if (alle[i].art == Primitive::Art::Line && alle[i].x1 == d.Links && alle[i].y1 == d.Oben
+                && alle[i].x2 == d.Links) {
                 ab = i;
                 break;
             }
@@ -529,8 +540,8 @@ TEST_F(TexteDatenblatt, TheDiagramWithTheLongestTextsKeepsItsTextsApartAndItsBan
     });
     ASSERT_NE(kopf, texte.end());
     // On the 18 cm diagram even its floor, 70 % of 12 points, is too large: it is shortened.
-    EXPECT_TRUE(QStringLiteral("Körnungslinie - Mittelsand, feinsandig, schwach grobsandig")
-                    .startsWith(kopf->text.chopped(1)));
+    EXPECT_TRUE(
+        QStringLiteral("Körnungslinie - Mittelsand, feinsandig, schwach grobsandig").startsWith(kopf->text.chopped(1)));
     EXPECT_TRUE(kopf->text.endsWith(kEllipse));
     EXPECT_DOUBLE_EQ(kopf->schriftgroesse, 8.4);
     EXPECT_LE(kopf->x2 - kopf->x1, 5.0 * g.Breite / 12.0);

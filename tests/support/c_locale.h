@@ -48,10 +48,10 @@ private:
 // system has none (generate it with `localedef -i de_DE -f UTF-8 de_DE.UTF-8`). `guard` names
 // the variable it declares, which no parentheses may enclose.
 // NOLINTBEGIN(bugprone-macro-parentheses): the argument is the name of a declared variable
-#define SILTAVO_GERMAN_C_LOCALE(guard)                                                               \
-    ScopedCLocale guard({"de_DE.UTF-8", "de_DE.utf8", "de_DE"});                                     \
-    if (!guard.active())                                                                             \
-        GTEST_SKIP() << "the German locale de_DE.UTF-8 is not installed; run scripts/test.sh, "      \
-                        "which generates it";                                                        \
+#define SILTAVO_GERMAN_C_LOCALE(guard)                                                                                 \
+    ScopedCLocale guard({"de_DE.UTF-8", "de_DE.utf8", "de_DE"});                                                       \
+    if (!guard.active())                                                                                               \
+        GTEST_SKIP() << "the German locale de_DE.UTF-8 is not installed; run scripts/test.sh, "                        \
+                        "which generates it";                                                                          \
     ASSERT_TRUE(ScopedCLocale::decimalCommaInForce()) << "the German C locale has no decimal comma"
 // NOLINTEND(bugprone-macro-parentheses)

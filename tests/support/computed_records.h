@@ -34,8 +34,8 @@ inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const
 }
 
 // The same with the settings in force, under the description key `schluessel`.
-inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const Anteile& mittel,
-                                                     const Anteile& oben, int schluessel = 1)
+inline records::ProbenDatensatz berechneterDatensatz(const Anteile& unten, const Anteile& mittel, const Anteile& oben,
+                                                     int schluessel = 1)
 {
     calc::CalculationSettings einstellungen = calc::CalculationSettings::fromSettings();
     einstellungen.activeKey = schluessel;
@@ -86,18 +86,41 @@ struct BeschriebeneProbe {
 };
 
 inline constexpr BeschriebeneProbe kBeschriebeneProben[] = {
-    {"U, t", 1, {0, 0, 0, 0, 0, 0, 0, 85, 15}, {0, 0, 0, 0, 0, 0, 0, 80, 20}, {0, 0, 0, 0, 0, 0, 0, 75, 25}, "U,t",
-     "U,t3", "( 20 / 80 / 0 / 0 )"},
-    {"U;t5,fs1", 1, {0, 0, 0, 0, 0, 0, 5, 60, 35}, {0, 0, 0, 0, 0, 0, 2.5f, 60, 37.5f}, {0, 0, 0, 0, 0, 0, 0, 60, 40},
-     "U,t5,fs1", "U,t5,fs1", "( 37,5 / 60 / 2,5 / 0 )"},
+    {"U, t",
+     1,
+     {0, 0, 0, 0, 0, 0, 0, 85, 15},
+     {0, 0, 0, 0, 0, 0, 0, 80, 20},
+     {0, 0, 0, 0, 0, 0, 0, 75, 25},
+     "U,t",
+     "U,t3",
+     "( 20 / 80 / 0 / 0 )"},
+    {"U;t5,fs1",
+     1,
+     {0, 0, 0, 0, 0, 0, 5, 60, 35},
+     {0, 0, 0, 0, 0, 0, 2.5f, 60, 37.5f},
+     {0, 0, 0, 0, 0, 0, 0, 60, 40},
+     "U,t5,fs1",
+     "U,t5,fs1",
+     "( 37,5 / 60 / 2,5 / 0 )"},
     {"U80,T20", 7, {}, {0, 0, 0, 0, 0, 0, 0, 80, 20}, {}, "U80,T20", "U80,T20", "( 20 / 80 / 0 / 0 )"},
-    {"mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1", 1, {0, 3.33f, 3.33f, 10, 40, 40, 3.33f, 0, 0},
-     {0, 1.67f, 1.67f, 6.67f, 40, 40, 6.67f, 1.67f, 1.67f}, {0, 0, 0, 3.33f, 40, 40, 10, 3.33f, 3.33f},
-     "mS,gS,fs2,fg2,mg1,gg1,u1,t1,x1", "gS,mS,fg2,fs2,gg1,mg1,u1,t1", "( 1,67 / 1,67 / 86,67 / 10,01 )"},
-    {"gG, mG, fg2, t, gg2, s3", 1, {0, 45.45f, 40, 1.82f, 5.45f, 1.82f, 0, 0, 5.45f},
-     {0, 42.76f, 40, 2.76f, 5.52f, 2.76f, 0.69f, 0, 5.52f}, {0, 41.11f, 40, 3.33f, 5.56f, 3.33f, 1.11f, 0, 5.56f},
-     "gG,mG,fg2,t,gg2,gs3,ms2,fs1", "gG,mG,gs3,t3,fg2,ms2,fs1", "( 5,52 / 0 / 8,97 / 85,52 )",
-     "Beyer (1964)", 2},
+    {"mS-gS, fs2, fg2, mg1, gg1, u1, t1, x1",
+     1,
+     {0, 3.33f, 3.33f, 10, 40, 40, 3.33f, 0, 0},
+     {0, 1.67f, 1.67f, 6.67f, 40, 40, 6.67f, 1.67f, 1.67f},
+     {0, 0, 0, 3.33f, 40, 40, 10, 3.33f, 3.33f},
+     "mS,gS,fs2,fg2,mg1,gg1,u1,t1,x1",
+     "gS,mS,fg2,fs2,gg1,mg1,u1,t1",
+     "( 1,67 / 1,67 / 86,67 / 10,01 )"},
+    {"gG, mG, fg2, t, gg2, s3",
+     1,
+     {0, 45.45f, 40, 1.82f, 5.45f, 1.82f, 0, 0, 5.45f},
+     {0, 42.76f, 40, 2.76f, 5.52f, 2.76f, 0.69f, 0, 5.52f},
+     {0, 41.11f, 40, 3.33f, 5.56f, 3.33f, 1.11f, 0, 5.56f},
+     "gG,mG,fg2,t,gg2,gs3,ms2,fs1",
+     "gG,mG,gs3,t3,fg2,ms2,fs1",
+     "( 5,52 / 0 / 8,97 / 85,52 )",
+     "Beyer (1964)",
+     2},
 };
 
 // The sample of kBeschriebeneProben with this description, computed, with its texts.

@@ -48,13 +48,14 @@ public:
     bool makeReadOnly()
     {
         return mounted_
-               && ::mount("tmpfs", dir_.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+               && ::mount("tmpfs", dir_.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr)
+                      == 0;
     }
     // Writes the file `name` until no more than `leaveBytes` are free (0: until the disk refuses a
     // write). False when it could not be written that far.
     bool fillUp(const QString& name, long long leaveBytes = 0)
     {
-        struct statvfs info {};
+        struct statvfs info { };
         if (::statvfs(dir_.path().toLocal8Bit().constData(), &info) != 0)
             return false;
         long long room = static_cast<long long>(info.f_bavail) * static_cast<long long>(info.f_frsize) - leaveBytes;
@@ -64,8 +65,9 @@ public:
         static const char block[4096] = {};
         bool full = false;
         while (room > 0 || (leaveBytes == 0 && !full)) {
-            const ssize_t n = ::write(fd, block, static_cast<size_t>(room > 0 ? std::min<long long>(room, sizeof block)
-                                                                                : static_cast<long long>(sizeof block)));
+            const ssize_t n = ::write(fd, block,
+                                      static_cast<size_t>(room > 0 ? std::min<long long>(room, sizeof block)
+                                                                   : static_cast<long long>(sizeof block)));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -89,8 +91,8 @@ private:
 
 // Mounts a tmpfs of `bytes` as `name`, or skips the test with the reason.
 // NOLINTBEGIN(bugprone-macro-parentheses): `name` is the name of the variable it declares
-#define SILTAVO_SMALL_TMPFS(name, bytes)                                                             \
-    SmallTmpfs name(bytes);                                                                          \
-    if (!name.mounted())                                                                             \
-        GTEST_SKIP() << "no real full disk: " << name.reason()
+#define SILTAVO_SMALL_TMPFS(name, bytes)                                                                               \
+    SmallTmpfs name(bytes);                                                                                            \
+    if (!name.mounted())                                                                                               \
+    GTEST_SKIP() << "no real full disk: " << name.reason()
 // NOLINTEND(bugprone-macro-parentheses)

@@ -5,8 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-TempProgramFolder::TempProgramFolder()
-    : previous_(platform::programFolder())
+TempProgramFolder::TempProgramFolder() : previous_(platform::programFolder())
 {
     platform::setProgramFolder(dir_.path());
 }

@@ -36,8 +36,9 @@ public:
     void FensterTitelSetzen() override
     {
         const records::Programmzustand& z = records::zustand();
-        caption = z.DateiAnzeige.isEmpty() ? z.ProgrammTitel
-                                           : z.ProgrammTitel + QStringLiteral(" - [") + z.DateiAnzeige + QStringLiteral("]");
+        caption = z.DateiAnzeige.isEmpty()
+                      ? z.ProgrammTitel
+                      : z.ProgrammTitel + QStringLiteral(" - [") + z.DateiAnzeige + QStringLiteral("]");
         log << QStringLiteral("caption");
     }
     void SanduhrAn() override { log << QStringLiteral("hourglass"); }
@@ -159,10 +160,9 @@ public:
     Snapshot snapshot()
     {
         const records::Programmzustand& z = records::zustand();
-        return {workRecords(), tableNames(), z.AnzahlDatensaetze, z.AktuellerDatensatz, z.AktuelleDatei,
-                z.DateiAnzeige, z.DatenGeaendert};
+        return {workRecords(),   tableNames(),   z.AnzahlDatensaetze, z.AktuellerDatensatz,
+                z.AktuelleDatei, z.DateiAnzeige, z.DatenGeaendert};
     }
-
 
     FakeFileDialog dialogs;
     ScopedFileDialogService scopedDialogs{dialogs};

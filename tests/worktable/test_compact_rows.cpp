@@ -16,9 +16,9 @@
 
 namespace {
 
-using worktable::ColumnType;
 using worktable::columnIndex;
 using worktable::columns;
+using worktable::ColumnType;
 using worktable::CompactRows;
 using worktable::kColumnCount;
 using worktable::ValueRule;
@@ -54,13 +54,34 @@ TEST(CompactRows, EveryNumberComesBackBitForBitInEveryKindOfColumn)
     // Values the rules give (floats, thousandths, kf texts as numbers) and values that fit no
     // narrow slot (they must come back all the same).
     const std::vector<double> values = {
-        0.0, -0.0, 1.0, -1.0, 0.001, -0.001, -0.002, 0.123, 12.345, 2147483.647, 2147484.0, 1e-7,
-        static_cast<double>(0.1f), static_cast<double>(33.3f), 0.1, 1.5e-5, 9.99e-3, 1e300, -1e-300,
-        std::numeric_limits<double>::denorm_min(), inf, -inf, nan,
-        std::bit_cast<double>(uint64_t{0x7FF4E4D5054594ULL}), // the wide slot's empty mark
+        0.0,
+        -0.0,
+        1.0,
+        -1.0,
+        0.001,
+        -0.001,
+        -0.002,
+        0.123,
+        12.345,
+        2147483.647,
+        2147484.0,
+        1e-7,
+        static_cast<double>(0.1f),
+        static_cast<double>(33.3f),
+        0.1,
+        1.5e-5,
+        9.99e-3,
+        1e300,
+        -1e-300,
+        std::numeric_limits<double>::denorm_min(),
+        inf,
+        -inf,
+        nan,
+        std::bit_cast<double>(uint64_t{0x7FF4E4D5054594ULL}),   // the wide slot's empty mark
         static_cast<double>(std::bit_cast<float>(0xFFFFFFFFu)), // the float slot's marks
         static_cast<double>(std::bit_cast<float>(0xFFFFFFFEu)),
-        -2147483.648, -2147483.647,
+        -2147483.648,
+        -2147483.647,
     };
     for (ValueRule rule : {ValueRule::Plain, ValueRule::Rounded, ValueRule::Kf}) {
         const int c = columnOf(rule);

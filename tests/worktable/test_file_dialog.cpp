@@ -89,7 +89,7 @@ TEST_F(FileDialogs, TheChosenFileSetsTheTypeMemoryByItsEndingInUpperOrLowerCase)
 {
     struct Case {
         const char* chosen;
-        int16_t expected;  // DateitypWahl[0] afterwards, starting from 3 (TXT)
+        int16_t expected; // DateitypWahl[0] afterwards, starting from 3 (TXT)
     };
     const Case cases[] = {
         {"/d/probe.csv", 2},
@@ -97,9 +97,9 @@ TEST_F(FileDialogs, TheChosenFileSetsTheTypeMemoryByItsEndingInUpperOrLowerCase)
         {"/d/probe.slv", 4},
         {"/d/probe.MDB", 1},
         {"/d/probe.txt", 3},
-        {"/d/probe.Csv", 3},  // mixed case: unchanged
-        {"/d/probe.dat", 3},  // another type (chosen through "all files"): unchanged
-        {"", 3},              // cancelled: unchanged
+        {"/d/probe.Csv", 3}, // mixed case: unchanged
+        {"/d/probe.dat", 3}, // another type (chosen through "all files"): unchanged
+        {"", 3},             // cancelled: unchanged
     };
     for (const Case& c : cases) {
         for (int16_t mode : {int16_t(1), int16_t(2)}) {
@@ -108,7 +108,7 @@ TEST_F(FileDialogs, TheChosenFileSetsTheTypeMemoryByItsEndingInUpperOrLowerCase)
             dialogs.answers = {QString::fromLatin1(c.chosen)};
             EXPECT_EQ(DateiDialog(mode, QStringLiteral("SLV"), QString()), QString::fromLatin1(c.chosen));
             EXPECT_EQ(tabellenzustand().DateitypWahl[0], c.expected);
-            EXPECT_EQ(tabellenzustand().DateitypWahl[1], 0);  // the save flow's own
+            EXPECT_EQ(tabellenzustand().DateitypWahl[1], 0); // the save flow's own
         }
     }
 }
@@ -130,7 +130,8 @@ TEST_F(FileDialogs, AnEmptyOrPatternNameSavesAndOpensNothing)
 {
     writeNumbered(2);
     records::zustand().DatenGeaendert = -1;
-    for (const QString& path : {folder.file("*.SLV"), folder.file("probe?.slv"), folder.file("*.*"), folder.path() + "/"}) {
+    for (const QString& path :
+         {folder.file("*.SLV"), folder.file("probe?.slv"), folder.file("*.*"), folder.path() + "/"}) {
         SCOPED_TRACE(path.toStdString());
         dialogs.answers = {path};
         EXPECT_EQ(DateiDialog(2, QStringLiteral("SLV"), QString()), QString());
@@ -161,7 +162,8 @@ TEST_F(FileDialogs, AnExistingFileIsReplacedOnlyAfterTheQuestion)
     EXPECT_EQ(dialogs.calls[1].parameter.FileName, dialogs.calls[0].parameter.FileName);
     ASSERT_EQ(messages.messages.size(), 2);
     const auto& question = messages.messages[0];
-    EXPECT_EQ(question.text, slv + QStringLiteral("\rbesteht bereits.\r\rMöchten Sie, dass diese Datei überschrieben wird?"));
+    EXPECT_EQ(question.text,
+              slv + QStringLiteral("\rbesteht bereits.\r\rMöchten Sie, dass diese Datei überschrieben wird?"));
     EXPECT_EQ(question.title, QStringLiteral("NRV-Siltavo"));
     EXPECT_EQ(question.icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
@@ -193,7 +195,7 @@ TEST_F(FileDialogs, WithoutADialogServiceEveryDialogCountsAsCancelled)
 TEST_F(FileDialogs, TypeCodesOfTextsAndPaths)
 {
     EXPECT_EQ(typCode(QStringLiteral("SLV")), kTypSLV);
-    EXPECT_EQ(typCode(QStringLiteral("slv")), 0);  // texts are compared exactly
+    EXPECT_EQ(typCode(QStringLiteral("slv")), 0); // texts are compared exactly
     EXPECT_EQ(typCode(QStringLiteral(" SLV")), 0);
     EXPECT_EQ(typCodeOfPath(QStringLiteral("/d/probe.Slv")), kTypSLV);
     EXPECT_EQ(typCodeOfPath(QStringLiteral("/d/probe.csv")), kTypCSV);

@@ -136,7 +136,7 @@ TEST_F(FileFlows, TheOpenDialogsTitleFollowsTheLastFileChosenAndItsFilterTheDefa
 {
     struct Case {
         const char* standard;
-        int16_t last;  // DateitypWahl[0]
+        int16_t last; // DateitypWahl[0]
         const char* title;
         const char* firstEntry;
     };
@@ -173,13 +173,14 @@ TEST_F(FileFlows, AnOpenThatReadsNothingChangesNothing)
     struct Case {
         const char* name;
         QString path;
-        const char* message;  // the start of the one message, or nothing
+        const char* message; // the start of the one message, or nothing
     };
     const Case cases[] = {
         {"dialog cancelled", QString(), nullptr},
         {"a folder chosen as the file", folderAsFile, "Die Datei kann nicht gelesen werden:"},
         {"a file that is not there", folder.file(QStringLiteral("fehlt.slv")), "Die Datei kann nicht gelesen werden:"},
-        {"an unknown type", folder.file(QStringLiteral("probe.dat")), "Dateien dieses Typs können nicht geöffnet werden:"},
+        {"an unknown type", folder.file(QStringLiteral("probe.dat")),
+         "Dateien dieses Typs können nicht geöffnet werden:"},
         {"a type without an importer", folder.file(QStringLiteral("probe.csv")),
          "Dateien dieses Typs können nicht geöffnet werden:"},
     };
@@ -226,7 +227,8 @@ TEST_F(FileFlows, AnEmptyExchangeTableRefusesEveryOtherTypeLikeAnUnknownOne)
             EXPECT_EQ(snapshot(), before);
             EXPECT_EQ(records::zustand().HinzufuegenModus, 0);
             ASSERT_EQ(messages.messages.size(), 1);
-            EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Dateien dieses Typs können nicht geöffnet werden:")))
+            EXPECT_TRUE(messages.messages[0].text.startsWith(
+                QStringLiteral("Dateien dieses Typs können nicht geöffnet werden:")))
                 << messages.messages[0].text.toStdString();
         }
         SCOPED_TRACE(std::string(name) + ", saving");
@@ -234,7 +236,8 @@ TEST_F(FileFlows, AnEmptyExchangeTableRefusesEveryOtherTypeLikeAnUnknownOne)
         dialogs.answers = {path};
         EXPECT_FALSE(DateiSpeichern(-1));
         ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:")))
+        EXPECT_TRUE(messages.messages[0].text.startsWith(
+            QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:")))
             << messages.messages[0].text.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
     }
@@ -303,7 +306,7 @@ TEST_F(FileFlows, OtherTypesAreReadByTheirImporterIntoANewFileFirst)
     EXPECT_EQ(workRecords(), (QStringList{"1:I1", "2:I2"}));
     EXPECT_EQ(tableNames(), (QStringList{"1:I1", "2:I2"}));
     EXPECT_EQ(records::zustand().AktuellerDatensatz, 1);
-    EXPECT_EQ(records::zustand().AktuelleDatei, QString());  // "Speichern" asks
+    EXPECT_EQ(records::zustand().AktuelleDatei, QString()); // "Speichern" asks
     EXPECT_EQ(records::zustand().DateiAnzeige, csv);
 
     startWithThree();
@@ -320,7 +323,7 @@ TEST_F(FileFlows, OtherTypesAreReadByTheirImporterIntoANewFileFirst)
             const Snapshot before = snapshot();
             openFile(folder.file(QStringLiteral("proben.mdb")), mode);
             EXPECT_EQ(snapshot(), before);
-            EXPECT_TRUE(messages.messages.isEmpty());  // the importer reports its own failures
+            EXPECT_TRUE(messages.messages.isEmpty()); // the importer reports its own failures
         }
     }
 }
@@ -344,7 +347,7 @@ TEST_F(FileFlows, TheImportScratchFileGoesAsSoonAsTheImportIsDoneOrFailed)
     struct Case {
         const char* name;
         ImportResult result;
-        bool diskFull;  // the work file cannot take the records
+        bool diskFull; // the work file cannot take the records
         QStringList work;
     };
     const Case cases[] = {
@@ -441,7 +444,8 @@ TEST_F(FileFlows, ExportsLeaveTheCaptionAndTheSaveTarget)
         dialogs.answers = {mdb};
         EXPECT_FALSE(DateiSpeichern(-1));
         ASSERT_EQ(messageTexts().size(), 1);
-        EXPECT_TRUE(messageTexts().first().startsWith(QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:")));
+        EXPECT_TRUE(
+            messageTexts().first().startsWith(QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:")));
         EXPECT_FALSE(QFileInfo::exists(mdb));
     }
 
@@ -466,7 +470,8 @@ TEST_F(FileFlows, ExportsLeaveTheCaptionAndTheSaveTarget)
     dialogs.answers = {folder.file(QStringLiteral("probe.dat"))};
     EXPECT_FALSE(DateiSpeichern(-1));
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:")));
+    EXPECT_TRUE(
+        messages.messages[0].text.startsWith(QStringLiteral("Dateien dieses Typs können nicht gespeichert werden:")));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("probe.dat"))));
 }
 
@@ -476,7 +481,7 @@ TEST_F(FileFlows, AFailedSaveKeepsTheOldFile)
     struct Case {
         const char* name;
         platform::SimulatedWriteFaults faults;
-        int reason;  // errno
+        int reason; // errno
     };
     const Case cases[] = {
         {"interrupted between writing and renaming", {-1, false, true, false}, EACCES},
@@ -493,7 +498,7 @@ TEST_F(FileFlows, AFailedSaveKeepsTheOldFile)
             records::zustand().DateiAnzeige = QStringLiteral("Wiederaufnahme-Datei");
             messages.messages.clear();
             dialogs.answers = {path};
-            messages.answers = {platform::MessageAnswer::Yes};  // replace the existing file
+            messages.answers = {platform::MessageAnswer::Yes}; // replace the existing file
             {
                 platform::ScopedWriteFaults faults(c.faults);
                 EXPECT_FALSE(DateiSpeichern(flag));
@@ -501,7 +506,7 @@ TEST_F(FileFlows, AFailedSaveKeepsTheOldFile)
             EXPECT_EQ(bytesOf(path), old);
             EXPECT_EQ(QDir(folder.path()).entryList({"alt.slv*"}, QDir::Files | QDir::Hidden), QStringList{"alt.slv"});
             const QString failure = messages.messages.last().text;
-            EXPECT_EQ(messages.messages.size(), flag == -1 ? 2 : 1);  // the overwrite question first
+            EXPECT_EQ(messages.messages.size(), flag == -1 ? 2 : 1); // the overwrite question first
             EXPECT_TRUE(failure.contains(path));
             EXPECT_TRUE(failure.contains(platform::systemErrorText(c.reason)));
             EXPECT_TRUE(failure.endsWith(QStringLiteral("Die bisherige Datei ist unverändert.")));
@@ -520,7 +525,7 @@ TEST_F(FileFlows, TheQuestionBeforeTheEnd)
         const char* name;
         int count;
         int16_t changed;
-        bool known;  // AktuelleDatei set
+        bool known; // AktuelleDatei set
         QList<A> answers;
         QStringList dialogAnswers;
         int16_t result;

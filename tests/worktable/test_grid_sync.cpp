@@ -64,7 +64,7 @@ TEST_F(GridSync, EditBoxOpensOnlyForTheThreeInputColumns)
         {0, false, ""},
         {1, true, "B5"},
         {2, true, "5,0 m"},
-        {3, true, ""},  // an empty cell: the box shows its placeholder
+        {3, true, ""}, // an empty cell: the box shows its placeholder
         {columnIndex(QStringLiteral("kf")), false, ""},
         {72, false, ""},
     };
@@ -73,7 +73,8 @@ TEST_F(GridSync, EditBoxOpensOnlyForTheThreeInputColumns)
         controls.moveTo(4, c.column);
         EXPECT_EQ(controls.editOpen, c.open) << c.column;
         EXPECT_EQ(controls.editText, QString::fromLatin1(c.text)) << c.column;
-        EXPECT_EQ(controls.hint, c.open ? QStringLiteral("Eingabefeld editierbar") : QStringLiteral("Feld nicht editierbar"))
+        EXPECT_EQ(controls.hint,
+                  c.open ? QStringLiteral("Eingabefeld editierbar") : QStringLiteral("Feld nicht editierbar"))
             << c.column;
         EXPECT_EQ(controls.hintColour, c.open ? kGruen : kRot) << c.column;
     }
@@ -135,7 +136,8 @@ TEST_F(GridSync, ConfirmationTakesTheRowsNamesIntoTheRecord)
 TEST_F(GridSync, EmptyCellStaysEmptyAndANullColumnLeavesTheRecordText)
 {
     // Record 10 with its row appended: every column but "#" is null.
-    records::ProbenDatensatz fresh = sampleRecord(QStringLiteral("alt1"), QStringLiteral("alt2"), QStringLiteral("alt3"));
+    records::ProbenDatensatz fresh =
+        sampleRecord(QStringLiteral("alt1"), QStringLiteral("alt2"), QStringLiteral("alt3"));
     fresh.Nr = 10;
     ASSERT_TRUE(records::Arbeitsdatei().write(10, fresh));
     records::zustand().AnzahlDatensaetze = 10;
@@ -164,7 +166,7 @@ TEST_F(GridSync, OnlyTheInputColumnsCanBeWrittenByAConfirmation)
     const records::ProbenDatensatz before = stored(4);
     for (int column : {0, columnIndex(QStringLiteral("kf")), 4, 72}) {
         controls.moveTo(3, column);
-        controls.editText = QStringLiteral("99");  // whatever the box holds
+        controls.editText = QStringLiteral("99"); // whatever the box holds
         ZellEingabeUebernehmen();
     }
     EXPECT_EQ(tableRows(), tableBefore);
@@ -176,8 +178,8 @@ TEST_F(GridSync, ARecordThatDoesNotTakeTheTextLeavesCellAndRecordAsTheyWere)
 {
     const struct {
         const char* what;
-        records::RecordFile::Mode mode;  // the work file opened again so
-        bool opened;                     // false: closed
+        records::RecordFile::Mode mode; // the work file opened again so
+        bool opened;                    // false: closed
         const char* message;
     } cases[] = {
         {"not readable", records::RecordFile::Mode::ReadWrite, false,
@@ -244,7 +246,7 @@ TEST_F(GridSync, ATypedTextIsPendingOnlyWhileItWouldChangeTheCell)
     } cases[] = {
         {"B4x", true},
         {"B4", false},
-        {"  B4\t", false},  // as the record would hold it
+        {"  B4\t", false}, // as the record would hold it
         {"", true},
     };
     for (const auto& c : cases) {
@@ -263,19 +265,20 @@ TEST_F(GridSync, TypedTextIsShownUntilThePositionChanges)
     EXPECT_EQ(workTable().cellText(3, 1), QStringLiteral("B4x"));
     controls.moveTo(4, 1);
     EXPECT_EQ(workTable().cellText(3, 1), QStringLiteral("B4"));
-    EXPECT_EQ(query(QStringLiteral("SELECT Name1 FROM kfTabTemp WHERE \"#\" = 4"))[0][0].toString(), QStringLiteral("B4"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Name1 FROM kfTabTemp WHERE \"#\" = 4"))[0][0].toString(),
+              QStringLiteral("B4"));
 }
 
 TEST_F(GridSync, ColumnWidthsSurviveARefill)
 {
-    SpaltenbreitenWiederherstellen();  // nothing remembered yet: no width changes
+    SpaltenbreitenWiederherstellen(); // nothing remembered yet: no width changes
     EXPECT_EQ(controls.widths, (std::array<float, kColumnCount>{}));
 
     for (int c = 0; c < kColumnCount; ++c)
         controls.widths[static_cast<size_t>(c)] = 300.0f + 15.0f * static_cast<float>(c);
     const auto widths = controls.widths;
     SpaltenbreitenMerken();
-    controls.widths.fill(1500.0f);  // the refill gives every column its default
+    controls.widths.fill(1500.0f); // the refill gives every column its default
     TabelleNeuLaden();
     SpaltenbreitenWiederherstellen();
     EXPECT_EQ(controls.widths, widths);

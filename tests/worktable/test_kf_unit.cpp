@@ -71,7 +71,7 @@ TEST_F(KfUnit, EveryRecordAndTheBufferFollowTheNewUnitAndTheTableShowsThem)
         ohneKf.kf = alt.kf;
         ohneKf.kfMin = alt.kfMin;
         ohneKf.kfMax = alt.kfMax;
-        ohneKf.Nr = alt.Nr;   // numbered as written
+        ohneKf.Nr = alt.Nr; // numbered as written
         EXPECT_EQ(ohneKf, alt);
     }
     EXPECT_GT(stored(1).kf, 0.0f);

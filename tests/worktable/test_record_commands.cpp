@@ -93,7 +93,7 @@ TEST_F(RecordCommands, DeleteAsksAndCompacts)
         QStringList records;
         int32_t current;
         platform::MessageAnswer answer;
-        QStringList after;  // the work file afterwards
+        QStringList after; // the work file afterwards
         int32_t current2;
         QString caption;
     };
@@ -101,7 +101,12 @@ TEST_F(RecordCommands, DeleteAsksAndCompacts)
         {"3 of 5", kFuenf, 3, platform::MessageAnswer::Ok, {"1:A", "2:B", "3:D", "4:E"}, 3, "Datensatz 3 von 4"},
         {"the last", kFuenf, 5, platform::MessageAnswer::Ok, {"1:A", "2:B", "3:C", "4:D"}, 4, "Datensatz 4 von 4"},
         {"the first", kFuenf, 1, platform::MessageAnswer::Ok, {"1:B", "2:C", "3:D", "4:E"}, 1, "Datensatz 1 von 4"},
-        {"cancelled", kFuenf, 3, platform::MessageAnswer::Cancel, {"1:A", "2:B", "3:C", "4:D", "5:E"}, 3,
+        {"cancelled",
+         kFuenf,
+         3,
+         platform::MessageAnswer::Cancel,
+         {"1:A", "2:B", "3:C", "4:D", "5:E"},
+         3,
          "Datensatz 3 von 5"},
     };
     for (const Case& c : cases) {
@@ -350,25 +355,15 @@ TEST_F(RecordCommands, GoToATypedNumber)
         int32_t count;
         bool closes;
         bool message;
-        int32_t current;  // afterwards, starting at 2
+        int32_t current; // afterwards, starting at 2
     };
     const Case cases[] = {
-        {"5", 12, true, false, 5},
-        {" 7 ", 12, true, false, 7},
-        {"12", 12, true, false, 12},
-        {"6,5", 12, true, false, 6},  // halves to the even number
-        {"7,5", 12, true, false, 8},
-        {"0,6", 12, true, false, 1},
-        {"12,4", 12, true, false, 12},
-        {"13", 12, false, true, 2},
-        {"12,6", 12, false, true, 2},
-        {"0", 12, false, true, 2},
-        {"-3", 12, false, true, 2},
-        {"abc", 12, false, true, 2},
-        {" ", 12, false, true, 2},
-        {"1e30", 12, false, true, 2},
-        {"", 12, false, false, 2},
-        {"1", 0, false, true, 2},
+        {"5", 12, true, false, 5},    {" 7 ", 12, true, false, 7},  {"12", 12, true, false, 12},
+        {"6,5", 12, true, false, 6}, // halves to the even number
+        {"7,5", 12, true, false, 8},  {"0,6", 12, true, false, 1},  {"12,4", 12, true, false, 12},
+        {"13", 12, false, true, 2},   {"12,6", 12, false, true, 2}, {"0", 12, false, true, 2},
+        {"-3", 12, false, true, 2},   {"abc", 12, false, true, 2},  {" ", 12, false, true, 2},
+        {"1e30", 12, false, true, 2}, {"", 12, false, false, 2},    {"1", 0, false, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' of " + std::to_string(c.count));

@@ -27,8 +27,8 @@ using worktable::testing_support::WorkTableTest;
 // A computed-looking record: every number column gets a value of its own.
 records::ProbenDatensatz resultRecord(int i)
 {
-    records::ProbenDatensatz r = sampleRecord(QStringLiteral("B%1").arg(i), QStringLiteral("%1,0 - %2,5 m").arg(i).arg(i + 1),
-                                              QStringLiteral("mS, fs, u'"));
+    records::ProbenDatensatz r = sampleRecord(
+        QStringLiteral("B%1").arg(i), QStringLiteral("%1,0 - %2,5 m").arg(i).arg(i + 1), QStringLiteral("mS, fs, u'"));
     r.Berechnet = records::kTrue;
     r.Vorbehandlung.set(QStringLiteral("mS,fs,u'"));
     r.ErkanntePetrographie.set(QStringLiteral("Mittelsand, feinsandig, schwach schluffig"));
@@ -208,8 +208,8 @@ TEST_F(RowWriting, RowsOfComputedRecordsHoldTheirValuesBitForBitInMemoryAndAfter
     std::vector<records::ProbenDatensatz> list;
     list.reserve(size_t(descriptions.size()));
     for (int i = 0; i < descriptions.size(); ++i)
-        list.push_back(sampleRecord(QStringLiteral("Bohrung Süd %1").arg(i), QStringLiteral("%1,0 m").arg(i),
-                                    descriptions[i]));
+        list.push_back(
+            sampleRecord(QStringLiteral("Bohrung Süd %1").arg(i), QStringLiteral("%1,0 m").arg(i), descriptions[i]));
     writeRecords(list);
     petrography::DatensaetzeVollstaendigBerechnen(1, static_cast<int32_t>(list.size()));
     TabelleNeuLaden();
@@ -257,7 +257,7 @@ TEST_F(RowWriting, ComputedRecordRewritesItsRowAndNoOther)
     const auto after = tableRows();
     ASSERT_EQ(after.size(), 12u);
     expectRowShowsRecord(after[4], resultRecord(5), 5);
-    EXPECT_EQ(after[4][columnIndex(QStringLiteral("kf"))].toDouble(), 0.000615);  // 615e-6
+    EXPECT_EQ(after[4][columnIndex(QStringLiteral("kf"))].toDouble(), 0.000615); // 615e-6
     EXPECT_EQ(after[4][columnIndex(QStringLiteral("kf max"))].toDouble(), 0.001);
     EXPECT_EQ(after[4][columnIndex(QStringLiteral("U"))].toDouble(), 5.063);
     EXPECT_EQ(after[4][columnIndex(QStringLiteral("kurt TRASK max"))].toDouble(), -1.063);
@@ -451,7 +451,7 @@ TEST_F(RowWriting, ThousandRecordsWithUmlautsAndEuroComeBackFromTheDatabase)
         r.Name1.set(QStringLiteral("Bohrung Öhringen-Süd %1").arg(i));
         r.Name2.set(QStringLiteral("Kosten %1 € – „Probe“ ß").arg(i));
         r.Petrographie.set(QStringLiteral("mS, fs, ü'; «grau»"));
-        r.Programmhinweis.set(QString(300, QChar(u'ä')));  // cut after 255 characters
+        r.Programmhinweis.set(QString(300, QChar(u'ä'))); // cut after 255 characters
         r.kf = 1.0e-4f / static_cast<float>(i);
         r.p = static_cast<float>(i) / 3000.0f;
         r.Anteil(3, records::VarianteMittel) = static_cast<float>(i) / 7.0f;

@@ -33,16 +33,79 @@ using namespace worktable;
 using worktable::testing_support::WorkTableTest;
 
 // The columns as the table must hold them, written out apart from the program's own list.
-const QStringList kExpectedColumns{
-    "#", "Name1", "Name2", "Petrographie", "Vorbehandlung", "Erkannte Petrographie", "Programmhinweis",
-    "kf min", "kf", "kf max", "Verfahren", QString::fromUtf8("Wasserdurchlässigkeit"), "U min", "U", "U max",
-    "p min", "p", "p max", "NP min", "NP", "NP max", "DP min", "DP", "DP max", "e min", "e max", "c min",
-    "c max", "Frostsicherheit", "DIN14688", "Bodengruppe", "Kornkennzahl", "> 63 mm (%)", "> 20 mm (%)",
-    "> 6,3 mm (%)", "> 2 mm (%)", "> 0,63 mm (%)", "> 0,2 mm (%)", "> 0,063 mm (%)", "> 0,002 mm (%)",
-    "< 0,002 mm (%)", "DG min", "DG max", "Kennkorn Dk min", "Kennkorn Dk max", "D99", "D95", "D90", "D84",
-    "D80", "D75", "D60", "D50", "D30", "D25", "D20", "D17", "D16", "D10", "D5", "D4", "D3", "D2",
-    "median TRASK min", "median TRASK max", "mean TRASK min", "mean TRASK max", "sort TRASK min",
-    "sort TRASK max", "schi TRASK min", "schi TRASK max", "kurt TRASK min", "kurt TRASK max"};
+const QStringList kExpectedColumns{"#",
+                                   "Name1",
+                                   "Name2",
+                                   "Petrographie",
+                                   "Vorbehandlung",
+                                   "Erkannte Petrographie",
+                                   "Programmhinweis",
+                                   "kf min",
+                                   "kf",
+                                   "kf max",
+                                   "Verfahren",
+                                   QString::fromUtf8("Wasserdurchlässigkeit"),
+                                   "U min",
+                                   "U",
+                                   "U max",
+                                   "p min",
+                                   "p",
+                                   "p max",
+                                   "NP min",
+                                   "NP",
+                                   "NP max",
+                                   "DP min",
+                                   "DP",
+                                   "DP max",
+                                   "e min",
+                                   "e max",
+                                   "c min",
+                                   "c max",
+                                   "Frostsicherheit",
+                                   "DIN14688",
+                                   "Bodengruppe",
+                                   "Kornkennzahl",
+                                   "> 63 mm (%)",
+                                   "> 20 mm (%)",
+                                   "> 6,3 mm (%)",
+                                   "> 2 mm (%)",
+                                   "> 0,63 mm (%)",
+                                   "> 0,2 mm (%)",
+                                   "> 0,063 mm (%)",
+                                   "> 0,002 mm (%)",
+                                   "< 0,002 mm (%)",
+                                   "DG min",
+                                   "DG max",
+                                   "Kennkorn Dk min",
+                                   "Kennkorn Dk max",
+                                   "D99",
+                                   "D95",
+                                   "D90",
+                                   "D84",
+                                   "D80",
+                                   "D75",
+                                   "D60",
+                                   "D50",
+                                   "D30",
+                                   "D25",
+                                   "D20",
+                                   "D17",
+                                   "D16",
+                                   "D10",
+                                   "D5",
+                                   "D4",
+                                   "D3",
+                                   "D2",
+                                   "median TRASK min",
+                                   "median TRASK max",
+                                   "mean TRASK min",
+                                   "mean TRASK max",
+                                   "sort TRASK min",
+                                   "sort TRASK max",
+                                   "schi TRASK min",
+                                   "schi TRASK max",
+                                   "kurt TRASK min",
+                                   "kurt TRASK max"};
 
 QString expectedType(int column)
 {
@@ -68,7 +131,8 @@ protected:
 
     bool tableExists(const QString& name)
     {
-        return !query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'").arg(name)).empty();
+        return !query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'").arg(name))
+                    .empty();
     }
 };
 
@@ -173,7 +237,7 @@ struct BadFile {
     QByteArray bytes;
     QStringList statements;
     bool damagePages = false;
-    int pageSize = 0;   // rebuilt with pages of this size
+    int pageSize = 0; // rebuilt with pages of this size
 };
 
 std::vector<BadFile> badFiles()
@@ -181,7 +245,9 @@ std::vector<BadFile> badFiles()
     using S = BadFile::Start;
     QStringList manyRows;
     for (int i = 0; i < 200; ++i)
-        manyRows << QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (%1, '%2')").arg(i).arg(QString(200, QLatin1Char('x')));
+        manyRows << QStringLiteral("INSERT INTO kfTabTemp (\"#\", Name1) VALUES (%1, '%2')")
+                        .arg(i)
+                        .arg(QString(200, QLatin1Char('x')));
     return {
         {"a text file", S::Bytes, "Dies ist keine Datenbank.\r\n", {}},
         {"an empty file", S::Bytes, QByteArray(), {}},
@@ -280,8 +346,9 @@ TEST_P(ReplacedDatabase, IsDeletedAndCreatedAnew)
 
     EXPECT_TRUE(hasCurrentLayout(path()));
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-journal")));
-    EXPECT_EQ(query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")),
-              (std::vector<std::vector<QVariant>>{{QStringLiteral("SLVversion16A15b")}, {QStringLiteral("kfTabTemp")}}));
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")),
+        (std::vector<std::vector<QVariant>>{{QStringLiteral("SLVversion16A15b")}, {QStringLiteral("kfTabTemp")}}));
     EXPECT_TRUE(numbersInTable().empty());
     EXPECT_EQ(workTable().rowCount(), 0);
     EXPECT_EQ(progress.busyDuringEvents.size(), 1u) << "events let through once after the deletion";
@@ -386,12 +453,12 @@ TEST_F(TempDatabase, AtTheEndNoDeletedRowStaysReadableInTheFile)
         std::vector<records::ProbenDatensatz> list;
         for (int i = 1; i <= 300; ++i)
             list.push_back(testing_support::sampleRecord(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(i),
-                                        QStringLiteral("T"), QStringLiteral("mS, fs")));
+                                                         QStringLiteral("T"), QStringLiteral("mS, fs")));
         writeRecords(list);
         TabelleNeuLaden();
     };
     fill("ERSTEPROBE");
-    fill("ZWEITEPROBE");   // the reload empties the table first
+    fill("ZWEITEPROBE"); // the reload empties the table first
     ASSERT_EQ(workTable().rowCount(), 300);
 
     ASSERT_TRUE(workTable().deleteAllForGood());

@@ -52,7 +52,7 @@ TEST_P(Locales, KfPatternKeepsThreeSignificantDigits)
         {1.5f, "15e-1", 1.5},
         {123456.0f, "123e+3", 123000.0},
         {-0.000123f, "-123e-6", -0.000123},
-        {0.00099951f, "1e-3", 0.001},  // the rounding carries into a fourth digit
+        {0.00099951f, "1e-3", 0.001}, // the rounding carries into a fourth digit
         {0.0f, "0", 0.0},
         {std::nanf(""), "0", 0.0},
         {inf, "0", 0.0},
@@ -70,16 +70,11 @@ TEST_P(Locales, RoundedValueIsThePatternValue)
         float value;
         double stored;
     } cases[] = {
-        {0.0625f, 0.063},      // a tie: away from zero
-        {-0.0625f, -0.063},
-        {0.0005f, 0.001},      // 0.0005f lies just above the tie
-        {2.0005f, 2.0},        // 2.0005f lies just below it
-        {0.1f, 0.1},
-        {12.3456f, 12.346},
-        {12345.6789f, 12345.679},
-        {0.0004f, 0.0},
-        {std::nanf(""), 0.0},
-        {-inf, 0.0},
+        {0.0625f, 0.063},                     // a tie: away from zero
+        {-0.0625f, -0.063}, {0.0005f, 0.001}, // 0.0005f lies just above the tie
+        {2.0005f, 2.0},                       // 2.0005f lies just below it
+        {0.1f, 0.1},        {12.3456f, 12.346},   {12345.6789f, 12345.679},
+        {0.0004f, 0.0},     {std::nanf(""), 0.0}, {-inf, 0.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(roundedColumnValue(c.value), c.stored) << c.value;
@@ -145,8 +140,8 @@ TEST(KfValue, IsThePatternTextReadBackOverEveryMagnitude)
         }
     }
     values.insert(values.end(), {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-                                 std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max(),
-                                 0.0625f, 1.125f, 100.5f, 1005.0f});
+                                 std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max(), 0.0625f,
+                                 1.125f, 100.5f, 1005.0f});
     for (const float v : values) {
         bool ok = false;
         const double expected = kfPatternText(v).toDouble(&ok);
@@ -161,12 +156,21 @@ TEST(Columns, NamesAreFoundWithoutRegardToLetterCase)
         const char16_t* name;
         int index;
     } cases[] = {
-        {u"u", 13}, {u"U", 13}, {u"KF", 8}, {u"kf min", 7}, {u"#", 0},
-        {u"wasserdurchlässigkeit", 11}, {u"PETROGRAPHIE", 3}, {u"< 0,002 mm (%)", 40},
-        {u"kurt trask max", 72}, {u"Name", -1}, {u"", -1},
+        {u"u", 13},
+        {u"U", 13},
+        {u"KF", 8},
+        {u"kf min", 7},
+        {u"#", 0},
+        {u"wasserdurchlässigkeit", 11},
+        {u"PETROGRAPHIE", 3},
+        {u"< 0,002 mm (%)", 40},
+        {u"kurt trask max", 72},
+        {u"Name", -1},
+        {u"", -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(worktable::columnIndex(QString::fromUtf16(c.name)), c.index) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(worktable::columnIndex(QString::fromUtf16(c.name)), c.index)
+            << QString::fromUtf16(c.name).toStdString();
 }
 
 TEST(Columns, TextCellIsTheCleanedText)
@@ -179,15 +183,15 @@ TEST(Columns, TextCellIsTheCleanedText)
         return t;
     };
     const records::Text255 cases[] = {
-        field(QByteArray(), '\0'),                          // never written
-        field(QByteArray(), ' '),                           // written empty
-        field("  mS, fs  ", ' '),                           // blanks at both ends
-        field(QByteArray("a\0b", 3), ' '),                   // a NUL inside becomes a blank
-        field(QByteArray("\0\0x", 3), '\0'),               // NULs in front
-        field(QByteArray(255, 'x'), ' '),                   // full, no blank: kept whole
-        field(QByteArray(254, 'y') + '\0', ' '),            // full but the last byte NUL
-        field("\x80 \xe4\xfc\xdf \x93Probe\x94", ' '),       // euro, umlauts, quotes
-        field("\tTab\t", ' '),                              // tabs are no blanks here
+        field(QByteArray(), '\0'),                     // never written
+        field(QByteArray(), ' '),                      // written empty
+        field("  mS, fs  ", ' '),                      // blanks at both ends
+        field(QByteArray("a\0b", 3), ' '),             // a NUL inside becomes a blank
+        field(QByteArray("\0\0x", 3), '\0'),           // NULs in front
+        field(QByteArray(255, 'x'), ' '),              // full, no blank: kept whole
+        field(QByteArray(254, 'y') + '\0', ' '),       // full but the last byte NUL
+        field("\x80 \xe4\xfc\xdf \x93Probe\x94", ' '), // euro, umlauts, quotes
+        field("\tTab\t", ' '),                         // tabs are no blanks here
     };
     for (const records::Text255& t : cases) {
         const QVariant cell = worktable::textCellValue(t);
@@ -216,7 +220,9 @@ TEST(Columns, RecordValuesFollowTheRuleOfEachColumn)
     r.Anteil(7, records::VarianteOG) = 30.0f;
     r.Anteil(0, records::VarianteMittel) = std::numeric_limits<float>::infinity();
 
-    const auto value = [&r](const char16_t* name) { return columnValue(r, worktable::columnIndex(QString::fromUtf16(name))); };
+    const auto value = [&r](const char16_t* name) {
+        return columnValue(r, worktable::columnIndex(QString::fromUtf16(name)));
+    };
     EXPECT_EQ(value(u"Name1"), QVariant(QStringLiteral("B 12")));
     EXPECT_EQ(value(u"Name2"), QVariant(QString()));
     EXPECT_FALSE(value(u"Name2").toString().isNull()) << "an empty text, not an empty cell";

@@ -157,8 +157,9 @@ public:
     {
         std::vector<std::vector<QVariant>> rows;
         {
-            QSqlDatabase db = QSqlDatabase::contains(kReader) ? QSqlDatabase::database(kReader)
-                                                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kReader);
+            QSqlDatabase db = QSqlDatabase::contains(kReader)
+                                  ? QSqlDatabase::database(kReader)
+                                  : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kReader);
             db.setDatabaseName(file);
             EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
             QSqlQuery q(db);

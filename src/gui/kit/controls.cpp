@@ -44,8 +44,8 @@ QFont windowFont(const QString& family, double points, bool bold, bool underline
     return font;
 }
 
-QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
-                   const QFont& font, int32_t colour, Qt::Alignment alignment)
+QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at, const QFont& font,
+                   int32_t colour, Qt::Alignment alignment)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -67,7 +67,8 @@ void styleLabel(QLabel* label, const QFont& font, int32_t colour, Qt::Alignment 
 double fitWindowToRoom(QWidget* fenster, const QSize& platz)
 {
     const QSize groesse = fenster->size();
-    if (groesse.isEmpty() || platz.isEmpty() || (groesse.width() <= platz.width() && groesse.height() <= platz.height()))
+    if (groesse.isEmpty() || platz.isEmpty()
+        || (groesse.width() <= platz.width() && groesse.height() <= platz.height()))
         return 1.0;
     const double f = std::min(double(platz.width()) / groesse.width(), double(platz.height()) / groesse.height());
     const auto mal = [f](int n) { return int(std::floor(n * f)); };
@@ -302,11 +303,9 @@ int32_t backColour(const QWidget* control)
     return bgrFromColour(control->palette().color(QPalette::Window));
 }
 
-LinkLabel::LinkLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
-                     const QFont& font, std::function<void()> click, bool lightsUp)
-    : QLabel(text, parent)
-    , click_(std::move(click))
-    , lightsUp_(lightsUp)
+LinkLabel::LinkLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at, const QFont& font,
+                     std::function<void()> click, bool lightsUp)
+    : QLabel(text, parent), click_(std::move(click)), lightsUp_(lightsUp)
 {
     setObjectName(name);
     styleLabel(this, font, kLinkFarbe);

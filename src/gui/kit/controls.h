@@ -30,9 +30,8 @@ QFont windowFont(const QString& family, double points, bool bold = false, bool u
 // Gives a label its font, fore colour and alignment, with a see-through background.
 void styleLabel(QLabel* label, const QFont& font, int32_t colour = 0x00000000,
                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at,
-                   const QFont& font, int32_t colour = 0x00000000,
-                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const TwipsRect& at, const QFont& font,
+                   int32_t colour = 0x00000000, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 
 // A picture from the program's resources (":/pictures/<file>") scaled into its twip rectangle.
 QLabel* placePicture(QWidget* parent, const QString& name, const QString& file, const TwipsRect& at);

@@ -56,7 +56,8 @@ void HilfeseiteOeffnen(const QString& seite)
 {
     const QString path = platform::helpPagePath(seite);
     if (!QFileInfo(path).isFile()) {
-        hinweisZeigen(QStringLiteral("Die Hilfeseite \"") + seite + QStringLiteral("\" wurde nicht gefunden:\n") + path);
+        hinweisZeigen(QStringLiteral("Die Hilfeseite \"") + seite + QStringLiteral("\" wurde nicht gefunden:\n")
+                      + path);
         return;
     }
     if (!platform::shellService().open(path))

@@ -11,8 +11,7 @@
 
 namespace kit {
 
-LineShape::LineShape(QWidget* parent)
-    : QWidget(parent)
+LineShape::LineShape(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -40,9 +39,7 @@ void LineShape::paintEvent(QPaintEvent*)
         painter.drawLine(0, 0, 0, height());
 }
 
-RectangleShape::RectangleShape(Style style, QWidget* parent)
-    : QWidget(parent)
-    , style_(style)
+RectangleShape::RectangleShape(Style style, QWidget* parent) : QWidget(parent), style_(style)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

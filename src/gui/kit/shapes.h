@@ -12,7 +12,7 @@ class LineShape : public QWidget {
 public:
     explicit LineShape(QWidget* parent);
     void setLine(double x1, double y1, double x2, double y2);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // twips
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // twips
     int32_t colour = 0x00808080;
 
 protected:

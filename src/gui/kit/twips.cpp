@@ -64,14 +64,13 @@ double pixelsToTwips(double pixels)
 
 QRect twipsRectToPixels(const TwipsRect& r)
 {
-    return QRect(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
-                 twipsToPixels(r.height));
+    return QRect(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
 }
 
 bool setTwipsGeometry(QWidget* control, const TwipsRect& r)
 {
-    if (!control || !(r.width >= 0.0) || !(r.height >= 0.0) || !std::isfinite(r.left)
-        || !std::isfinite(r.top) || !std::isfinite(r.width) || !std::isfinite(r.height))
+    if (!control || !(r.width >= 0.0) || !(r.height >= 0.0) || !std::isfinite(r.left) || !std::isfinite(r.top)
+        || !std::isfinite(r.width) || !std::isfinite(r.height))
         return false;
     control->setProperty(kLeft, r.left);
     control->setProperty(kTop, r.top);
@@ -93,11 +92,10 @@ TwipsRect twipsGeometry(const QWidget* control)
     const QVariant left = control->property(kLeft);
     if (!left.isValid()) {
         const QRect g = control->geometry();
-        return {pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(g.width()),
-                pixelsToTwips(g.height())};
+        return {pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(g.width()), pixelsToTwips(g.height())};
     }
-    return {left.toDouble(), control->property(kTop).toDouble(),
-            control->property(kWidth).toDouble(), control->property(kHeight).toDouble()};
+    return {left.toDouble(), control->property(kTop).toDouble(), control->property(kWidth).toDouble(),
+            control->property(kHeight).toDouble()};
 }
 
 bool moveTwips(QWidget* control, double left, double top)

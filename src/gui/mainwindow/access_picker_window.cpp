@@ -23,8 +23,7 @@ void leeren(QComboBox* combo)
 
 FAccTabs::FAccTabs(QWidget* owner, const QString& datei, const QStringList& eintraege,
                    exchange::AccessPickerHandlers& handlers)
-    : QDialog(owner)
-    , handlers_(handlers)
+    : QDialog(owner), handlers_(handlers)
 {
     setObjectName(QStringLiteral("FAccTabs"));
     setWindowTitle(QStringLiteral("Tabellen und Felder auswählen"));

@@ -31,7 +31,7 @@ public:
     QComboBox* AwPetr;
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    QLineEdit* Datei;  // never visible: the path of the database file
+    QLineEdit* Datei; // never visible: the path of the database file
 
 private:
     void tabelleGewaehlt(int index);
@@ -48,8 +48,7 @@ inline constexpr int kFAccTabsHoehe = 5676;
 class AccessPickerWindow : public exchange::AccessTablePicker {
 public:
     explicit AccessPickerWindow(kit::ModalShow modalShow = kit::standardModalShow());
-    void zeigen(const QString& datei, const QStringList& eintraege,
-                exchange::AccessPickerHandlers& handlers) override;
+    void zeigen(const QString& datei, const QStringList& eintraege, exchange::AccessPickerHandlers& handlers) override;
 
 private:
     kit::ModalShow modalShow_;

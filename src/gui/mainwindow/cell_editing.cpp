@@ -24,8 +24,8 @@ namespace {
 
 constexpr int32_t kWeiss = 0x00FFFFFF;
 constexpr int32_t kSchwarz = 0x00000000;
-constexpr int32_t kTabelleGetoent = 0x00C8E6E6;   // table while typing started in it
-constexpr int32_t kTextHellrosa = 0x00C8D2FF;     // the box's text while typing started in the table
+constexpr int32_t kTabelleGetoent = 0x00C8E6E6; // table while typing started in it
+constexpr int32_t kTextHellrosa = 0x00C8D2FF;   // the box's text while typing started in the table
 
 bool isControlCharacter(QChar ch)
 {
@@ -83,15 +83,12 @@ void abandonTyping(WorkTableControls& controls)
 bool typedWithAlt(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers mods = key.modifiers();
-    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)
-           && !withoutControlCharacters(key.text()).isEmpty();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !withoutControlCharacters(key.text()).isEmpty();
 }
 
 } // namespace
 
-CellEditor::CellEditor(WorkTableControls* controls)
-    : QObject(controls)
-    , controls_(controls)
+CellEditor::CellEditor(WorkTableControls* controls) : QObject(controls), controls_(controls)
 {
     controls_->dbgTabelle->installEventFilter(this);
     // Whatever moves the table's current cell takes the text typed for the cell it leaves; a
@@ -174,14 +171,9 @@ bool CellEditor::editBoxKey(const QKeyEvent& key)
 {
     switch (key.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        confirm(*controls_);
-        return true;
-    case Qt::Key_Escape:
-        abandonTyping(*controls_);
-        return true;
-    default:
-        return typedWithAlt(key);
+    case Qt::Key_Enter: confirm(*controls_); return true;
+    case Qt::Key_Escape: abandonTyping(*controls_); return true;
+    default: return typedWithAlt(key);
     }
 }
 

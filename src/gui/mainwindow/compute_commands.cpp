@@ -83,8 +83,7 @@ void AlleDatensaetzeBerechnen()
             verlauf.setLabel(QStringLiteral("Vorbehandlung aller Datensätze - abgeschlossen") + QChar(u'\r')
                              + QStringLiteral("Petrographie aller Datensätze"));
             break;
-        case petrography::Rechenstufe::Berechnung:
-            return;
+        case petrography::Rechenstufe::Berechnung: return;
         }
         verlauf.processEvents();
     };

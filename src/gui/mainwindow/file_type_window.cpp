@@ -19,10 +19,16 @@ using namespace settings::dialogs;
 namespace {
 
 // The frame's sizes are outer sizes: the client area plus border (120) and title bar (450).
-constexpr SettingsDialogDesign kEntwurf{
-    "FEinstellungenDatei", "Einstellungen Dateien", kEinstellungenDateiBreite + 120, kEinstellungenDateiHoehe + 450,
-    /*okIsDefault=*/true, /*hasApply=*/false, /*sizable=*/false,
-    {4560, 120, 1215, 375}, {}, {4560, 600, 1215, 375}};
+constexpr SettingsDialogDesign kEntwurf{"FEinstellungenDatei",
+                                        "Einstellungen Dateien",
+                                        kEinstellungenDateiBreite + 120,
+                                        kEinstellungenDateiHoehe + 450,
+                                        /*okIsDefault=*/true,
+                                        /*hasApply=*/false,
+                                        /*sizable=*/false,
+                                        {4560, 120, 1215, 375},
+                                        {},
+                                        {4560, 600, 1215, 375}};
 
 // The types in the order of the list, and the message-table entry that explains each.
 struct Dateityp {
@@ -33,8 +39,7 @@ constexpr Dateityp kTypen[4] = {{"SLV", 10}, {"MDB", 5}, {"CSV", 9}, {"TXT", 7}}
 
 } // namespace
 
-FEinstellungenDatei::FEinstellungenDatei(const SettingsDialogServices& services)
-    : SettingsDialog(kEntwurf, services)
+FEinstellungenDatei::FEinstellungenDatei(const SettingsDialogServices& services) : SettingsDialog(kEntwurf, services)
 {
     Label4 = label(QStringLiteral("Label4"), QStringLiteral("Standarddateityp:"), {120, 360, 1695, 255});
     LDateityp = new QComboBox(this);
@@ -46,8 +51,8 @@ FEinstellungenDatei::FEinstellungenDatei(const SettingsDialogServices& services)
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setTwips(240, 960, 3975, 615);
     Shape1->borderColour = 0x00808080;
-    DateiErklaerung = label(QStringLiteral("DateiErklärung"), QStringLiteral(" "), {360, 1200, 3735, 255},
-                            0x00404040, Qt::AlignHCenter | Qt::AlignTop);
+    DateiErklaerung = label(QStringLiteral("DateiErklärung"), QStringLiteral(" "), {360, 1200, 3735, 255}, 0x00404040,
+                            Qt::AlignHCenter | Qt::AlignTop);
     Line1 = new kit::LineShape(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     // The divider ends inside the window (as designed it ran down to 2880, past the bottom edge).
@@ -94,9 +99,9 @@ void FEinstellungenDatei::storeSettings()
 void EinstellungenDateiZeigen(const SettingsDialogServices& services)
 {
     QWidget* owner = dialogOwner(services);
-    FEinstellungenDatei* window =
-        owner ? owner->findChild<FEinstellungenDatei*>(QStringLiteral("FEinstellungenDatei"), Qt::FindDirectChildrenOnly)
-              : nullptr;
+    FEinstellungenDatei* window = owner ? owner->findChild<FEinstellungenDatei*>(QStringLiteral("FEinstellungenDatei"),
+                                                                                 Qt::FindDirectChildrenOnly)
+                                        : nullptr;
     std::unique_ptr<FEinstellungenDatei> own;
     if (!window) {
         SettingsDialogServices s = services;

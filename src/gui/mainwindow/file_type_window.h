@@ -27,7 +27,7 @@ public:
     QLabel* Label4;
     QComboBox* LDateityp;
     kit::RectangleShape* Shape1;
-    QLabel* DateiErklaerung;  // "DateiErklärung"
+    QLabel* DateiErklaerung; // "DateiErklärung"
     kit::LineShape* Line1;
     QLabel* link_hilfe_EinstDateien;
 

@@ -16,8 +16,8 @@
 namespace mainwindow {
 
 FGeheZuDSNr::FGeheZuDSNr(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FGeheZuDSNr"));
     setWindowTitle(QStringLiteral("Gehe zu Datensatznummer"));

@@ -65,8 +65,7 @@ LeftoverWorkFile rescueLeftoverWorkFile()
     const int32_t live = records::LebendeDatensaetze(work);
     if (live == 0 && QFile::remove(work))
         return LeftoverWorkFile::Empty;
-    if (live > 0 && records::DatensaetzeKopieren(work, records::WiederaufnahmeDateiPfad(), 0)
-        && QFile::remove(work)) {
+    if (live > 0 && records::DatensaetzeKopieren(work, records::WiederaufnahmeDateiPfad(), 0) && QFile::remove(work)) {
         records::Programmzustand& z = records::zustand();
         z.AnzahlDatensaetze = 0;
         z.WiederaufnahmeGerettet = true;
@@ -120,7 +119,7 @@ constexpr qint64 kMinimumRoom = qint64(1) << 20;
 // The room the file system of `folder` gives this user, in bytes; -1 when it cannot be told.
 qint64 freeRoom(const QString& folder)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
         return -1;
     const qint64 unit = info.f_frsize != 0 ? qint64(info.f_frsize) : qint64(info.f_bsize);
@@ -187,7 +186,7 @@ const QString kNoteLine = QStringLiteral("Wiederaufnahme-Datei nicht geschrieben
 // Whatever the file holds: an empty, cut or foreign file gives what can be read of it.
 LockContent readLockContent(int fd, QByteArray* bytes = nullptr)
 {
-    struct stat info {};
+    struct stat info { };
     QByteArray raw;
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         raw.resize(std::min<qint64>(info.st_size, 4096));
@@ -220,8 +219,8 @@ LockContent readLockContent(int fd, QByteArray* bytes = nullptr)
 QByteArray lockContentOfThisRun()
 {
     return QByteArray::number(::getpid()) + '\n' + records::programmTitelStandard().toUtf8() + '\n'
-           + QSysInfo::machineHostName().toUtf8() + '\n'
-           + platform::clock().now().toString(Qt::ISODate).toUtf8() + '\n';
+           + QSysInfo::machineHostName().toUtf8() + '\n' + platform::clock().now().toString(Qt::ISODate).toUtf8()
+           + '\n';
 }
 
 // Writes the content in place (the file is never replaced: another start may have it open).
@@ -252,7 +251,7 @@ void noteInLockFile(const QString& reason)
         oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(CR, QLatin1Char(' '));
         writeLockContent(fd, kept + (kNoteLine + oneLine).toUtf8() + '\n');
     }
-    ::close(fd);   // another open of the file: the run's own lock stays
+    ::close(fd); // another open of the file: the run's own lock stays
 }
 
 } // namespace
@@ -326,7 +325,7 @@ int openLockFile(const QByteArray& path, const QByteArray& folder)
     }
     if (fd < 0)
         return -1;
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : platform::kNotARegularFile;
         ::close(fd);
@@ -545,8 +544,7 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
         // SQLite cannot lock the temporary database on this file system either.
         worktable::setTempDatabaseFileLocks(false);
         return folderTakesFiles(folder);
-    case platform::FileLock::Taken:
-        break;
+    case platform::FileLock::Taken: break;
     }
 
     // The lock is ours. What the file says (a run that is gone, a copied folder, noise) does not
@@ -683,8 +681,8 @@ int16_t runEndSequence(const MainWindowServices& services)
             // the lock file, says what happened.
             failures << QStringLiteral("Die Datensätze konnten nicht in die Wiederaufnahme-Datei geschrieben "
                                        "werden:")
-                            + CR + resume + CR + fehler.grund + CR
-                            + QStringLiteral("Sie bleiben in der Arbeitsdatei") + CR + work + CR
+                            + CR + resume + CR + fehler.grund + CR + QStringLiteral("Sie bleiben in der Arbeitsdatei")
+                            + CR + work + CR
                             + QStringLiteral("erhalten und stehen beim nächsten Start von NRV-Siltavo wieder "
                                              "zur Verfügung.");
             noteInLockFile(fehler.grund);
@@ -694,8 +692,8 @@ int16_t runEndSequence(const MainWindowServices& services)
         // records of an earlier run (or rescued ones) are never replaced by nothing.
         QString error;
         if (!platform::writeWholeFile(resume, QByteArray(), &error, platform::LinkedTarget::Replace))
-            failures << QStringLiteral("Die Wiederaufnahme-Datei konnte nicht geschrieben werden:") + CR + resume
-                            + CR + error;
+            failures << QStringLiteral("Die Wiederaufnahme-Datei konnte nicht geschrieben werden:") + CR + resume + CR
+                            + error;
     }
     records::ArbeitsdateiSchliessen();
     // The work file goes only once its records are safe in the resume file.

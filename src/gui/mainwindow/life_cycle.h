@@ -14,10 +14,10 @@ namespace mainwindow {
 
 // A work file found at start was left behind by an abnormal end (the end sequence deletes it).
 enum class LeftoverWorkFile {
-    None,   // no work file: the load creates an empty one
-    Empty,  // it held no live record and was removed
-    Moved,  // its live records now are the resume file; the work file was removed
-    Kept,   // they could not be saved elsewhere: the work file stays and its records are used
+    None,  // no work file: the load creates an empty one
+    Empty, // it held no live record and was removed
+    Moved, // its live records now are the resume file; the work file was removed
+    Kept,  // they could not be saved elsewhere: the work file stays and its records are used
 };
 
 // Deals with a leftover work file before the load opens the work file: its live records are

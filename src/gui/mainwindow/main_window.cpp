@@ -38,7 +38,7 @@ namespace mainwindow {
 namespace {
 
 constexpr int32_t kWeiss = 0x00FFFFFF;
-constexpr int32_t kFeldFarbe = 0x00C8D0D4;       // inactive window border (system colour 11)
+constexpr int32_t kFeldFarbe = 0x00C8D0D4; // inactive window border (system colour 11)
 
 // Design geometry of the controls the layout places (twips).
 constexpr kit::TwipsRect kDbgTabelle{120, 840, 3855, 7575};
@@ -85,9 +85,7 @@ Qt::CursorShape cursorShape(int code)
 
 // ---- Client area and line ------------------------------------------------------------------
 
-ClientArea::ClientArea(HMaske* window)
-    : QWidget(window)
-    , window_(window)
+ClientArea::ClientArea(HMaske* window) : QWidget(window), window_(window)
 {
     setObjectName(QStringLiteral("HMaskeClient"));
     setMouseTracking(true);
@@ -240,19 +238,18 @@ void HMaske::buildStatusBar()
         enum Kind { Link, Field, LockedField, Mark } kind;
         const char* caption;
         const char* tooltip;
-        double height;  // twips, as loaded
+        double height; // twips, as loaded
     };
     static const Control controls[] = {
-        {"status_label_1", Control::Link, "Schlüssel:",
-         "Gibt an welcher Beschreibungsschlüssel verwendet wurde. (Hotkey: F2)", 200},
+        {"status_label_1", Control::Link,
+         "Schlüssel:", "Gibt an welcher Beschreibungsschlüssel verwendet wurde. (Hotkey: F2)", 200},
         {"status_info_1", Control::LockedField, "",
          "Gibt an welcher Beschreibungsschlüssel verwendet wurde. (Hotkey: F2)", 240},
-        {"status_label_2", Control::Link, "Konvertierung:",
-         "Berücksichtigung einer fehlerhaften Datenkonvertierung. (Hotkey: F2)", 195},
+        {"status_label_2", Control::Link,
+         "Konvertierung:", "Berücksichtigung einer fehlerhaften Datenkonvertierung. (Hotkey: F2)", 195},
         {"status_info_2", Control::LockedField, "",
          "Berücksichtigung einer fehlerhaften Datenkonvertierung. (Hotkey: F2)", 240},
-        {"status_label_3", Control::Link, "Umwandlung:",
-         "Umwandlung undifferenzierter Komponenten (Hotkey: F2).", 255},
+        {"status_label_3", Control::Link, "Umwandlung:", "Umwandlung undifferenzierter Komponenten (Hotkey: F2).", 255},
         {"status_info_3a", Control::Mark, "G", "Umwandlung von Kies (Hotkey: F2)", 240},
         {"status_info_3b", Control::Mark, "g", "Umwandlung von kiesig (Hotkey: F2)", 240},
         {"status_info_3c", Control::Mark, "S", "Umwandlung von Sand (Hotkey: F2)", 240},
@@ -262,10 +259,9 @@ void HMaske::buildStatusBar()
          "Wie wird mit Überschreitung der 100 % bei der Berechnung der Komponentenanteile "
          "umgegangen? (Hotkey: F3)",
          288},
-        {"status_label_5", Control::Link, "kf-Wert-Verfahren:",
-         "Gewähltes Verfahren zur kf-Wert-Bestimmung. (Hotkey: F5)", 255},
-        {"status_info_5", Control::LockedField, "",
-         "Gewähltes Verfahren zur kf-Wert-Bestimmung. (Hotkey: F5)", 285},
+        {"status_label_5", Control::Link,
+         "kf-Wert-Verfahren:", "Gewähltes Verfahren zur kf-Wert-Bestimmung. (Hotkey: F5)", 255},
+        {"status_info_5", Control::LockedField, "", "Gewähltes Verfahren zur kf-Wert-Bestimmung. (Hotkey: F5)", 285},
         {"status_info_6", Control::Field, "", "kf-Wert Einheit (Hotkey: F5)", 285},
     };
     const QFont linkFont = kit::windowFont(QStringLiteral("MS Sans Serif"), 7.8, false, true);
@@ -310,12 +306,15 @@ void HMaske::buildStatusBar()
     for (QWidget* w : statusControls)
         if (w->objectName().startsWith(QLatin1String("status_label_")))
             links.append(static_cast<QLabel*>(w));
-    statusLinks = new StatusLinks(links, [this](const QLabel* label) {
-        const bool kf = label->objectName() == QLatin1String("status_label_5");
-        const auto open = kf ? operationItem(&MainWindowServices::EinstellungenParameterberechnungenZeigen, false)
-                             : operationItem(&MainWindowServices::EinstellungenVorbehandlungZeigen, false);
-        command([this, open] { open(*this); }, PendingEdit::Take);
-    }, this);
+    statusLinks = new StatusLinks(
+        links,
+        [this](const QLabel* label) {
+            const bool kf = label->objectName() == QLatin1String("status_label_5");
+            const auto open = kf ? operationItem(&MainWindowServices::EinstellungenParameterberechnungenZeigen, false)
+                                 : operationItem(&MainWindowServices::EinstellungenVorbehandlungZeigen, false);
+            command([this, open] { open(*this); }, PendingEdit::Take);
+        },
+        this);
 }
 
 QAction* HMaske::action(const QString& name) const
@@ -465,15 +464,12 @@ void HMaske::connectPicture()
     auto* picture = qobject_cast<PictureWidget*>(Grafik);
     if (!picture)
         return;
-    connect(picture, &PictureWidget::mausGedrueckt, this, [this](int button, int, float x, float y) {
-        pictureMouse(services_.GrafikMouseDown, button, x, y);
-    });
-    connect(picture, &PictureWidget::mausBewegt, this, [this](int buttons, int, float x, float y) {
-        pictureMouse(services_.GrafikMouseMove, buttons, x, y);
-    });
-    connect(picture, &PictureWidget::mausLosgelassen, this, [this](int button, int, float x, float y) {
-        pictureMouse(services_.GrafikMouseUp, button, x, y);
-    });
+    connect(picture, &PictureWidget::mausGedrueckt, this,
+            [this](int button, int, float x, float y) { pictureMouse(services_.GrafikMouseDown, button, x, y); });
+    connect(picture, &PictureWidget::mausBewegt, this,
+            [this](int buttons, int, float x, float y) { pictureMouse(services_.GrafikMouseMove, buttons, x, y); });
+    connect(picture, &PictureWidget::mausLosgelassen, this,
+            [this](int button, int, float x, float y) { pictureMouse(services_.GrafikMouseUp, button, x, y); });
 }
 
 void HMaske::pictureMouse(const std::function<void(int, float, float)>& handler, int buttons, float x, float y)
@@ -503,8 +499,7 @@ void HMaske::callOperation(const F& operation, Args... args)
         operation(args...);
 }
 
-std::function<void(HMaske&)> HMaske::operationItem(std::function<void()> MainWindowServices::*operation,
-                                                   bool relayout)
+std::function<void(HMaske&)> HMaske::operationItem(std::function<void()> MainWindowServices::*operation, bool relayout)
 {
     return [operation, relayout](HMaske& w) {
         const std::function<void()>& run = w.services_.*operation;
@@ -533,7 +528,7 @@ void HMaske::buildMenus()
 {
     struct Item {
         const char* name;
-        const char* caption;  // "-" is a separator line
+        const char* caption; // "-" is a separator line
         QKeySequence key;
         std::function<void(HMaske&)> run;
         bool hidden = false;
@@ -549,113 +544,127 @@ void HMaske::buildMenus()
     const auto op = [](std::function<void()> S::*operation) { return operationItem(operation, false); };
     const auto relayoutAfter = [](std::function<void()> S::*operation) { return operationItem(operation, true); };
     const auto help = [](const char* page) {
-        return [page](HMaske& w) {
-            w.callOperation(w.services_.HilfeseiteOeffnen, QString::fromLatin1(page));
-        };
+        return [page](HMaske& w) { w.callOperation(w.services_.HilfeseiteOeffnen, QString::fromLatin1(page)); };
     };
     const std::vector<Menu> menus = {
-        {"MenueDatei", "&Datei", {
-            {"MenueOeffnen", "Ö&ffnen...", QKeySequence(Qt::CTRL | Qt::Key_O), openItem(0)},
-            {"MenueHinzufuegen", "&Hinzufügen...", QKeySequence(Qt::CTRL | Qt::Key_H), openItem(-1)},
-            {"Wiederaufnahme", "&Wiederaufnahme", QKeySequence(Qt::CTRL | Qt::Key_W),
-             [](HMaske& w) { w.Wiederaufnahme(); }},
-            {"Mleer2", "-", {}, {}},
-            {"MenueSpeichern", "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), [](HMaske& w) {
-                 w.callOperation(w.services_.DateiSpeichern, int16_t(0));
-             }},
-            {"MenueSpeichernUnter", "Speichern &unter...", {}, [](HMaske& w) {
-                 w.callOperation(w.services_.DateiSpeichern, int16_t(-1));
-             }},
-            {"Mleer3", "-", {}, {}},
-            {"MenueSeiteneinrichtung", "Seite &einrichten...", QKeySequence(Qt::CTRL | Qt::Key_E),
-             [](HMaske& w) {
-                 w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(1));
-             }},
-            {"MenueDrucken", "&Drucken...", QKeySequence(Qt::CTRL | Qt::Key_P), [](HMaske& w) {
-                 w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(2));
-             }},
-            {"Mleer5", "-", {}, {}},
-            {"MenueBeenden", "&Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q), [](HMaske& w) { w.close(); }},
-        }},
-        {"Bearbeiten", "&Bearbeiten", {
-            {"DSneu", "&Neuer Datensatz", QKeySequence(Qt::CTRL | Qt::Key_N),
-             relayoutAfter(&S::DatensatzNeu)},
-            {"DSloeschen", "Datensatz &löschen", QKeySequence(Qt::CTRL | Qt::Key_X),
-             relayoutAfter(&S::DatensatzLoeschen)},
-            {"Mleer6", "-", {}, {}},
-            {"Dsrechnen", "Datensatz be&rechnen", QKeySequence(Qt::CTRL | Qt::Key_B),
-             op(&S::DatensatzBerechnen)},
-            {"DSalleberechnen", "&Alle Datensätze berechnen", QKeySequence(Qt::CTRL | Qt::Key_M),
-             op(&S::AlleDatensaetzeBerechnen)},
-            {"Mleer7", "-", {}, {}},
-            {"Ausschnitt_kopieren", "&Ausschnitt kopieren", {},
-             op(&S::AusschnittKopieren)},
-            {"Kopieren", "Grafik &kopieren", {}, op(&S::GrafikKopieren)},
-        }},
-        {"GeheZuHM", "&Gehe zu", {
-            {"GeheZuErstem", "Gehe zu &erstem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F1),
-             op(&S::ErsterDatensatz)},
-            {"GeheZuLetztem", "Gehe zu &letztem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F2),
-             op(&S::LetzterDatensatz)},
-            // The go-to window's own "OK" takes a pending text before it leaves the record.
-            {"GeheZuDSnr", "Gehe zu &Datensatznummer...", {},
-             op(&S::GeheZuDatensatzNummerZeigen), false, false, PendingEdit::Keep},
-        }},
-        {"Menue_Grafik", "&Ausgabe", {
-            {"Menue_Aktualisieren", "A&ktualisieren", {}, {}, true},
-            {"Menue_Grafik_Leer1", "-", {}, {}, true},
-            {"Menue_Datenausgabe", "&Datenblatt", QKeySequence(Qt::CTRL | Qt::Key_F1),
-             [](HMaske& w) { w.AnsichtBefehl(2); }, false, true},
-            {"Menue_Grafikausgabe", "Dia&gramm", QKeySequence(Qt::CTRL | Qt::Key_F2),
-             [](HMaske& w) { w.AnsichtBefehl(1); }, false, true},
-        }},
-        {"Einstellungen", "&Einstellungen", {
-            {"ANameNav", "&Navigation...", {}, {}, true},
-            {"Menue_Datei_Einstellen", "&Dateien...", {}, op(&S::EinstellungenDateiZeigen)},
-            {"LeerEinst1", "-", {}, {}},
-            {"MenueVorbehandlung", "&Vorbehandlung Petrographie...", QKeySequence(Qt::Key_F2),
-             op(&S::EinstellungenVorbehandlungZeigen)},
-            {"KompErkennung", "&Komponentenerkennung Petrographie...", QKeySequence(Qt::Key_F3),
-             op(&S::EinstellungenKomponentenerkennungZeigen)},
-            {"AuswUndBerech", "&Berechnungen...", QKeySequence(Qt::Key_F4),
-             op(&S::EinstellungenBerechnungZeigen)},
-            {"ParamBerech", "&Parameterberechnungen...", QKeySequence(Qt::Key_F5),
-             op(&S::EinstellungenParameterberechnungenZeigen)},
-            {"LeerEinst2", "-", {}, {}},
-            {"Menue_Kopfdaten_einstellen", "K&opfdaten Diagramm und Datenblatt...", QKeySequence(Qt::Key_F6),
-             op(&S::EinstellungenKopfBeschriftungZeigen)},
-            {"Menue_Datenblatt_einstellen", "&Datenblatt...", QKeySequence(Qt::Key_F7),
-             op(&S::EinstellungenDatenblattZeigen)},
-            {"Menue_Grafik_Einstellen", "Di&agramm...", QKeySequence(Qt::Key_F8),
-             op(&S::EinstellungenDiagrammZeigen)},
-            {"LeerEinst3", "-", {}, {}},
-            {"Standard_w", "&Standard wiederherstellen", QKeySequence(Qt::Key_F9),
-             [](HMaske& w) { w.StandardWiederherstellen(); }},
-        }},
-        {"MenueFenster", "&Fenster", {
-            {"MenueFensterVertikal", "&Vertikal teilen", QKeySequence(Qt::Key_F11),
-             [](HMaske& w) { w.FensterTeilungBefehl(1); }, false, true},
-            {"MenueFensterHorizontal", "&Horizontal teilen", QKeySequence(Qt::Key_F12),
-             [](HMaske& w) { w.FensterTeilungBefehl(2); }, false, true},
-            {"Mleer9", "-", {}, {}},
-            {"MenueInfoleisteAn", "&Statusleiste anzeigen", {}, [](HMaske& w) { w.StatusleisteUmschalten(); },
-             false, true, PendingEdit::Keep},
-        }},
-        {"Info", "&Hilfe", {
-            // Help and information leave a text typed into a cell pending.
-            {"MenueHilfe", "&NRV-Siltavo-Hilfe...", QKeySequence(Qt::Key_F1),
-             help("startseite.html"), false, false, PendingEdit::Keep},
-            {"Support", "&Support...", {}, op(&S::SupportZeigen), false, false, PendingEdit::Keep},
-            {"LeerInfo2", "-", {}, {}},
-            {"Update", "Auf Updates prüfen", {}, op(&S::UpdateSeiteOeffnen), false, false, PendingEdit::Keep},
-            {"Homepage", "&Webseite...", {}, op(&S::WebseiteOeffnen), false, false, PendingEdit::Keep},
-            {"Feedback", "&Feedback senden...", {}, op(&S::FeedbackSeiteOeffnen), false, false, PendingEdit::Keep},
-            {"LeerInfo1", "-", {}, {}},
-            {"MenueProgrammInfo", "&Info zu NRV-Siltavo", QKeySequence(Qt::CTRL | Qt::Key_I),
-             [](HMaske& w) { w.ProgrammInfo(); }, false, false, PendingEdit::Keep},
-            {"MenuHinweise", "&Hinweise", {}, [](HMaske& w) { w.Hinweise(); }, false, false, PendingEdit::Keep},
-            {"MenuHaftung", "&Haftungsbeschränkungen", {}, help("haftung.html"), false, false, PendingEdit::Keep},
-        }},
+        {"MenueDatei",
+         "&Datei",
+         {
+             {"MenueOeffnen", "Ö&ffnen...", QKeySequence(Qt::CTRL | Qt::Key_O), openItem(0)},
+             {"MenueHinzufuegen", "&Hinzufügen...", QKeySequence(Qt::CTRL | Qt::Key_H), openItem(-1)},
+             {"Wiederaufnahme", "&Wiederaufnahme", QKeySequence(Qt::CTRL | Qt::Key_W),
+              [](HMaske& w) { w.Wiederaufnahme(); }},
+             {"Mleer2", "-", {}, {}},
+             {"MenueSpeichern", "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S),
+              [](HMaske& w) { w.callOperation(w.services_.DateiSpeichern, int16_t(0)); }},
+             {"MenueSpeichernUnter",
+              "Speichern &unter...",
+              {},
+              [](HMaske& w) { w.callOperation(w.services_.DateiSpeichern, int16_t(-1)); }},
+             {"Mleer3", "-", {}, {}},
+             {"MenueSeiteneinrichtung", "Seite &einrichten...", QKeySequence(Qt::CTRL | Qt::Key_E),
+              [](HMaske& w) { w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(1)); }},
+             {"MenueDrucken", "&Drucken...", QKeySequence(Qt::CTRL | Qt::Key_P),
+              [](HMaske& w) { w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(2)); }},
+             {"Mleer5", "-", {}, {}},
+             {"MenueBeenden", "&Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q), [](HMaske& w) { w.close(); }},
+         }},
+        {"Bearbeiten",
+         "&Bearbeiten",
+         {
+             {"DSneu", "&Neuer Datensatz", QKeySequence(Qt::CTRL | Qt::Key_N), relayoutAfter(&S::DatensatzNeu)},
+             {"DSloeschen", "Datensatz &löschen", QKeySequence(Qt::CTRL | Qt::Key_X),
+              relayoutAfter(&S::DatensatzLoeschen)},
+             {"Mleer6", "-", {}, {}},
+             {"Dsrechnen", "Datensatz be&rechnen", QKeySequence(Qt::CTRL | Qt::Key_B), op(&S::DatensatzBerechnen)},
+             {"DSalleberechnen", "&Alle Datensätze berechnen", QKeySequence(Qt::CTRL | Qt::Key_M),
+              op(&S::AlleDatensaetzeBerechnen)},
+             {"Mleer7", "-", {}, {}},
+             {"Ausschnitt_kopieren", "&Ausschnitt kopieren", {}, op(&S::AusschnittKopieren)},
+             {"Kopieren", "Grafik &kopieren", {}, op(&S::GrafikKopieren)},
+         }},
+        {"GeheZuHM",
+         "&Gehe zu",
+         {
+             {"GeheZuErstem", "Gehe zu &erstem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F1),
+              op(&S::ErsterDatensatz)},
+             {"GeheZuLetztem", "Gehe zu &letztem Datensatz", QKeySequence(Qt::SHIFT | Qt::Key_F2),
+              op(&S::LetzterDatensatz)},
+             // The go-to window's own "OK" takes a pending text before it leaves the record.
+             {"GeheZuDSnr",
+              "Gehe zu &Datensatznummer...",
+              {},
+              op(&S::GeheZuDatensatzNummerZeigen),
+              false,
+              false,
+              PendingEdit::Keep},
+         }},
+        {"Menue_Grafik",
+         "&Ausgabe",
+         {
+             {"Menue_Aktualisieren", "A&ktualisieren", {}, {}, true},
+             {"Menue_Grafik_Leer1", "-", {}, {}, true},
+             {"Menue_Datenausgabe", "&Datenblatt", QKeySequence(Qt::CTRL | Qt::Key_F1),
+              [](HMaske& w) { w.AnsichtBefehl(2); }, false, true},
+             {"Menue_Grafikausgabe", "Dia&gramm", QKeySequence(Qt::CTRL | Qt::Key_F2),
+              [](HMaske& w) { w.AnsichtBefehl(1); }, false, true},
+         }},
+        {"Einstellungen",
+         "&Einstellungen",
+         {
+             {"ANameNav", "&Navigation...", {}, {}, true},
+             {"Menue_Datei_Einstellen", "&Dateien...", {}, op(&S::EinstellungenDateiZeigen)},
+             {"LeerEinst1", "-", {}, {}},
+             {"MenueVorbehandlung", "&Vorbehandlung Petrographie...", QKeySequence(Qt::Key_F2),
+              op(&S::EinstellungenVorbehandlungZeigen)},
+             {"KompErkennung", "&Komponentenerkennung Petrographie...", QKeySequence(Qt::Key_F3),
+              op(&S::EinstellungenKomponentenerkennungZeigen)},
+             {"AuswUndBerech", "&Berechnungen...", QKeySequence(Qt::Key_F4), op(&S::EinstellungenBerechnungZeigen)},
+             {"ParamBerech", "&Parameterberechnungen...", QKeySequence(Qt::Key_F5),
+              op(&S::EinstellungenParameterberechnungenZeigen)},
+             {"LeerEinst2", "-", {}, {}},
+             {"Menue_Kopfdaten_einstellen", "K&opfdaten Diagramm und Datenblatt...", QKeySequence(Qt::Key_F6),
+              op(&S::EinstellungenKopfBeschriftungZeigen)},
+             {"Menue_Datenblatt_einstellen", "&Datenblatt...", QKeySequence(Qt::Key_F7),
+              op(&S::EinstellungenDatenblattZeigen)},
+             {"Menue_Grafik_Einstellen", "Di&agramm...", QKeySequence(Qt::Key_F8), op(&S::EinstellungenDiagrammZeigen)},
+             {"LeerEinst3", "-", {}, {}},
+             {"Standard_w", "&Standard wiederherstellen", QKeySequence(Qt::Key_F9),
+              [](HMaske& w) { w.StandardWiederherstellen(); }},
+         }},
+        {"MenueFenster",
+         "&Fenster",
+         {
+             {"MenueFensterVertikal", "&Vertikal teilen", QKeySequence(Qt::Key_F11),
+              [](HMaske& w) { w.FensterTeilungBefehl(1); }, false, true},
+             {"MenueFensterHorizontal", "&Horizontal teilen", QKeySequence(Qt::Key_F12),
+              [](HMaske& w) { w.FensterTeilungBefehl(2); }, false, true},
+             {"Mleer9", "-", {}, {}},
+             {"MenueInfoleisteAn",
+              "&Statusleiste anzeigen",
+              {},
+              [](HMaske& w) { w.StatusleisteUmschalten(); },
+              false,
+              true,
+              PendingEdit::Keep},
+         }},
+        {"Info",
+         "&Hilfe",
+         {
+             // Help and information leave a text typed into a cell pending.
+             {"MenueHilfe", "&NRV-Siltavo-Hilfe...", QKeySequence(Qt::Key_F1), help("startseite.html"), false, false,
+              PendingEdit::Keep},
+             {"Support", "&Support...", {}, op(&S::SupportZeigen), false, false, PendingEdit::Keep},
+             {"LeerInfo2", "-", {}, {}},
+             {"Update", "Auf Updates prüfen", {}, op(&S::UpdateSeiteOeffnen), false, false, PendingEdit::Keep},
+             {"Homepage", "&Webseite...", {}, op(&S::WebseiteOeffnen), false, false, PendingEdit::Keep},
+             {"Feedback", "&Feedback senden...", {}, op(&S::FeedbackSeiteOeffnen), false, false, PendingEdit::Keep},
+             {"LeerInfo1", "-", {}, {}},
+             {"MenueProgrammInfo", "&Info zu NRV-Siltavo", QKeySequence(Qt::CTRL | Qt::Key_I),
+              [](HMaske& w) { w.ProgrammInfo(); }, false, false, PendingEdit::Keep},
+             {"MenuHinweise", "&Hinweise", {}, [](HMaske& w) { w.Hinweise(); }, false, false, PendingEdit::Keep},
+             {"MenuHaftung", "&Haftungsbeschränkungen", {}, help("haftung.html"), false, false, PendingEdit::Keep},
+         }},
     };
 
     for (const Menu& m : menus) {
@@ -696,8 +705,8 @@ void HMaske::buildToolbar()
 {
     struct Button {
         const char* name;
-        int gruppe;   // buttons of one group stay in one row
-        double left;  // twips
+        int gruppe;  // buttons of one group stay in one row
+        double left; // twips
         const char* tooltip;
         const char* picture;
         std::function<void(HMaske&)> run;
@@ -707,35 +716,30 @@ void HMaske::buildToolbar()
     const auto op = [](std::function<void()> S::*operation) { return operationItem(operation, false); };
     const Button buttons[] = {
         {"icon_open", 0, 120, "Datei öffnen (Strg + O)", "open.svg", openItem(0)},
-        {"icon_save", 0, 650, "Datei speichern (Strg + S)", "save.svg", [](HMaske& w) {
+        {"icon_save", 0, 650, "Datei speichern (Strg + S)", "save.svg",
+         [](HMaske& w) {
              // The button always asks for a file name, as "Speichern unter..." does.
              w.callOperation(w.services_.DateiSpeichern, int16_t(-1));
          }},
-        {"icon_print", 0, 1180, "Daten drucken (Strg + P)", "print.svg", [](HMaske& w) {
-             w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(2));
-         }},
-        {"icon_add", 1, 1800, "Neuen Datensatz anlegen (Strg + N)", "add.svg",
-         operationItem(&S::DatensatzNeu, true)},
+        {"icon_print", 0, 1180, "Daten drucken (Strg + P)", "print.svg",
+         [](HMaske& w) { w.callOperation(w.services_.SeiteneinrichtungZeigen, int16_t(2)); }},
+        {"icon_add", 1, 1800, "Neuen Datensatz anlegen (Strg + N)", "add.svg", operationItem(&S::DatensatzNeu, true)},
         {"icon_del", 1, 2310, "Markierten Datensatz löschen (Strg + X)", "delete.svg",
          operationItem(&S::DatensatzLoeschen, true)},
-        {"icon_left", 2, 2910, "Springe zu erstem Datensatz (Umschalt + F1)", "first.svg",
-         op(&S::ErsterDatensatz)},
-        {"icon_cent", 2, 3440, "Springe zu Datensatz-Nummer...", "goto.svg",
-         op(&S::GeheZuDatensatzNummerZeigen), PendingEdit::Keep},
-        {"icon_right", 2, 3970, "Springe zu letztem Datensatz (Umschalt + F2)", "last.svg",
-         op(&S::LetzterDatensatz)},
-        {"icon_single", 3, 4570, "Datensatz berechnen (Strg + B)", "compute_one.svg",
-         op(&S::DatensatzBerechnen)},
+        {"icon_left", 2, 2910, "Springe zu erstem Datensatz (Umschalt + F1)", "first.svg", op(&S::ErsterDatensatz)},
+        {"icon_cent", 2, 3440, "Springe zu Datensatz-Nummer...", "goto.svg", op(&S::GeheZuDatensatzNummerZeigen),
+         PendingEdit::Keep},
+        {"icon_right", 2, 3970, "Springe zu letztem Datensatz (Umschalt + F2)", "last.svg", op(&S::LetzterDatensatz)},
+        {"icon_single", 3, 4570, "Datensatz berechnen (Strg + B)", "compute_one.svg", op(&S::DatensatzBerechnen)},
         {"icon_all", 3, 5100, "Alle Datensätze berechnen (Strg + M)", "compute_all.svg",
          op(&S::AlleDatensaetzeBerechnen)},
-        {"icon_db", 4, 5700, "Datenblatt anzeigen (Strg + F1)", "datasheet.svg",
-         [](HMaske& w) { w.AnsichtBefehl(2); }},
+        {"icon_db", 4, 5700, "Datenblatt anzeigen (Strg + F1)", "datasheet.svg", [](HMaske& w) { w.AnsichtBefehl(2); }},
         {"icon_dia", 4, 6230, "Diagramm anzeigen (Strg + F2)", "diagram.svg", [](HMaske& w) { w.AnsichtBefehl(1); }},
         // Help and zoom leave a text typed into a cell pending; the edit box's own two buttons
         // confirm or drop it themselves.
-        {"icon_help", 5, 6830, "Hilfe anzeigen (F1)", "help.svg", [](HMaske& w) {
-             w.callOperation(w.services_.HilfeseiteOeffnen, QStringLiteral("help.html"));
-         }, PendingEdit::Keep},
+        {"icon_help", 5, 6830, "Hilfe anzeigen (F1)", "help.svg",
+         [](HMaske& w) { w.callOperation(w.services_.HilfeseiteOeffnen, QStringLiteral("help.html")); },
+         PendingEdit::Keep},
         {"iconzp", 6, 7430, "Anzeige vergrößern (Zoom +)", "zoom_in.svg", op(&S::ZoomPlus), PendingEdit::Keep},
         {"iconzm", 6, 7960, "Anzeige verkleinern (Zoom -)", "zoom_out.svg", op(&S::ZoomMinus), PendingEdit::Keep},
         {"iconz", 6, 8520, "Anzeige zurücksetzen", "zoom_reset.svg", op(&S::ZoomZuruecksetzen), PendingEdit::Keep},

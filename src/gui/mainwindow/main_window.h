@@ -224,8 +224,8 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QToolButton*> buttons_;
     QHash<QString, QMenu*> menus_;
-    double breite_ = 14100.0;  // twips
-    double hoehe_ = 10080.0;   // twips
+    double breite_ = 14100.0; // twips
+    double hoehe_ = 10080.0;  // twips
     int layoutDepth_ = 0;
     int resizeBeingHandled_ = 0;   // inside the handling of a resize of the surface
     QTimer* clampTimer_ = nullptr; // the clamp put off until that handling is done (pending while active)

@@ -315,8 +315,8 @@ void HMaske::setStatusInfo2(const QString& text, int32_t colour)
 
 void HMaske::setConversionMark(int index, bool on)
 {
-    static const char* const names[] = {"status_info_3a", "status_info_3b", "status_info_3c",
-                                        "status_info_3d", "status_info_3e"};
+    static const char* const names[] = {"status_info_3a", "status_info_3b", "status_info_3c", "status_info_3d",
+                                        "status_info_3e"};
     if (index < 0 || index >= 5)
         return;
     QWidget* mark = statusControl(statusControls, QString::fromLatin1(names[index]));

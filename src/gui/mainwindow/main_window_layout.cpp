@@ -30,7 +30,7 @@ namespace mainwindow {
 
 namespace {
 
-constexpr double kMarkiert = -9999.0;   // TeilerPosition while a drag of that split runs
+constexpr double kMarkiert = -9999.0; // TeilerPosition while a drag of that split runs
 constexpr int32_t kTeilerGrau = 0x00808080;
 
 double twLeft(const QWidget* w)
@@ -63,8 +63,8 @@ struct FlussTeil {
     int gruppe;
 };
 struct Fluss {
-    std::vector<double> dx;  // per group: the shift to the right
-    std::vector<int> zeile;  // per group: its row, 0 the first
+    std::vector<double> dx; // per group: the shift to the right
+    std::vector<int> zeile; // per group: its row, 0 the first
     int zeilen = 1;
 };
 

@@ -41,9 +41,9 @@ QRadioButton* placeOption(QWidget* parent, const QString& name, const QString& c
 } // namespace
 
 FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const QString&)> hilfe)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , hilfe_(std::move(hilfe))
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint),
+      hilfe_(std::move(hilfe))
 {
     setObjectName(QStringLiteral("FSeiteneinrichtung"));
     setWindowTitle(QStringLiteral("Seite einrichten"));
@@ -60,8 +60,8 @@ FSeiteneinrichtung::FSeiteneinrichtung(QWidget* owner, std::function<void(const 
     Label2 = kit::placeLabel(Frame3, QStringLiteral("Label2"), QStringLiteral("Größe:"), {240, 240, 732, 252}, font());
     Papier = kit::placeCombo(this, QStringLiteral("Papier"), {1200, 1320, 4212, 288});
 
-    Orientierung = placeFrame(this, QStringLiteral("Orientierung"), QStringLiteral("Orientierung"),
-                              {240, 2040, 3492, 1092});
+    Orientierung =
+        placeFrame(this, QStringLiteral("Orientierung"), QStringLiteral("Orientierung"), {240, 2040, 3492, 1092});
     Option1 = placeOption(Orientierung, QStringLiteral("Option1"), QStringLiteral("Hochformat"), {360, 240, 1572, 372});
     Option2 = placeOption(Orientierung, QStringLiteral("Option2"), QStringLiteral("Querformat"), {360, 720, 1452, 252});
 
@@ -152,7 +152,7 @@ void FSeiteneinrichtung::hilfeOeffnen()
     if (!hilfe_)
         return;
     hilfe_(windowTitle().toUpper() == QLatin1String("DRUCKEN") ? QStringLiteral("print.html")
-                                                                : QStringLiteral("print_edit.html"));
+                                                               : QStringLiteral("print_edit.html"));
 }
 
 void FSeiteneinrichtung::mouseMoveEvent(QMouseEvent* event)

@@ -33,8 +33,7 @@ int shiftStateCode(Qt::KeyboardModifiers tasten)
     return bits;
 }
 
-PictureWidget::PictureWidget(QWidget* parent)
-    : QWidget(parent)
+PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Grafik"));
     // Moves without a button reach the program as well (they set the start of a pan).

@@ -48,7 +48,7 @@ QList<QPointer<QWidget>>& heldBackCloses()
 // can be closed.
 class BusyInputFilter : public QObject {
 public:
-    explicit BusyInputFilter(QWidget* own) : own_(own) {}
+    explicit BusyInputFilter(QWidget* own) : own_(own) { }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
@@ -82,8 +82,7 @@ protected:
             if (qobject_cast<QWindow*>(receiver))
                 return false;
             return !isOwn(receiver);
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -141,7 +140,7 @@ Verlauf::Verlauf(QWidget* owner)
     fuellung->fillColour = kFuellungFill;
     fuellung->setTwips(calc::kRahmenLeft, kRahmenTop, kFuellungWidth, kRahmenHeight);
     fuellung->hide();
-    rahmen->raise();  // the frame is drawn over the bar
+    rahmen->raise(); // the frame is drawn over the bar
 
     Abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
     Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
@@ -168,8 +167,7 @@ void Verlauf::closeEvent(QCloseEvent* event)
         event->accept();
 }
 
-ProgressWindowService::ProgressWindowService(QWidget* owner)
-    : owner_(owner)
+ProgressWindowService::ProgressWindowService(QWidget* owner) : owner_(owner)
 {
 }
 

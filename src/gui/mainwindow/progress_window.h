@@ -71,9 +71,9 @@ public:
 private:
     Verlauf& loaded();
     QPointer<QWidget> owner_;
-    QPointer<Verlauf> window_;  // owned; also deleted with its owner
+    QPointer<Verlauf> window_; // owned; also deleted with its owner
     bool placed_ = false;
-    bool pumped_ = false;       // events were let through before, lastPumpMs_ is when
+    bool pumped_ = false; // events were let through before, lastPumpMs_ is when
     qint64 lastPumpMs_ = 0;
 };
 

@@ -39,9 +39,9 @@ struct MainWindowServices {
     std::function<int()> GrafikMauszeiger;
 
     // ---- Operations of the menus and the toolbar --------------------------------------------
-    std::function<void()> DateiOeffnen;                 // open or add by HinzufuegenModus
-    std::function<void(int16_t alwaysAsk)> DateiSpeichern;  // 0 = into AktuelleDatei, -1 = ask
-    std::function<void(int16_t mode)> SeiteneinrichtungZeigen;  // 1 page setup, 2 print
+    std::function<void()> DateiOeffnen;                        // open or add by HinzufuegenModus
+    std::function<void(int16_t alwaysAsk)> DateiSpeichern;     // 0 = into AktuelleDatei, -1 = ask
+    std::function<void(int16_t mode)> SeiteneinrichtungZeigen; // 1 page setup, 2 print
     std::function<void()> DatensatzNeu;
     std::function<void()> DatensatzLoeschen;
     std::function<void()> DatensatzBerechnen;
@@ -50,8 +50,8 @@ struct MainWindowServices {
     std::function<void()> GrafikKopieren;
     std::function<void()> ErsterDatensatz;
     std::function<void()> LetzterDatensatz;
-    std::function<void()> GeheZuDatensatzNummerZeigen;  // opens FGeheZuDSNr
-    std::function<void()> EinstellungenDateiZeigen;     // opens FEinstellungenDatei
+    std::function<void()> GeheZuDatensatzNummerZeigen; // opens FGeheZuDSNr
+    std::function<void()> EinstellungenDateiZeigen;    // opens FEinstellungenDatei
     std::function<void()> EinstellungenVorbehandlungZeigen;
     std::function<void()> EinstellungenKomponentenerkennungZeigen;
     std::function<void()> EinstellungenBerechnungZeigen;
@@ -59,16 +59,16 @@ struct MainWindowServices {
     std::function<void()> EinstellungenKopfBeschriftungZeigen;
     std::function<void()> EinstellungenDatenblattZeigen;
     std::function<void()> EinstellungenDiagrammZeigen;
-    std::function<void(const QString& page)> HilfeseiteOeffnen;  // "startseite.html", ...
-    std::function<void()> SupportZeigen;                // FSupport, modal
+    std::function<void(const QString& page)> HilfeseiteOeffnen; // "startseite.html", ...
+    std::function<void()> SupportZeigen;                        // FSupport, modal
     std::function<void()> UpdateSeiteOeffnen;
     std::function<void()> WebseiteOeffnen;
     std::function<void()> FeedbackSeiteOeffnen;
-    std::function<void()> ZoomPlus;                     // iconzp
-    std::function<void()> ZoomMinus;                    // iconzm
-    std::function<void()> ZoomZuruecksetzen;            // iconz
-    std::function<void()> EingabeBestaetigen;           // icon_yes
-    std::function<void()> EingabeVerwerfen;             // icon_no
+    std::function<void()> ZoomPlus;           // iconzp
+    std::function<void()> ZoomMinus;          // iconzm
+    std::function<void()> ZoomZuruecksetzen;  // iconz
+    std::function<void()> EingabeBestaetigen; // icon_yes
+    std::function<void()> EingabeVerwerfen;   // icon_no
 };
 
 } // namespace mainwindow

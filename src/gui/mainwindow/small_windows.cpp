@@ -17,21 +17,20 @@ namespace mainwindow {
 namespace {
 
 constexpr int32_t kWeiss = 0x00FFFFFF;
-constexpr int32_t kBannerFarbe = 0x00D19543;  // red 67, green 149, blue 209
+constexpr int32_t kBannerFarbe = 0x00D19543; // red 67, green 149, blue 209
 constexpr int32_t kDunkelrot = 0x00000080;
 constexpr int32_t kGrau = 0x00808080;
 
 bool isEnterOrEscape(const QKeyEvent* event)
 {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-           || event->key() == Qt::Key_Escape;
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape;
 }
 
 } // namespace
 
 FHinweis::FHinweis(QWidget* owner)
-    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                         | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FHinweis"));
     setWindowTitle(records::zustand().HauptfensterTitel);

@@ -80,7 +80,7 @@ void StatusKfAnzeigen()
     calc::MainWindowService& fenster = calc::mainWindowService();
 
     // The methods are compared exactly; only the automatic choice is shown in other words.
-    static const char* const methods[] = {"Hazen (1892)",    "Beyer (1964)",    "Bialas / USBSC (1936)",
+    static const char* const methods[] = {"Hazen (1892)",     "Beyer (1964)",    "Bialas / USBSC (1936)",
                                           "Zieschang (1964)", "Kaubisch (1986)", "Wittmann (1980)",
                                           "Seelheim (1880)"};
     if (e.KfVerfahren == QLatin1String("automatisch ermitteln")) {
@@ -105,9 +105,7 @@ void StatusKfAnzeigen()
 // ---- Link labels ---------------------------------------------------------------------------
 
 StatusLinks::StatusLinks(const QList<QLabel*>& labels, std::function<void(const QLabel*)> clicked, QObject* parent)
-    : QObject(parent)
-    , labels_(labels)
-    , clicked_(std::move(clicked))
+    : QObject(parent), labels_(labels), clicked_(std::move(clicked))
 {
     for (QLabel* label : labels_) {
         // Moves without a pressed button reach the label as well.
@@ -141,8 +139,7 @@ bool StatusLinks::eventFilter(QObject* watched, QEvent* event)
             clicked_(label);
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

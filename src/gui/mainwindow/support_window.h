@@ -21,18 +21,18 @@ class FSupport : public QDialog {
 public:
     explicit FSupport(QWidget* owner = nullptr);
 
-    QLabel* Label6_2;   // "Label6(2)"
+    QLabel* Label6_2; // "Label6(2)"
     QLabel* Label2;
     QLabel* Label3;
-    QLabel* LabelB;     // the maker's general mail address
-    QLabel* LabelA;     // the mail address for questions about the program
+    QLabel* LabelB; // the maker's general mail address
+    QLabel* LabelA; // the mail address for questions about the program
     kit::RectangleShape* Shape1;
     QLabel* Label7;
     QLabel* Image1;
-    QLabel* Label6_0;   // "Label6(0)"
-    QLabel* Label6_1;   // "Label6(1)"
+    QLabel* Label6_0; // "Label6(0)"
+    QLabel* Label6_1; // "Label6(1)"
     QLabel* LabelTelefon;
-    QLabel* LabelC;     // the maker's web site
+    QLabel* LabelC; // the maker's web site
 
     const QList<QLabel*>& links() const { return links_; }
 

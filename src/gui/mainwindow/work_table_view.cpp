@@ -42,11 +42,7 @@ void setColourAllGroups(QPalette& palette, QPalette::ColorRole role, const QColo
 // keys, the program), so this is where the view's leave check is asked.
 class GuardedSelection : public QItemSelectionModel {
 public:
-    GuardedSelection(QAbstractItemModel* model, WorkTableView* view)
-        : QItemSelectionModel(model, view)
-        , view_(view)
-    {
-    }
+    GuardedSelection(QAbstractItemModel* model, WorkTableView* view) : QItemSelectionModel(model, view), view_(view) { }
 
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
     {
@@ -95,8 +91,7 @@ void RecordLabel::setRecordText(const QString& text)
     tooltipAbgleichen();
 }
 
-WorkTableHeader::WorkTableHeader(QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent)
+WorkTableHeader::WorkTableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setObjectName(QStringLiteral("dbgTabelleKopf"));
     setTextElideMode(Qt::ElideMiddle);
@@ -142,9 +137,9 @@ void WorkTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
         opt.position = QStyleOptionHeader::End;
     else
         opt.position = QStyleOptionHeader::Middle;
-    if (const QItemSelectionModel* auswahl = selectionModel();
-        auswahl && highlightSections() && auswahl->currentIndex().isValid()
-        && auswahl->currentIndex().column() == logicalIndex)
+    if (const QItemSelectionModel* auswahl = selectionModel(); auswahl && highlightSections()
+                                                               && auswahl->currentIndex().isValid()
+                                                               && auswahl->currentIndex().column() == logicalIndex)
         opt.state |= QStyle::State_On;
     const QRect textRect = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
     opt.text = opt.fontMetrics.elidedText(opt.text, Qt::ElideMiddle, std::max(0, textRect.width()));
@@ -167,8 +162,7 @@ bool WorkTableHeader::viewportEvent(QEvent* event)
     return QHeaderView::viewportEvent(event);
 }
 
-WorkTableView::WorkTableView(QWidget* parent)
-    : QTableView(parent)
+WorkTableView::WorkTableView(QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("dbgTabelle"));
     setModel(&worktable::workTable());
@@ -325,8 +319,7 @@ void WorkTableView::standOnFirstRow()
     scrollToTop();
 }
 
-WorkTableControls::WorkTableControls(QWidget* window)
-    : QObject(window)
+WorkTableControls::WorkTableControls(QWidget* window) : QObject(window)
 {
     dbgTabelle = new WorkTableView(window);
 

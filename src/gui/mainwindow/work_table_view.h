@@ -85,7 +85,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // Typed characters belong to the edit box: they never move the current row.
-    void keyboardSearch(const QString&) override {}
+    void keyboardSearch(const QString&) override { }
     // A mouse gesture (press, moves with the button held, release) whose move was refused moves
     // nothing more until the next press.
     void mousePressEvent(QMouseEvent* event) override;
@@ -105,9 +105,9 @@ private:
     bool silent_ = false;
     int lastColumn_ = 0;
     std::function<bool()> leaveCheck_;
-    bool checking_ = false;     // the leave check runs
-    bool refused_ = false;      // a move was refused since the event began
-    bool gestureHeld_ = false;  // the present mouse gesture had a move refused
+    bool checking_ = false;    // the leave check runs
+    bool refused_ = false;     // a move was refused since the event began
+    bool gestureHeld_ = false; // the present mouse gesture had a move refused
 };
 
 class WorkTableControls : public QObject, public worktable::TableControls {

@@ -16,10 +16,16 @@ namespace {
 // Outer width 6816 twips; the height holds the frame (down to 2532 twips) and the help link (down
 // to 2775 twips) below the title bar. OK is the default button (Enter), "Abbrechen" the cancel
 // button.
-constexpr SettingsDialogDesign kEntwurf{
-    "FEinstellungenKomponentenerkennung", "Einstellungen Komponentenerkennung Petrographie", 6816, 3240,
-    /*okIsDefault=*/true, /*hasApply=*/false, /*sizable=*/false,
-    {5520, 120, 1215, 375}, {}, {5520, 600, 1215, 375}};
+constexpr SettingsDialogDesign kEntwurf{"FEinstellungenKomponentenerkennung",
+                                        "Einstellungen Komponentenerkennung Petrographie",
+                                        6816,
+                                        3240,
+                                        /*okIsDefault=*/true,
+                                        /*hasApply=*/false,
+                                        /*sizable=*/false,
+                                        {5520, 120, 1215, 375},
+                                        {},
+                                        {5520, 600, 1215, 375}};
 
 } // namespace
 

@@ -21,7 +21,7 @@ public:
     QRadioButton* Option1;
     QRadioButton* Option2;
     QRadioButton* Option3;
-    QLabel* link_hilfe_Vorb_Schluessel;  // "link_hilfe_Vorb_Schlüssel"
+    QLabel* link_hilfe_Vorb_Schluessel; // "link_hilfe_Vorb_Schlüssel"
 
 protected:
     void showSettings() override;

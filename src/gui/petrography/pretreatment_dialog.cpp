@@ -20,11 +20,16 @@ using namespace settings::dialogs;
 
 namespace {
 
-constexpr SettingsDialogDesign kEntwurf{
-    "FEinstellungenVorbehandlung", "Umwandlung undifferenzierter Kornfraktionen", kVorbehandlungBreite,
-    kVorbehandlungHoehe,
-    /*okIsDefault=*/false, /*hasApply=*/true, /*sizable=*/false,
-    {11520, 120, 1215, 375}, {11520, 600, 1215, 375}, {11520, 1080, 1215, 375}};
+constexpr SettingsDialogDesign kEntwurf{"FEinstellungenVorbehandlung",
+                                        "Umwandlung undifferenzierter Kornfraktionen",
+                                        kVorbehandlungBreite,
+                                        kVorbehandlungHoehe,
+                                        /*okIsDefault=*/false,
+                                        /*hasApply=*/true,
+                                        /*sizable=*/false,
+                                        {11520, 120, 1215, 375},
+                                        {11520, 600, 1215, 375},
+                                        {11520, 1080, 1215, 375}};
 
 // Colours (0x00BBGGRR).
 constexpr int32_t kSchwarz = 0x00000000;
@@ -38,8 +43,7 @@ struct SchluesselOption {
     const char* beispiel;
 };
 constexpr SchluesselOption kOptionen[6] = {
-    {"Symbolschlüssel Geologie (SEP)",
-     "Kürzel: T,U,fU,mU,gU,S,fS,mS,gS,G,fG,mG,gG,X   Beispiel: mS-gS;fs4,fg2,u1"},
+    {"Symbolschlüssel Geologie (SEP)", "Kürzel: T,U,fU,mU,gU,S,fS,mS,gS,G,fG,mG,gG,X   Beispiel: mS-gS;fs4,fg2,u1"},
     {"DIN EN ISO 14688-1 (2003)", "Kurzzeichen: Cl,Si,Sa,Fsa,Msa,Csa,Gr,FGr,MGr,CGr,Co   Beispiel: sifsamsaCsa"},
     {"DIN 4022-1 (1987) / DIN 4023",
      "Kurzzeichen nach DIN 4022 oder Kurzform nach DIN 4023: T,U,fU,mU,gU,S,fS,mS,gS,G,fG,mG,gG,X"
@@ -50,7 +54,7 @@ constexpr SchluesselOption kOptionen[6] = {
 };
 
 // What the key rule shows for one key.
-enum class Hintergrund { Weiss, RandHellgrau, Gelb, Hellgrau };  // Rand: rows 1 and 5 light gray
+enum class Hintergrund { Weiss, RandHellgrau, Gelb, Hellgrau }; // Rand: rows 1 and 5 light gray
 enum class Stufen { Normal, RandDurchgestrichen, AlleDurchgestrichen };
 
 struct Schluesselspalte {
@@ -61,9 +65,9 @@ struct Schluesselspalte {
     Hintergrund kuerzelFelder; // background of the mark boxes
     bool bereicheEditierbar;   // the ten range boxes can be typed into
     Stufen stufen;
-    bool konvertierung;        // Vorb_Konvertierung enabled
-    bool semikolon;            // Vorb_Semikolon enabled with its tick; else unticked and disabled
-    bool unterteilung;         // the four subdivision boxes, coarse silt and silt main component
+    bool konvertierung; // Vorb_Konvertierung enabled
+    bool semikolon;     // Vorb_Semikolon enabled with its tick; else unticked and disabled
+    bool unterteilung;  // the four subdivision boxes, coarse silt and silt main component
     const char* kiesBeispiel;
 };
 
@@ -73,32 +77,68 @@ const Schluesselspalte& spalte(int key)
         {{"1", "2", "3", "4", "5"},
          {"> 0", "> 5", "> 15", "> 25", "> 35"},
          {"5", "15", "25", "35", "40"},
-         Hintergrund::Weiss, Hintergrund::Weiss, false, Stufen::Normal, false, true, true,
+         Hintergrund::Weiss,
+         Hintergrund::Weiss,
+         false,
+         Stufen::Normal,
+         false,
+         true,
+         true,
          "Bsp: Umwandlung <G>  zu <mG,fg3,gg3> oder <G,gs3>  zu <mG,fg4,gs3,gg2>"},
         {{"", "", "", "", ""},
          {"", "> 0", "> 15", "> 30", ""},
          {"", "15", "30", "40", ""},
-         Hintergrund::RandHellgrau, Hintergrund::RandHellgrau, false, Stufen::RandDurchgestrichen, false, false,
-         true, "Bsp: Umwandlung <Gr>  zu <fgrcgrMGr> oder <csaGr>  zu <cgr'csafgr*MGr>"},
+         Hintergrund::RandHellgrau,
+         Hintergrund::RandHellgrau,
+         false,
+         Stufen::RandDurchgestrichen,
+         false,
+         false,
+         true,
+         "Bsp: Umwandlung <Gr>  zu <fgrcgrMGr> oder <csaGr>  zu <cgr'csafgr*MGr>"},
         {{"", "'", "", "*", ""},
          {"", "> 0", "> 15", "> 30", ""},
          {"", "15", "30", "40", ""},
-         Hintergrund::RandHellgrau, Hintergrund::RandHellgrau, false, Stufen::RandDurchgestrichen, true, false,
-         true, "Bsp: Umwandlung <G>  zu <mG,fg,gg> oder <G,gs>  zu <mG,fg*,gs,gg'>"},
+         Hintergrund::RandHellgrau,
+         Hintergrund::RandHellgrau,
+         false,
+         Stufen::RandDurchgestrichen,
+         true,
+         false,
+         true,
+         "Bsp: Umwandlung <G>  zu <mG,fg,gg> oder <G,gs>  zu <mG,fg*,gs,gg'>"},
         {{"", ")", "(", "!", ""},
          {"", "> 0", "> 10", "> 30", ""},
          {"", "10", "30", "40", ""},
-         Hintergrund::RandHellgrau, Hintergrund::RandHellgrau, false, Stufen::RandDurchgestrichen, true, false,
-         false, "Bsp: Umwandlung <K>  zu <KM,(KF,(KG> oder <K,(SG>  zu <KM,KF!,(SG,KG)>"},
+         Hintergrund::RandHellgrau,
+         Hintergrund::RandHellgrau,
+         false,
+         Stufen::RandDurchgestrichen,
+         true,
+         false,
+         false,
+         "Bsp: Umwandlung <K>  zu <KM,(KF,(KG> oder <K,(SG>  zu <KM,KF!,(SG,KG)>"},
         {{"''", "'", "", "-", "="},
          {"0", "10", "20", "30", "40"},
          {"10", "20", "30", "40", "50"},
-         Hintergrund::Gelb, Hintergrund::Weiss, true, Stufen::Normal, false, false, false,
+         Hintergrund::Gelb,
+         Hintergrund::Weiss,
+         true,
+         Stufen::Normal,
+         false,
+         false,
+         false,
          "Bsp: Umwandlung <Ki>  zu <Mki,fki,gki> oder <Ki,gs>  zu <Mki,fki-,gs,gki'>"},
         {{"", "", "", "", ""},
          {"", "", "", "", ""},
          {"", "", "", "", ""},
-         Hintergrund::Hellgrau, Hintergrund::Hellgrau, false, Stufen::AlleDurchgestrichen, false, false, false,
+         Hintergrund::Hellgrau,
+         Hintergrund::Hellgrau,
+         false,
+         Stufen::AlleDurchgestrichen,
+         false,
+         false,
+         false,
          ""},
     };
     for (int i = 0; i < 6; ++i)
@@ -117,14 +157,14 @@ struct Schluesselwerte {
 
 const Schluesselwerte* gespeicherteWerte(int key)
 {
-    static const Schluesselwerte schluessel1{{"0", "5", "15", "25", "35"}, {"5", "15", "25", "35", "40"},
-                                             {"1", "2", "3", "4", "5"}};
-    static const Schluesselwerte schluessel2{{"", "0", "15", "30", ""}, {"", "15", "30", "40", ""},
-                                             {"", "", "", "", ""}};
-    static const Schluesselwerte schluessel3{{"", "0", "15", "30", ""}, {"", "15", "30", "40", ""},
-                                             {"", "'", "", "*", ""}};
-    static const Schluesselwerte schluessel4{{"", "0", "10", "30", ""}, {"", "10", "30", "40", ""},
-                                             {"", ")", "(", "!", ""}};
+    static const Schluesselwerte schluessel1{
+        {"0", "5", "15", "25", "35"}, {"5", "15", "25", "35", "40"}, {"1", "2", "3", "4", "5"}};
+    static const Schluesselwerte schluessel2{
+        {"", "0", "15", "30", ""}, {"", "15", "30", "40", ""}, {"", "", "", "", ""}};
+    static const Schluesselwerte schluessel3{
+        {"", "0", "15", "30", ""}, {"", "15", "30", "40", ""}, {"", "'", "", "*", ""}};
+    static const Schluesselwerte schluessel4{
+        {"", "0", "10", "30", ""}, {"", "10", "30", "40", ""}, {"", ")", "(", "!", ""}};
     static const Schluesselwerte schluessel7{{"", "", "", "", ""}, {"", "", "", "", ""}, {"", "", "", "", ""}};
     switch (key) {
     case 1: return &schluessel1;
@@ -187,8 +227,8 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
         Vorb_Schluessel_opt[size_t(i)] =
             optionButton(schluesselGruppe, key, QStringLiteral("Vorb_Schluessel_opt%1").arg(key),
                          QString::fromUtf8(kOptionen[i].caption), {240, top, 3000, 255});
-        QLabel* beispiel = label(QStringLiteral("petroSymbol_opt%1").arg(key),
-                                 QString::fromUtf8(kOptionen[i].beispiel), {3360, top + 20, 7800, 400}, kGrau);
+        QLabel* beispiel = label(QStringLiteral("petroSymbol_opt%1").arg(key), QString::fromUtf8(kOptionen[i].beispiel),
+                                 {3360, top + 20, 7800, 400}, kGrau);
         beispiel->setWordWrap(true);
         beispiel->hide();
         petroSymbol_opt[size_t(i)] = beispiel;
@@ -202,9 +242,10 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
     senkrecht->setLine(11400, 120, 11400, 8280);
 
     // ---- Conversion correction ------------------------------------------------------------------
-    Vorb_Konvertierung = checkBox(QStringLiteral("Vorb_Konvertierung"),
-                                  QStringLiteral("Fehlerhafte Konvertierung des Beschreibungsschlüssels berücksichtigen"),
-                                  {240, 3180, 6000, 255});
+    Vorb_Konvertierung =
+        checkBox(QStringLiteral("Vorb_Konvertierung"),
+                 QStringLiteral("Fehlerhafte Konvertierung des Beschreibungsschlüssels berücksichtigen"),
+                 {240, 3180, 6000, 255});
     Label2 = label(QStringLiteral("Label2"),
                    QStringLiteral("Diese Option korrigiert fehlerhaft in den Symbolschlüssel Geologie konvertierte "
                                   "petrographische Beschreibungen. Ursprünglich in älteren "
@@ -280,15 +321,15 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
     // ---- Other switches --------------------------------------------------------------------------
     QGroupBox* frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("Sonstiges"), {120, 7080, 4320, 1200});
     frame5->setFont(bold);
-    Vorb_BerechnungSchluff = checkBox(QStringLiteral("Vorb_BerechnungSchluff"),
-                                      QStringLiteral("Berechnung der Hauptkomponente Schluff zulassen"),
-                                      {240, 7380, 4100, 255});
-    Vorb_UmwandelnGrobSchluff = checkBox(QStringLiteral("Vorb_UmwandelnGrobSchluff"),
-                                         QStringLiteral("Nebenbestandteil Grobschluff als Schluff erkennen"),
-                                         {240, 7680, 4100, 255});
-    Vorb_Semikolon = checkBox(QStringLiteral("Vorb_Semikolon"),
-                              QStringLiteral("Semikolon (;) als Endezeichen der Hauptkomponenten"),
-                              {240, 7980, 4100, 255});
+    Vorb_BerechnungSchluff =
+        checkBox(QStringLiteral("Vorb_BerechnungSchluff"),
+                 QStringLiteral("Berechnung der Hauptkomponente Schluff zulassen"), {240, 7380, 4100, 255});
+    Vorb_UmwandelnGrobSchluff =
+        checkBox(QStringLiteral("Vorb_UmwandelnGrobSchluff"),
+                 QStringLiteral("Nebenbestandteil Grobschluff als Schluff erkennen"), {240, 7680, 4100, 255});
+    Vorb_Semikolon =
+        checkBox(QStringLiteral("Vorb_Semikolon"), QStringLiteral("Semikolon (;) als Endezeichen der Hauptkomponenten"),
+                 {240, 7980, 4100, 255});
     QGroupBox* frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Hinweise"), {4560, 7580, 6720, 700});
     kit::setForeColour(frame2, kGrau);
     Vorb_Semikolon_label = label(QStringLiteral("Vorb_Semikolon_label"),
@@ -399,8 +440,8 @@ void FEinstellungenVorbehandlung::SchluesselDarstellungAnwenden(int key)
     if (!s.semikolon)
         Vorb_Semikolon->setChecked(false);
     Vorb_Semikolon->setEnabled(s.semikolon);
-    for (QCheckBox* box : {Vorb_UmwandelnGrobSchluff, Vorb_UmwandelnKies_HK, Vorb_UmwandelnKies,
-                           Vorb_UmwandelnSand_HK, Vorb_UmwandelnSand, Vorb_BerechnungSchluff}) {
+    for (QCheckBox* box : {Vorb_UmwandelnGrobSchluff, Vorb_UmwandelnKies_HK, Vorb_UmwandelnKies, Vorb_UmwandelnSand_HK,
+                           Vorb_UmwandelnSand, Vorb_BerechnungSchluff}) {
         if (!s.unterteilung)
             box->setChecked(false);
         box->setEnabled(s.unterteilung);

@@ -78,9 +78,9 @@ public:
     QCheckBox* Vorb_Semikolon;
     QLabel* Vorb_Semikolon_label;
 
-    QLabel* link_hilfe_Vorb_Schluessel;   // "link_hilfe_Vorb_Schlüssel"
+    QLabel* link_hilfe_Vorb_Schluessel; // "link_hilfe_Vorb_Schlüssel"
     QLabel* link_hilfe_Vorb_Umwandlung;
-    QLabel* Label4;                       // "Literaturquellen"
+    QLabel* Label4; // "Literaturquellen"
 
 protected:
     void showSettings() override;

@@ -9,7 +9,7 @@ namespace platform {
 class QtColourDialog : public ColourDialog {
 public:
     // The dialog stands over `parent`, or over the active window when it is null.
-    explicit QtColourDialog(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtColourDialog(QWidget* parent = nullptr) : parent_(parent) { }
     std::optional<int32_t> choose(int32_t initial) override;
 
 private:

@@ -41,8 +41,7 @@ MessageAnswer QtMessageService::show(const QString& text, const QString& title, 
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Ok: return MessageAnswer::Ok;
-    default:
-        break;
+    default: break;
     }
     if (buttons == MessageButtons::OkCancel || buttons == MessageButtons::YesNoCancel)
         return MessageAnswer::Cancel;

@@ -8,9 +8,9 @@ namespace platform {
 
 class QtMessageService : public MessageService {
 public:
-    explicit QtMessageService(QWidget* parent = nullptr) : parent_(parent) {}
-    MessageAnswer show(const QString& text, const QString& title, MessageIcon icon,
-                       MessageButtons buttons, MessageAnswer defaultButton) override;
+    explicit QtMessageService(QWidget* parent = nullptr) : parent_(parent) { }
+    MessageAnswer show(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons,
+                       MessageAnswer defaultButton) override;
 
 private:
     QWidget* parent_;

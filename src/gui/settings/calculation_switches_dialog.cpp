@@ -13,10 +13,16 @@ namespace {
 
 using E = Einstellungen;
 
-constexpr SettingsDialogDesign kEntwurf{
-    "FEinstellungenBerechnung", "Einstellungen Berechnungen", 12912, 7932,
-    /*okIsDefault=*/true, /*hasApply=*/true, /*sizable=*/false,
-    {11400, 240, 1260, 375}, {11400, 720, 1260, 375}, {11400, 1200, 1260, 375}};
+constexpr SettingsDialogDesign kEntwurf{"FEinstellungenBerechnung",
+                                        "Einstellungen Berechnungen",
+                                        12912,
+                                        7932,
+                                        /*okIsDefault=*/true,
+                                        /*hasApply=*/true,
+                                        /*sizable=*/false,
+                                        {11400, 240, 1260, 375},
+                                        {11400, 720, 1260, 375},
+                                        {11400, 1200, 1260, 375}};
 
 // Rows of the table (twips): first row, row step, and the three columns.
 constexpr double kErsteZeile = 480;
@@ -35,10 +41,10 @@ constexpr int kReihenfolge[16] = {0, 1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 
 const std::array<CalculationSwitch, 16>& calculationSwitches()
 {
     static const std::array<CalculationSwitch, 16> list{{
-        {"E_sys_calc_UMaxMin", "Ungleichförmigkeitszahl", &E::SysCalcUMaxMin, false, true,
-         "DIN EN ISO 14688-2:2004", ""},
-        {"E_sys_calc_kf", "Durchlässigkeitsbeiwert (kf-Wert)", &E::SysCalcKf, false, true,
-         "verschiedene Verfahren", "Label16"},
+        {"E_sys_calc_UMaxMin", "Ungleichförmigkeitszahl", &E::SysCalcUMaxMin, false, true, "DIN EN ISO 14688-2:2004",
+         ""},
+        {"E_sys_calc_kf", "Durchlässigkeitsbeiwert (kf-Wert)", &E::SysCalcKf, false, true, "verschiedene Verfahren",
+         "Label16"},
         {"E_sys_calc_kfmaxmin", "kf-Wert Schwankungsbereich", &E::SysCalcKfMaxMin, false, true, "", ""},
         {"E_sys_calc_18130", "Wasserdurchlässigkeit", &E::SysCalc18130, true, true, "DIN 18130-1: 1998", ""},
         {"E_sys_calc_p", "Porosität", &E::SysCalcP, true, true, "BEIMS/LUCKNER (1999)", "Label17"},
@@ -51,10 +57,9 @@ const std::array<CalculationSwitch, 16>& calculationSwitches()
         {"E_sys_calc_petro18196", "Petrographie", &E::SysCalcPetro18196, true, true, "DIN 18196: 1988", ""},
         {"E_sys_calc_dx", "Schrankenwert", &E::SysCalcDx, true, true, "-", "Label20"},
         {"E_sys_calc_dk", "Kennkorn dk", &E::SysCalcDk, true, true,
-         "BIEKSE, E. (1961): Zur Schüttkornbestimmung bei Kiesschüttungsbrunnen, bbr 12: 407 - 411, Berlin ",
+         "BIEKSE, E. (1961): Zur Schüttkornbestimmung bei Kiesschüttungsbrunnen, bbr 12: 407 - 411, Berlin ", ""},
+        {"E_sys_calc_dg", "Maßgeblicher Korndurchmesser dg", &E::SysCalcDg, true, true, "DVGW Arbeitsblatt W 113: 2001",
          ""},
-        {"E_sys_calc_dg", "Maßgeblicher Korndurchmesser dg", &E::SysCalcDg, true, true,
-         "DVGW Arbeitsblatt W 113: 2001", ""},
         {"E_sys_calc_petro14688", "Bodengruppe", &E::SysCalcPetro14688, true, true, "DIN 14688-1: 2003", ""},
         {"E_sys_calc_Stat", "Statistik Korngrößenparameter", &E::SysCalcStat, true, true,
          "TRASK, P. D. (1932): Origin and environment of source sediments of petroleum. Gulf Publ. to "
@@ -70,9 +75,11 @@ FEinstellungenBerechnung::FEinstellungenBerechnung(const SettingsDialogServices&
     : SettingsDialog(kEntwurf, services)
 {
     const QFont bold = dialogFont(true);
-    label(QStringLiteral("Label_Parameter"), QStringLiteral("Zu berechnender Parameter:"), {kSpalteBox, 120, kBreiteBox, 255})
+    label(QStringLiteral("Label_Parameter"), QStringLiteral("Zu berechnender Parameter:"),
+          {kSpalteBox, 120, kBreiteBox, 255})
         ->setFont(bold);
-    label(QStringLiteral("Label_Regel"), QStringLiteral("nach Regel:"), {kSpalteRegel, 120, kBreiteRegel, 255})->setFont(bold);
+    label(QStringLiteral("Label_Regel"), QStringLiteral("nach Regel:"), {kSpalteRegel, 120, kBreiteRegel, 255})
+        ->setFont(bold);
     label(QStringLiteral("Label_Einstellung"), QStringLiteral("Einstellungsmöglichkeiten"),
           {kSpalteLink, 120, kBreiteLink, 255})
         ->setFont(bold);
@@ -82,16 +89,16 @@ FEinstellungenBerechnung::FEinstellungenBerechnung(const SettingsDialogServices&
     for (std::size_t row = 0; row < switches.size(); ++row) {
         const CalculationSwitch& s = switches[row];
         const double top = kErsteZeile + double(row) * kZeilenAbstand;
-        QCheckBox* box = checkBox(QString::fromLatin1(s.box), QString::fromUtf8(s.caption),
-                                  {kSpalteBox, top, kBreiteBox, 300});
+        QCheckBox* box =
+            checkBox(QString::fromLatin1(s.box), QString::fromUtf8(s.caption), {kSpalteBox, top, kBreiteBox, 300});
         box->setEnabled(s.enabled);
         box->setVisible(s.visible);
         boxes_[row] = box;
         if (*s.rule) {
             // Centred on the row of its check box; a long rule takes two lines.
-            QLabel* rule = label(QStringLiteral("Regel_") + QString::fromLatin1(s.box).mid(11),
-                                 QString::fromUtf8(s.rule), {kSpalteRegel, top - 22, kBreiteRegel, 345}, kRegelGrau,
-                                 Qt::AlignLeft | Qt::AlignVCenter);
+            QLabel* rule =
+                label(QStringLiteral("Regel_") + QString::fromLatin1(s.box).mid(11), QString::fromUtf8(s.rule),
+                      {kSpalteRegel, top - 22, kBreiteRegel, 345}, kRegelGrau, Qt::AlignLeft | Qt::AlignVCenter);
             rule->setFont(ruleFont);
             rule->setVisible(s.visible);
         }

@@ -10,13 +10,13 @@ namespace settings::dialogs {
 
 // One switch as the dialog shows it, top to bottom.
 struct CalculationSwitch {
-    const char* box;                      // check box name
-    const char* caption;                  // UTF-8
-    int16_t Einstellungen::*flag;         // the switch in the settings
-    bool enabled;                         // false: shown and stored, but the user cannot change it
-    bool visible;                         // false: hidden, yet shown, stored and set by "Alle an/aus"
-    const char* rule;                     // rule label text (UTF-8), empty: none
-    const char* link;                     // link to the parameter-methods dialog, empty: none
+    const char* box;              // check box name
+    const char* caption;          // UTF-8
+    int16_t Einstellungen::*flag; // the switch in the settings
+    bool enabled;                 // false: shown and stored, but the user cannot change it
+    bool visible;                 // false: hidden, yet shown, stored and set by "Alle an/aus"
+    const char* rule;             // rule label text (UTF-8), empty: none
+    const char* link;             // link to the parameter-methods dialog, empty: none
 };
 
 // The sixteen switches in the order of the dialog's rows.

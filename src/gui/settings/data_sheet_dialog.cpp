@@ -13,10 +13,16 @@ namespace settings::dialogs {
 
 namespace {
 
-constexpr SettingsDialogDesign kEntwurf{
-    "FEinstellungenDatenblatt", "Einstellungen Datenblatt", 8292, 2376,
-    /*okIsDefault=*/true, /*hasApply=*/false, /*sizable=*/false,
-    {6960, 240, 1095, 375}, {}, {6960, 720, 1095, 375}};
+constexpr SettingsDialogDesign kEntwurf{"FEinstellungenDatenblatt",
+                                        "Einstellungen Datenblatt",
+                                        8292,
+                                        2376,
+                                        /*okIsDefault=*/true,
+                                        /*hasApply=*/false,
+                                        /*sizable=*/false,
+                                        {6960, 240, 1095, 375},
+                                        {},
+                                        {6960, 720, 1095, 375}};
 
 // Rows of the size boxes and the font lists (twips), and the bottom row of the notice and its
 // colour, which stands as low as the window's inner height lets it.
@@ -61,9 +67,9 @@ FEinstellungenDatenblatt::FEinstellungenDatenblatt(const SettingsDialogServices&
         colourSwatch(QStringLiteral("E_FarbeKeineBerechnung"), QStringLiteral("AwFarbeKeineBerechnung"),
                      {3240, kUntereZeile, 480, 270}, {3840, kUntereZeile - 15, 720, 300});
 
-    link_hilfe_EinstDatenblatt = hilfeLink(QStringLiteral("link_hilfe_EinstDatenblatt"),
-                                           QStringLiteral("einstellungen_datenblattdesign.html"),
-                                           {6960, kUntereZeile, 1095, 255});
+    link_hilfe_EinstDatenblatt =
+        hilfeLink(QStringLiteral("link_hilfe_EinstDatenblatt"), QStringLiteral("einstellungen_datenblattdesign.html"),
+                  {6960, kUntereZeile, 1095, 255});
 }
 
 void FEinstellungenDatenblatt::showSettings()

@@ -17,14 +17,14 @@ public:
     explicit FEinstellungenDatenblatt(const SettingsDialogServices& services);
 
     QLineEdit* E_BreiteDatenblatt;
-    QLineEdit* E_HoeheDatenblatt;      // "E_HöheDatenblatt"
+    QLineEdit* E_HoeheDatenblatt; // "E_HöheDatenblatt"
     QLineEdit* E_AnfangLinks;
     QLineEdit* E_AnfangOben;
     QCheckBox* E_KeineBerechnung;
-    QCheckBox* E_Ueberschrift;         // "E_Überschrift"
-    QComboBox* E_SchriftgrUeS;         // "E_SchriftgrÜS"
+    QCheckBox* E_Ueberschrift; // "E_Überschrift"
+    QComboBox* E_SchriftgrUeS; // "E_SchriftgrÜS"
     QComboBox* E_SchriftGrKopf;
-    QComboBox* E_SchriftgroesseListe;  // "E_SchriftgrößeListe"
+    QComboBox* E_SchriftgroesseListe; // "E_SchriftgrößeListe"
     QLineEdit* E_FarbeKeineBerechnung;
     QPushButton* AwFarbeKeineBerechnung;
     QLabel* link_hilfe_EinstDatenblatt;

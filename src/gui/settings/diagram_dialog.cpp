@@ -21,10 +21,16 @@ namespace {
 
 using kit::TwipsRect;
 
-constexpr SettingsDialogDesign kEntwurf{
-    "FEinstellungenDiagramm", "Einstellungen Diagramm", 15036, 8400,
-    /*okIsDefault=*/true, /*hasApply=*/false, /*sizable=*/false,
-    {13680, 240, 1095, 375}, {}, {13680, 720, 1095, 375}};
+constexpr SettingsDialogDesign kEntwurf{"FEinstellungenDiagramm",
+                                        "Einstellungen Diagramm",
+                                        15036,
+                                        8400,
+                                        /*okIsDefault=*/true,
+                                        /*hasApply=*/false,
+                                        /*sizable=*/false,
+                                        {13680, 240, 1095, 375},
+                                        {},
+                                        {13680, 720, 1095, 375}};
 
 // Left column (twips): rows of the group "Darstellung" from the first row down, and the columns
 // of check box, swatch, button and the box or hint right of them.
@@ -179,11 +185,12 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     E_DiagAnfangOben = mass("E_DiagAnfangOben", "Anfang oben:", 1);
     E_DiagrammBreite = mass("E_DiagrammBreite", "Breite Diagramm:", 2);
     E_DiagrammHoehe = mass("E_DiagrammHöhe", "Höhe Diagramm:", 3);
-    E_UeberschriftZ = box("E_ÜberschriftZ", QStringLiteral("Überschrift zeichnen"),
-                          {kSpalteFeld, masseZeile(0), 3000, kHoeheBox});
+    E_UeberschriftZ =
+        box("E_ÜberschriftZ", QStringLiteral("Überschrift zeichnen"), {kSpalteFeld, masseZeile(0), 3000, kHoeheBox});
     label(QStringLiteral("Label_SchriftUeberschrift"), QStringLiteral("Schriftgröße Überschrift:"),
           {kSpalteFeld, masseZeile(1) + 30, 2100, 255})
-        ->setBuddy(E_SchriftgrUeS = listBox(QStringLiteral("E_SchriftgrÜS"), {5640, masseZeile(1) - 15, 900, kHoeheListe}));
+        ->setBuddy(E_SchriftgrUeS =
+                       listBox(QStringLiteral("E_SchriftgrÜS"), {5640, masseZeile(1) - 15, 900, kHoeheListe}));
     label(QStringLiteral("Label_SchriftDiagramm"), QStringLiteral("Schriftgröße Diagramm:"),
           {kSpalteFeld, masseZeile(2) + 30, 2100, 255})
         ->setBuddy(E_SchriftgroesseDiagramm =
@@ -194,14 +201,15 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     frame(QStringLiteral("Frame_Ordinate"), QStringLiteral("Primäre Ordinate (permanent)"),
           {kRechts, 360, kRechterRand - kRechts, 585});
     ordinate = optionGroup();
-    E_OrdinateLinear = optionButton(ordinate, 1, QStringLiteral("E_OrdinateLinear"), QStringLiteral("linear (Standard)"),
-                                    {kRechts + 120, 630, 2640, kHoeheBox});
+    E_OrdinateLinear = optionButton(ordinate, 1, QStringLiteral("E_OrdinateLinear"),
+                                    QStringLiteral("linear (Standard)"), {kRechts + 120, 630, 2640, kHoeheBox});
     E_OrdinateLoga = optionButton(ordinate, 2, QStringLiteral("E_OrdinateLoga"), QStringLiteral("logarithmisch"),
                                   {kSpalteListe + 120, 630, 2640, kHoeheBox});
-    E_Ordinate2Z = box("E_Ordinate2Z", QStringLiteral("Sekundäre Ordinate (Rückstand)"), {kRechts, 1050, 2880, kHoeheBox});
-    E_Ordinate2Z_Hinweis = label(QStringLiteral("E_Ordinate2Z_Hinweis"),
-                                 QStringLiteral("Zur Einblendung Statistik deaktivieren!"),
-                                 {kSpalteListe, 1065, kRechterRand - kSpalteListe, 255}, kRot);
+    E_Ordinate2Z =
+        box("E_Ordinate2Z", QStringLiteral("Sekundäre Ordinate (Rückstand)"), {kRechts, 1050, 2880, kHoeheBox});
+    E_Ordinate2Z_Hinweis =
+        label(QStringLiteral("E_Ordinate2Z_Hinweis"), QStringLiteral("Zur Einblendung Statistik deaktivieren!"),
+              {kSpalteListe, 1065, kRechterRand - kSpalteListe, 255}, kRot);
     E_Ordinate2Z_Hinweis->hide();
     E_TickmYZ = box("E_TickmYZ", QStringLiteral("Tickmarken zeichnen"), {kRechts, 1365, 2880, kHoeheBox});
 
@@ -216,8 +224,8 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
                              {kRechts + 120, 2535, 2640, kHoeheBox});
     E_Absz1Phi = optionButton(abszisse1, 3, QStringLiteral("E_Absz1Phi"), QStringLiteral("Phi-Wert"),
                               {kRechts + 120, 2820, 2640, kHoeheBox});
-    E_SekAbszZ = box("E_SekAbszZ", QStringLiteral("Sekundäre Abszisse zeichnen"),
-                     {kSpalteListe, 1995, kBreiteListe, kHoeheBox});
+    E_SekAbszZ =
+        box("E_SekAbszZ", QStringLiteral("Sekundäre Abszisse zeichnen"), {kSpalteListe, 1995, kBreiteListe, kHoeheBox});
     frame(QStringLiteral("Frame_Abszisse2"), QString(), {kSpalteListe, 2190, kBreiteListe, 930});
     abszisse2 = optionGroup();
     E_Absz2mm = optionButton(abszisse2, 1, QStringLiteral("E_Absz2mm"), QStringLiteral("Korndurchmesser in mm"),
@@ -241,14 +249,16 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
 
     // ---- "Diagrammkopf / Gitter" ------------------------------------------------------------------
     ueberschrift("Label_Kopf", QStringLiteral("Diagrammkopf / Gitter"), kRechts, 4080);
-    E_FraktionierungZ = box("E_FraktionierungZ", QStringLiteral("Fraktionierung im Diagrammkopf:"),
-                            {kRechts, 4380, 2880, kHoeheBox});
+    E_FraktionierungZ =
+        box("E_FraktionierungZ", QStringLiteral("Fraktionierung im Diagrammkopf:"), {kRechts, 4380, 2880, kHoeheBox});
     E_FraktionierungL = listBox(QStringLiteral("E_FraktionierungL"), {kSpalteListe, 4365, kBreiteListe, kHoeheListe});
     setFeldname(E_FraktionierungL, QStringLiteral("Fraktionierung im Diagrammkopf"));
     label(QStringLiteral("Label_SchriftKopf"), QStringLiteral("Schriftgröße Diagrammkopf:"),
           {kRechts + 270, 4755, 2610, 255})
-        ->setBuddy(E_SchriftGrKopf = listBox(QStringLiteral("E_SchriftGrKopf"), {kSpalteListe, 4710, 900, kHoeheListe}));
-    E_BenennungZ = box("E_BenennungZ", QStringLiteral("Kurzzeichen im Diagrammkopf:"), {kRechts, 5070, 2880, kHoeheBox});
+        ->setBuddy(E_SchriftGrKopf =
+                       listBox(QStringLiteral("E_SchriftGrKopf"), {kSpalteListe, 4710, 900, kHoeheListe}));
+    E_BenennungZ =
+        box("E_BenennungZ", QStringLiteral("Kurzzeichen im Diagrammkopf:"), {kRechts, 5070, 2880, kHoeheBox});
     E_BenennungL = listBox(QStringLiteral("E_BenennungL"), {kSpalteListe, 5055, kBreiteListe, kHoeheListe});
     E_GitterYZ = box("E_GitterYZ", QStringLiteral("Gitterlinien zeichnen"), {kRechts, 5415, 2880, kHoeheBox});
 
@@ -257,20 +267,22 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     E_LegendeZ = box("E_LegendeZ", QStringLiteral("Legende zeichnen"), {kRechts, 6120, 2880, kHoeheBox});
     // The long caption takes the whole row; its text box stands beside it in the list column of
     // the row below.
-    E_LegendeUeSZ = box("E_LegendeÜSZ", QStringLiteral("Überschrift der Legende zeichnen (nur ohne sekundäre Abszisse)"),
-                        {kRechts, 6435, kRechterRand - kRechts, kHoeheBox});
+    E_LegendeUeSZ =
+        box("E_LegendeÜSZ", QStringLiteral("Überschrift der Legende zeichnen (nur ohne sekundäre Abszisse)"),
+            {kRechts, 6435, kRechterRand - kRechts, kHoeheBox});
     E_LegendeUeS = textBox(QStringLiteral("E_LegendeÜS"), {kSpalteListe, 6720, kBreiteListe, kHoeheFeld});
     E_LegendeUeS->setMaxLength(255);
     E_StatRechtsZ = box("E_StatRechtsZ", QStringLiteral("Statistik tabellarisch ausgeben (ersetzt sekundäre Ordinate)"),
                         {kRechts, 7065, kRechterRand - kRechts, kHoeheBox});
     label(QStringLiteral("Label_SchriftLegende"), QStringLiteral("Schriftgröße Legende und Statistik:"),
           {kRechts, 7425, 2880, 255})
-        ->setBuddy(E_SchrGrLegende = listBox(QStringLiteral("E_SchrGrLegende"), {kSpalteListe, 7380, 900, kHoeheListe}));
+        ->setBuddy(E_SchrGrLegende =
+                       listBox(QStringLiteral("E_SchrGrLegende"), {kSpalteListe, 7380, 900, kHoeheListe}));
 
     // ---- Button column ------------------------------------------------------------------------------
     Label17 = literaturLink(QStringLiteral("Label17"), {13680, 7140, 1200, 255});
-    link_hilfe = hilfeLink(QStringLiteral("link_hilfe_Vorb_Schlüssel"), QStringLiteral("einstellungen_diagrammdesign.html"),
-                           {13680, 7440, 1200, 255});
+    link_hilfe = hilfeLink(QStringLiteral("link_hilfe_Vorb_Schlüssel"),
+                           QStringLiteral("einstellungen_diagrammdesign.html"), {13680, 7440, 1200, 255});
 
     // ---- Rules --------------------------------------------------------------------------------------
     connect(E_Kornsummenkurve, &QCheckBox::toggled, this, [this] { ruleA(); });
@@ -302,10 +314,10 @@ void FEinstellungenDiagramm::ruleA()
 void FEinstellungenDiagramm::ruleB()
 {
     const bool linear = E_AbszLinear->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(E_SkalaMax), static_cast<QWidget*>(E_SkalaMin),
-                       static_cast<QWidget*>(E_SekAbszZ), static_cast<QWidget*>(E_FraktionierungZ),
-                       static_cast<QWidget*>(E_Absz2mm), static_cast<QWidget*>(E_Absz2um),
-                       static_cast<QWidget*>(E_Absz2Phi)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(E_SkalaMax), static_cast<QWidget*>(E_SkalaMin), static_cast<QWidget*>(E_SekAbszZ),
+          static_cast<QWidget*>(E_FraktionierungZ), static_cast<QWidget*>(E_Absz2mm), static_cast<QWidget*>(E_Absz2um),
+          static_cast<QWidget*>(E_Absz2Phi)})
         w->setEnabled(!linear);
     const int32_t farbe = linear ? einstellungen().LabelGrau : kSchwarz;
     kit::setForeColour(Label21, farbe);
@@ -330,9 +342,9 @@ void FEinstellungenDiagramm::ruleE()
 void FEinstellungenDiagramm::ruleF()
 {
     const bool sekundaer = E_SekAbszZ->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(E_LegendeUeSZ), static_cast<QWidget*>(E_LegendeUeS),
-                       static_cast<QWidget*>(E_Absz2mm), static_cast<QWidget*>(E_Absz2um),
-                       static_cast<QWidget*>(E_Absz2Phi)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(E_LegendeUeSZ), static_cast<QWidget*>(E_LegendeUeS), static_cast<QWidget*>(E_Absz2mm),
+          static_cast<QWidget*>(E_Absz2um), static_cast<QWidget*>(E_Absz2Phi)})
         w->setEnabled(!sekundaer);
 }
 

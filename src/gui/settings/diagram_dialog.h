@@ -36,21 +36,21 @@ public:
     QLineEdit* E_FarbeKornsumme;
     QPushButton* AwFarbeKornsummenkurve;
     QCheckBox* E_FarbeLOrdZ;
-    QCheckBox* E_HuellkOben;           // "E__HüllkOben"
+    QCheckBox* E_HuellkOben; // "E__HüllkOben"
     QLineEdit* E_FarbeObGr;
     QPushButton* AwFarbeObGr;
     QLabel* Label13;
-    QCheckBox* E_HuellkUnten;          // "E__HüllkUnten"
-    QCheckBox* E_Rueckstandskurve;     // "E__Rückstandskurve"
-    QLineEdit* E_FarbeRueckstand;      // "E__FarbeRückstand"
-    QPushButton* AwFarbeRueckstand;    // "AwFarbeRückstand"
+    QCheckBox* E_HuellkUnten;       // "E__HüllkUnten"
+    QCheckBox* E_Rueckstandskurve;  // "E__Rückstandskurve"
+    QLineEdit* E_FarbeRueckstand;   // "E__FarbeRückstand"
+    QPushButton* AwFarbeRueckstand; // "AwFarbeRückstand"
     QCheckBox* E_FarbeROrdZ;
-    QCheckBox* E_SaeulenZeichnen;      // "E_SäulenZeichnen"
-    QLineEdit* E_FarbeSaeule135;       // "E__FarbeSäule135"
-    QPushButton* AwFarbeSaeule135;     // "AwFarbeSäule135"
+    QCheckBox* E_SaeulenZeichnen;  // "E_SäulenZeichnen"
+    QLineEdit* E_FarbeSaeule135;   // "E__FarbeSäule135"
+    QPushButton* AwFarbeSaeule135; // "AwFarbeSäule135"
     QLabel* Label14;
-    QLineEdit* E_FarbeSaeule246;       // "E__FarbeSäule246"
-    QPushButton* AwFarbeSaeule246;     // "AwFarbeSäule246"
+    QLineEdit* E_FarbeSaeule246;   // "E__FarbeSäule246"
+    QPushButton* AwFarbeSaeule246; // "AwFarbeSäule246"
     QLabel* Label15;
     QCheckBox* E_Bieske;
     QLineEdit* E_FarbeBieske;
@@ -62,7 +62,7 @@ public:
     QCheckBox* E_KeineBerechnung;
     QLineEdit* E_KeineBerechnungFarbe;
     QPushButton* AwKeineBerechnungFarbe;
-    QCheckBox* E_Stuetzstellen;        // "E__Stützstellen"
+    QCheckBox* E_Stuetzstellen; // "E__Stützstellen"
     QCheckBox* E_Einzelp;
     QComboBox* E_GrSymbole;
     QCheckBox* E_Schrankenwert;
@@ -73,9 +73,9 @@ public:
     QLineEdit* E_DiagAnfangLinks;
     QLineEdit* E_DiagAnfangOben;
     QLineEdit* E_DiagrammBreite;
-    QLineEdit* E_DiagrammHoehe;        // "E_DiagrammHöhe"
-    QCheckBox* E_UeberschriftZ;        // "E_ÜberschriftZ"
-    QComboBox* E_SchriftgrUeS;         // "E_SchriftgrÜS"
+    QLineEdit* E_DiagrammHoehe;          // "E_DiagrammHöhe"
+    QCheckBox* E_UeberschriftZ;          // "E_ÜberschriftZ"
+    QComboBox* E_SchriftgrUeS;           // "E_SchriftgrÜS"
     QComboBox* E_SchriftgroesseDiagramm; // "E_SchriftgrößeDiagramm"
 
     // ---- "Ordinate (Y-Achse)" -----------------------------------------------------------------
@@ -89,16 +89,16 @@ public:
     // ---- "Abszisse (X-Achse)" -----------------------------------------------------------------
     QButtonGroup* abszisse1;
     QRadioButton* E_Absz1mm;
-    QRadioButton* E_Absz1um;           // "E_Absz1µm"
+    QRadioButton* E_Absz1um; // "E_Absz1µm"
     QRadioButton* E_Absz1Phi;
     QCheckBox* E_SekAbszZ;
     QButtonGroup* abszisse2;
     QRadioButton* E_Absz2mm;
-    QRadioButton* E_Absz2um;           // "E_Absz2µm"
+    QRadioButton* E_Absz2um; // "E_Absz2µm"
     QRadioButton* E_Absz2Phi;
-    QLabel* Label21;                   // "Minimum:"
+    QLabel* Label21; // "Minimum:"
     QComboBox* E_SkalaMin;
-    QLabel* Label22;                   // "Maximum:"
+    QLabel* Label22; // "Maximum:"
     QComboBox* E_SkalaMax;
     QButtonGroup* skala;
     QRadioButton* E_AbszLoga;
@@ -114,13 +114,13 @@ public:
 
     // ---- "Legende / Statistik" ----------------------------------------------------------------
     QCheckBox* E_LegendeZ;
-    QCheckBox* E_LegendeUeSZ;          // "E_LegendeÜSZ"
-    QLineEdit* E_LegendeUeS;           // "E_LegendeÜS"
+    QCheckBox* E_LegendeUeSZ; // "E_LegendeÜSZ"
+    QLineEdit* E_LegendeUeS;  // "E_LegendeÜS"
     QCheckBox* E_StatRechtsZ;
     QComboBox* E_SchrGrLegende;
 
-    QLabel* Label17;                   // "Literaturquellen"
-    QLabel* link_hilfe;                // "link_hilfe_Vorb_Schlüssel"
+    QLabel* Label17;    // "Literaturquellen"
+    QLabel* link_hilfe; // "link_hilfe_Vorb_Schlüssel"
 
 protected:
     void showSettings() override;
@@ -128,13 +128,13 @@ protected:
 
 private:
     // The enable rules, each on the present state of its trigger.
-    void ruleA();   // mean curve: the residue-curve row and its hints
-    void ruleB();   // abscissa scale: limits, secondary abscissa, band box
-    void ruleC();   // naming: the naming list
-    void ruleD();   // fractionation: the band list
-    void ruleE();   // legend heading: its text
-    void ruleF();   // secondary abscissa: its units and the legend heading
-    void ruleG();   // statistics table: the secondary ordinate
+    void ruleA(); // mean curve: the residue-curve row and its hints
+    void ruleB(); // abscissa scale: limits, secondary abscissa, band box
+    void ruleC(); // naming: the naming list
+    void ruleD(); // fractionation: the band list
+    void ruleE(); // legend heading: its text
+    void ruleF(); // secondary abscissa: its units and the legend heading
+    void ruleG(); // statistics table: the secondary ordinate
     void loadRules();
     void closingRules();
 

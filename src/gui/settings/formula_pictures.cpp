@@ -16,15 +16,15 @@ namespace settings::dialogs {
 namespace {
 
 // Proportions of the setting, as fractions of the current font size.
-constexpr double kScriptSize = 0.7;      // size of sub- and superscripts
+constexpr double kScriptSize = 0.7; // size of sub- and superscripts
 constexpr double kSuperscriptRise = 0.42;
 constexpr double kSubscriptDrop = 0.22;
-constexpr double kFractionSize = 0.9;    // numerator and denominator
-constexpr double kMathAxis = 0.27;       // height of the fraction bar above the baseline
-constexpr double kFractionGap = 0.16;    // between the bar and numerator or denominator
-constexpr double kFractionPad = 0.12;    // room left and right of the bar
-constexpr double kLineWidth = 0.055;     // fraction bars and root signs
-constexpr double kSpace = 0.6;           // a blank of the notation, as a share of a blank of the font
+constexpr double kFractionSize = 0.9; // numerator and denominator
+constexpr double kMathAxis = 0.27;    // height of the fraction bar above the baseline
+constexpr double kFractionGap = 0.16; // between the bar and numerator or denominator
+constexpr double kFractionPad = 0.12; // room left and right of the bar
+constexpr double kLineWidth = 0.055;  // fraction bars and root signs
+constexpr double kSpace = 0.6;        // a blank of the notation, as a share of a blank of the font
 // A short formula is not blown up beyond this scale of its layout: its letters stay about as
 // large as those of a printed formula beside the dialog's text.
 constexpr double kMaxScale = 0.55;
@@ -65,11 +65,7 @@ bool isSpecial(QChar c)
 
 class Setter {
 public:
-    Setter(const QString& source, const QFont& font)
-        : s_(source)
-        , font_(font)
-    {
-    }
+    Setter(const QString& source, const QFont& font) : s_(source), font_(font) { }
 
     // A row up to the closing brace of its group or the end.
     Box row(double size)
@@ -108,7 +104,7 @@ private:
         ++i_;
         Box b = row(size);
         if (i_ < s_.size())
-            ++i_;  // the closing brace
+            ++i_; // the closing brace
         return b;
     }
 
@@ -157,7 +153,7 @@ private:
 
     Box command(double size)
     {
-        ++i_;  // the backslash
+        ++i_; // the backslash
         const qsizetype start = i_;
         while (i_ < s_.size() && isLetter(s_[i_]))
             ++i_;
@@ -188,7 +184,7 @@ private:
     Box root(double size)
     {
         const Box arg = group(size);
-        const double sign = size * 0.55;       // width of the sign up to the bar
+        const double sign = size * 0.55; // width of the sign up to the bar
         const double top = -(arg.ascent + size * 0.14);
         const double bottom = arg.descent + size * 0.04;
         Box b;
@@ -261,8 +257,8 @@ void drawFormula(QPainter& painter, const FormulaLayout& formula, const QRectF& 
     if (formula.bounds.isEmpty() || target.isEmpty())
         return;
     const QRectF room = target.adjusted(2.0, 2.0, -2.0, -2.0);
-    const double scale = std::min({room.width() / formula.bounds.width(), room.height() / formula.bounds.height(),
-                                   kMaxScale});
+    const double scale =
+        std::min({room.width() / formula.bounds.width(), room.height() / formula.bounds.height(), kMaxScale});
     // The layout was measured at the screen's resolution; a device of another resolution gets
     // fonts of the same width in its own pixels.
     double dpi = 96.0;
@@ -317,8 +313,7 @@ QFont formulaFont()
 }
 
 FormulaPicture::FormulaPicture(const QString& name, QWidget* parent)
-    : QWidget(parent)
-    , formula_(layoutFormula(formulaSource(name), formulaFont()))
+    : QWidget(parent), formula_(layoutFormula(formulaSource(name), formulaFont()))
 {
     setObjectName(name);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -12,10 +12,16 @@ namespace settings::dialogs {
 
 namespace {
 
-constexpr SettingsDialogDesign kEntwurf{
-    "FEinstellungenKopfBeschriftung", "Einstellungen Kopfdaten Diagramm und Datenblatt", 9948, 3876,
-    /*okIsDefault=*/true, /*hasApply=*/false, /*sizable=*/true,
-    {8640, 240, 1095, 375}, {}, {8640, 720, 1095, 375}};
+constexpr SettingsDialogDesign kEntwurf{"FEinstellungenKopfBeschriftung",
+                                        "Einstellungen Kopfdaten Diagramm und Datenblatt",
+                                        9948,
+                                        3876,
+                                        /*okIsDefault=*/true,
+                                        /*hasApply=*/false,
+                                        /*sizable=*/true,
+                                        {8640, 240, 1095, 375},
+                                        {},
+                                        {8640, 720, 1095, 375}};
 
 // The two columns (twips) and the rows of their bottom group (kind of sampling, sampler), which
 // stands as low as the window's inner height lets it.
@@ -53,8 +59,8 @@ FEinstellungenKopfBeschriftung::FEinstellungenKopfBeschriftung(const SettingsDia
 {
     line(QStringLiteral("Line_Knoepfe"), {8520, 120, 30, 3180});
 
-    const auto feld = [&](const char* name, const char* caption, double x, double yLabel, double yBox,
-                          double breite, double labelBreite = 0) {
+    const auto feld = [&](const char* name, const char* caption, double x, double yLabel, double yBox, double breite,
+                          double labelBreite = 0) {
         QLineEdit* box = textBox(QString::fromUtf8(name), {x, yBox, breite, 285});
         if (caption)
             label(QStringLiteral("Label_") + QString::fromUtf8(name), QString::fromUtf8(caption),

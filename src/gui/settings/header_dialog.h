@@ -15,7 +15,7 @@ class FEinstellungenKopfBeschriftung : public SettingsDialog {
 public:
     explicit FEinstellungenKopfBeschriftung(const SettingsDialogServices& services);
 
-    QLineEdit* E_Ueberschrift;         // "E_Überschrift"
+    QLineEdit* E_Ueberschrift; // "E_Überschrift"
     QLineEdit* E_DatumAusf;
     QCheckBox* E_DatumAusfAnzeigen;
     QLineEdit* E_DatumProbe;

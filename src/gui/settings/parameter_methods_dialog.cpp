@@ -21,10 +21,16 @@ using kit::TwipsRect;
 
 namespace {
 
-constexpr SettingsDialogDesign kEntwurf{
-    "FEinstellungenParameterberechnungen", "Einstellungen Parameterberechnungen", 12912, 9432,
-    /*okIsDefault=*/false, /*hasApply=*/true, /*sizable=*/false,
-    {11460, 120, 1260, 375}, {11460, 600, 1260, 375}, {11460, 1080, 1260, 375}};
+constexpr SettingsDialogDesign kEntwurf{"FEinstellungenParameterberechnungen",
+                                        "Einstellungen Parameterberechnungen",
+                                        12912,
+                                        9432,
+                                        /*okIsDefault=*/false,
+                                        /*hasApply=*/true,
+                                        /*sizable=*/false,
+                                        {11460, 120, 1260, 375},
+                                        {11460, 600, 1260, 375},
+                                        {11460, 1080, 1260, 375}};
 
 const QString kAutomatisch = QStringLiteral("automatisch ermitteln");
 const QString kBeyer = QStringLiteral("Beyer (1964)");
@@ -100,22 +106,46 @@ const QStringList kGesamtTexte{"Balke et al. (2000)", "Beims & Luckner (1999)", 
 const QStringList kGesamtBilder{"formel_poro_balke", "formel_poro_beims", "formel_poro_vuko", "formel_poro_helm"};
 const QStringList kNutzTexte{"Hennig (1966)", "Helmbold (1988)", "Seiler (1975)", "Beyer & Schweiger (1969)",
                              "Marotz (1968)", "Golf (1966)"};
-const QStringList kNutzBilder{"formel_e_hennig", "formel_e_helmbold", "formel_e_seiler", "formel_e_beySchweiger",
-                              "formel_e_marotz", "formel_e_golf"};
+const QStringList kNutzBilder{"formel_e_hennig",       "formel_e_helmbold", "formel_e_seiler",
+                              "formel_e_beySchweiger", "formel_e_marotz",   "formel_e_golf"};
 const QStringList kDurchflussTexte{"Balke et al. (2000)", "Beims & Luckner (1999)"};
 const QStringList kDurchflussBilder{"formel_poro_balke_dw", "durchfl_poro_infolable_balke"};
 
 } // namespace
 
 // The lists offer the texts the loader of the settings file accepts.
-const QStringList& kfVerfahrenEintraege() { return kfVerfahrenTexte(); }
-const QStringList& kfEinheitEintraege() { return kfEinheitTexte(); }
-const QStringList& glimmergehaltEintraege() { return glimmergehaltTexte(); }
-const QStringList& gesamtporositaetEintraege() { return gesamtporositaetTexte(); }
-const QStringList& nutzporositaetEintraege() { return nutzporositaetTexte(); }
-const QStringList& durchflussporositaetEintraege() { return durchflussporositaetTexte(); }
-const QStringList& durchlaessigkeitEintraege() { return durchlaessigkeitTexte(); }
-const QStringList& frostEintraege() { return frostTexte(); }
+const QStringList& kfVerfahrenEintraege()
+{
+    return kfVerfahrenTexte();
+}
+const QStringList& kfEinheitEintraege()
+{
+    return kfEinheitTexte();
+}
+const QStringList& glimmergehaltEintraege()
+{
+    return glimmergehaltTexte();
+}
+const QStringList& gesamtporositaetEintraege()
+{
+    return gesamtporositaetTexte();
+}
+const QStringList& nutzporositaetEintraege()
+{
+    return nutzporositaetTexte();
+}
+const QStringList& durchflussporositaetEintraege()
+{
+    return durchflussporositaetTexte();
+}
+const QStringList& durchlaessigkeitEintraege()
+{
+    return durchlaessigkeitTexte();
+}
+const QStringList& frostEintraege()
+{
+    return frostTexte();
+}
 
 FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const SettingsDialogServices& services)
     : SettingsDialog(kEntwurf, services)
@@ -150,8 +180,8 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
         ->setBuddy(GWTemp = textBox(QStringLiteral("GWTemp"), {3900, 2160, 900, 315}, Qt::AlignCenter));
     caption("Label_GradC", "°C", {4860, 2220, 400, 255});
 
-    caption("Label_PorositaetKf", "Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899):",
-            {300, 2640, 3540, 480})
+    caption("Label_PorositaetKf",
+            "Gesamtporosität für kf nach Wittmann (1980) oder Slichter (1899):", {300, 2640, 3540, 480})
         ->setBuddy(poro_kf_wit = textBox(QStringLiteral("poro_kf_wit"), {3900, 2700, 900, 315}, Qt::AlignCenter));
     kit::setBackColour(poro_kf_wit, windowBackground());
     caption("Label_ProzentKf", "%", {4860, 2760, 400, 255});
@@ -181,8 +211,8 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     // ---- Section "Berechnung Porenraum" -------------------------------------------------------
     frame(QStringLiteral("Rahmen_Porenraum"), QStringLiteral("Berechnung Porenraum"), {120, 4260, 11280, 3600});
     poro_grenzen_ignore = checkBox(QStringLiteral("poro_grenzen_ignore"), QString(), {300, 4560, 255, 255});
-    Label19 = caption("Label19", "Berechnung auch bei Verletzung der Anwendungsgrenzen erzwingen.",
-                      {600, 4560, 6300, 480});
+    Label19 =
+        caption("Label19", "Berechnung auch bei Verletzung der Anwendungsgrenzen erzwingen.", {600, 4560, 6300, 480});
     caption("Label_Gesamtporositaet", "Gesamtporosität n [-]:", {300, 5580, 3540, 255});
     abs_poro = listBox(QStringLiteral("abs_poro"), {3900, 5520, 3000, 315});
     caption("Label_Nutzporositaet", "Entwässerbare Porosität (Effekt. Porosität) ne [-]", {300, 6240, 3540, 480});
@@ -373,7 +403,8 @@ void FEinstellungenParameterberechnungen::showSettings()
     kf_Einheiten->clear();
     kf_Einheiten->addItems(kfEinheitEintraege());
     const qsizetype einheit = kfEinheitEintraege().indexOf(e.KfEinheit);
-    kf_Einheiten->setCurrentIndex(int(einheit >= 0 ? einheit : kfEinheitEintraege().indexOf(Einstellungen{}.KfEinheit)));
+    kf_Einheiten->setCurrentIndex(
+        int(einheit >= 0 ? einheit : kfEinheitEintraege().indexOf(Einstellungen{}.KfEinheit)));
     fillList(Glimmergehalt, glimmergehaltEintraege(), e.GlimmergehaltWahl);
     showNumber(GWTemp, e.GwTemperatur);
     showNumber(poro_kf_wit, e.PorositaetKf);

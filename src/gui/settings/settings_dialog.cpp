@@ -136,7 +136,8 @@ void setFeldname(QWidget* feld, const QString& name)
 
 void eingabeAbgelehnt(const QWidget* feld, const QString& eingabe, const QString& grund)
 {
-    eingabeAbgelehnt(feld, feldname(feld), QStringLiteral("\u201E") + eingabe.trimmed() + QStringLiteral("\u201C"), grund);
+    eingabeAbgelehnt(feld, feldname(feld), QStringLiteral("\u201E") + eingabe.trimmed() + QStringLiteral("\u201C"),
+                     grund);
 }
 
 void eingabeAbgelehnt(const QWidget* feld, const QString& name, const QString& eingabe, const QString& grund)
@@ -286,8 +287,7 @@ void storeColour(const QLineEdit* swatch, int32_t& colour)
 // ---- Frame -------------------------------------------------------------------------------------
 
 SettingsDialog::SettingsDialog(const SettingsDialogDesign& design, SettingsDialogServices services)
-    : QDialog(services.owner)
-    , services_(std::move(services))
+    : QDialog(services.owner), services_(std::move(services))
 {
     setObjectName(QString::fromLatin1(design.name));
     setWindowTitle(QString::fromUtf8(design.caption));
@@ -299,8 +299,8 @@ SettingsDialog::SettingsDialog(const SettingsDialogDesign& design, SettingsDialo
     const QSize client(kit::twipsToPixels(design.width - kRahmenBreite),
                        kit::twipsToPixels(design.height - kRahmenHoehe));
     if (design.sizable) {
-        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                       | Qt::WindowCloseButtonHint);
         resize(client);
     } else {
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -500,11 +500,10 @@ void SettingsDialog::eingabenAbgelehnt(const QList<Ablehnung>& abgelehnt)
         if (!zeilen.contains(a.zeile))
             zeilen << a.zeile;
     }
-    platform::messageService().show(
-        QStringLiteral("Bitte korrigieren Sie diese Eingaben; es wurde nichts gespeichert:") + QChar('\r')
-            + zeilen.join(QChar('\r')),
-        records::ProgrammTitel(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
-        platform::MessageAnswer::Ok);
+    platform::messageService().show(QStringLiteral("Bitte korrigieren Sie diese Eingaben; es wurde nichts gespeichert:")
+                                        + QChar('\r') + zeilen.join(QChar('\r')),
+                                    records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
     // The first refused field that can take the focus gets it, with its text selected.
     for (const Ablehnung& a : abgelehnt) {
         auto* feld = const_cast<QWidget*>(a.feld);
@@ -632,8 +631,8 @@ QButtonGroup* SettingsDialog::optionGroup()
     return group;
 }
 
-QRadioButton* SettingsDialog::optionButton(QButtonGroup* group, int code, const QString& name,
-                                           const QString& caption, const TwipsRect& at)
+QRadioButton* SettingsDialog::optionButton(QButtonGroup* group, int code, const QString& name, const QString& caption,
+                                           const TwipsRect& at)
 {
     auto* option = new QRadioButton(caption, this);
     option->setObjectName(name);
@@ -642,10 +641,8 @@ QRadioButton* SettingsDialog::optionButton(QButtonGroup* group, int code, const 
     return option;
 }
 
-std::pair<QLineEdit*, QPushButton*> SettingsDialog::colourSwatch(const QString& swatchName,
-                                                                const QString& buttonName,
-                                                                const TwipsRect& swatchAt,
-                                                                const TwipsRect& buttonAt)
+std::pair<QLineEdit*, QPushButton*> SettingsDialog::colourSwatch(const QString& swatchName, const QString& buttonName,
+                                                                 const TwipsRect& swatchAt, const TwipsRect& buttonAt)
 {
     QLineEdit* swatch = textBox(swatchName, swatchAt);
     swatch->setReadOnly(true);

@@ -110,15 +110,15 @@ struct SettingsDialogServices {
 
 // The design of one dialog's frame.
 struct SettingsDialogDesign {
-    const char* name;            // window name, e.g. "FEinstellungenBerechnung"
-    const char* caption;         // UTF-8
-    double width;                // outer size in twips, as the window system counts it
+    const char* name;    // window name, e.g. "FEinstellungenBerechnung"
+    const char* caption; // UTF-8
+    double width;        // outer size in twips, as the window system counts it
     double height;
-    bool okIsDefault;            // Enter presses OK
-    bool hasApply;               // the dialog has "Übernehmen"
-    bool sizable;                // sizable border with minimise and maximise buttons
-    kit::TwipsRect ok;           // places of the three buttons
-    kit::TwipsRect apply;        // unused without "Übernehmen"
+    bool okIsDefault;     // Enter presses OK
+    bool hasApply;        // the dialog has "Übernehmen"
+    bool sizable;         // sizable border with minimise and maximise buttons
+    kit::TwipsRect ok;    // places of the three buttons
+    kit::TwipsRect apply; // unused without "Übernehmen"
     kit::TwipsRect cancel;
 };
 
@@ -215,7 +215,7 @@ public:
     bool runModal();
 
     QPushButton* OKButton;
-    QPushButton* UeButton = nullptr;  // "ÜButton"; only where the dialog has "Übernehmen"
+    QPushButton* UeButton = nullptr; // "ÜButton"; only where the dialog has "Übernehmen"
     QPushButton* CancelButton;
 
     // The labels that light up under the mouse (help link, links to other dialogs).
@@ -229,7 +229,7 @@ protected:
     // Copies every control into its setting, in the dialog's order (OK and apply, step 1).
     virtual void storeSettings() = 0;
     // Follow-ups of OK and apply before the settings file is written (status fields).
-    virtual void afterStore() {}
+    virtual void afterStore() { }
     // Checks the whole entry before OK or apply stores anything. False: nothing is stored or
     // written and the dialog stays open (the dialog shows the user why).
     virtual bool entryAccepted() { return true; }
@@ -295,7 +295,7 @@ private:
 
     SettingsDialogServices services_;
     QList<QLabel*> hoverLabels_; // link labels that light up (kit::LinkLabel)
-    QWidget* seite_ = nullptr;             // the scrolled page of the controls, where there is one
+    QWidget* seite_ = nullptr;   // the scrolled page of the controls, where there is one
     QScrollArea* scrollArea_ = nullptr;
     bool okIsDefault_ = false;
 };

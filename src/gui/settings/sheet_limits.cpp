@@ -49,8 +49,9 @@ bool storeScaleLimits(const QComboBox* minList, const QComboBox* maxList, float&
     // a range the user never typed.
     if (!(neuMin < neuMax)) {
         eingabeAbgelehnt(minList, feldname(minList) + QStringLiteral(" und ") + feldname(maxList),
-                         QStringLiteral("\u201E") + minList->currentText().trimmed() + QStringLiteral("\u201C und \u201E")
-                             + maxList->currentText().trimmed() + QStringLiteral("\u201C"),
+                         QStringLiteral("\u201E") + minList->currentText().trimmed()
+                             + QStringLiteral("\u201C und \u201E") + maxList->currentText().trimmed()
+                             + QStringLiteral("\u201C"),
                          QStringLiteral("das Minimum muss kleiner als das Maximum sein"));
         return false;
     }
