@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,6 +84,26 @@ bool copyToOwnFile(const QString& path, const struct stat& named, QString* error
 }
 
 } // namespace
+
+qint64 freeRoom(const QString& folder)
+{
+    struct statvfs info { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return -1;
+    const qint64 unit = info.f_frsize != 0 ? qint64(info.f_frsize) : qint64(info.f_bsize);
+    return qint64(info.f_bavail) * unit;
+}
+
+bool fileSystemFull(const QString& folder, qint64 leastRoom)
+{
+    struct statvfs info { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return false; // cannot tell: the writes will say it
+    const qint64 unit = info.f_frsize != 0 ? qint64(info.f_frsize) : qint64(info.f_bsize);
+    // A file system that counts no file entries (f_files 0) has no limit on them.
+    constexpr unsigned long kLeastFileEntries = 16;
+    return qint64(info.f_bavail) * unit < leastRoom || (info.f_files != 0 && info.f_favail < kLeastFileEntries);
+}
 
 QString secondNameDiskFullText(const QString& path)
 {

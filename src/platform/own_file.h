@@ -34,6 +34,15 @@ enum class SecondName {
 // finds the disk full says so (secondNameDiskFullText), with errno ENOSPC.
 bool claimOwnFile(const QString& path, QString* error = nullptr, SecondName secondName = SecondName::Copy);
 
+// The room left for data on the file system of `folder`, in bytes; -1 where it cannot be told.
+qint64 freeRoom(const QString& folder);
+
+// Whether a file of the program can no longer be written on the file system of `folder`: less
+// than `leastRoom` bytes are free, or almost no file entries (inodes) are left for the few files
+// the program makes at once (a database and its journal, a file written beside the one it
+// replaces). Either way a write fails as on a full disk. False where it cannot be told.
+bool fileSystemFull(const QString& folder, qint64 leastRoom);
+
 // The reason of a hard-linked file `path` whose copy of its own finds the disk full: it names the
 // file, says that the other name keeps its bytes and that room must be made on the disk.
 QString secondNameDiskFullText(const QString& path);

@@ -320,6 +320,9 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
         *reason = createError;
     // No empty or half-made file stays, which a later step would take for the database.
     removeDatabaseFiles(path);
+    // SQLite names a full disk only where a write found no room; a file it could not create for
+    // want of a file entry (inode) is a full disk too.
+    full = full || platform::fileSystemFull(QFileInfo(path).absolutePath(), 1);
     return full ? DatenbankStand::DatentraegerVoll : DatenbankStand::NichtAngelegt;
 }
 

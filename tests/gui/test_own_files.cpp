@@ -292,13 +292,17 @@ TEST_F(OwnFiles, AHardLinkedWorkFileWhoseCopyCannotFitEndsTheStartWithOneMessage
     struct Case {
         const char* what;
         int records;
+        int live;          // the first `live` records are live, the others deleted
         qint64 sparseSize; // 0: as the records make it
         bool starts;
     };
     const Case cases[] = {
-        {"5.5 MB of records, 3 MB free", 600, 0, false},
-        {"0.9 MB of records, 3 MB free", 100, 0, true},
-        {"3 records in a 3 GB sparse file, 3 MB free", 3, qint64(3) << 30, true},
+        {"5.5 MB of records, 3 MB free", 600, 600, 0, false},
+        {"0.9 MB of records, 3 MB free", 100, 100, 0, true},
+        {"3 records in a 3 GB sparse file, 3 MB free", 3, 3, qint64(3) << 30, true},
+        // The start moves the 5 live records into the resume file and removes this name: the
+        // copy of the whole file is never made, and the room for it is not asked.
+        {"5.5 MB of records, 5 of them live, 3 MB free", 600, 5, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,8 +312,11 @@ TEST_F(OwnFiles, AHardLinkedWorkFileWhoseCopyCannotFitEndsTheStartWithOneMessage
         const QString original = drive.file(QStringLiteral("A/~Siltavo.TMP"));
         const QString work = drive.file(QStringLiteral("B/~Siltavo.TMP"));
         QList<records::ProbenDatensatz> list;
-        for (int n = 1; n <= c.records; ++n)
+        for (int n = 1; n <= c.records; ++n) {
             list << sampleRecord(n, QStringLiteral("GWM %1").arg(n));
+            if (n > c.live)
+                list.back().Geloescht = -1;
+        }
         maintest::writeRecordFile(original, list);
         if (c.sparseSize > 0) {
             ASSERT_TRUE(QFile::resize(original, c.sparseSize));
@@ -344,7 +351,7 @@ TEST_F(OwnFiles, AHardLinkedWorkFileWhoseCopyCannotFitEndsTheStartWithOneMessage
             for (const auto& m : messages.messages) {
                 EXPECT_FALSE(m.text.contains(QStringLiteral("kann nicht"))) << m.text.toStdString();
             }
-            EXPECT_EQ(maintest::recordNames(drive.file(QStringLiteral("B/~Siltavo.RSM"))).size(), c.records);
+            EXPECT_EQ(maintest::recordNames(drive.file(QStringLiteral("B/~Siltavo.RSM"))).size(), c.live);
             records::ProbenPuffer() = sampleRecord(1, QStringLiteral("neu"));
             EXPECT_TRUE(records::DatensatzSchreiben(1));
             window.reset();

@@ -17,7 +17,8 @@
 
 class SmallTmpfs {
 public:
-    explicit SmallTmpfs(long long bytes)
+    // `entries`: the most files and folders it holds (its inodes); 0 for tmpfs's own limit.
+    explicit SmallTmpfs(long long bytes, long long entries = 0)
     {
         if (::geteuid() != 0) {
             reason_ = "mounting a small tmpfs needs root";
@@ -27,7 +28,8 @@ public:
             reason_ = "no temporary folder for the mount point";
             return;
         }
-        const std::string options = "size=" + std::to_string(bytes);
+        const std::string options
+            = "size=" + std::to_string(bytes) + (entries > 0 ? ",nr_inodes=" + std::to_string(entries) : std::string());
         const QByteArray point = dir_.path().toLocal8Bit();
         if (::mount("tmpfs", point.constData(), "tmpfs", 0, options.c_str()) != 0) {
             reason_ = "mount -t tmpfs failed: " + std::generic_category().message(errno);

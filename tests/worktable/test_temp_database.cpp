@@ -405,6 +405,39 @@ TEST_F(TempDatabase, ADiskTooFullForTheDatabaseLeavesNoFile)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// A disk with room for data but (almost) no file entries left: SQLite cannot make the database
+// or its journal, which is a full disk too, not a database that "cannot be made" for an unknown
+// reason whose remedy would be another folder.
+TEST_F(TempDatabase, ADiskWithoutFileEntriesIsFull)
+{
+    for (int entriesLeft : {0, 1, 2}) {
+        SCOPED_TRACE(entriesLeft);
+        SmallTmpfs disk(8 << 20, 64);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no real full disk: " << disk.reason();
+        // Every file entry taken but `entriesLeft`.
+        QStringList fillers;
+        for (int n = 0;; ++n) {
+            QFile filler(disk.file(QStringLiteral("f%1").arg(n)));
+            if (!filler.open(QIODevice::WriteOnly))
+                break;
+            fillers << filler.fileName();
+        }
+        ASSERT_GT(fillers.size(), entriesLeft);
+        for (int n = 0; n < entriesLeft; ++n)
+            ASSERT_TRUE(QFile::remove(fillers[n]));
+        platform::setProgramFolder(disk.path());
+        records::ProgrammzustandStandard();
+        const DatenbankStand stand = TempDatenbankBereitstellen();
+        const bool left = QFileInfo::exists(disk.file(QStringLiteral("_NRV_Siltavo.tmp")));
+        platform::setProgramFolder(folder.path());
+        records::ProgrammzustandStandard();
+        EXPECT_EQ(stand, DatenbankStand::DatentraegerVoll);
+        EXPECT_FALSE(left);
+        EXPECT_TRUE(messages.messages.isEmpty());
+    }
+}
+
 TEST_F(TempDatabase, EveryColumnTakesNullAndTextColumnsTakeTheEmptyText)
 {
     TempDatenbankAnlegen();

@@ -25,7 +25,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace mainwindow {
@@ -117,19 +116,24 @@ bool folderWritable(const QString& folder)
 constexpr qint64 kMinimumRoom = qint64(1) << 20;
 
 // The room the file system of `folder` gives this user, in bytes; -1 when it cannot be told.
-qint64 freeRoom(const QString& folder)
-{
-    struct statvfs info { };
-    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
-        return -1;
-    const qint64 unit = info.f_frsize != 0 ? qint64(info.f_frsize) : qint64(info.f_bsize);
-    return qint64(info.f_bavail) * unit;
-}
-
 bool folderFull(const QString& folder)
 {
-    const qint64 room = freeRoom(folder);
-    return room >= 0 && room < kMinimumRoom; // cannot tell: the writes will say it
+    return platform::fileSystemFull(folder, kMinimumRoom);
+}
+
+// The room the start needs for a leftover work file with a second name: the start moves its live
+// records into the resume file (written anew beside the old one) and removes this name, which
+// takes the room of those records; only where it cannot does the work file become a file of its
+// own when it is opened for writing, which takes the room of its data (its allocated blocks; a
+// hole takes none). The smaller of the two: the start takes the rescue's road where it fits.
+qint64 roomForWorkFileWithSecondName(const QString& work, qint64 copy)
+{
+    const int32_t live = records::LebendeDatensaetze(work);
+    if (live < 0)
+        return copy;
+    const QFileInfo resume(records::WiederaufnahmeDateiPfad());
+    const qint64 rescue = (resume.isFile() ? resume.size() : 0) + qint64(live) * records::kRecordSize;
+    return std::min(copy, rescue);
 }
 
 void sayFolderReadOnly()
@@ -600,13 +604,14 @@ bool workFileCanBeHad()
         struct stat info { };
         const bool secondName = ::fstat(fd, &info) == 0 && info.st_nlink > 1;
         ::close(fd);
-        // A work file with a second name becomes a file of its own when it is opened for writing
-        // (unless the rescue into the resume file takes its records first): the copy takes the
-        // room of the file's data (its allocated blocks; a hole takes none), and the program's
-        // other files need their least room beside it. Without that room the start ends here,
-        // before a window that could take no record.
-        const qint64 room = secondName ? freeRoom(folder) : -1;
-        if (room >= 0 && room < qint64(info.st_blocks) * 512 + kMinimumRoom) {
+        // A work file with a second name needs room before the start goes on (see
+        // roomForWorkFileWithSecondName; its records are counted only where the copy would not
+        // fit), and the program's other files need their least room beside it. Without that room
+        // the start ends here, before a window that could take no record.
+        const qint64 room = secondName ? platform::freeRoom(folder) : -1;
+        const qint64 copy = qint64(info.st_blocks) * 512;
+        if (room >= 0 && room < copy + kMinimumRoom
+            && room < roomForWorkFileWithSecondName(work, copy) + kMinimumRoom) {
             sayStartProblem(records::workFileFailureMessage(work, platform::secondNameDiskFullText(work), ENOSPC));
             return false;
         }
