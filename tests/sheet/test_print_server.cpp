@@ -156,6 +156,16 @@ TEST(SystemPrinters, APrinterIsMadeCurrentOnlyWhenEveryRequestForItWasAnswered)
 
 class PrintJobs : public BildTest { };
 
+// A server with the printer "P1" that answers every request, asked by the system's printers,
+// which are the printers in force.
+struct AnsweringServer {
+    AnsweringServer() { server.answerRequests(1000); }
+    testsupport::FakePrintServer server;
+    const CupsServer cups{server.address()};
+    std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
+    const DruckerInstalliert installiert{*dienst};
+};
+
 // The job is ended and sent on the question's thread, and the server's answer to it is read
 // there: only a job the server took passes as printed. A server that does not take it leaves the
 // window waiting no longer than the deadline, and the user is told that the sheet may not have
@@ -187,12 +197,10 @@ TEST_F(PrintJobs, AJobPassesAsPrintedOnlyWhenTheServerTookIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         meldungen.messages.clear();
-        testsupport::FakePrintServer server;
-        ASSERT_NE(server.port(), 0) << "no listening socket on 127.0.0.1";
-        const CupsServer cups(server.address());
-        std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
-        const DruckerInstalliert installiert(*dienst);
-        server.answerRequests(1000);
+        AnsweringServer answering;
+        ASSERT_NE(answering.server.port(), 0) << "no listening socket on 127.0.0.1";
+        testsupport::FakePrintServer& server = answering.server;
+        Druckerdienst* dienst = answering.dienst.get();
         switch (c.server) {
         case Server::TakesJobs: break;
         case Server::SilentOnJobs: server.silentOnPrintJobs(); break;
@@ -249,12 +257,10 @@ TEST_F(PrintJobs, APasswordForAPrintersDescriptionIsSaidInThePageSetupAndWhenPri
         SCOPED_TRACE(c.name);
         resetSeiteneinrichtung();
         meldungen.messages.clear();
-        testsupport::FakePrintServer server;
-        ASSERT_NE(server.port(), 0) << "no listening socket on 127.0.0.1";
-        const CupsServer cups(server.address());
-        std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
-        const DruckerInstalliert installiert(*dienst);
-        server.answerRequests(1000);
+        AnsweringServer answering;
+        ASSERT_NE(answering.server.port(), 0) << "no listening socket on 127.0.0.1";
+        testsupport::FakePrintServer& server = answering.server;
+        Druckerdienst* dienst = answering.dienst.get();
         server.askForPasswordsOn(c.operations, c.description);
 
         const QString kennwort = QStringLiteral("Der Druckserver verlangt ein Kennwort.");
