@@ -74,6 +74,8 @@ struct Druckerinfo {
     QPrinterInfo info;
     QList<QPageSize> formate;
     std::shared_ptr<QPrinter> drucker;
+    // The server wanted a password for some of it.
+    bool kennwort = false;
 };
 
 // The printers of the system, through Qt's printer support (CUPS on Linux). The current printer
@@ -132,9 +134,11 @@ public:
             d.formate = d.info.supportedPageSizes();
             if (neu)
                 d.drucker = druckerObjekt(d.info);
+            d.kennwort = serverAnswerOnThisThread() == ServerAnswer::PasswordWanted;
             return d;
         });
-        if (!gefunden || gefunden->info.isNull() || gefunden->info.printerName() != name)
+        // A description the server gave only for a password is none: the printer has no paper.
+        if (!gefunden || gefunden->kennwort || gefunden->info.isNull() || gefunden->info.printerName() != name)
             return false;
         if (neu)
             drucker = std::move(gefunden->drucker);
@@ -181,16 +185,29 @@ public:
             drucker->setCopyCount(kopien);
     }
 
-    bool senden(const std::shared_ptr<QPainter>& painter) override
+    JobOutcome senden(const std::shared_ptr<QPainter>& painter) override
     {
         // The printer object goes along: should the sending outlast the deadline, the thread that
-        // sends keeps it until it is done, and the next print makes a new one.
+        // sends keeps it until it is done, and the next print makes a new one. Qt's printer
+        // support sends the job as the painter ends, so the server's answer to it is read on
+        // that thread right after.
         std::shared_ptr<QPrinter> drucker = systemDrucker();
-        if (finishesWithin([painter, drucker] { painter->end(); }, printServerDeadlineMs()))
-            return true;
+        auto antwort = std::make_shared<ServerAnswer>(ServerAnswer::Taken);
+        if (finishesWithin(
+                [painter, drucker, antwort] {
+                    painter->end();
+                    *antwort = serverAnswerOnThisThread();
+                },
+                printServerDeadlineMs())) {
+            switch (*antwort) {
+            case ServerAnswer::Taken: return JobOutcome::Sent;
+            case ServerAnswer::PasswordWanted: return JobOutcome::PasswordWanted;
+            case ServerAnswer::Refused: return JobOutcome::Refused;
+            }
+        }
         systemDrucker().reset();
         stumm_ = true;
-        return false;
+        return JobOutcome::NoAnswer;
     }
 
     bool serverAnswers() override
@@ -223,10 +240,10 @@ private:
 
 } // namespace
 
-bool Druckerdienst::senden(const std::shared_ptr<QPainter>& painter)
+JobOutcome Druckerdienst::senden(const std::shared_ptr<QPainter>& painter)
 {
     painter->end();
-    return true;
+    return JobOutcome::Sent;
 }
 
 QString& DruckerAktuell()

@@ -30,6 +30,14 @@ void SeiteVorgabenSetzen();
 // Paper-size codes are the Windows codes the sheet's page settings keep: 8 A3, 9 A4, 11 A5, 24 to
 // 26 the US C, D and E sheets, and driver-defined codes above 256, which the system printers
 // give to the further ISO sizes their drivers list: 257 A2, 269 A1, 270 A0.
+// What became of a print job.
+enum class JobOutcome {
+    Sent,
+    NoAnswer,       // the print server did not take it in time: it may not have been sent
+    PasswordWanted, // the print server wanted a password, which the program does not give
+    Refused,        // the print server refused it (an IPP error status)
+};
+
 class Druckerdienst {
 public:
     virtual ~Druckerdienst() = default;
@@ -38,9 +46,8 @@ public:
     // printer is installed. The service keeps ownership.
     virtual QPrinter* drucker(const QString& name) = 0;
     // Ends the print job the painter drew on the printer drucker() gave, which sends it to the
-    // printer; the painter is done with afterwards. False when the job may not have been sent
-    // (a print server that did not take it in time).
-    virtual bool senden(const std::shared_ptr<QPainter>& painter);
+    // printer; the painter is done with afterwards. Says whether the print server took the job.
+    virtual JobOutcome senden(const std::shared_ptr<QPainter>& painter);
     // Device name of the current printer (the system's default until another is made current);
     // empty when no printer can be asked.
     virtual QString aktuellerDruckerName() = 0;

@@ -68,21 +68,27 @@ void SeiteneinrichtungVorbereiten(int16_t modus)
     const bool antwortet = dienst.serverAnswers();
     SeiteVorgabenSetzen();
     QStringList installiert;
+    // Whether the server asked for a password, for the list of printers or a printer's description.
+    bool kennwort = false;
     if (antwortet && !dienst.serverSilent()) {
         if (s.DruckerGeprueft == 0) {
             DruckerPruefen();
-            // A survey the server broke off by going silent is made anew at the next opening.
-            if (!dienst.serverSilent())
+            kennwort = takePasswordRequest();
+            // A survey the server broke off by going silent or by asking for a password is made
+            // anew at the next opening.
+            if (!dienst.serverSilent() && !kennwort)
                 s.DruckerGeprueft = -1;
         }
         installiert = dienst.druckerNamen();
+        kennwort = takePasswordRequest() || kennwort;
     }
     // Also a server that answered the check and then not a question since is silent.
     s.druckserverStumm = !antwortet || dienst.serverSilent();
     if (s.druckserverStumm)
         warnen(druckserverStumm());
-    else if (installiert.isEmpty() && takePasswordRequest())
-        // The program asks for no password: such a server shows it no printer.
+    else if (kennwort && DruckerListe().isEmpty())
+        // The program asks for no password: such a server shows it no printer, or printers
+        // without their paper.
         warnen(QStringLiteral("Der Druckserver verlangt ein Kennwort.") + kCR + seiteBleibt());
     else if (installiert.isEmpty())
         warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR + seiteBleibt());

@@ -39,12 +39,16 @@ std::atomic<bool>& passwordRequested()
     return requested;
 }
 
+// Whether the server asked this thread for a password.
+thread_local bool passwordRequestedHere = false;
+
 // The printing library asks for a password through a function kept per thread. The program asks
 // no one: the request is noted and refused, and the server answers as to anyone without one.
 const char* refusePassword(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/, const char* /*resource*/,
                            void* /*data*/)
 {
     passwordRequested() = true;
+    passwordRequestedHere = true;
     return nullptr;
 }
 
@@ -71,6 +75,13 @@ void setUpPrinterSupport()
 bool takePasswordRequest()
 {
     return passwordRequested().exchange(false);
+}
+
+ServerAnswer serverAnswerOnThisThread()
+{
+    if (passwordRequestedHere)
+        return ServerAnswer::PasswordWanted;
+    return cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST ? ServerAnswer::Refused : ServerAnswer::Taken;
 }
 
 int printServerDeadlineMs()

@@ -46,6 +46,12 @@ bool finishesWithin(std::function<void()> question, int deadlineMs);
 // question is refused: the server's answer then is as if it had no printer.
 bool takePasswordRequest();
 
+// How the print server took what the calling thread asked of it so far (the printing library
+// keeps its last error per thread): a refused request for a password, a refusal with an IPP
+// error status, or neither. Meant for the thread of a question, which is new for each question.
+enum class ServerAnswer { Taken, PasswordWanted, Refused };
+ServerAnswer serverAnswerOnThisThread();
+
 // The answer of a question to Qt's printer support, asked as finishesWithin() says; nothing when
 // the deadline passed first.
 template <typename Answer>

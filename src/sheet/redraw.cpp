@@ -8,6 +8,7 @@
 #include "sheet/page_settings.h"
 #include "sheet/painter_surface.h"
 #include "sheet/pictures.h"
+#include "sheet/print_server.h"
 #include "sheet/zoom_state.h"
 
 #include <QPainter>
@@ -219,6 +220,18 @@ bool zeichnen(int16_t ziel, platform::DrawingSurface& z)
 }
 
 // Shows the drawing's first failure once, after the surface has finished.
+QString kennwortVerlangt()
+{
+    return QStringLiteral("Der Druckserver verlangt ein Kennwort.\rDas Blatt ist nicht gedruckt worden.");
+}
+
+// Tells the user that the sheet did not reach the printer, and why.
+void druckNichtGesendet(const QString& text)
+{
+    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+}
+
 void melden(Fehleranzeige anzeige)
 {
     zeichenkontext().Fehler.melden(anzeige == Fehleranzeige::Einmal);
@@ -237,27 +250,42 @@ bool BlattZeichnen(int16_t ziel, Fehleranzeige anzeige)
 {
     Zeichenkontext& k = zeichenkontext();
     bool gezeichnet = false;
-    // False when a print job may not have reached the printer.
-    bool gesendet = true;
+    // The message when a print job may not have reached the printer.
+    QString nichtGesendet;
     switch (ziel) {
     case kZielDrucker: {
         SeiteVorgabenSetzen();
         Druckerdienst& dienst = druckerdienst();
+        (void)takePasswordRequest();
         QPrinter* drucker = dienst.drucker(DruckerAktuell());
-        if (drucker == nullptr)
+        if (drucker == nullptr) {
+            // A printer whose description the server gives only for a password is not there.
+            if (takePasswordRequest())
+                druckNichtGesendet(kennwortVerlangt());
             return false;
+        }
+        JobOutcome ergebnis = JobOutcome::Sent;
         {
             // The job is sent through the printer service, which waits on the print server no
             // longer than its deadline.
             PainterSurface flaeche(
-                *drucker, [&](const std::shared_ptr<QPainter>& painter) { gesendet = dienst.senden(painter); });
+                *drucker, [&](const std::shared_ptr<QPainter>& painter) { ergebnis = dienst.senden(painter); });
             gezeichnet = flaeche.aktiv() && zeichnen(ziel, flaeche);
         }
-        if (!gesendet)
-            platform::messageService().show(QStringLiteral("Der Druckserver antwortet nicht.\rDas Blatt ist "
-                                                           "vielleicht nicht gedruckt worden."),
-                                            records::ProgrammTitel(), platform::MessageIcon::Exclamation,
-                                            platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+        switch (ergebnis) {
+        case JobOutcome::Sent: break;
+        case JobOutcome::NoAnswer:
+            nichtGesendet = QStringLiteral("Der Druckserver antwortet nicht.\rDas Blatt ist vielleicht nicht gedruckt "
+                                           "worden.");
+            break;
+        case JobOutcome::PasswordWanted: nichtGesendet = kennwortVerlangt(); break;
+        case JobOutcome::Refused:
+            nichtGesendet = QStringLiteral("Der Druckserver hat den Druckauftrag abgelehnt.\rDas Blatt ist nicht "
+                                           "gedruckt worden.");
+            break;
+        }
+        if (!nichtGesendet.isEmpty())
+            druckNichtGesendet(nichtGesendet);
         break;
     }
     case kZielBildschirm:
@@ -277,7 +305,7 @@ bool BlattZeichnen(int16_t ziel, Fehleranzeige anzeige)
     if (gezeichnet)
         k.Zeichenziel = nullptr;
     melden(anzeige);
-    return gezeichnet && gesendet;
+    return gezeichnet && nichtGesendet.isEmpty();
 }
 
 } // namespace sheet

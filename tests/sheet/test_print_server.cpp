@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace sheet;
 using namespace sheet::testing_support;
@@ -155,44 +156,133 @@ TEST(SystemPrinters, APrinterIsMadeCurrentOnlyWhenEveryRequestForItWasAnswered)
 
 class PrintJobs : public BildTest { };
 
-// The job is ended and sent on the question's thread: a server that does not take it leaves the
+// A server with the printer "P1" that answers every request, asked by the system's printers,
+// which are the printers in force.
+struct AnsweringServer {
+    AnsweringServer() { server.answerRequests(1000); }
+    testsupport::FakePrintServer server;
+    const CupsServer cups{server.address()};
+    std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
+    const DruckerInstalliert installiert{*dienst};
+};
+
+// The job is ended and sent on the question's thread, and the server's answer to it is read
+// there: only a job the server took passes as printed. A server that does not take it leaves the
 // window waiting no longer than the deadline, and the user is told that the sheet may not have
-// been printed; a server that takes it is told nothing.
-TEST_F(PrintJobs, AJobTheServerDoesNotTakeIsSaidNotToHaveBeenSent)
+// been printed; one that refuses it (a password wanted, an IPP error) is said to have refused it.
+TEST_F(PrintJobs, AJobPassesAsPrintedOnlyWhenTheServerTookIt)
 {
     const ScopedPrintServerDeadline deadline(PrintServerDeadline{5000});
+    const QString nichtGedruckt = QStringLiteral("\rDas Blatt ist nicht gedruckt worden.");
+    enum class Server { TakesJobs, SilentOnJobs, PasswordOnJobs, RefusesJobs };
     struct Case {
-        bool serverTakesJobs;
-        bool sent;
+        const char* name;
+        Server server;
+        unsigned short status; // the IPP status a refused job gets
+        QString message;       // empty: printed, nothing said
     };
-    for (const Case c : {Case{true, true}, Case{false, false}}) {
-        SCOPED_TRACE(c.serverTakesJobs ? "server takes jobs" : "server silent on jobs");
+    const Case cases[] = {
+        {"server takes jobs", Server::TakesJobs, 0, {}},
+        {"server silent on jobs", Server::SilentOnJobs, 0,
+         QStringLiteral("Der Druckserver antwortet nicht.\rDas Blatt ist vielleicht nicht gedruckt worden.")},
+        {"password on jobs only", Server::PasswordOnJobs, 0,
+         QStringLiteral("Der Druckserver verlangt ein Kennwort.") + nichtGedruckt},
+        {"not accepting jobs (0x0506)", Server::RefusesJobs, 0x0506,
+         QStringLiteral("Der Druckserver hat den Druckauftrag abgelehnt.") + nichtGedruckt},
+        {"not authorized (0x0403)", Server::RefusesJobs, 0x0403,
+         QStringLiteral("Der Druckserver hat den Druckauftrag abgelehnt.") + nichtGedruckt},
+        {"bad request (0x0400)", Server::RefusesJobs, 0x0400,
+         QStringLiteral("Der Druckserver hat den Druckauftrag abgelehnt.") + nichtGedruckt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         meldungen.messages.clear();
-        testsupport::FakePrintServer server;
-        ASSERT_NE(server.port(), 0) << "no listening socket on 127.0.0.1";
-        const CupsServer cups(server.address());
-        std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
-        const DruckerInstalliert installiert(*dienst);
-        server.answerRequests(1000);
-        if (!c.serverTakesJobs)
-            server.silentOnPrintJobs();
+        AnsweringServer answering;
+        ASSERT_NE(answering.server.port(), 0) << "no listening socket on 127.0.0.1";
+        testsupport::FakePrintServer& server = answering.server;
+        Druckerdienst* dienst = answering.dienst.get();
+        switch (c.server) {
+        case Server::TakesJobs: break;
+        case Server::SilentOnJobs: server.silentOnPrintJobs(); break;
+        case Server::PasswordOnJobs: server.askForPasswordsOnPrintJobs(); break;
+        case Server::RefusesJobs: server.refusePrintJobs(c.status); break;
+        }
         ASSERT_TRUE(dienst->serverAnswers());
         ASSERT_TRUE(dienst->aktuellMachen(QStringLiteral("P1")));
         DruckerAktuell() = QStringLiteral("P1");
 
-        EXPECT_EQ(BlattZeichnen(kZielDrucker), c.sent);
-        EXPECT_EQ(dienst->serverSilent(), !c.sent);
-        if (c.sent) {
+        const bool printed = c.message.isEmpty();
+        EXPECT_EQ(BlattZeichnen(kZielDrucker), printed);
+        EXPECT_GE(server.printJobRequests(), 1) << "the job never reached the server";
+        EXPECT_EQ(dienst->serverSilent(), c.server == Server::SilentOnJobs);
+        if (printed) {
             EXPECT_TRUE(meldungen.messages.isEmpty());
-        } else {
-            ASSERT_EQ(meldungen.messages.size(), 1);
-            EXPECT_EQ(
-                meldungen.messages.first().text,
-                QStringLiteral("Der Druckserver antwortet nicht.\rDas Blatt ist vielleicht nicht gedruckt worden."));
+            continue;
+        }
+        ASSERT_EQ(meldungen.messages.size(), 1);
+        EXPECT_EQ(meldungen.messages.first().text, c.message);
+        if (c.server == Server::SilentOnJobs) {
             // The printer object stays with the job's thread: the next print makes a new one
             // once the server answers again.
             EXPECT_EQ(dienst->drucker(QStringLiteral("P1")), nullptr);
+        } else {
+            // A server that answered stays asked: the next print goes out to it again.
+            meldungen.messages.clear();
+            const int jobsBefore = server.printJobRequests();
+            EXPECT_FALSE(BlattZeichnen(kZielDrucker));
+            EXPECT_GT(server.printJobRequests(), jobsBefore);
+            ASSERT_EQ(meldungen.messages.size(), 1);
+            EXPECT_EQ(meldungen.messages.first().text, c.message);
         }
+    }
+}
+
+// A server that lists its printers to anyone but gives a printer's description (its attributes,
+// its paper sizes) only for a password: the printer is not made current without its paper, the
+// page setup says why its list is empty, at every opening, and a print is refused with the same
+// reason before any job goes out.
+TEST_F(PrintJobs, APasswordForAPrintersDescriptionIsSaidInThePageSetupAndWhenPrinting)
+{
+    const ScopedPrintServerDeadline deadline(PrintServerDeadline{5000});
+    struct Case {
+        const char* name;
+        std::vector<int> operations; // answered with 401
+        bool description;            // the PPD answered with 401
+    };
+    const Case cases[] = {
+        {"printer attributes and PPD", {0x000b}, true},
+        {"PPD only", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSeiteneinrichtung();
+        meldungen.messages.clear();
+        AnsweringServer answering;
+        ASSERT_NE(answering.server.port(), 0) << "no listening socket on 127.0.0.1";
+        testsupport::FakePrintServer& server = answering.server;
+        Druckerdienst* dienst = answering.dienst.get();
+        server.askForPasswordsOn(c.operations, c.description);
+
+        const QString kennwort = QStringLiteral("Der Druckserver verlangt ein Kennwort.");
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(::testing::Message() << "opening " << opening);
+            meldungen.messages.clear();
+            SeiteneinrichtungVorbereiten(kModusSeiteEinrichten);
+            EXPECT_TRUE(DruckerListe().isEmpty());
+            ASSERT_EQ(meldungen.messages.size(), 1);
+            EXPECT_EQ(meldungen.messages.first().text,
+                      kennwort + QStringLiteral("\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts."));
+        }
+        EXPECT_EQ(dienst->druckerNamen(), QStringList{QStringLiteral("P1")});
+        EXPECT_FALSE(dienst->aktuellMachen(QStringLiteral("P1")));
+        EXPECT_FALSE(dienst->serverSilent());
+
+        meldungen.messages.clear();
+        DruckerAktuell() = QStringLiteral("P1");
+        EXPECT_FALSE(BlattZeichnen(kZielDrucker));
+        ASSERT_EQ(meldungen.messages.size(), 1);
+        EXPECT_EQ(meldungen.messages.first().text, kennwort + QStringLiteral("\rDas Blatt ist nicht gedruckt worden."));
+        EXPECT_EQ(server.printJobRequests(), 0);
     }
 }
 

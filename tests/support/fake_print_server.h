@@ -8,7 +8,7 @@
 //
 // Told so, it plays a CUPS server with one printer, "P1" (A4 and A3 paper), that answers a
 // number of requests and then none, or none that sends a print job, or one that asks for a
-// password at every request.
+// password at every request, or for chosen requests only, or one that refuses print jobs.
 #include <QByteArray>
 
 #include <arpa/inet.h>
@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,37 @@ public:
         password_ = true;
     }
 
+    // Requests that send a print job are answered with "401 Unauthorized" (a server that wants
+    // a password for printing only).
+    void askForPasswordsOnPrintJobs()
+    {
+        const std::lock_guard lock(mutex_);
+        passwordOnJobs_ = true;
+    }
+
+    // These IPP operations are answered with "401 Unauthorized", and so is the printer's
+    // description (its PPD) when `description` is set.
+    void askForPasswordsOn(std::vector<int> operations, bool description)
+    {
+        const std::lock_guard lock(mutex_);
+        passwordOperations_ = std::move(operations);
+        passwordOnDescription_ = description;
+    }
+
+    // Requests that send a print job are answered with this IPP status instead of success.
+    void refusePrintJobs(unsigned short status)
+    {
+        const std::lock_guard lock(mutex_);
+        jobStatus_ = status;
+    }
+
+    // The requests that send a print job, answered or not.
+    int printJobRequests()
+    {
+        const std::lock_guard lock(mutex_);
+        return jobRequests_;
+    }
+
     // The requests that came, answered or not.
     int requests()
     {
@@ -153,15 +185,23 @@ private:
             if (!readRequest(c, pending, request))
                 return;
             Reply reply = Reply::None;
+            unsigned short jobStatus = 0;
             {
                 const std::lock_guard lock(mutex_);
                 ++requests_;
                 const bool job =
                     request.post
                     && (request.operation == 0x0002 || request.operation == 0x0005 || request.operation == 0x0006);
+                if (job)
+                    ++jobRequests_;
+                jobStatus = jobStatus_;
+                const bool passwordHere =
+                    request.post ? std::find(passwordOperations_.begin(), passwordOperations_.end(), request.operation)
+                                       != passwordOperations_.end()
+                                 : passwordOnDescription_ && request.line.contains(".ppd");
                 if (first && answerFirst)
                     reply = Reply::NoDefaultPrinter;
-                else if (password_)
+                else if (password_ || passwordHere || (job && passwordOnJobs_))
                     reply = Reply::Password;
                 else if (requestsToAnswer_ > 0 && !(job && silentOnJobs_)) {
                     --requestsToAnswer_;
@@ -170,7 +210,7 @@ private:
             }
             if (reply == Reply::None)
                 continue; // read on, answer nothing
-            if (!send(c, answer(reply, request)))
+            if (!send(c, answer(reply, request, jobStatus)))
                 return;
         }
     }
@@ -306,8 +346,8 @@ private:
         return p;
     }
 
-    // The HTTP answer to a request.
-    QByteArray answer(Reply reply, const Request& request) const
+    // The HTTP answer to a request; a print job gets `jobStatus` when not 0.
+    QByteArray answer(Reply reply, const Request& request, unsigned short jobStatus) const
     {
         if (reply == Reply::Password)
             return "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\nContent-Length: 0\r\n\r\n";
@@ -337,7 +377,8 @@ private:
             case 0x0002: // Print-Job
             case 0x0005: // Create-Job
             case 0x0006: // Send-Document
-                status = QByteArray("\x00\x00", 2);
+                status = jobStatus == 0 ? QByteArray("\x00\x00", 2)
+                                        : QByteArray({char(jobStatus >> 8), char(jobStatus & 0xff)});
                 groups += '\x02';
                 attribute(groups, '\x21', "job-id", integer(1));
                 attribute(groups, '\x23', "job-state", integer(3));
@@ -359,6 +400,11 @@ private:
     int requests_ = 0;
     bool silentOnJobs_ = false;
     bool password_ = false;
+    bool passwordOnJobs_ = false;
+    std::vector<int> passwordOperations_;
+    bool passwordOnDescription_ = false;
+    unsigned short jobStatus_ = 0;
+    int jobRequests_ = 0;
     int listening_ = -1;
     int stop_[2] = {-1, -1};
     int port_ = 0;
