@@ -28,8 +28,8 @@ public:
             reason_ = "no temporary folder for the mount point";
             return;
         }
-        const std::string options
-            = "size=" + std::to_string(bytes) + (entries > 0 ? ",nr_inodes=" + std::to_string(entries) : std::string());
+        const std::string options =
+            "size=" + std::to_string(bytes) + (entries > 0 ? ",nr_inodes=" + std::to_string(entries) : std::string());
         const QByteArray point = dir_.path().toLocal8Bit();
         if (::mount("tmpfs", point.constData(), "tmpfs", 0, options.c_str()) != 0) {
             reason_ = "mount -t tmpfs failed: " + std::generic_category().message(errno);
