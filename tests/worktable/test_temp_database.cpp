@@ -410,7 +410,10 @@ TEST_F(TempDatabase, ADiskTooFullForTheDatabaseLeavesNoFile)
 // reason whose remedy would be another folder.
 TEST_F(TempDatabase, ADiskWithoutFileEntriesIsFull)
 {
-    for (int entriesLeft : {0, 1, 2}) {
+    // With two entries left, the database and its journal fit: it is made.
+    const std::pair<int, DatenbankStand> cases[] = {
+        {0, DatenbankStand::DatentraegerVoll}, {1, DatenbankStand::DatentraegerVoll}, {2, DatenbankStand::Bereit}};
+    for (const auto& [entriesLeft, expected] : cases) {
         SCOPED_TRACE(entriesLeft);
         SmallTmpfs disk(8 << 20, 64);
         if (!disk.mounted())
@@ -432,8 +435,8 @@ TEST_F(TempDatabase, ADiskWithoutFileEntriesIsFull)
         const bool left = QFileInfo::exists(disk.file(QStringLiteral("_NRV_Siltavo.tmp")));
         platform::setProgramFolder(folder.path());
         records::ProgrammzustandStandard();
-        EXPECT_EQ(stand, DatenbankStand::DatentraegerVoll);
-        EXPECT_FALSE(left);
+        EXPECT_EQ(stand, expected);
+        EXPECT_EQ(left, expected == DatenbankStand::Bereit);
         EXPECT_TRUE(messages.messages.isEmpty());
     }
 }
