@@ -14,7 +14,7 @@ phase() {
   last=$SECONDS
 }
 # Clang too: clang-tidy checks every file with it, and the fuzz targets are built with it.
-bash scripts/setup.sh clang clang-tidy libclang-rt-14-dev llvm-14
+bash scripts/setup.sh clang clang-tidy-22 libclang-rt-14-dev llvm-14
 phase "the set-up"
 build=build-ci
 # A CUPS server with a PDF printer queue, for the printing tests. They run only when the script

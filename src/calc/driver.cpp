@@ -35,7 +35,7 @@ void quietly(Step step)
 {
     try {
         step();
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): skipped without a message, as said above
     }
 }
 

@@ -15,7 +15,7 @@ void leise(Schritt&& s)
 {
     try {
         s();
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): skipped without a note, as said above
     }
 }
 

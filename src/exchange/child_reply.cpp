@@ -576,7 +576,8 @@ bool ReplyReader::frame(const char* body, qsizetype size)
 {
     Cursor in(body, size);
     quint8 kind = 0;
-    in.byte(kind);
+    if (!in.byte(kind))
+        return broken();
     switch (ReplyFrame(kind)) {
     case ReplyFrame::Progress: {
         quint8 phase = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace settings {
 
@@ -290,7 +291,7 @@ private:
     template <class T>
     void ersetzen(const char* feld, int stufe, T& wert, T standard)
     {
-        wert = standard;
+        wert = std::move(standard);
         ersetzt(feld, stufe);
     }
     int& ersetzt_;

@@ -28,7 +28,7 @@ void leise(Schritt&& s)
 {
     try {
         s();
-    } catch (const std::exception&) {
+    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): skipped without a message, as said above
     }
 }
 

@@ -58,9 +58,14 @@ double kfColumnValue(float value)
     // Both integers written with to_chars, which never looks at the C library's locale.
     char text[32];
     char* const limit = text + sizeof text;
-    char* end = std::to_chars(text, limit, kept).ptr;
-    *end++ = 'e';
-    end = std::to_chars(end, limit, exponent).ptr;
+    std::to_chars_result put = std::to_chars(text, limit, kept);
+    if (put.ec != std::errc() || put.ptr == limit)
+        return 0.0;
+    *put.ptr = 'e';
+    put = std::to_chars(put.ptr + 1, limit, exponent);
+    if (put.ec != std::errc())
+        return 0.0;
+    char* const end = put.ptr;
     double number = 0.0;
     if (std::from_chars(text, end, number).ec != std::errc())
         return 0.0;

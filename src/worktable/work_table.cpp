@@ -500,7 +500,7 @@ bool WorkTable::hasPendingText(int row, int column) const
 
 QString WorkTable::pendingText(int row, int column) const
 {
-    return hasPendingText(row, column) ? pending_->text : QString();
+    return pending_ && pending_->row == row && pending_->column == column ? pending_->text : QString();
 }
 
 void WorkTable::clearPendingText()

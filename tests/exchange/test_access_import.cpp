@@ -133,6 +133,8 @@ TEST_F(AccessImportTest, ThePickerListsTheFileAndItsFields)
     EXPECT_FALSE(picker.fieldLists[0].has_value());
     EXPECT_FALSE(picker.fieldLists[2].has_value());
     EXPECT_FALSE(picker.fieldLists[4].has_value());
+    ASSERT_TRUE(picker.fieldLists[1].has_value() && picker.fieldLists[3].has_value()
+                && picker.fieldLists[5].has_value());
     EXPECT_EQ(*picker.fieldLists[1], (QStringList{"CustomerID", "CompanyName", "ContactName", "ContactTitle", "Address",
                                                   "City", "Region", "PostalCode", "Country", "Phone", "Fax"}));
     EXPECT_EQ(*picker.fieldLists[3],

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -138,7 +139,7 @@ protected:
     template <class Dialog>
     void openWith(void (*opener)(const settings::dialogs::SettingsDialogServices&), std::function<void(Dialog&)> run)
     {
-        drive = [run](QDialog& d) { run(static_cast<Dialog&>(d)); };
+        drive = [run = std::move(run)](QDialog& d) { run(static_cast<Dialog&>(d)); };
         opener(services());
     }
 

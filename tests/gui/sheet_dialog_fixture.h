@@ -15,6 +15,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace dialogtest {
 
 // A silty, gravelly sand with different lower, mean and upper estimates, computed, with a name.
@@ -77,7 +80,7 @@ protected:
     void openSheetDialog(void (*opener)(const settings::dialogs::SettingsDialogServices&),
                          std::function<void(Dialog&)> run, bool redraw)
     {
-        drive = [run](QDialog& d) { run(static_cast<Dialog&>(d)); };
+        drive = [run = std::move(run)](QDialog& d) { run(static_cast<Dialog&>(d)); };
         opener(redraw ? sheetServices() : services());
     }
 

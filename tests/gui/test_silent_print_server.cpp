@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <cups/cups.h>
@@ -30,10 +29,6 @@ namespace {
 
 using maintest::ProgramWindowTest;
 
-// Far beyond the deadline of the print server's answer, far below the minute and more that
-// Qt's printer support waits on each question.
-constexpr qint64 kGenerousMs = 30000;
-
 class SilentPrintServer : public ProgramWindowTest {
 protected:
     void SetUp() override
@@ -43,10 +38,7 @@ protected:
         // The system's printers, asked for the first time, as at a start.
         sheet::setDruckerdienst(system.get());
         sheet::resetSeiteneinrichtung();
-        QElapsedTimer uhr;
-        uhr.start();
         ProgramWindowTest::SetUp();
-        startMs = uhr.elapsed();
     }
 
     void TearDown() override
@@ -60,7 +52,16 @@ protected:
 
     testsupport::FakePrintServer listener;
     std::unique_ptr<sheet::Druckerdienst> system = sheet::systemDruckerdienst();
-    qint64 startMs = 0;
+
+    // The program came back while a question it sent the print server is still unanswered and
+    // still waited for by its client: it did not wait for the answer (nor for the client's own
+    // time-out). The server's thread may still be reading the question: waited for.
+    // `before`: the questions open before the step.
+    ::testing::AssertionResult cameBackWhileTheServerOwesAnAnswer(int before = 0)
+    {
+        return testsupport::comesTrue([&] { return listener.openQuestions() > before; },
+                                      "a question to the print server still unanswered and waited for");
+    }
 
     // Opens the page setup with Ctrl+E and cancels it; the window's caption and the number of
     // printers it offered.
@@ -115,7 +116,7 @@ protected:
 TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServerDoesNotAnswer)
 {
     ASSERT_FALSE(sheet::printServerAnswers()) << "the listener answered";
-    EXPECT_LT(startMs, kGenerousMs) << "the main window waited on the print server";
+    EXPECT_TRUE(cameBackWhileTheServerOwesAnAnswer()) << "the main window waited on the print server";
     EXPECT_TRUE(window->isVisible());
     // The picture shows the page of a start, as with no printer.
     EXPECT_FLOAT_EQ(settings::einstellungen().SeiteBreiteCm, 29.7f);
@@ -133,17 +134,16 @@ TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServe
 
 TEST_F(PrintServerSilentAfterItsFirstAnswer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServerDoesNotAnswer)
 {
-    EXPECT_LT(startMs, kGenerousMs) << "the main window waited on the print server";
+    EXPECT_TRUE(cameBackWhileTheServerOwesAnAnswer()) << "the main window waited on the print server";
     EXPECT_TRUE(window->isVisible());
     EXPECT_FLOAT_EQ(settings::einstellungen().SeiteBreiteCm, 29.7f);
     copyAsksNothing();
 
     // The check answers, the question to the printer support that follows does not.
     listener.answerNext(1);
-    QElapsedTimer uhr;
-    uhr.start();
+    const int openBefore = listener.openQuestions();
     const auto [titel, drucker] = openAndCancelThePageSetup();
-    EXPECT_LT(uhr.elapsed(), kGenerousMs) << "the page setup waited on the print server";
+    EXPECT_TRUE(cameBackWhileTheServerOwesAnAnswer(openBefore)) << "the page setup waited on the print server";
     EXPECT_EQ(titel, "Seite einrichten");
     EXPECT_EQ(drucker, 0);
     EXPECT_GE(listener.takeConnections(), 2) << "the page setup asked no question after the check";

@@ -208,12 +208,14 @@ void setFirstStartValues(Einstellungen& e, int16_t v, const QString& text)
 
 // The dates of the defaults are the program clock's day (a second before midnight: no time of
 // day reaches them).
+namespace {
 const QDate kClockDay(2031, 7, 9);
 
 testsupport::FunctionClock clockOnDay()
 {
     return testsupport::FunctionClock({}, [] { return QDateTime(kClockDay, QTime(23, 59, 59)); });
 }
+} // namespace
 
 TEST_F(SettingsDefaults, StartWithoutFileHasEveryFactoryDefault)
 {

@@ -154,6 +154,7 @@ TEST(SystemPrinters, APrinterIsMadeCurrentOnlyWhenEveryRequestForItWasAnswered)
     EXPECT_TRUE(current) << "the printer never became current, also with every request answered";
 }
 
+namespace {
 class PrintJobs : public BildTest { };
 
 // A server with the printer "P1" that answers every request, asked by the system's printers,
@@ -165,6 +166,7 @@ struct AnsweringServer {
     std::unique_ptr<Druckerdienst> dienst = systemDruckerdienst();
     const DruckerInstalliert installiert{*dienst};
 };
+} // namespace
 
 // The job is ended and sent on the question's thread, and the server's answer to it is read
 // there: only a job the server took passes as printed. A server that does not take it leaves the

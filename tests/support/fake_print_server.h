@@ -136,6 +136,14 @@ public:
         return requests_;
     }
 
+    // The requests left unanswered whose client still waits for the answer (its connection is
+    // open): a caller that comes back while this is above 0 did not wait for the server.
+    int openQuestions()
+    {
+        const std::lock_guard lock(mutex_);
+        return openQuestions_;
+    }
+
     // The connections made since the last call, answered or not.
     int takeConnections()
     {
@@ -180,10 +188,15 @@ private:
     void serveConnection(int c, bool answerFirst)
     {
         QByteArray pending; // what came and is not read as a request yet
+        int owed = 0;       // the requests of this connection left unanswered
         for (bool first = true;; first = false) {
             Request request;
-            if (!readRequest(c, pending, request))
+            if (!readRequest(c, pending, request)) {
+                // The client went (or the server ends): it waits for nothing more here.
+                const std::lock_guard lock(mutex_);
+                openQuestions_ -= owed;
                 return;
+            }
             Reply reply = Reply::None;
             unsigned short jobStatus = 0;
             {
@@ -208,8 +221,12 @@ private:
                     reply = Reply::Printer;
                 }
             }
-            if (reply == Reply::None)
+            if (reply == Reply::None) {
+                const std::lock_guard lock(mutex_);
+                ++owed;
+                ++openQuestions_;
                 continue; // read on, answer nothing
+            }
             if (!send(c, answer(reply, request, jobStatus)))
                 return;
         }
@@ -398,6 +415,7 @@ private:
     int toAnswer_ = 0;
     int requestsToAnswer_ = 0;
     int requests_ = 0;
+    int openQuestions_ = 0; // see openQuestions()
     bool silentOnJobs_ = false;
     bool password_ = false;
     bool passwordOnJobs_ = false;

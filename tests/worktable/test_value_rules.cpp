@@ -18,7 +18,9 @@
 #include <vector>
 
 // A language by its name in the test's listing ("German", not its number). In the global
-// namespace, where GoogleTest finds it for QLocale's enum.
+// namespace, where GoogleTest finds it for QLocale's enum (by argument-dependent lookup, which
+// does not look into an anonymous namespace).
+// NOLINTNEXTLINE(misc-use-anonymous-namespace)
 static void PrintTo(QLocale::Language language, std::ostream* os)
 {
     *os << QLocale::languageToString(language).toStdString();

@@ -493,7 +493,7 @@ void HMaske::applyPicturePointer()
 }
 
 template <class F, class... Args>
-void HMaske::callOperation(const F& operation, Args... args)
+void HMaske::callOperation(const F& operation, const Args&... args)
 {
     if (operation)
         operation(args...);

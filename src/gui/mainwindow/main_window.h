@@ -216,7 +216,7 @@ private:
     static std::function<void(HMaske&)> operationItem(std::function<void()> MainWindowServices::*operation,
                                                       bool relayout);
     template <class F, class... Args>
-    void callOperation(const F& operation, Args... args);
+    void callOperation(const F& operation, const Args&... args);
 
     MainWindowServices services_;
     kit::ModalShow modalShow_;
