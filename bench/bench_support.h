@@ -46,8 +46,8 @@ inline bool fillComputedRecords(int count, int distinct)
     const QStringList mains{"mS", "gS", "fS", "fG", "mG", "gG", "U", "S", "G"};
     const QStringList secondaries{"fs", "ms", "gs", "fg", "mg", "gg", "u", "t"};
     const QStringList marks{"'", "", "*"};
-    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed): a fixed seed, so that every run measures the same
-    // work
+    // A fixed seed, so that every run measures the same work.
+    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed)
     std::mt19937 rng(15u);
     records::RecordFile& file = records::Arbeitsdatei();
     for (int i = 1; i <= distinct; ++i) {

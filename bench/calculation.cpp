@@ -204,8 +204,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed): a fixed seed, so that every run measures the same
-    // work
+    // A fixed seed, so that every run measures the same work.
+    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed)
     std::mt19937 rng(20240611);
     std::vector<records::ProbenDatensatz> list;
     list.reserve(kRecords);

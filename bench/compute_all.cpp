@@ -111,8 +111,8 @@ QString description(std::mt19937& rng)
 
 bool fillWorkFile()
 {
-    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed): a fixed seed, so that every run measures the same
-    // work
+    // A fixed seed, so that every run measures the same work.
+    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed)
     std::mt19937 rng(2024u);
     records::RecordFile& file = records::Arbeitsdatei();
     for (int i = 1; i <= kRecords; ++i) {

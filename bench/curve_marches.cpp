@@ -28,8 +28,8 @@ struct Ergebnis {
 
 std::vector<calc::Kornsummenkurve> zufallsKurven(int anzahl)
 {
-    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed): a fixed seed, so that every run measures the same
-    // work
+    // A fixed seed, so that every run measures the same work.
+    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed)
     std::mt19937 rng(4711u);
     std::vector<calc::Kornsummenkurve> kurven;
     while (static_cast<int>(kurven.size()) < anzahl) {

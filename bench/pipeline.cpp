@@ -180,8 +180,8 @@ int main(int argc, char** argv)
     calc::startBuildingMarchGrids();
     calc::waitForMarchGrids();
 
-    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed): a fixed seed, so that every run measures the same
-    // work
+    // A fixed seed, so that every run measures the same work.
+    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed)
     std::mt19937 rng(20240611u);
     double worst = 0.0;
     {

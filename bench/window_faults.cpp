@@ -83,8 +83,8 @@ QString description(std::mt19937& rng)
 
 int fill(const QString& path, int count)
 {
-    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed): a fixed seed, so that every run measures the same
-    // work
+    // A fixed seed, so that every run measures the same work.
+    // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed)
     std::mt19937 rng(2024u);
     records::RecordFile file;
     QFile::remove(path);

@@ -121,8 +121,8 @@ int main(int argc, char** argv)
 
     // The row of one record rewritten, records spread over the table.
     {
-        // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed): a fixed seed, so that every run measures the
-        // same work
+        // A fixed seed, so that every run measures the same work.
+        // NOLINTNEXTLINE(cert-msc51-cpp,bugprone-random-generator-seed)
         std::mt19937 rng(7u);
         constexpr int kRewrites = 500;
         const auto start = BenchClock::now();

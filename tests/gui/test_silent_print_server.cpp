@@ -115,8 +115,9 @@ protected:
 
 TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServerDoesNotAnswer)
 {
-    ASSERT_FALSE(sheet::printServerAnswers()) << "the listener answered";
+    // Before the test asks the server a question of its own.
     EXPECT_TRUE(cameBackWhileTheServerOwesAnAnswer()) << "the main window waited on the print server";
+    ASSERT_FALSE(sheet::printServerAnswers()) << "the listener answered";
     EXPECT_TRUE(window->isVisible());
     // The picture shows the page of a start, as with no printer.
     EXPECT_FLOAT_EQ(settings::einstellungen().SeiteBreiteCm, 29.7f);

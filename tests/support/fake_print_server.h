@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -136,12 +138,21 @@ public:
         return requests_;
     }
 
-    // The requests left unanswered whose client still waits for the answer (its connection is
-    // open): a caller that comes back while this is above 0 did not wait for the server.
+    // The requests left unanswered whose client still waits for the answer (its end of the
+    // connection is open): a caller that comes back while this is above 0 did not wait for the
+    // server. Whether the client closed is asked of the connection itself at the call, so a close
+    // the serving thread has not read yet is not counted as waiting.
     int openQuestions()
     {
         const std::lock_guard lock(mutex_);
-        return openQuestions_;
+        int open = 0;
+        for (const auto& [c, owed] : owed_) {
+            char byte = 0;
+            const ssize_t n = ::recv(c, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)))
+                open += owed;
+        }
+        return open;
     }
 
     // The connections made since the last call, answered or not.
@@ -188,13 +199,12 @@ private:
     void serveConnection(int c, bool answerFirst)
     {
         QByteArray pending; // what came and is not read as a request yet
-        int owed = 0;       // the requests of this connection left unanswered
         for (bool first = true;; first = false) {
             Request request;
             if (!readRequest(c, pending, request)) {
                 // The client went (or the server ends): it waits for nothing more here.
                 const std::lock_guard lock(mutex_);
-                openQuestions_ -= owed;
+                owed_.erase(c);
                 return;
             }
             Reply reply = Reply::None;
@@ -223,8 +233,7 @@ private:
             }
             if (reply == Reply::None) {
                 const std::lock_guard lock(mutex_);
-                ++owed;
-                ++openQuestions_;
+                ++owed_[c];
                 continue; // read on, answer nothing
             }
             if (!send(c, answer(reply, request, jobStatus)))
@@ -415,7 +424,7 @@ private:
     int toAnswer_ = 0;
     int requestsToAnswer_ = 0;
     int requests_ = 0;
-    int openQuestions_ = 0; // see openQuestions()
+    std::map<int, int> owed_; // the requests left unanswered, by connection
     bool silentOnJobs_ = false;
     bool password_ = false;
     bool passwordOnJobs_ = false;
