@@ -24,7 +24,7 @@ folders=(src tests bench fuzz)
 
 # clang-tidy 22 (Debian 12's security updates): it skips the declarations of the system's and
 # Qt's headers when it matches, where clang-tidy 14 walked them for every check of every file:
-# a test file took 40 seconds there, 9 here.
+# a test file took 16 seconds there, 9 here.
 tidy=$(command -v clang-tidy-22 || true)
 if [ -z "$tidy" ]; then
   echo "clang-tidy 22 is not installed (bash scripts/setup.sh clang clang-tidy-22 installs it)." >&2
