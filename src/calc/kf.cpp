@@ -6,6 +6,7 @@
 #include "calc/curve.h"
 #include "records/sample_record.h"
 #include "records/text_helpers.h"
+#include "settings/kf_method_names.h"
 #include "settings/settings.h"
 
 namespace calc {
@@ -58,25 +59,25 @@ double PoiseuilleFaktor(float gwTemperatur)
 
 KfMethode KfMethodeAusText(const QString& kfVerfahren)
 {
-    if (kfVerfahren == kKfVerfahrenBeyer)
+    if (kfVerfahren == settings::kKfVerfahrenBeyer)
         return KfMethode::Beyer;
-    if (kfVerfahren == kKfVerfahrenHazen)
+    if (kfVerfahren == settings::kKfVerfahrenHazen)
         return KfMethode::Hazen;
-    if (kfVerfahren == kKfVerfahrenSeelheim)
+    if (kfVerfahren == settings::kKfVerfahrenSeelheim)
         return KfMethode::Seelheim;
-    if (kfVerfahren == kKfVerfahrenBialas)
+    if (kfVerfahren == settings::kKfVerfahrenBialas)
         return KfMethode::Bialas;
-    if (kfVerfahren == kKfVerfahrenZieschang)
+    if (kfVerfahren == settings::kKfVerfahrenZieschang)
         return KfMethode::Zieschang;
-    if (kfVerfahren == kKfVerfahrenKaubisch)
+    if (kfVerfahren == settings::kKfVerfahrenKaubisch)
         return KfMethode::Kaubisch;
-    if (kfVerfahren == kKfVerfahrenWittmann)
+    if (kfVerfahren == settings::kKfVerfahrenWittmann)
         return KfMethode::Wittmann;
-    if (kfVerfahren == kKfVerfahrenCasati)
+    if (kfVerfahren == settings::kKfVerfahrenCasati)
         return KfMethode::Casati;
-    if (kfVerfahren == kKfVerfahrenSeiler)
+    if (kfVerfahren == settings::kKfVerfahrenSeiler)
         return KfMethode::Seiler;
-    if (kfVerfahren == kKfVerfahrenSlichter)
+    if (kfVerfahren == settings::kKfVerfahrenSlichter)
         return KfMethode::Slichter;
     return KfMethode::Keine;
 }
@@ -160,8 +161,9 @@ KfMethodenErgebnis methodeRechnen(KfMethode methode, const KfEinstellungen& e, c
 // but only when chosen by name, not through the automatic choice.
 bool mitPoiseuilleKorrektur(const QString& kfVerfahren)
 {
-    return kfVerfahren == kKfVerfahrenCasati || kfVerfahren == kKfVerfahrenKaubisch || kfVerfahren == kKfVerfahrenSeiler
-           || kfVerfahren == kKfVerfahrenSlichter || kfVerfahren == kKfVerfahrenWittmann;
+    return kfVerfahren == settings::kKfVerfahrenCasati || kfVerfahren == settings::kKfVerfahrenKaubisch
+           || kfVerfahren == settings::kKfVerfahrenSeiler || kfVerfahren == settings::kKfVerfahrenSlichter
+           || kfVerfahren == settings::kKfVerfahrenWittmann;
 }
 
 } // namespace
@@ -182,7 +184,7 @@ float BerechneKfWert(const KfEinstellungen& e, const KfProbendaten& probe, QStri
     const float feinanteil = probe.fraktionenMittel[kTon] + probe.fraktionenMittel[kSchluff];
 
     KfMethode methode = KfMethode::Keine;
-    if (e.kfVerfahren == kKfAutomatisch)
+    if (e.kfVerfahren == settings::kKfAutomatisch)
         methode = KfAutomatischeWahl(d.D10, d.D20, U, feinanteil);
     else
         methode = KfMethodeAusText(e.kfVerfahren);

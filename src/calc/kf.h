@@ -14,9 +14,6 @@
 
 namespace calc {
 
-// The KfVerfahren text of the automatic choice.
-inline const QString kKfAutomatisch = QStringLiteral("automatisch ermitteln");
-
 // Factor from kf in m/s to the display unit: "cm/s" 100, "m/s" 1, "m/Tag" 86 400,
 // "m/Jahr" 31 536 000, any other text 1.
 double KfEinheitFaktor(const QString& kfEinheit);
@@ -54,7 +51,7 @@ QString VerfahrenVerbinden(const QString& text1, const QString& text2, const QSt
 
 // The settings BerechneKfWert reads.
 struct KfEinstellungen {
-    QString kfVerfahren = kKfAutomatisch;
+    QString kfVerfahren = settings::kKfAutomatisch;
     QString kfEinheit = QStringLiteral("m/s");
     float gwTemperatur = 10.0f; // degrees Celsius
     int beyerInterpoliert = 1;

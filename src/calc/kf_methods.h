@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include "settings/kf_method_names.h"
+
 namespace calc {
 
 struct Kornsummenkurve;
@@ -20,18 +22,6 @@ struct KfMethodenErgebnis {
     float kf = 0.0f;
     QString text;
 };
-
-// Setting texts of the ten methods (the values of KfVerfahren).
-inline const QString kKfVerfahrenBeyer = QStringLiteral("Beyer (1964)");
-inline const QString kKfVerfahrenHazen = QStringLiteral("Hazen (1892)");
-inline const QString kKfVerfahrenSeelheim = QStringLiteral("Seelheim (1880)");
-inline const QString kKfVerfahrenBialas = QStringLiteral("Bialas / USBSC (1936)");
-inline const QString kKfVerfahrenZieschang = QStringLiteral("Zieschang (1964)");
-inline const QString kKfVerfahrenKaubisch = QStringLiteral("Kaubisch (1986)");
-inline const QString kKfVerfahrenWittmann = QStringLiteral("Wittmann (1980)");
-inline const QString kKfVerfahrenCasati = QStringLiteral("Casati (1959)");
-inline const QString kKfVerfahrenSeiler = QStringLiteral("Seiler (1973)");
-inline const QString kKfVerfahrenSlichter = QStringLiteral("Slichter (1899)");
 
 // Suffix of a method text when the method is used outside its limits.
 inline const QString kKfUngueltig = QStringLiteral(" - ungültig -");

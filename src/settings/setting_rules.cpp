@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "settings/kf_method_names.h"
+
 namespace settings {
 
 bool Zahlenregel::gilt(double wert) const
@@ -79,9 +81,11 @@ QString grundSkalagrenzen()
 
 const QStringList& kfVerfahrenTexte()
 {
-    static const QStringList list{"automatisch ermitteln", "Beyer (1964)",    "Bialas / USBSC (1936)", "Casati (1959)",
-                                  "Hazen (1892)",          "Kaubisch (1986)", "Seelheim (1880)",       "Seiler (1973)",
-                                  "Slichter (1899)",       "Wittmann (1980)", "Zieschang (1964)"};
+    static const QStringList list = [] {
+        QStringList texte{kKfAutomatisch};
+        texte.append(QStringList(kKfVerfahren.begin(), kKfVerfahren.end()));
+        return texte;
+    }();
     return list;
 }
 

@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdint>
 
+#include "settings/kf_method_names.h"
+
 namespace settings {
 
 struct Einstellungen {
@@ -91,7 +93,7 @@ struct Einstellungen {
     int16_t SysCalcReserve20 = 0;
 
     // ---- Methods and parameters -----------------------------------------------
-    QString KfVerfahren = QStringLiteral("automatisch ermitteln");
+    QString KfVerfahren = kKfAutomatisch;
     QString KfEinheit = QStringLiteral("m/s"); // "cm/s", "m/s", "m/Tag", "m/Jahr"
     int16_t BeyerInterpoliert = 1;             // 1 interpolated C, 2 tabulated C
     QString GlimmergehaltWahl = QStringLiteral("kein Glimmergehalt bis Spuren");

@@ -1,11 +1,15 @@
 #include "calc/kf.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "calc/curve.h"
 #include "records/sample_record.h"
+#include "settings/kf_method_names.h"
 #include "settings/settings.h"
 
 namespace {
@@ -178,12 +182,12 @@ TEST(KfWert, ViscosityCorrectionOnlyForTheMethodsChosenByName)
     EXPECT_LT(calc::PoiseuilleFaktor(5.0f), 1.0);
 
     // The automatic choice reaching Wittmann applies no correction.
-    e.kfVerfahren = calc::kKfAutomatisch;
+    e.kfVerfahren = settings::kKfAutomatisch;
     EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.005f, 0.05f, 0.001f)), bei10);
     EXPECT_EQ(l.text2, QStringLiteral("Wittmann"));
 
     // The other four methods without temperature factor are corrected too ...
-    for (const QString& verfahren : {calc::kKfVerfahrenSeiler, calc::kKfVerfahrenSlichter}) {
+    for (const QString& verfahren : {settings::kKfVerfahrenSeiler, settings::kKfVerfahrenSlichter}) {
         e.kfVerfahren = verfahren;
         e.gwTemperatur = 10.0f;
         const float kalt = l.rechnen(e, sand(), 2, dWerte(0.1f, 0.8f));
@@ -192,7 +196,7 @@ TEST(KfWert, ViscosityCorrectionOnlyForTheMethodsChosenByName)
             << verfahren.toStdString();
     }
     // ... while Beyer carries its own temperature factor 0.7 + 0.03 T (1.3 at 20 degrees).
-    e.kfVerfahren = calc::kKfVerfahrenBeyer;
+    e.kfVerfahren = settings::kKfVerfahrenBeyer;
     EXPECT_FLOAT_EQ(l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f)), static_cast<float>(0.00961 * 0.2f * 0.2f * 1.3));
 }
 
@@ -210,11 +214,13 @@ TEST(KfWert, SlichterSeilerAndTheCorrectionOnWorkedCases)
         double toleranz;
     };
     const Fall faelle[] = {
-        {"Slichter, 10 degrees", &calc::kKfVerfahrenSlichter, "m/s", 10.0f, 0.15f, 0.45f, 0.3838f, 7.50e-5, 0.005e-5},
-        {"Slichter, 10 degrees, per day", &calc::kKfVerfahrenSlichter, "m/Tag", 10.0f, 0.15f, 0.45f, 0.3838f, 6.48,
+        {"Slichter, 10 degrees", &settings::kKfVerfahrenSlichter, "m/s", 10.0f, 0.15f, 0.45f, 0.3838f, 7.50e-5,
+         0.005e-5},
+        {"Slichter, 10 degrees, per day", &settings::kKfVerfahrenSlichter, "m/Tag", 10.0f, 0.15f, 0.45f, 0.3838f, 6.48,
          0.005},
-        {"Slichter, 20 degrees", &calc::kKfVerfahrenSlichter, "m/s", 20.0f, 0.15f, 0.45f, 0.3838f, 9.72e-5, 0.005e-5},
-        {"Seiler, U 10", &calc::kKfVerfahrenSeiler, "m/s", 10.0f, 0.2f, 2.0f, 0.54f, 4.78e-4, 0.005e-4},
+        {"Slichter, 20 degrees", &settings::kKfVerfahrenSlichter, "m/s", 20.0f, 0.15f, 0.45f, 0.3838f, 9.72e-5,
+         0.005e-5},
+        {"Seiler, U 10", &settings::kKfVerfahrenSeiler, "m/s", 10.0f, 0.2f, 2.0f, 0.54f, 4.78e-4, 0.005e-4},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -232,7 +238,7 @@ TEST(KfWert, SlichterSeilerAndTheCorrectionOnWorkedCases)
 
     // Wittmann chosen by name at 20 degrees: its value at 10 degrees times 1.2965.
     KfEinstellungen e;
-    e.kfVerfahren = calc::kKfVerfahrenWittmann;
+    e.kfVerfahren = settings::kKfVerfahrenWittmann;
     Lauf l;
     const float bei10 = l.rechnen(e, sand(), 2, dWerte(0.2f, 0.6f));
     e.gwTemperatur = 20.0f;
@@ -253,11 +259,11 @@ TEST(KfWert, TemperatureEffectOfEveryMethod)
         double verhaeltnis;
     };
     const Fall faelle[] = {
-        {&calc::kKfVerfahrenBeyer, eigenerFaktor},     {&calc::kKfVerfahrenHazen, eigenerFaktor},
-        {&calc::kKfVerfahrenSeelheim, eigenerFaktor},  {&calc::kKfVerfahrenBialas, eigenerFaktor},
-        {&calc::kKfVerfahrenZieschang, eigenerFaktor}, {&calc::kKfVerfahrenKaubisch, viskositaet},
-        {&calc::kKfVerfahrenWittmann, viskositaet},    {&calc::kKfVerfahrenCasati, viskositaet},
-        {&calc::kKfVerfahrenSeiler, viskositaet},      {&calc::kKfVerfahrenSlichter, viskositaet},
+        {&settings::kKfVerfahrenBeyer, eigenerFaktor},     {&settings::kKfVerfahrenHazen, eigenerFaktor},
+        {&settings::kKfVerfahrenSeelheim, eigenerFaktor},  {&settings::kKfVerfahrenBialas, eigenerFaktor},
+        {&settings::kKfVerfahrenZieschang, eigenerFaktor}, {&settings::kKfVerfahrenKaubisch, viskositaet},
+        {&settings::kKfVerfahrenWittmann, viskositaet},    {&settings::kKfVerfahrenCasati, viskositaet},
+        {&settings::kKfVerfahrenSeiler, viskositaet},      {&settings::kKfVerfahrenSlichter, viskositaet},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.verfahren->toStdString());
@@ -279,18 +285,42 @@ TEST(KfWert, CurveMethodsReadTheCurveBuiltLast)
     p.siebdurchgang = [](double lnD) { return std::min(100.0, 500.0 * std::exp(lnD)); };
     p.kurvenAnfang = 0.001f;
     KfEinstellungen e;
-    e.kfVerfahren = calc::kKfVerfahrenKaubisch;
+    e.kfVerfahren = settings::kKfVerfahrenKaubisch;
     Lauf l;
     const float kaubisch = l.rechnen(e, p, 2, dWerte(0.01f, 0.1f));
     EXPECT_FLOAT_EQ(kaubisch, static_cast<float>(std::pow(10.0, -4.74)));
     EXPECT_EQ(l.text2, QStringLiteral("Kaubisch"));
 
-    e.kfVerfahren = calc::kKfVerfahrenCasati;
+    e.kfVerfahren = settings::kKfVerfahrenCasati;
     const float casati = l.rechnen(e, p, 2, dWerte(0.01f, 0.1f));
     EXPECT_GT(casati, 0.0f);
     EXPECT_EQ(l.text2, QStringLiteral("Casati"));
     // Without a curve there is nothing to march along: no sand, kf = 0.
     EXPECT_EQ(l.rechnen(e, sand(), 2, dWerte(0.01f, 0.1f)), 0.0f);
+}
+
+// Every method text of the settings selects its own method, and only the exact text does: the
+// settings file stores these bytes, so a text spelt differently in one place would silently fall
+// back to no method.
+TEST(KfVerfahren, EveryMethodTextSelectsItsOwnMethod)
+{
+    using calc::KfMethode;
+    const std::pair<const char*, KfMethode> cases[] = {
+        {"Beyer (1964)", KfMethode::Beyer},       {"Bialas / USBSC (1936)", KfMethode::Bialas},
+        {"Casati (1959)", KfMethode::Casati},     {"Hazen (1892)", KfMethode::Hazen},
+        {"Kaubisch (1986)", KfMethode::Kaubisch}, {"Seelheim (1880)", KfMethode::Seelheim},
+        {"Seiler (1973)", KfMethode::Seiler},     {"Slichter (1899)", KfMethode::Slichter},
+        {"Wittmann (1980)", KfMethode::Wittmann}, {"Zieschang (1964)", KfMethode::Zieschang}};
+    ASSERT_EQ(std::size(cases), settings::kKfVerfahren.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [text, methode] = cases[i];
+        EXPECT_EQ(settings::kKfVerfahren.at(i), QString::fromUtf8(text));
+        EXPECT_EQ(calc::KfMethodeAusText(QString::fromUtf8(text)), methode) << text;
+        EXPECT_EQ(calc::KfMethodeAusText(QString::fromUtf8(text) + u' '), KfMethode::Keine) << text;
+        EXPECT_EQ(calc::KfMethodeAusText(QString::fromUtf8(text).toUpper()), KfMethode::Keine) << text;
+    }
+    EXPECT_EQ(calc::KfMethodeAusText(settings::kKfAutomatisch), KfMethode::Keine);
+    EXPECT_EQ(settings::kKfAutomatisch, QStringLiteral("automatisch ermitteln"));
 }
 
 TEST(KfWert, UnknownMethodTextKeepsTheCurrentVerfahren)
@@ -454,7 +484,7 @@ TEST_F(KfAusDatensatz, WittmannUsesTheMeanEstimateForEveryEstimate)
     mittel({0, 0, 0, 0, 0, 100, 0, 0, 0});
     // The lower estimate holds other fractions; Wittmann still takes the mean's.
     records::ProbenPuffer().Anteil(7, records::VarianteUG) = 100.0f;
-    settings::einstellungen().KfVerfahren = calc::kKfVerfahrenWittmann;
+    settings::einstellungen().KfVerfahren = settings::kKfVerfahrenWittmann;
     const float kf = kfWert(1, 0.3f, 0.5f);
     EXPECT_NEAR(kf, 5.33e-3, 0.01e-3);
     EXPECT_EQ(text1, QStringLiteral("Wittmann"));
@@ -474,7 +504,7 @@ TEST_F(KfAusDatensatz, CasatiOnAFineSandEndsBeforeTheCoarserWindows)
     EXPECT_EQ(s.s4, 0.0f);
     EXPECT_EQ(s.s5, 0.0f);
 
-    settings::einstellungen().KfVerfahren = calc::kKfVerfahrenCasati;
+    settings::einstellungen().KfVerfahren = settings::kKfVerfahrenCasati;
     const float kf = kfWert(2, 0.08f, 0.15f);
     EXPECT_FLOAT_EQ(kf, static_cast<float>(0.245 / (16.0 * s.s1))); // at 10 degrees no correction
     EXPECT_EQ(text2, QStringLiteral("Casati"));
@@ -484,7 +514,7 @@ TEST_F(KfAusDatensatz, KaubischReadsThePassingAtTwentyMicrons)
 {
     // 10 % clay, 20 % silt: the curve passes 0.02 mm between 10 and 30 %.
     mittel({0, 0, 0, 0, 0, 40, 30, 20, 10});
-    settings::einstellungen().KfVerfahren = calc::kKfVerfahrenKaubisch;
+    settings::einstellungen().KfVerfahren = settings::kKfVerfahrenKaubisch;
     const float kf = kfWert(2, 0.002f, 0.3f);
     const float p = calc::siebdurchgangAmGitterpunkt(kurve, 0.02f);
     ASSERT_GT(p, 10.0f);

@@ -2,6 +2,7 @@
 
 #include "calc/progress_service.h"
 #include "gui/kit/controls.h"
+#include "settings/kf_method_names.h"
 #include "settings/settings.h"
 
 #include <QEvent>
@@ -80,14 +81,15 @@ void StatusKfAnzeigen()
     calc::MainWindowService& fenster = calc::mainWindowService();
 
     // The methods are compared exactly; only the automatic choice is shown in other words.
-    static const char* const methods[] = {"Hazen (1892)",     "Beyer (1964)",    "Bialas / USBSC (1936)",
-                                          "Zieschang (1964)", "Kaubisch (1986)", "Wittmann (1980)",
-                                          "Seelheim (1880)"};
-    if (e.KfVerfahren == QLatin1String("automatisch ermitteln")) {
+    const QString* const methods[] = {&settings::kKfVerfahrenHazen,    &settings::kKfVerfahrenBeyer,
+                                      &settings::kKfVerfahrenBialas,   &settings::kKfVerfahrenZieschang,
+                                      &settings::kKfVerfahrenKaubisch, &settings::kKfVerfahrenWittmann,
+                                      &settings::kKfVerfahrenSeelheim};
+    if (e.KfVerfahren == settings::kKfAutomatisch) {
         fenster.setStatusInfo5(QStringLiteral("automatisch ermittelt"));
     } else {
-        for (const char* method : methods) {
-            if (e.KfVerfahren == QLatin1String(method)) {
+        for (const QString* method : methods) {
+            if (e.KfVerfahren == *method) {
                 fenster.setStatusInfo5(e.KfVerfahren);
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "gui/kit/controls.h"
 #include "gui/settings/formula_pictures.h"
+#include "settings/kf_method_names.h"
 #include "settings/setting_rules.h"
 #include "settings/settings.h"
 #include "worktable/kf_unit.h"
@@ -32,11 +33,6 @@ constexpr SettingsDialogDesign kEntwurf{"FEinstellungenParameterberechnungen",
                                         {11460, 600, 1260, 375},
                                         {11460, 1080, 1260, 375}};
 
-const QString kAutomatisch = QStringLiteral("automatisch ermitteln");
-const QString kBeyer = QStringLiteral("Beyer (1964)");
-const QString kZieschang = QStringLiteral("Zieschang (1964)");
-const QString kSlichter = QStringLiteral("Slichter (1899)");
-const QString kWittmann = QStringLiteral("Wittmann (1980)");
 // The permeability scheme "DIN 18130" shows in the list as this entry.
 const QString kDin18130Eintrag = QStringLiteral("DIN 18130-1 (1998)");
 const QString kDin18130 = QStringLiteral("DIN 18130");
@@ -53,49 +49,49 @@ constexpr TwipsRect kDurchflussText{7900, 6985, 3246, 647};
 
 // The kf methods with their information labels and formula pictures, in the order of the rule.
 struct KfMethode {
-    const char* text;
+    const QString* text;
     const char* label;
     const char* caption;
     const char* bild;
 };
 
 const KfMethode kKfMethoden[] = {
-    {"Beyer (1964)", "infolabel_beyer",
+    {&kKfVerfahrenBeyer, "infolabel_beyer",
      "Das Verfahren nach Beyer (1964) basiert auf 1.500 Einzeluntersuchungen von quartären Sanden und Kiesen "
      "und ist gültig für mittlere Lagerungsverhältnisse, mittlere Salzgehalte und eine GWT = 10 °C. ",
      "formel_beyer"},
-    {"Hazen (1892)", "infolabel_hazen",
+    {&kKfVerfahrenHazen, "infolabel_hazen",
      "Das Verfahren nach Hazen ist gültig für lockere Sande und Kies und wurde im Labor an Filterkiesen für "
      "Wasserfassungen entwickelt.",
      "formel_hazen"},
-    {"Zieschang (1964)", "infolabel_zieschang",
+    {&kKfVerfahrenZieschang, "infolabel_zieschang",
      "Das Verfahren nach Zieschang ist anzuwenden bei glimmerführenden, sandigen oder kiessandigen "
      "Grundwasserleitern ohne wesentliche Schluffgehalte (< 1%). Die Ermittlung des Koeffizienten c erfolgte "
      "über Versuche im jungquartären Talsandgebiet in Südbrandenburg (Jühnsdorf).",
      "formel_zieschang"},
-    {"Bialas / USBSC (1936)", "infolabel_bialas",
+    {&kKfVerfahrenBialas, "infolabel_bialas",
      "Bialas zitiert das Verfahren nach Lee et al. (USBSC) und stellt für Braunkohlendeckgebirge gute "
      "Übereinstimmung mit Pumpversuchen (verglichen mit Beyer, Hazen, Krüger, Seelheim  und Slichter) fest.",
      "formel_bialas"},
-    {"Casati (1959)", "infolabel_casati",
+    {&kKfVerfahrenCasati, "infolabel_casati",
      "Casati führte Laborversuche mit einer Materialzusammensetzung entsprechend der Fuller-Kurve (D = 30 mm) "
      "durch. Diese Formel gilt nur für natürlich gelagertes, alle Korngrössen enthaltendes Kiessand-Material. ",
      "formel_casati"},
-    {"Kaubisch (1986)", "infolabel_kaubisch",
+    {&kKfVerfahrenKaubisch, "infolabel_kaubisch",
      "Für Mischböden mit erhöhtem Feinkornanteil (10 % > Pelitgehalt > 60 %) entwickeltes Verfahren nach "
      "Kaubisch.",
      "formel_kaubisch"},
-    {"Seiler (1973)", "infolabel_seiler",
+    {&kKfVerfahrenSeiler, "infolabel_seiler",
      "Seiler untersuchte Kies-Sande aus Moränen und fluviatilen Ablagerungen des bayrischen Alpenvorlandes "
      "(Quartär, 250 Proben, GWT = 10 °C) im Labor",
      "formel_seiler"},
-    {"Seelheim (1880)", "infolabel_seelheim",
+    {&kKfVerfahrenSeelheim, "infolabel_seelheim",
      "Die Methodenentwicklung erfolgte durch Seelheim an gereinigten Quarzsanden, Kalken und Tonen, entnommen "
      "dem niederländischen Quartär. Die Formel ist gültig bei GWT = 12 °C. Bialas stellt Gültigkeit für Sande "
      "ohne schluffige Beimengungen fest! ",
      "formel_seelheim"},
-    {"Slichter (1899)", "infolabel_slichter", "Gültig für Sande und feine Kiese.", "formel_slichter"},
-    {"Wittmann (1980)", "infolabel_wittmann",
+    {&kKfVerfahrenSlichter, "infolabel_slichter", "Gültig für Sande und feine Kiese.", "formel_slichter"},
+    {&kKfVerfahrenWittmann, "infolabel_wittmann",
      "Das Verfahren nach Wittmann ist für Kiese, Sande und Schluffe anwendbar (GWT = 10 °C) und entspricht der "
      "universell gültigen Ausgangsgleichung nach Kozeny und Carman.",
      "formel_wittmann"},
@@ -319,7 +315,7 @@ void FEinstellungenParameterberechnungen::ladeRegel()
 void FEinstellungenParameterberechnungen::kfVerfahrenRegel(const QString& verfahren, bool klick)
 {
     // 1. The Beyer coefficient matters for Beyer and for the automatic choice, which may pick Beyer.
-    const bool beyer = verfahren == kBeyer || verfahren == kAutomatisch;
+    const bool beyer = verfahren == kKfVerfahrenBeyer || verfahren == kKfAutomatisch;
     Frame1->setEnabled(beyer);
     Option1->setEnabled(beyer);
     Option2->setEnabled(beyer);
@@ -334,7 +330,7 @@ void FEinstellungenParameterberechnungen::kfVerfahrenStufen3bis5(const QString& 
 {
     // 3. The automatic choice may pick Zieschang, which needs the mica class.
     QWidget* auto_ = items_.value(QStringLiteral("infolabel_auto"));
-    if (verfahren == kAutomatisch) {
+    if (verfahren == kKfAutomatisch) {
         kit::setTwipsGeometry(auto_, kInfoAuto);
         auto_->show();
         Glimmergehalt->setEnabled(true);
@@ -346,29 +342,29 @@ void FEinstellungenParameterberechnungen::kfVerfahrenStufen3bis5(const QString& 
     //    Wittmann the total porosity.
     for (const KfMethode& m : kKfMethoden) {
         QWidget* info = items_.value(QString::fromLatin1(m.label));
-        if (verfahren != QLatin1String(m.text)) {
+        if (verfahren != *m.text) {
             info->hide();
             continue;
         }
         kit::setTwipsGeometry(info, kInfoKf);
         info->show();
-        if (verfahren == kZieschang) {
+        if (verfahren == kKfVerfahrenZieschang) {
             kit::setBackColour(Glimmergehalt, kGelb);
             Glimmergehalt->setEnabled(true);
-        } else if (verfahren == kSlichter || verfahren == kWittmann) {
+        } else if (verfahren == kKfVerfahrenSlichter || verfahren == kKfVerfahrenWittmann) {
             kit::setBackColour(poro_kf_wit, kGelb);
             Glimmergehalt->setEnabled(false);
         } else {
             Glimmergehalt->setEnabled(false);
         }
     }
-    if (klick && verfahren != kZieschang)
+    if (klick && verfahren != kKfVerfahrenZieschang)
         kit::setBackColour(Glimmergehalt, windowBackground());
     // 5. The formula of the chosen method.
     for (const KfMethode& m : kKfMethoden)
         items_.value(QString::fromLatin1(m.bild))->hide();
     for (const KfMethode& m : kKfMethoden) {
-        if (verfahren == QLatin1String(m.text)) {
+        if (verfahren == *m.text) {
             QWidget* bild = items_.value(QString::fromLatin1(m.bild));
             kit::setTwipsGeometry(bild, kKfBild);
             bild->show();
