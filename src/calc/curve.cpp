@@ -1,6 +1,7 @@
 #include "calc/curve.h"
 
 #include "platform/message_service.h"
+#include "platform/numbers.h"
 #include "records/program_state.h"
 
 #include <QString>
@@ -15,16 +16,14 @@ namespace {
 
 // Texts of the failures a curve step can meet.
 const char* const kIndexFehler = "Index außerhalb des gültigen Bereichs";
-const char* const kDivisionFehler = "Division durch Null";
 
 // Class indices in the record's order.
 enum Klasse { Steine = 0, gG, mG, fG, gS, mS, fS, U, T };
 
-void meldeFehler(const char* text)
+void meldeFehler(const QString& text)
 {
-    platform::messageService().show(QString::fromUtf8(text), records::ProgrammTitel(),
-                                    platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
-                                    platform::MessageAnswer::Ok);
+    platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
 }
 
 bool anzahlPasst(std::size_t groesse, int n)
@@ -82,7 +81,7 @@ void tangenten(std::span<const double> x, std::span<const double> y, std::span<d
         const double dx = x[i + 1] - x[i];
         if (dx == 0.0) {
             if (meldeDivision)
-                meldeFehler(kDivisionFehler);
+                meldeFehler(platform::divisionByZeroText());
             d[i] = 0.0;
         } else {
             d[i] = (y[i + 1] - y[i]) / dx;
@@ -171,7 +170,7 @@ void KurvenSteigungen(std::span<const double> x, std::span<const double> y, std:
 {
     const std::size_t groesse = std::min({x.size(), y.size(), m.size()});
     if (!anzahlPasst(groesse, n)) {
-        meldeFehler(kIndexFehler);
+        meldeFehler(QString::fromUtf8(kIndexFehler));
         return;
     }
     tangenten(x, y, m, n, 9.0, 3.0, true);
@@ -199,7 +198,7 @@ double SiebdurchgangBei(std::span<const double> x, std::span<const double> y, st
 {
     const std::size_t groesse = std::min({x.size(), y.size(), m.size()});
     if (!anzahlPasst(groesse, n)) {
-        meldeFehler(kIndexFehler);
+        meldeFehler(QString::fromUtf8(kIndexFehler));
         return 0.0;
     }
     return hermite(x.data(), y.data(), m.data(), n, lnD);

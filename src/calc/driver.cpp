@@ -163,14 +163,14 @@ public:
         if (readShown_)
             return;
         readShown_ = true;
-        showError(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(i));
+        showError(records::recordUnreadableMessage(i));
     }
     void writeFailed(int32_t i)
     {
         if (writeShown_)
             return;
         writeShown_ = true;
-        showError(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(i));
+        showError(records::recordUnwritableMessage(i));
     }
     // A write the batch could not do (it reaches the file only when a block is full or ends).
     void checkBatchWrites()

@@ -4,6 +4,7 @@
 #include "diagram/curves.h"
 #include "diagram/labels.h"
 #include "diagram/layers.h"
+#include "platform/numbers.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "settings/settings.h"
@@ -28,8 +29,7 @@ void AktuellenDatensatzLesen(Zeichenkontext& k)
         return;
     // Never the record the buffer held before: the sheet is drawn empty.
     records::ProbenPuffer() = records::ProbenDatensatz{};
-    k.Fehler.notieren(
-        QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(z.AktuellerDatensatz));
+    k.Fehler.notieren(records::recordUnreadableMessage(z.AktuellerDatensatz));
 }
 
 namespace {
@@ -80,7 +80,7 @@ void KeineBerechnungZeichnen(Zeichenkontext& k, const DiagrammGeometrie& g, plat
         // The doubled heading size is a 16-bit product.
         const int doppelt = 2 * int(e.SchriftGrDiagUeberschrift);
         if (doppelt > std::numeric_limits<int16_t>::max() || doppelt < std::numeric_limits<int16_t>::min())
-            throw platform::DrawingError("Überlauf");
+            throw platform::DrawingError(platform::overflowText().toStdString());
         z.setFontSize(schriftgroesse(double(doppelt) * k.Massstab));
     });
     k.Fehler.schritt([&] { z.setFontBold(true); });

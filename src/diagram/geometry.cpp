@@ -1,5 +1,7 @@
 #include "diagram/geometry.h"
 
+#include "platform/drawing_surface.h"
+#include "platform/numbers.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -9,9 +11,9 @@ namespace diagram {
 
 namespace {
 
-[[noreturn]] void fehler(const char* text)
+[[noreturn]] void fehler(const QString& text)
 {
-    throw platform::DrawingError(text);
+    throw platform::DrawingError(text.toStdString());
 }
 
 } // namespace
@@ -19,9 +21,9 @@ namespace {
 double endlich(double v)
 {
     if (std::isnan(v))
-        fehler("Ungültiger Prozeduraufruf oder ungültiges Argument");
+        fehler(platform::invalidArgumentText());
     if (std::isinf(v))
-        fehler("Division durch Null");
+        fehler(platform::divisionByZeroText());
     return v;
 }
 
@@ -29,14 +31,14 @@ float alsSingle(double v)
 {
     endlich(v);
     if (std::fabs(v) > double(std::numeric_limits<float>::max()))
-        fehler("Überlauf");
+        fehler(platform::overflowText());
     return float(v);
 }
 
 double log10Geprueft(double v)
 {
     if (!(v > 0.0) || !std::isfinite(v))
-        fehler("Ungültiger Prozeduraufruf oder ungültiges Argument");
+        fehler(platform::invalidArgumentText());
     return std::log(v) / std::log(10.0);
 }
 
@@ -80,7 +82,7 @@ float xoffLogAusLn(const DiagrammGeometrie& g, double lnD)
 float xoffLog(const DiagrammGeometrie& g, double d)
 {
     if (!(d > 0.0))
-        fehler("Ungültiger Prozeduraufruf oder ungültiges Argument");
+        fehler(platform::invalidArgumentText());
     return xoffLogAusLn(g, std::log(d));
 }
 

@@ -18,6 +18,12 @@ namespace exchange {
 
 namespace {
 
+// The message for a table or query the file does not hold.
+QString noSuchSource(const QString& name)
+{
+    return QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(name);
+}
+
 constexpr QChar kCR = QChar(u'\r');
 
 const QString kTabellenUeberschrift = QStringLiteral("*Tabellen*");
@@ -147,8 +153,7 @@ public:
     {
         const std::optional<Source> source = findSource(catalog_, tabelle);
         if (!source) {
-            worktable::showError(
-                QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(tabelle));
+            worktable::showError(noSuchSource(tabelle));
             return AccessImportResult::InvalidChoice;
         }
         // Only the three fields are read: what the import takes over, and no more.
@@ -207,7 +212,7 @@ private:
     {
         const std::optional<Source> source = findSource(catalog_, entry);
         if (!source) {
-            *error = QStringLiteral("Die Tabelle oder Abfrage '%1' gibt es in der Datei nicht.").arg(entry);
+            *error = noSuchSource(entry);
             return false;
         }
         return running([&] {

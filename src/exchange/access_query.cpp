@@ -363,7 +363,7 @@ int queryInChild(const QueryRequest& request, const platform::ChildSender& send)
 
     auto refusal = [&](bool moreThanOne) {
         if (moreThanOne)
-            return QStringLiteral("Ihr Text enthält mehr als eine Anweisung.");
+            return accessquery::moreThanOneStatementText();
         return guard.refused.isEmpty() ? sqliteSays(db.get()) : guard.refused;
     };
     const Plan& plan = request.plan;
@@ -543,8 +543,7 @@ bool readAccessQueryDefinitions(const QString& path, QHash<QString, AccessQueryD
         return false;
     if (objects.columns.size() != 3 || parts.columns.size() != 6) {
         if (error)
-            *error = QStringLiteral("Die Access-Datenbank kann nicht gelesen werden:") + kCR + path + kCR
-                     + QStringLiteral("Ihre Systemtabellen sind unvollständig.");
+            *error = accessReadFailure(path, QStringLiteral("Ihre Systemtabellen sind unvollständig."));
         return false;
     }
     // Saved queries are the objects of type 5.

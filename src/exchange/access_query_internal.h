@@ -16,6 +16,9 @@ QString quoteName(const QString& name);
 // Sets *reason (when given) to `text` and gives false.
 bool fail(QString* reason, const QString& text);
 
+// The reason for a query text that holds more than one statement.
+QString moreThanOneStatementText();
+
 // A table or subquery a query reads, by the name it is known by inside the query.
 struct QuerySource {
     QString name, alias, expression;

@@ -21,12 +21,18 @@ bool fail(QString* reason, const QString& text)
     return false;
 }
 
+QString moreThanOneStatementText()
+{
+    return QStringLiteral("Ihr Text enthält mehr als eine Anweisung.");
+}
+
 } // namespace accessquery
 
 namespace {
 
 using accessquery::fail;
 using accessquery::fromClauseItems;
+using accessquery::moreThanOneStatementText;
 using accessquery::QuerySource;
 using accessquery::quoteName;
 
@@ -305,7 +311,7 @@ private:
         // An expression is never more than one statement: a semicolon would end it and let the
         // text go on with a statement of its own.
         if (c == QLatin1Char(';'))
-            return fail(reason_, QStringLiteral("Ihr Text enthält mehr als eine Anweisung."));
+            return fail(reason_, moreThanOneStatementText());
         // "--" and "/*" begin comments in SQLite, not in Access: kept apart.
         if ((c == QLatin1Char('-') && out_.endsWith(QLatin1Char('-')))
             || (c == QLatin1Char('*') && out_.endsWith(QLatin1Char('/'))))

@@ -268,21 +268,16 @@ int tableInChild(const QString& path, const QString& name, bool withRows, const 
 
 // ---- In the program: the child's answer ------------------------------------------------------
 
-QString readFailure(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Die Access-Datenbank kann nicht gelesen werden:") + kCR + path + kCR + reason;
-}
-
 // The file must be a regular file: a named pipe or a device would keep the reader waiting.
 bool checkFile(const QString& path, QString* error)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        *error = readFailure(path, QStringLiteral("Die Datei gibt es nicht."));
+        *error = accessReadFailure(path, QStringLiteral("Die Datei gibt es nicht."));
         return false;
     }
     if (!info.isFile()) {
-        *error = readFailure(path, QStringLiteral("Sie ist keine gewöhnliche Datei."));
+        *error = accessReadFailure(path, QStringLiteral("Sie ist keine gewöhnliche Datei."));
         return false;
     }
     return true;
@@ -293,18 +288,18 @@ bool checkFile(const QString& path, QString* error)
 QString childFailure(const QString& path, ChildOutcome outcome, const ReplyReader& reply)
 {
     if (reply.state() == ReplyReader::State::Message)
-        return readFailure(path, reply.message());
+        return accessReadFailure(path, reply.message());
     if (reply.state() == ReplyReader::State::TooManyRows)
-        return readFailure(path,
-                           QStringLiteral("Die Tabelle hat für den Import zu viele Zeilen (mehr als 1.000.000)."));
+        return accessReadFailure(
+            path, QStringLiteral("Die Tabelle hat für den Import zu viele Zeilen (mehr als 1.000.000)."));
     if (const QString limit = replyLimitSentence(reply, false); !limit.isEmpty())
-        return readFailure(path, limit);
+        return accessReadFailure(path, limit);
     if (outcome == ChildOutcome::NotStarted)
-        return readFailure(path, QStringLiteral("Das Lesen kann nicht beginnen."));
+        return accessReadFailure(path, QStringLiteral("Das Lesen kann nicht beginnen."));
     const QString limit = limitSentence(outcome, false);
     if (!limit.isEmpty())
-        return readFailure(path, limit);
-    return readFailure(path, notAnAccessDatabase());
+        return accessReadFailure(path, limit);
+    return accessReadFailure(path, notAnAccessDatabase());
 }
 
 // The children's jobs: what they are sent, and how they take it.
@@ -334,6 +329,11 @@ QByteArray tableInput(const QString& path, const QString& table, bool withRows, 
     });
 
 } // namespace
+
+QString accessReadFailure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Die Access-Datenbank kann nicht gelesen werden:") + kCR + path + kCR + reason;
+}
 
 int AccessTable::columnIndex(const QString& name) const
 {

@@ -62,6 +62,9 @@ bool readAccessCatalog(const QString& path, AccessCatalog& catalog, QString* err
 bool readAccessTable(const QString& path, const QString& table, AccessTable& data, QString* error, bool withRows = true,
                      const QStringList& only = {}, const ChildWait& waiting = {});
 
+// The message for an Access database that cannot be read: the file and the cause.
+QString accessReadFailure(const QString& path, const QString& reason);
+
 // The text a value shows, as the import takes it over: numbers and dates in the user's locale
 // ("12,5", "10.12.2024 16:09:05"), Yes/No as "Wahr"/"Falsch" (German settings) or
 // "True"/"False", Null as "".

@@ -145,7 +145,7 @@ bool CsvExportieren(const QString& path)
                         appendBare(line, platform::formatGeneral(d));
                 }
             } else {
-                lastError = QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(r);
+                lastError = records::recordUnreadableMessage(r);
             }
         }
         lines.append(line);

@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/safe_file.h"
 #include "records/program_state.h"
+#include "records/record_file.h"
 #include "records/sample_record.h"
 #include "worktable/window_services.h"
 
@@ -511,8 +512,7 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
 
     platform::RegularFileReader reader;
     if (!reader.open(path)) {
-        worktable::showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR
-                             + reader.errorString());
+        worktable::showError(records::readFailureMessage(path, reader.errorString()));
         return result;
     }
     if (reader.size() > kMaxImportBytes) {
@@ -522,8 +522,7 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
     }
     QByteArray bytes(static_cast<qsizetype>(reader.size()), Qt::Uninitialized);
     if (!reader.readAt(0, bytes.data(), bytes.size())) {
-        worktable::showError(QStringLiteral("Die Datei kann nicht gelesen werden:") + kCR + path + kCR
-                             + reader.errorString());
+        worktable::showError(records::readFailureMessage(path, reader.errorString()));
         return result;
     }
     reader.close();
@@ -572,8 +571,7 @@ SampleImport importSamples(const QString& path, records::RecordFile& ziel, int32
     // written.
     records::RecordFile::Batch batch(ziel, first - 1 + count);
     const auto failed = [&](int32_t number) {
-        worktable::showError(
-            QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(number));
+        worktable::showError(records::recordUnwritableMessage(number));
         result.lastNumber = number - 1;
         return result;
     };

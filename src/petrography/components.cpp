@@ -60,4 +60,9 @@ void hauptkomponenteAnfuegen(QString& liste, const QString& symbol, bool ersteHa
         liste = liste + QLatin1Char(',') + symbol;
 }
 
+QString keineHauptkomponenteHinweis()
+{
+    return QStringLiteral("Keine gültige Hauptkomponente");
+}
+
 } // namespace petrography

@@ -58,4 +58,8 @@ QString nebenkomponentenEintrag(const QString& grade, const QString& symbol, int
 // ("A,,B" for two).
 void hauptkomponenteAnfuegen(QString& liste, const QString& symbol, bool ersteHauptkomponente);
 
+// The note (Programmhinweis) of a record whose description or fractions give no valid main
+// component, or too many of them.
+QString keineHauptkomponenteHinweis();
+
 } // namespace petrography

@@ -72,7 +72,7 @@ bool beschreibungAusFraktionen(records::ProbenDatensatz& datensatz)
     }
 
     if (anzahl == 0) {
-        datensatz.Programmhinweis.set(QStringLiteral("Keine gültige Hauptkomponente"));
+        datensatz.Programmhinweis.set(keineHauptkomponenteHinweis());
         return true;
     }
     if (anzahl > 2) {

@@ -50,10 +50,8 @@ QString ablehnungsgrund(const QString& text, std::int16_t key, std::int16_t n)
         return QStringLiteral("Ungültige Hauptkomponente (") + symbol(SlotFineStones) + QLatin1Char(')');
     if (symbolSteht(text, SlotClay))
         return QStringLiteral("Ungültige Hauptkomponente (Ton - ") + symbol(SlotClay) + QLatin1Char(')');
-    if (n == 0 && key != SchluesselProzente)
-        return QStringLiteral("Keine gültige Hauptkomponente");
-    if (n >= 3)
-        return QStringLiteral("Keine gültige Hauptkomponente");
+    if ((n == 0 && key != SchluesselProzente) || n >= 3)
+        return keineHauptkomponenteHinweis();
     return QString();
 }
 

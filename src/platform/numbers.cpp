@@ -378,4 +378,14 @@ double parseNumber(const QString& text, bool* ok)
     return value;
 }
 
+QString divisionByZeroText()
+{
+    return QStringLiteral("Division durch Null");
+}
+
+QString overflowText()
+{
+    return QStringLiteral("Überlauf");
+}
+
 } // namespace platform

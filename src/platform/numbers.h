@@ -27,6 +27,10 @@ int32_t toInt32(double value);
 // `value` (15 significant digits) rounded half away from zero. 1.23456 -> 1.235, 2.0005 -> 2.001.
 double roundDecimals(double value, int decimals);
 
+// The texts the user reads when a computation divides by zero or a result overflows its type.
+QString divisionByZeroText(); // "Division durch Null"
+QString overflowText();       // "Überlauf"
+
 // Text of the pattern "0.000" (decimals = 3) in the user's locale, e.g. "1,235".
 QString formatPattern(double value, int decimals);
 

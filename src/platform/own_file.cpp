@@ -20,7 +20,7 @@ namespace {
 bool fail(int code, QString* error)
 {
     if (error)
-        *error = code == kNotARegularFile ? QStringLiteral("Das ist keine gewöhnliche Datei.") : systemErrorText(code);
+        *error = code == kNotARegularFile ? notARegularFileText() : systemErrorText(code);
     errno = code;
     return false;
 }

@@ -240,6 +240,11 @@ QString systemErrorText(const QString& systemText)
     return systemText;
 }
 
+QString notARegularFileText()
+{
+    return QStringLiteral("Das ist keine gewöhnliche Datei.");
+}
+
 SafeFileWriter::SafeFileWriter(const QString& target, LinkedTarget links) : target_(target), links_(links)
 {
 }
@@ -459,7 +464,7 @@ bool RegularFileReader::open(const QString& path, LinkedFile links)
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        error_ = S_ISDIR(info.st_mode) ? systemErrorText(EISDIR) : QStringLiteral("Das ist keine gewöhnliche Datei.");
+        error_ = S_ISDIR(info.st_mode) ? systemErrorText(EISDIR) : notARegularFileText();
         ::close(fd);
         return false;
     }

@@ -29,6 +29,9 @@ QString systemErrorText(int errnoCode);
 // The same for a reason Qt gives in the system's words (QFileDevice::errorString()); a text
 // that is no system error's stays as it is.
 QString systemErrorText(const QString& systemText);
+// The reason for a name that is neither a regular file nor a folder (a named pipe, a device, a
+// socket): "Das ist keine gewöhnliche Datei."
+QString notARegularFileText();
 
 // How a save treats a target that is a symbolic link.
 enum class LinkedTarget {

@@ -52,8 +52,7 @@ bool RecordFile::open(const QString& path, Mode mode)
         } else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
                    || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
             openError_ = S_ISDIR(info.st_mode) ? EISDIR : platform::kNotARegularFile;
-            error_ = S_ISDIR(info.st_mode) ? platform::systemErrorText(EISDIR)
-                                           : QStringLiteral("Das ist keine gewöhnliche Datei.");
+            error_ = S_ISDIR(info.st_mode) ? platform::systemErrorText(EISDIR) : platform::notARegularFileText();
             ::close(fd);
             fd = -1;
         }
@@ -278,6 +277,22 @@ QString KompaktierungsDateiPfad()
     return work.left(work.size() - 4) + QStringLiteral("_Z1.TMP");
 }
 
+QString recordUnreadableMessage(int32_t number)
+{
+    return QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(number);
+}
+
+QString recordUnwritableMessage(int32_t number)
+{
+    return QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(number);
+}
+
+QString readFailureMessage(const QString& path, const QString& reason)
+{
+    const QChar cr('\r');
+    return QStringLiteral("Die Datei kann nicht gelesen werden:") + cr + path + cr + reason;
+}
+
 QString workFileFailureMessage(const QString& path, const QString& reason, int code)
 {
     const QChar cr('\r');
@@ -288,10 +303,14 @@ QString workFileFailureMessage(const QString& path, const QString& reason, int c
         return reason == platform::systemErrorText(code)
                    ? failure + cr + QStringLiteral("Bitte schaffen Sie auf dem Datenträger Platz.")
                    : failure;
-    return failure + cr
-           + QStringLiteral("NRV-Siltavo braucht sie als gewöhnliche Datei. Bitte entfernen Sie, was unter "
-                            "diesem Namen liegt (einen Ordner oder eine andere Art von Datei), oder starten "
-                            "Sie das Programm aus einem anderen Ordner.");
+    return failure + cr + regularFileRemedy();
+}
+
+QString regularFileRemedy()
+{
+    return QStringLiteral("NRV-Siltavo braucht sie als gewöhnliche Datei. Bitte entfernen Sie, was unter "
+                          "diesem Namen liegt (einen Ordner oder eine andere Art von Datei), oder starten "
+                          "Sie das Programm aus einem anderen Ordner.");
 }
 
 bool ArbeitsdateiOeffnen()
@@ -358,12 +377,6 @@ void showCopyFailure(const QString& text)
 {
     platform::messageService().show(text, zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
                                     platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
-}
-
-QString readFailureMessage(const QString& path, const QString& reason)
-{
-    const QChar cr('\r');
-    return QStringLiteral("Die Datei kann nicht gelesen werden:") + cr + path + cr + reason;
 }
 
 // Writes bytes [from, to) of `old` to `out`; where `old` ends before `to`, zero bytes (empty

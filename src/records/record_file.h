@@ -112,6 +112,14 @@ bool ArbeitsdateiOeffnen();
 // system's error number `code`) and the remedy. A full disk (ENOSPC, EDQUOT) has its own remedy,
 // room on the disk; any other cause, that of something else lying under the name.
 QString workFileFailureMessage(const QString& path, const QString& reason, int code);
+// The remedy the messages give for a file of the program folder under whose name lies something
+// else: a folder or another kind of file must go, or the program must start from another folder.
+QString regularFileRemedy();
+// The messages for record `number` of the work file that cannot be read, or written.
+QString recordUnreadableMessage(int32_t number);
+QString recordUnwritableMessage(int32_t number);
+// The message for a file that cannot be read: the file and the cause.
+QString readFailureMessage(const QString& path, const QString& reason);
 // Closes the work file when it is open; closing twice is harmless.
 void ArbeitsdateiSchliessen();
 bool ArbeitsdateiOffen();

@@ -110,7 +110,7 @@ bool ZellEingabeUebernehmen()
     // record that cannot be read is not written.
     records::ProbenDatensatz record;
     if (!records::Arbeitsdatei().read(n, record))
-        return refuse(QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(n));
+        return refuse(records::recordUnreadableMessage(n));
     const records::ProbenDatensatz asRead = record;
     records::Text255 records::ProbenDatensatz::*const fields[] = {
         &records::ProbenDatensatz::Name1, &records::ProbenDatensatz::Name2, &records::ProbenDatensatz::Petrographie};
@@ -122,7 +122,7 @@ bool ZellEingabeUebernehmen()
     records::ProbenPuffer() = record;
     if (!records::DatensatzSchreiben(n)) {
         records::ProbenPuffer() = asRead;
-        return refuse(QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n));
+        return refuse(records::recordUnwritableMessage(n));
     }
     records::zustand().DatenGeaendert = -1; // the records now differ from every saved file
     return true;

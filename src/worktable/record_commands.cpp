@@ -50,11 +50,6 @@ public:
     TableReshape& operator=(const TableReshape&) = delete;
 };
 
-QString cannotWrite(int32_t n)
-{
-    return QStringLiteral("Der Datensatz %1 kann nicht in die Arbeitsdatei geschrieben werden.").arg(n);
-}
-
 // A deletion writes the work file anew in the program folder, beside the old one.
 QString notDeleted(int32_t n, const QString& grund)
 {
@@ -84,7 +79,7 @@ void DatensatzNeu()
     records::ProbenPuffer() = record;
     // Counted only once it is in the work file: a row never stands for a record that is not.
     if (!records::DatensatzSchreiben(n)) {
-        showError(cannotWrite(n));
+        showError(records::recordUnwritableMessage(n));
         return;
     }
     z.AnzahlDatensaetze = n;
@@ -121,13 +116,13 @@ void DatensatzLoeschen()
         }
         QString grund;
         if (!flagged) {
-            showError(cannotWrite(n));
+            showError(records::recordUnwritableMessage(n));
         } else if (!ArbeitsdateiKomprimieren(&grund)) {
             // The record stays as it was; the message says so, and why, in the words of the
             // deletion (the compaction's scratch file is nothing the user knows).
             record.Geloescht = 0;
             if (!records::Arbeitsdatei().write(n, record))
-                showError(cannotWrite(n));
+                showError(records::recordUnwritableMessage(n));
             else
                 showError(notDeleted(n, grund));
         } else {

@@ -17,11 +17,6 @@ namespace {
 
 constexpr QChar kCR = QChar(u'\r');
 
-QString unreadable(int32_t n)
-{
-    return QStringLiteral("Der Datensatz %1 kann nicht aus der Arbeitsdatei gelesen werden.").arg(n);
-}
-
 // True while a reload runs: a reload started from the events it lets through does nothing.
 bool& reloadRunning()
 {
@@ -47,7 +42,7 @@ void ErgebnisseInTabelle()
     records::ProbenDatensatz record;
     if (!records::Arbeitsdatei().read(n, record)) {
         // The buffer keeps what it held, and the row what it shows.
-        error = unreadable(n);
+        error = records::recordUnreadableMessage(n);
     } else {
         records::ProbenPuffer() = record;
         const int row = table.rowOfRecord(n);
@@ -127,7 +122,7 @@ void TabelleNeuLaden()
         const bool read = records::Arbeitsdatei().read(i, record);
         lastRead = read;
         if (!read)
-            note(unreadable(i));
+            note(records::recordUnreadableMessage(i));
 
         if (pacer.due(k == count)) {
             progress.show();

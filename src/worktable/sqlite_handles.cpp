@@ -1,5 +1,9 @@
 #include "worktable/sqlite_handles.h"
 
+#include "platform/safe_file.h"
+
+#include <cerrno>
+
 namespace worktable {
 
 SqliteStatement sqlitePrepare(sqlite3* db, const QString& sql, bool* moreThanOne)
@@ -32,8 +36,8 @@ namespace {
 QString resultText(int code)
 {
     switch (code & 0xff) {
-    case SQLITE_FULL: return QStringLiteral("Der Datenträger ist voll.");
-    case SQLITE_IOERR: return QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.");
+    case SQLITE_FULL: return platform::systemErrorText(ENOSPC);
+    case SQLITE_IOERR: return platform::systemErrorText(EIO);
     case SQLITE_CANTOPEN: return QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden.");
     case SQLITE_READONLY: return QStringLiteral("Die Datenbank ist schreibgeschützt.");
     case SQLITE_PERM:
@@ -42,7 +46,7 @@ QString resultText(int code)
     case SQLITE_NOTADB: return QStringLiteral("Die Datenbank ist beschädigt.");
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("Die Datenbank wird gerade von einem anderen Vorgang benutzt.");
-    case SQLITE_NOMEM: return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    case SQLITE_NOMEM: return platform::systemErrorText(ENOMEM);
     case SQLITE_TOOBIG: return QStringLiteral("Ein Wert ist zu groß für die Datenbank.");
     case SQLITE_NOLFS: return QStringLiteral("Die Datenbank ist zu groß für den Datenträger.");
     case SQLITE_PROTOCOL: return QStringLiteral("Die Datenbankdatei kann nicht gesperrt werden.");

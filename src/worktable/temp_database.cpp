@@ -5,6 +5,7 @@
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 #include "records/program_state.h"
+#include "records/record_file.h"
 #include "worktable/columns.h"
 #include "worktable/sqlite_handles.h"
 #include "worktable/window_services.h"
@@ -330,10 +331,7 @@ QString tempDatabaseUnusableMessage(const QString& reason)
 {
     const QChar cr(u'\r');
     return QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + cr + tempDatabasePath() + cr + reason
-           + cr
-           + QStringLiteral("NRV-Siltavo braucht sie als gewöhnliche Datei. Bitte entfernen Sie, was unter "
-                            "diesem Namen liegt (einen Ordner oder eine andere Art von Datei), oder starten Sie "
-                            "das Programm aus einem anderen Ordner.");
+           + cr + records::regularFileRemedy();
 }
 
 QString tempDatabaseNotCreatedMessage(const QString& reason)

@@ -22,6 +22,10 @@ namespace {
 
 const QString kConnection = QStringLiteral("siltavo_kfTabTemp");
 
+// Why an operation on the table was refused.
+const QString kNotOpen = QStringLiteral("Die temporäre Datenbank ist nicht geöffnet.");
+const QString kNoSuchRow = QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden.");
+
 QSqlDatabase database()
 {
     return QSqlDatabase::database(kConnection, false);
@@ -228,7 +232,7 @@ bool WorkTable::refresh()
     pending_.reset();
     bool ok = open_;
     if (!ok) {
-        failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+        failText(kNotOpen);
     } else {
         QSqlQuery query(database());
         query.setForwardOnly(true);
@@ -322,7 +326,7 @@ QString WorkTable::storedText(int row, int column) const
 bool WorkTable::deleteAll()
 {
     if (!open_)
-        return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+        return failText(kNotOpen);
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("DELETE FROM kfTabTemp")))
         return fail(query);
@@ -353,7 +357,7 @@ bool WorkTable::deleteAllForGood()
 bool WorkTable::beginAppend(int expectedRows)
 {
     if (!open_)
-        return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+        return failText(kNotOpen);
     QSqlDatabase db = database();
     if (!db.transaction())
         return failText(sqliteErrorText(db.lastError()));
@@ -406,7 +410,7 @@ bool WorkTable::finishAppend()
 int WorkTable::appendNumberRow(int32_t number)
 {
     if (!open_) {
-        failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+        failText(kNotOpen);
         return -1;
     }
     QSqlQuery query(database());
@@ -425,9 +429,9 @@ int WorkTable::appendNumberRow(int32_t number)
 bool WorkTable::rewriteRow(int row, const RowValues& values)
 {
     if (row < 0 || row >= storedRows())
-        return failText(QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden."));
+        return failText(kNoSuchRow);
     if (!open_)
-        return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+        return failText(kNotOpen);
     if (!rewrite_) {
         QString sql = QStringLiteral("UPDATE kfTabTemp SET ");
         for (int c = 1; c < kColumnCount; ++c) {
@@ -449,7 +453,7 @@ bool WorkTable::rewriteRow(int row, const RowValues& values)
     if (!rewrite_->exec())
         return fail(*rewrite_);
     if (rewrite_->numRowsAffected() != 1)
-        return failText(QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden."));
+        return failText(kNoSuchRow);
     for (int c = 1; c < kColumnCount; ++c)
         rows_.set(row, c, values[static_cast<size_t>(c)]);
     if (pending_ && pending_->row == row)
@@ -464,7 +468,7 @@ bool WorkTable::setCell(int row, int column, const QVariant& value)
     if (row < 0 || row >= storedRows() || column < 0 || column >= kColumnCount)
         return failText(QStringLiteral("Die Zelle ist in der Tabelle kfTabTemp nicht vorhanden."));
     if (!open_)
-        return failText(QStringLiteral("Die temporäre Datenbank ist nicht geöffnet."));
+        return failText(kNotOpen);
     QSqlQuery query(database());
     query.prepare(QStringLiteral("UPDATE kfTabTemp SET ") + quotedName(column) + QStringLiteral("=? WHERE rowid=?"));
     query.bindValue(0, value);
@@ -472,7 +476,7 @@ bool WorkTable::setCell(int row, int column, const QVariant& value)
     if (!query.exec())
         return fail(query);
     if (query.numRowsAffected() != 1)
-        return failText(QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden."));
+        return failText(kNoSuchRow);
     rows_.set(row, column, value);
     if (column == 0)
         rebuildIndex();

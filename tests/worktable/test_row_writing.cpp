@@ -17,6 +17,8 @@
 #include <bit>
 #include <cmath>
 #include <deque>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -89,6 +91,37 @@ TEST_F(RowWriting, ReloadEmptiesTheTableAndAddsOneRowPerRecord)
     EXPECT_EQ(workTable().rowCount(), 3);
     EXPECT_EQ(workTable().rowOfRecord(2), 1);
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// A row the table does not hold is refused with that reason, and so is every change while the
+// database is closed; nothing of the table changes.
+TEST_F(RowWriting, RefusesARowItDoesNotHoldAndEveryChangeWhileClosed)
+{
+    ASSERT_TRUE(TabelleBinden());
+    writeRecords({resultRecord(1)});
+    TabelleNeuLaden();
+    WorkTable& table = workTable();
+    ASSERT_EQ(table.storedRows(), 1);
+    const RowValues values = rowValues(resultRecord(2), 1);
+    const QString noRow = QStringLiteral("Die Zeile ist in der Tabelle kfTabTemp nicht vorhanden.");
+    EXPECT_FALSE(table.rewriteRow(1, values));
+    EXPECT_EQ(table.lastError(), noRow);
+    EXPECT_FALSE(table.rewriteRow(-1, values));
+    EXPECT_EQ(table.lastError(), noRow);
+    EXPECT_EQ(numbersInTable(), (std::vector<int>{1}));
+
+    table.close();
+    const QString notOpen = QStringLiteral("Die temporäre Datenbank ist nicht geöffnet.");
+    const std::pair<const char*, std::function<bool()>> closed[] = {
+        {"deleteAll", [&] { return table.deleteAll(); }},
+        {"beginAppend", [&] { return table.beginAppend(); }},
+        {"appendNumberRow", [&] { return table.appendNumberRow(2) >= 0; }},
+    };
+    for (const auto& [name, change] : closed) {
+        EXPECT_FALSE(change()) << name;
+        EXPECT_EQ(table.lastError(), notOpen) << name;
+    }
+    EXPECT_EQ(numbersInTable(), (std::vector<int>{1}));
 }
 
 TEST_F(RowWriting, ReloadWithoutRecordsLeavesAnEmptyTable)
