@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "settings/file_types.h"
 #include "settings/kf_method_names.h"
 
 namespace settings {
@@ -141,7 +142,12 @@ const QStringList& benennungTexte()
 
 const QStringList& dateitypTexte()
 {
-    static const QStringList list{"SLV", "MDB", "CSV", "TXT"};
+    static const QStringList list = [] {
+        QStringList texte;
+        for (const Dateityp& typ : kDateitypen)
+            texte.append(typ.text.toString());
+        return texte;
+    }();
     return list;
 }
 

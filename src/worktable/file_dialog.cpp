@@ -13,19 +13,17 @@ namespace {
 constexpr QChar kNul = QChar(u'\0');
 constexpr QChar kCR = QChar(u'\r');
 
-// The four types in the order their filter entries follow the requested one, with the entry of
-// the message table that describes each.
-struct Typ {
-    const char16_t* text;
-    int16_t code;
-    int meldung;
-};
-constexpr Typ kTypen[] = {
-    {u"SLV", kTypSLV, 10},
-    {u"CSV", kTypCSV, 9},
-    {u"TXT", kTypTXT, 7},
-    {u"MDB", kTypMDB, 5},
-};
+// The order in which the types' filter entries follow the requested one.
+constexpr int16_t kFilterOrder[] = {kTypSLV, kTypCSV, kTypTXT, kTypMDB};
+
+const settings::Dateityp* dateityp(int16_t code)
+{
+    for (const settings::Dateityp& t : settings::kDateitypen) {
+        if (t.code == code)
+            return &t;
+    }
+    return nullptr;
+}
 
 QString meldung(int index)
 {
@@ -42,8 +40,8 @@ QString filterEntry(const QString& description, const QString& pattern)
 
 int16_t typCode(const QString& typ)
 {
-    for (const Typ& t : kTypen) {
-        if (typ == QString::fromUtf16(t.text))
+    for (const settings::Dateityp& t : settings::kDateitypen) {
+        if (typ == t.text)
             return t.code;
     }
     return 0;
@@ -51,11 +49,8 @@ int16_t typCode(const QString& typ)
 
 QString typText(int16_t code)
 {
-    for (const Typ& t : kTypen) {
-        if (t.code == code)
-            return QString::fromUtf16(t.text);
-    }
-    return QString();
+    const settings::Dateityp* t = dateityp(code);
+    return t ? t->text.toString() : QString();
 }
 
 int16_t typCodeOfPath(const QString& path)
@@ -91,18 +86,17 @@ void setFileDialogService(FileDialogService* service)
 
 void DateifilterBilden(int16_t mode, const QString& typ, DateiDialogParameter& parameter)
 {
-    const QString requested = typ.toUpper();
+    const int16_t first = typCode(typ.toUpper());
+    const auto entry = [](int16_t code) {
+        const settings::Dateityp& t = *dateityp(code);
+        return filterEntry(meldung(t.meldung), QStringLiteral("*.") + t.text.toString());
+    };
     QString filter;
-    int16_t first = 0;
-    for (const Typ& t : kTypen) {
-        if (requested == QString::fromUtf16(t.text)) {
-            filter += filterEntry(meldung(t.meldung), QStringLiteral("*.") + QString::fromUtf16(t.text));
-            first = t.code;
-        }
-    }
-    for (const Typ& t : kTypen) {
-        if (t.code != first)
-            filter += filterEntry(meldung(t.meldung), QStringLiteral("*.") + QString::fromUtf16(t.text));
+    if (first != 0)
+        filter += entry(first);
+    for (const int16_t code : kFilterOrder) {
+        if (code != first)
+            filter += entry(code);
     }
     // The open dialog offers every file as its last choice, the save dialog only the four types.
     if (mode == 1)

@@ -7,6 +7,7 @@
 //
 // The dialog itself is a window: the window layer installs one (a QFileDialog), tests install a
 // fake that answers. Without an installed one every dialog counts as cancelled.
+#include "settings/file_types.h"
 #include "worktable/window_services.h"
 
 #include <QList>
@@ -17,11 +18,11 @@
 
 namespace worktable {
 
-// Type codes as DateitypWahl keeps them.
-inline constexpr int16_t kTypMDB = 1;
-inline constexpr int16_t kTypCSV = 2;
-inline constexpr int16_t kTypTXT = 3;
-inline constexpr int16_t kTypSLV = 4;
+// Type codes as DateitypWahl keeps them (settings/file_types.h lists the types).
+using settings::kTypCSV;
+using settings::kTypMDB;
+using settings::kTypSLV;
+using settings::kTypTXT;
 
 // The code of a type text "SLV", "CSV", "TXT" or "MDB" (compared exactly); 0 for any other text.
 int16_t typCode(const QString& typ);

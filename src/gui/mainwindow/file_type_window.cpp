@@ -5,6 +5,7 @@
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/progress_window.h"
 #include "records/program_state.h"
+#include "settings/file_types.h"
 #include "settings/settings.h"
 
 #include <QComboBox>
@@ -29,13 +30,6 @@ constexpr SettingsDialogDesign kEntwurf{"FEinstellungenDatei",
                                         {4560, 120, 1215, 375},
                                         {},
                                         {4560, 600, 1215, 375}};
-
-// The types in the order of the list, and the message-table entry that explains each.
-struct Dateityp {
-    const char* typ;
-    int meldung;
-};
-constexpr Dateityp kTypen[4] = {{"SLV", 10}, {"MDB", 5}, {"CSV", 9}, {"TXT", 7}};
 
 } // namespace
 
@@ -66,14 +60,13 @@ void FEinstellungenDatei::DateitypErklaerungAnzeigen()
 {
     const QString text = LDateityp->currentText();
     const QStringList& meldungen = records::zustand().Meldungen;
-    // Compared exactly, in the order SLV, CSV, TXT, MDB.
-    for (const char* typ : {"SLV", "CSV", "TXT", "MDB"}) {
-        if (text != QLatin1String(typ))
-            continue;
-        for (const Dateityp& t : kTypen)
-            if (qstrcmp(t.typ, typ) == 0 && t.meldung < meldungen.size())
+    // Compared exactly; the message-table entry of the type explains it.
+    for (const settings::Dateityp& t : settings::kDateitypen) {
+        if (text == t.text) {
+            if (t.meldung < meldungen.size())
                 DateiErklaerung->setText(meldungen[t.meldung]);
-        return;
+            return;
+        }
     }
 }
 
@@ -84,8 +77,8 @@ void FEinstellungenDatei::showSettings()
     {
         const QSignalBlocker quiet(LDateityp);
         LDateityp->clear();
-        for (const Dateityp& t : kTypen)
-            LDateityp->addItem(QString::fromLatin1(t.typ));
+        for (const settings::Dateityp& t : settings::kDateitypen)
+            LDateityp->addItem(t.text.toString());
         LDateityp->setCurrentIndex(-1);
     }
     LDateityp->setCurrentIndex(LDateityp->findText(settings::einstellungen().Standarddateityp, Qt::MatchExactly));
