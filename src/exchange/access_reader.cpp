@@ -1,6 +1,7 @@
 #include "exchange/access_reader.h"
 
 #include "platform/date_text.h"
+#include "platform/little_endian.h"
 #include "platform/numbers.h"
 #include "exchange/child_reply.h"
 #include "exchange/child_process.h"
@@ -10,10 +11,10 @@
 #include <QIODevice>
 #include <QFileInfo>
 #include <QLocale>
-#include <QtEndian>
 
 #include <mdbtools.h>
 
+#include <bit>
 #include <cstring>
 
 namespace exchange {
@@ -81,14 +82,6 @@ AccessKind kindOf(int columnType)
     }
 }
 
-template <typename T>
-T littleEndianAt(const unsigned char* page, int start)
-{
-    T value;
-    std::memcpy(&value, page + start, sizeof value);
-    return qFromLittleEndian(value);
-}
-
 QString takeText(char* text)
 {
     QString result = text ? QString::fromUtf8(text) : QString();
@@ -125,37 +118,31 @@ bool columnValue(MdbHandle* mdb, MdbColumn* col, QVariant& value)
     case MDB_INT:
         if (!sized(2))
             return false;
-        value = qlonglong(littleEndianAt<qint16>(page, start));
+        value = qlonglong(platform::readLittleEndian<qint16>(page + start));
         return true;
     case MDB_LONGINT:
     case MDB_COMPLEX:
         if (!sized(4))
             return false;
-        value = qlonglong(littleEndianAt<qint32>(page, start));
+        value = qlonglong(platform::readLittleEndian<qint32>(page + start));
         return true;
     case MDB_MONEY:
         if (!sized(8))
             return false;
         // Money is a count of ten-thousandths.
-        value = double(littleEndianAt<qint64>(page, start)) / 10000.0;
+        value = double(platform::readLittleEndian<qint64>(page + start)) / 10000.0;
         return true;
     case MDB_FLOAT: {
         if (!sized(4))
             return false;
-        const quint32 bits = littleEndianAt<quint32>(page, start);
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        value = double(f);
+        value = double(std::bit_cast<float>(platform::readLittleEndian<quint32>(page + start)));
         return true;
     }
     case MDB_DOUBLE:
     case MDB_DATETIME: {
         if (!sized(8))
             return false;
-        const quint64 bits = littleEndianAt<quint64>(page, start);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        value = d;
+        value = std::bit_cast<double>(platform::readLittleEndian<quint64>(page + start));
         return true;
     }
     case MDB_NUMERIC:

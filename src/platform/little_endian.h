@@ -1,7 +1,8 @@
 #pragma once
-// Numbers in the bytes the program exchanges with its children (the frame of a child's input,
-// the first number of its answer, the values of the reply format): little-endian whatever the
-// machine's order, read and written at any address.
+// Numbers in the bytes of the program's files and of what it exchanges with its children (the
+// records, the settings file, the pages of an Access database, the frames and values of the
+// children's input and answers): little-endian whatever the machine's order, read and written at
+// any address. A float goes as the bits of its std::bit_cast to an unsigned integer of its size.
 #include <QtEndian>
 
 namespace platform {
@@ -16,14 +17,14 @@ void appendLittleEndian(Bytes& out, Number value)
 
 // Writes `value` in little-endian order at `at` (room the caller has made).
 template <class Number>
-void writeLittleEndian(char* at, Number value)
+void writeLittleEndian(void* at, Number value)
 {
     qToLittleEndian(value, at);
 }
 
 // The number of type `Number` stored little-endian at `bytes`.
 template <class Number>
-Number readLittleEndian(const char* bytes)
+Number readLittleEndian(const void* bytes)
 {
     return qFromLittleEndian<Number>(bytes);
 }

@@ -1,5 +1,6 @@
 #include "records/record_file.h"
 
+#include "platform/little_endian.h"
 #include "platform/message_service.h"
 #include "platform/posix_io.h"
 #include "platform/program_folder.h"
@@ -8,7 +9,6 @@
 #include "records/program_state.h"
 
 #include <QFileInfo>
-#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -365,12 +365,12 @@ constexpr qint64 kChunkRecords = 64;
 
 int32_t rawNr(const char* record)
 {
-    return qFromLittleEndian<qint32>(record);
+    return platform::readLittleEndian<qint32>(record);
 }
 
 int16_t rawGeloescht(const char* record)
 {
-    return qFromLittleEndian<qint16>(record + 6);
+    return platform::readLittleEndian<qint16>(record + 6);
 }
 
 void showCopyFailure(const QString& text)
@@ -453,7 +453,7 @@ bool gatherLiveRecords(char* chunk, qint64 n, int32_t& running, qint64& live)
         char* place = chunk + live * kRecordSize;
         if (place != record)
             std::memcpy(place, record, kRecordSize);
-        qToLittleEndian<qint32>(++running, place);
+        platform::writeLittleEndian<qint32>(place, ++running);
         ++live;
     }
     return true;

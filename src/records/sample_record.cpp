@@ -1,9 +1,11 @@
 #include "records/sample_record.h"
 
 #include "platform/cp1252.h"
+#include "platform/little_endian.h"
 #include "records/text_helpers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -115,44 +117,22 @@ void visitFields(Record& r, Visitor&& v)
             v(f);
 }
 
-template <typename T>
-void putLittleEndian(char* out, T value)
-{
-    std::make_unsigned_t<T> u;
-    std::memcpy(&u, &value, sizeof u);
-    for (size_t i = 0; i < sizeof u; ++i)
-        out[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-template <typename T>
-T getLittleEndian(const char* in)
-{
-    std::make_unsigned_t<T> u = 0;
-    for (size_t i = 0; i < sizeof u; ++i)
-        u |= static_cast<std::make_unsigned_t<T>>(static_cast<unsigned char>(in[i])) << (8 * i);
-    T value;
-    std::memcpy(&value, &u, sizeof u);
-    return value;
-}
-
 struct Writer {
     char* out;
     int pos = 0;
     void operator()(const int32_t& x)
     {
-        putLittleEndian(out + pos, x);
+        platform::writeLittleEndian(out + pos, x);
         pos += 4;
     }
     void operator()(const int16_t& x)
     {
-        putLittleEndian(out + pos, x);
+        platform::writeLittleEndian(out + pos, x);
         pos += 2;
     }
     void operator()(const float& x)
     {
-        uint32_t bits;
-        std::memcpy(&bits, &x, 4);
-        putLittleEndian(out + pos, bits);
+        platform::writeLittleEndian(out + pos, std::bit_cast<uint32_t>(x));
         pos += 4;
     }
     void operator()(const Text255& t)
@@ -167,18 +147,17 @@ struct Reader {
     int pos = 0;
     void operator()(int32_t& x)
     {
-        x = getLittleEndian<int32_t>(in + pos);
+        x = platform::readLittleEndian<int32_t>(in + pos);
         pos += 4;
     }
     void operator()(int16_t& x)
     {
-        x = getLittleEndian<int16_t>(in + pos);
+        x = platform::readLittleEndian<int16_t>(in + pos);
         pos += 2;
     }
     void operator()(float& x)
     {
-        const uint32_t bits = getLittleEndian<uint32_t>(in + pos);
-        std::memcpy(&x, &bits, 4);
+        x = std::bit_cast<float>(platform::readLittleEndian<uint32_t>(in + pos));
         pos += 4;
     }
     void operator()(Text255& t)

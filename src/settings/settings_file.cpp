@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include "platform/cp1252.h"
+#include "platform/little_endian.h"
 #include "platform/message_service.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
@@ -11,11 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include <cstdio>
@@ -277,26 +277,9 @@ struct RecordWriter {
     std::vector<QByteArray> variableTexts; // already cut to fit, in file order
     std::size_t nextVariable = 0;
 
-    void i16(int16_t& v)
-    {
-        char b[2];
-        qToLittleEndian<qint16>(v, b);
-        out.append(b, 2);
-    }
-    void i32(int32_t& v)
-    {
-        char b[4];
-        qToLittleEndian<qint32>(v, b);
-        out.append(b, 4);
-    }
-    void f32(float& v)
-    {
-        quint32 bits = 0;
-        std::memcpy(&bits, &v, 4);
-        char b[4];
-        qToLittleEndian<quint32>(bits, b);
-        out.append(b, 4);
-    }
+    void i16(int16_t& v) { platform::appendLittleEndian(out, v); }
+    void i32(int32_t& v) { platform::appendLittleEndian(out, v); }
+    void f32(float& v) { platform::appendLittleEndian(out, std::bit_cast<quint32>(v)); }
     // A date is kept as its day number in a 32-bit float.
     void date(double& dayNumber)
     {
@@ -334,23 +317,22 @@ struct RecordReader {
     {
         if (!take(2))
             return;
-        v = qFromLittleEndian<qint16>(data + pos);
+        v = platform::readLittleEndian<qint16>(data + pos);
         pos += 2;
     }
     void i32(int32_t& v)
     {
         if (!take(4))
             return;
-        v = qFromLittleEndian<qint32>(data + pos);
+        v = platform::readLittleEndian<qint32>(data + pos);
         pos += 4;
     }
     bool readFloat(float& v)
     {
         if (!take(4))
             return false;
-        const quint32 bits = qFromLittleEndian<quint32>(data + pos);
+        v = std::bit_cast<float>(platform::readLittleEndian<quint32>(data + pos));
         pos += 4;
-        std::memcpy(&v, &bits, 4);
         return true;
     }
     // A value that is not a finite number leaves the setting as it was.
