@@ -10,6 +10,7 @@
 // exclusive one, and needs only a descriptor open for reading.
 #include "platform/service_slot.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/stat.h>
@@ -32,6 +33,9 @@ FileLock lockShared(int fd);
 // Whether two files' status describes the same file (its device and inode): a name that still
 // leads to the file a descriptor holds, a link to a given file.
 bool sameFile(const struct stat& a, const struct stat& b);
+// Whether `path` (a link not followed) still names the file open as `fd`: a lock taken on the
+// descriptor guards that name only while it does.
+bool stillNames(const QByteArray& path, int fd);
 
 // The process id of a process that holds an exclusive lock on the file at `path`; 0 when there
 // is none or none can be seen (another user's processes, another computer's). *openedAs, when

@@ -73,10 +73,7 @@ bool removeWhenAbandoned(const QByteArray& path)
     if (fd < 0)
         return false;
     bool removed = false;
-    struct stat opened { };
-    struct stat named { };
-    if (lockShared(fd) == FileLock::Taken && ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0
-        && sameFile(opened, named))
+    if (lockShared(fd) == FileLock::Taken && stillNames(path, fd))
         removed = ::unlink(path.constData()) == 0;
     ::close(fd);
     return removed;
@@ -308,10 +305,7 @@ bool SafeFileWriter::open()
         // Between the creation and the lock, a clean-up may have found the file unheld: it is
         // ours only when the lock is taken and the name still names it.
         const FileLock lock = lockExclusively(fd);
-        struct stat opened { };
-        struct stat named { };
-        const bool stillNamed =
-            ::fstat(fd, &opened) == 0 && ::lstat(native.constData(), &named) == 0 && sameFile(opened, named);
+        const bool stillNamed = stillNames(native, fd);
         if (lock != FileLock::Held && stillNamed) {
             fd_ = fd;
             scratch_ = name;

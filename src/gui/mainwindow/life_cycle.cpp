@@ -347,14 +347,6 @@ bool hasSecondName(int fd)
     return ::fstat(fd, &info) == 0 && info.st_nlink > 1;
 }
 
-// Whether `path` still names the file open as `fd`.
-bool stillNamed(int fd, const QByteArray& path)
-{
-    struct stat opened { };
-    struct stat named { };
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && platform::sameFile(opened, named);
-}
-
 // Gives the lock file a file of its own under its name while the lock of the hard-linked file
 // (with its other names) is held: a new file beside it, locked at once, renamed over the name.
 // The other names keep the old file and its bytes. A start through this name that comes later
@@ -530,7 +522,7 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
             state = platform::lockExclusively(fd);
             lockError = errno;
         }
-        if (state == platform::FileLock::Unsupported || stillNamed(fd, nativePath))
+        if (state == platform::FileLock::Unsupported || platform::stillNames(nativePath, fd))
             break;
         held.reset(); // the name names another file now: open that one
     }
