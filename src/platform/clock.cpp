@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -13,6 +14,11 @@ qint64 SystemClock::steadyMs()
 QDateTime SystemClock::now()
 {
     return QDateTime::currentDateTime();
+}
+
+void SystemClock::sleepMs(qint64 ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 Clock& clock()

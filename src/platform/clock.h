@@ -1,8 +1,8 @@
 #pragma once
 // The program's clock: a steady clock in milliseconds, by which long operations pace their
-// progress display and measure the time they took and waits measure their deadlines, and the
-// local date and time. Kept the one way of platform/service_slot.h: the system's clock answers
-// until a test installs one of its own and so decides when time passes.
+// progress display and measure the time they took and waits measure their deadlines, the local
+// date and time, and the short pause between two tries. Kept the one way of platform/service_slot.h: the system's clock
+// answers until a test installs one of its own and so decides when time passes.
 #include "platform/service_slot.h"
 
 #include <QDateTime>
@@ -17,6 +17,8 @@ public:
     virtual qint64 steadyMs() = 0;
     // The local date and time.
     virtual QDateTime now() = 0;
+    // Pauses the calling thread for `ms` milliseconds (a pause between two tries).
+    virtual void sleepMs(qint64 ms) = 0;
 };
 
 // The system's clocks.
@@ -24,6 +26,7 @@ class SystemClock : public Clock {
 public:
     qint64 steadyMs() override;
     QDateTime now() override;
+    void sleepMs(qint64 ms) override;
 };
 
 // The clock in force (the system's when none is installed).

@@ -1,5 +1,7 @@
 #include "sheet/print_server.h"
 
+#include "platform/clock.h"
+
 #include <QPrinterInfo>
 
 #include <cups/cups.h>
@@ -92,13 +94,12 @@ int printServerDeadlineMs()
 bool printServerAnswers(int deadlineMs)
 {
     setUpPrinterSupport();
-    const auto start = std::chrono::steady_clock::now();
+    const qint64 start = platform::clock().steadyMs();
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, deadlineMs, nullptr);
     if (http == nullptr) {
         // Refused at once: no server. A connection that was still not taken at the deadline is a
         // server that does not answer.
-        const auto waited = std::chrono::steady_clock::now() - start;
-        return waited < std::chrono::milliseconds(deadlineMs / 2);
+        return platform::clock().steadyMs() - start < deadlineMs / 2;
     }
     bool timedOut = false;
     httpSetTimeout(http, deadlineMs / 1000.0, stopWaiting, &timedOut);

@@ -5,12 +5,14 @@
 // program.
 #include "gui/mainwindow/life_cycle.h"
 #include "platform/child_mode.h"
+#include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/message_service.h"
 #include "platform/program_folder.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
+#include "support/fake_clock.h"
 #include "support/file_bytes.h"
 #include "support/named_pipe.h"
 #include "support/outside_wait.h"
@@ -467,6 +469,37 @@ TEST_F(ProgramFolderLock, AForeignHolderIsNamedAsAnotherProcess)
         std::unique_ptr<mainwindow::ProgramFolderLock> lock;
         EXPECT_TRUE(mainwindow::lockProgramFolder(lock));
         EXPECT_TRUE(messages.messages.isEmpty());
+    }
+}
+
+// A lock held for a moment (a start through the other name of a hard-linked lock file gives its
+// name a file of its own) is asked again after short pauses of the program's clock: a lock freed
+// during them is taken; one held through all of them ends the start with one message.
+TEST_F(ProgramFolderLock, AHeldLockIsAskedAgainAfterPausesOfTheClock)
+{
+    for (const bool freed : {true, false}) {
+        SCOPED_TRACE(freed ? "freed during the third pause" : "held throughout");
+        messages.messages.clear();
+        // Another open of the lock file in this process: its lock conflicts with the start's.
+        int holder = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(platform::lockExclusively(holder), platform::FileLock::Taken);
+        std::vector<qint64> pauses;
+        testsupport::FunctionClock clock({}, {}, [&](qint64 ms) {
+            pauses.push_back(ms);
+            if (freed && pauses.size() == 3) {
+                ::close(holder);
+                holder = -1;
+            }
+        });
+        const platform::ScopedClock scopedClock(clock);
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_EQ(mainwindow::lockProgramFolder(lock), freed);
+        EXPECT_EQ(pauses, std::vector<qint64>(freed ? 3 : 10, 20));
+        EXPECT_EQ(messages.messages.size(), freed ? 0 : 1);
+        lock.reset();
+        if (holder >= 0)
+            ::close(holder);
     }
 }
 

@@ -302,7 +302,7 @@ void openToTheFolderWriters(int fd, const QByteArray& folder)
 // lock of the file itself, which excludes a start through either name.
 // How often, and after how long a pause, a held lock is asked again before the start ends.
 constexpr int kHeldRetries = 10;
-constexpr useconds_t kHeldRetryMicroseconds = 20000;
+constexpr qint64 kHeldRetryMs = 20;
 
 int openLockFile(const QByteArray& path, const QByteArray& folder)
 {
@@ -518,7 +518,7 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
         // A start through another name of a hard-linked lock file holds it only for the moment
         // in which it gives its name a file of its own: held is asked again a few times first.
         for (int retry = 0; retry < kHeldRetries && state == platform::FileLock::Held; ++retry) {
-            ::usleep(kHeldRetryMicroseconds);
+            platform::clock().sleepMs(kHeldRetryMs);
             state = platform::lockExclusively(fd);
             lockError = errno;
         }
