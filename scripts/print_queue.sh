@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # A real printer for the printing tests (run as root): installs the CUPS server, its client
-# tools, the PDF printer driver cups-pdf and pdftotext; starts the CUPS server when none is
-# running (it keeps running afterwards); and adds the queue "Siltavo-PDF", which writes every job
-# as a PDF file into /var/spool/cups-pdf/siltavo.
+# tools, the PDF printer driver cups-pdf and pdftotext; starts a CUPS server of the tests' own
+# when it is not running (it keeps running afterwards), which listens on a socket in a folder of
+# its own (/run/siltavo-cups/cups.sock) and on no network port; and adds to it the queue
+# "Siltavo-PDF", which writes every job as a PDF file into /var/spool/cups-pdf/siltavo. The
+# machine's own CUPS server, if it has one, is neither asked nor changed.
 #
 #   scripts/print_queue.sh [build folder, default build-ci]
 #
 # The printing tests run only when this script leaves the marker <build folder>/print_queue.ready
-# (it holds the queue's output folder). It leaves it only when the server is ours and a job
-# printed through the queue arrived there as a PDF file; otherwise, whatever step of the set-up
-# failed (the packages, the server's start, a folder or file, the queue), it says in one line why
-# the printing tests will be skipped, ends with status 0, and the tests skip. Nothing is written
-# into /etc/cups or the output folder before the server has shown that it is ours: it answers on
-# this machine's own socket and lets us administer it.
+# (its first line the queue's output folder, its second the server's socket; the tests ask that
+# server only). It leaves it only when a job printed through the queue arrived there as a PDF
+# file; otherwise, whatever step of the set-up failed (the packages, the server's start, a folder
+# or file, the queue), it says in one line why the printing tests will be skipped, ends with
+# status 0, and the tests skip. Nothing is written into /etc/cups or the output folder before the
+# server has let us add the queue.
 #
 # No "set -e": every step that can fail is checked and ends the script through skip, so that it
 # ends with status 0 and its one line whatever fails.
@@ -26,6 +28,12 @@ queue=Siltavo-PDF
 instance=siltavo
 conf=/etc/cups/cups-pdf-$instance.conf
 out=/var/spool/cups-pdf/$instance
+# The server's folder: its configuration, queues, spool, logs and socket. SILTAVO_CUPS_DIR
+# names another (the script's own test does); a socket's path has room for about 100 bytes.
+server_dir=${SILTAVO_CUPS_DIR:-/run/siltavo-cups}
+socket=$server_dir/cups.sock
+# Every CUPS tool below asks this server only.
+export CUPS_SERVER=$socket
 # Waits on the outside world (the server's start, the test job) end here; generous, so that a
 # busy machine only makes them take longer.
 deadline=300
@@ -52,26 +60,33 @@ bash scripts/setup.sh cups-daemon cups-client printer-driver-cups-pdf poppler-ut
 
 scheduler_runs() { lpstat -r 2>/dev/null | grep -q "is running"; }
 
-# The server: started in the background when no scheduler answers (no init system in a
-# container). It keeps running after the tests.
+# The server: started in the background when it does not answer on its socket (no init system
+# in a container). It keeps running after the tests, so that a plain ctest prints through it.
+# Its own configuration: the socket its only address, no browsing, no web interface; the
+# administration allowed to root and the group lpadmin on the socket, as CUPS does by default.
 if ! scheduler_runs; then
-  cupsd || skip "The CUPS server cannot be started (cupsd ended with status $?)"
-  wait_for scheduler_runs || skip "The CUPS server does not start within $deadline seconds"
-fi
-
-# The server that answers may be another's: a container or chroot that shares the network of
-# its host reaches the host's server on localhost:631, which prints into the host's folders.
-# Ours answers on a socket of this file system: the client names its path, which it takes only
-# when the socket is there.
-server=$(lpstat -H 2>/dev/null || true)
-if [ "${server#/}" = "$server" ]; then
-  skip "The CUPS server that answers is not on this machine's own socket but at \"$server\" (another system's server): the queue $queue is not added"
+  mkdir -p "$server_dir/spool/tmp" "$server_dir/cache" "$server_dir/state" "$server_dir/log" \
+    || skip "The CUPS server's folder $server_dir cannot be made"
+  chmod 755 "$server_dir" || skip "The CUPS server's folder $server_dir cannot be opened to the printing system"
+  printf '%s\n' "# The CUPS server of the NRV-Siltavo tests (scripts/print_queue.sh): its socket only." \
+    "Listen $socket" "Browsing No" "WebInterface No" "LogLevel warn" "MaxLogSize 1m" \
+    "<Location />" "  Order allow,deny" "</Location>" "<Location /admin>" "  Order allow,deny" "</Location>" \
+    > "$server_dir/cupsd.conf" \
+    && printf '%s\n' "# The files of the CUPS server of the NRV-Siltavo tests." "ServerRoot $server_dir" \
+      "RequestRoot $server_dir/spool" "TempDir $server_dir/spool/tmp" "CacheDir $server_dir/cache" \
+      "StateDir $server_dir/state" "ErrorLog $server_dir/log/error_log" "AccessLog $server_dir/log/access_log" \
+      "PageLog $server_dir/log/page_log" "SystemGroup root lpadmin" "PeerCred on" \
+      > "$server_dir/cups-files.conf" \
+    || skip "The configuration of the CUPS server in $server_dir cannot be written"
+  cupsd -c "$server_dir/cupsd.conf" -s "$server_dir/cups-files.conf" \
+    || skip "The CUPS server cannot be started (cupsd ended with status $?)"
+  wait_for scheduler_runs || skip "The CUPS server does not start within $deadline seconds (its log: $server_dir/log/error_log)"
 fi
 
 # First answer of a refused command, without CUPS' notes on deprecated drivers.
 first_line() { printf '%s\n' "$1" | grep -v deprecated | head -n 1; }
 
-# Its administration: a server that refuses lpadmin is not ours to change.
+# The queue, added once; a server that refuses it is left alone.
 if ! lpstat -v "$queue" >/dev/null 2>&1; then
   ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1 || true)
   if ! answer=$(lpadmin -p "$queue" -E -v "cups-pdf:/$instance" ${ppd:+-P "$ppd"} 2>&1); then
@@ -92,7 +107,7 @@ if ! answer=$(lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo 2>&1); 
   skip "The queue $queue $added, but the CUPS server refused to change its options ($(first_line "$answer"))"
 fi
 
-# The server is ours: the queue's output folder, where every user's jobs land, and its cups-pdf
+# The server took the queue: its output folder, where every user's jobs land, and its cups-pdf
 # configuration. File names begin with the job number ("job_12-..."), so that no job overwrites
 # another.
 mkdir -p "$out" && chmod 1777 "$out" || skip "The queue's output folder $out cannot be made open to every user"
@@ -114,6 +129,7 @@ if ! wait_for arrived; then
 fi
 rm -f "$out"/*"$title"*.pdf
 
-printf '%s\n' "$out" > "$marker" || skip "The marker $marker cannot be written"
+printf '%s\n' "$out" "$socket" > "$marker" || skip "The marker $marker cannot be written"
 lpstat -p "$queue"
+echo "The printing tests print through the CUPS server on $socket."
 exit 0

@@ -14,8 +14,18 @@ phase() {
   last=$SECONDS
 }
 # Clang too: clang-tidy checks every file with it, and the fuzz targets are built with it.
-bash scripts/setup.sh clang clang-tidy-22 libclang-rt-14-dev llvm-14
+# clang-format 14, whose layout .clang-format describes, for the layout check below.
+bash scripts/setup.sh clang clang-tidy-22 libclang-rt-14-dev llvm-14 clang-format-14
 phase "the set-up"
+status=0
+# The layout: every source is as clang-format 14 lays it out (.clang-format), so that formatting
+# a changed file changes only its changed lines. A fault fails the run; everything else still runs.
+if ! find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 \
+  | xargs -0 clang-format-14 --dry-run -Werror; then
+  echo "== the layout differs from clang-format's (above): format those lines with git clang-format"
+  status=1
+fi
+phase "the layout check"
 build=build-ci
 # A CUPS server with a PDF printer queue, for the printing tests. They run only when the script
 # leaves its marker in the build folder; without it they are skipped.
@@ -36,7 +46,6 @@ cmake --build "$build" -j "$(nproc)"
 phase "the build"
 # The readers of bytes from outside, fuzzed for a bounded number of inputs (built in the Clang
 # folder); a finding fails the run (the tests still run, so that every verdict is seen).
-status=0
 if ! bash scripts/fuzz.sh; then
   echo "== the fuzz run found faults (above)"
   status=1
@@ -66,8 +75,8 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
 fi
 for loc in C.UTF-8 de_DE.UTF-8; do
   echo "== all tests under LANG=$loc"
-  # Every test has a time-out of its own (tests/CMakeLists.txt); --timeout is the backstop for
-  # any that lacks one.
+  # One entry per test suite, each with a time-out of its own (tests/CMakeLists.txt); --timeout
+  # is the backstop for any that lacks one.
   if ! env -u LANGUAGE LANG="$loc" LC_ALL="$loc" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
     --timeout 1800; then
     echo "== tests failed under LANG=$loc"

@@ -1,7 +1,7 @@
 // Test main shared by every test executable.
 // Runs a child's job when started as one; otherwise sets the offscreen platform before any Qt application object exists
-// (test discovery runs the binary without the test environment), makes German the default locale, loads Qt's German
-// texts, then runs GoogleTest.
+// (the listing of the tests at build time runs the binary without the test environment), points the printing system at
+// no print server, makes German the default locale, loads Qt's German texts, then runs GoogleTest.
 #include <QCoreApplication>
 #ifdef SILTAVO_TEST_WIDGETS
 #include <QApplication>
@@ -28,6 +28,13 @@ int main(int argc, char** argv)
     // that change it are safe.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) // NOLINT(concurrency-mt-unsafe): no other thread yet
         setenv("QT_QPA_PLATFORM", "offscreen", 1); // NOLINT(concurrency-mt-unsafe): no other thread yet
+    // No test waits on the machine's print server: the printing system (libcups, which Qt's
+    // printer support asks too, also for every QPrinter a fake printer makes) is pointed at a
+    // socket that is not there, so that it finds no printer at once. Only the printing tests
+    // reach a print server, the test command's own, and only on their own thread
+    // (tests/sheet/printer_test_support.h).
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): no other thread yet
+    setenv("CUPS_SERVER", "/nonexistent/siltavo-tests-no-print-server", 1);
     // The tests write nothing into the user's home: Qt keeps the state of the file and colour
     // dialogs there (~/.config/QtProject.conf), the font library its cache. Each test program
     // gets a home of its own in the temporary folder, removed when it ends.

@@ -238,7 +238,7 @@ TEST_F(EinDrucker, TheFirstOpeningPreselectsThePrinterAndARefusedOkKeepsThePage)
                                             [&](QDialog& d) {
                                                 auto& f = static_cast<FSeiteneinrichtung&>(d);
                                                 f.show();
-                                                EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+                                                EXPECT_TRUE(testsupport::becomesExposed(&f));
                                                 EXPECT_EQ(f.Drucker->currentText(), "Büro");
                                                 EXPECT_EQ(f.Papier->currentText(), kA4);
                                                 QTest::keyClick(f.CancelButton, Qt::Key_Escape);
@@ -264,7 +264,7 @@ TEST_F(EinDrucker, TheFirstOpeningPreselectsThePrinterAndARefusedOkKeepsThePage)
                                             [&](QDialog& d) {
                                                 auto& f = static_cast<FSeiteneinrichtung&>(d);
                                                 f.show();
-                                                EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+                                                EXPECT_TRUE(testsupport::becomesExposed(&f));
                                                 f.Drucker->setEditText(c.drucker);
                                                 QTest::mouseClick(f.Option1, Qt::LeftButton, Qt::NoModifier,
                                                                   QPoint(6, f.Option1->height() / 2));

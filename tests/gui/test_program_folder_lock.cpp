@@ -626,7 +626,8 @@ void copyWithHardLinks(const QString& from, const QString& to)
 {
     QProcess cp;
     cp.start(QStringLiteral("cp"), {QStringLiteral("-al"), from, to});
-    ASSERT_TRUE(cp.waitForFinished(60000)) << "cp -al did not end";
+    ASSERT_TRUE(testsupport::endsBefore(cp, testsupport::outsideWaitDeadline()))
+        << "cp -al did not end within " << testsupport::outsideWaitText().toStdString();
     ASSERT_EQ(cp.exitCode(), 0) << cp.readAllStandardError().toStdString();
 }
 

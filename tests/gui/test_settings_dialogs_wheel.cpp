@@ -12,6 +12,7 @@
 #include "gui/settings/header_dialog.h"
 #include "gui/settings/parameter_methods_dialog.h"
 #include "gui/petrography/petrography_openers.h"
+#include "support/window_wait.h"
 
 #include <QAbstractSpinBox>
 #include <QAbstractItemView>
@@ -173,7 +174,7 @@ void clickInto(QWidget* box)
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
     if (list && list->view()->isVisible()) {
         QTest::keyClick(list->view(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); })) << "the list stayed open";
+        EXPECT_TRUE(testsupport::comesTrue([list] { return !list->view()->isVisible(); }, "the list closes"));
     }
 }
 
@@ -215,14 +216,14 @@ TEST_F(WheelInDialogs, TheFocusADialogGivesAtItsOpeningTakesNoWheelAClickDoes)
     owner.resize(200, 100);
     owner.show();
     owner.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    ASSERT_TRUE(testsupport::becomesActive(&owner));
     const settings::Einstellungen zuvor = settings::einstellungen();
     int tried = 0;
     for (const dialogtest::SettingsDialogOpener& c : dialogtest::settingsDialogOpeners(true)) {
         SCOPED_TRACE(c.name);
         openWith<QDialog>(c.opener, [&](QDialog& d) {
             d.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(testsupport::becomesActive(&d));
             QWidget* box = openingBox(d);
             if (box == nullptr) {
                 // A dialog of check boxes and text boxes only: nothing takes the wheel.
@@ -252,10 +253,10 @@ TEST_F(WheelInDialogs, TheFocusADialogGivesAtItsOpeningTakesNoWheelAClickDoes)
                 meldung.resize(100, 50);
                 meldung.show();
                 meldung.activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&meldung));
+                ASSERT_TRUE(testsupport::becomesActive(&meldung));
             }
             d.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(testsupport::becomesActive(&d));
             ASSERT_TRUE(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
             for (int notches : {-1, 1, 1})
                 wheel(box, notches);

@@ -463,7 +463,7 @@ TEST_F(RecognitionFile, CasesThroughTheWorkFile)
         e.UmwandelnKiesHK = f.schalter.kiesHK;
         e.BerechnungSchluff = f.schalter.schluff;
         e.SysCalcPetro14688 = f.schalter.din14688;
-        chooseKey(f.key);
+        chooseKeyWithSymbols(f.key);
 
         const ProbenDatensatz input = vorbehandelt(QString::fromUtf8(f.text), QString::fromUtf8(f.frueher), f.datenart);
         Erkennungsergebnis erg;
@@ -506,7 +506,7 @@ TEST_F(RecognitionFile, CasesThroughTheWorkFile)
 // between it and the end of the field.
 TEST_F(RecognitionFile, RemarkInFrontOfEmptyRemarksHasNoSeparator)
 {
-    chooseKey(1);
+    chooseKeyWithSymbols(1);
     const ProbenDatensatz out = recognise(vorbehandelt(QStringLiteral("gS,mS,fS")));
     const QString remark = QStringLiteral("Keine gültige Hauptkomponente");
     EXPECT_EQ(out.Programmhinweis.raw(), remark + QString(255 - remark.size(), QLatin1Char(' ')));
@@ -515,7 +515,7 @@ TEST_F(RecognitionFile, RemarkInFrontOfEmptyRemarksHasNoSeparator)
 // Earlier remarks that fill the field: the newest remark stands first and the end is lost.
 TEST_F(RecognitionFile, LongRemarksAreCutAt255)
 {
-    chooseKey(1);
+    chooseKeyWithSymbols(1);
     const QString frueher(255, QLatin1Char('x'));
     const ProbenDatensatz out = recognise(vorbehandelt(QStringLiteral("T,u2"), frueher));
     const QString remark = QStringLiteral("Ungültige Hauptkomponente (Ton - T), ");
@@ -526,7 +526,7 @@ TEST_F(RecognitionFile, LongRemarksAreCutAt255)
 // (never-written NUL bytes) when it is not.
 TEST_F(RecognitionFile, PretreatedTextIsStoredCleanedOnlyWhenWorkedOn)
 {
-    chooseKey(1);
+    chooseKeyWithSymbols(1);
     ProbenDatensatz leer = vorbehandelt(QString());
     leer.Vorbehandlung = records::Text255{}; // never written
     ProbenDatensatz out = recognise(leer);
@@ -545,7 +545,7 @@ TEST_F(RecognitionFile, PretreatedTextIsStoredCleanedOnlyWhenWorkedOn)
 // not; numbers beyond the work file add no record; first > last does nothing.
 TEST_F(RecognitionFile, RangeOfRecords)
 {
-    chooseKey(1);
+    chooseKeyWithSymbols(1);
     write({vorbehandelt(QStringLiteral("mS,fs2")), vorbehandelt(QStringLiteral("T,u2"), QStringLiteral("alt")),
            vorbehandelt(QStringLiteral("mS,fs2"), {}, 2), vorbehandelt(QString()),
            vorbehandelt(QStringLiteral("gS,u4"))});
@@ -577,7 +577,7 @@ TEST_F(RecognitionFile, RangeOfRecords)
 // Without an open work file nothing happens and nothing fails.
 TEST_F(RecognitionFile, NoWorkFile)
 {
-    chooseKey(1);
+    chooseKeyWithSymbols(1);
     records::ArbeitsdateiSchliessen();
     KomponentenerkennungPetrographie(1, 3);
     EXPECT_FALSE(records::ArbeitsdateiOffen());
@@ -586,7 +586,7 @@ TEST_F(RecognitionFile, NoWorkFile)
 // The qualifier table is set for the key at every run and stays so afterwards.
 TEST_F(RecognitionFile, RunSetsTheQualifierTableOfTheKey)
 {
-    chooseKey(4);
+    chooseKeyWithSymbols(4);
     write({vorbehandelt(QStringLiteral("KM,KF)"))});
     KomponentenerkennungPetrographie(1, 1);
     const auto& e = settings::einstellungen();
@@ -596,7 +596,7 @@ TEST_F(RecognitionFile, RunSetsTheQualifierTableOfTheKey)
     EXPECT_EQ(klasse(read(1), fG), (Drei{0, 5, 10}));
 
     // Key 7 keeps what the last run left.
-    chooseKey(7);
+    chooseKeyWithSymbols(7);
     write({vorbehandelt(QStringLiteral("mS100"))});
     KomponentenerkennungPetrographie(1, 1);
     EXPECT_EQ(e.ZusatzzeichenKuerzel[2], QStringLiteral(")"));

@@ -54,7 +54,7 @@ class RecognitionFile : public testing_support::WorkFileTest {
 protected:
     // Chooses a key as the settings dialog stores it and loads its symbols, as the
     // pre-treatment of the same command does.
-    void chooseKey(int key)
+    static void chooseKeyWithSymbols(int key)
     {
         WorkFileTest::chooseKey(key);
         std::int16_t active = 0;

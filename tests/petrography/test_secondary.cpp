@@ -188,7 +188,7 @@ TEST_F(RecognitionFile, SecondaryComponentsAndGrades)
         SCOPED_TRACE(f.name);
         settings::resetEinstellungen();
         settings::einstellungen().KonvertierungBeruecksichtigen = f.konvertierung;
-        chooseKey(f.key);
+        chooseKeyWithSymbols(f.key);
         Erkennungsergebnis erg;
         const ProbenDatensatz out = recognise(vorbehandelt(QString::fromUtf8(f.text)), &erg);
         ASSERT_TRUE(erg.verarbeitet);
@@ -205,8 +205,8 @@ TEST_F(RecognitionFile, SecondaryComponentsAndGrades)
 // of key 1 filled it, and the search must not use that stale symbol.
 TEST_F(RecognitionFile, FinestSandIsNotSearchedWhereTheKeyHasNoSymbol)
 {
-    chooseKey(1);
-    chooseKey(5);
+    chooseKeyWithSymbols(1);
+    chooseKeyWithSymbols(5);
     ASSERT_EQ(symbol(SlotFinestSandSec), QStringLiteral("ffs"));
     Erkennungsergebnis erg;
     const ProbenDatensatz out = recognise(vorbehandelt(QStringLiteral("Ms,ffs2")), &erg);
@@ -219,7 +219,7 @@ TEST_F(RecognitionFile, FinestSandIsNotSearchedWhereTheKeyHasNoSymbol)
 // and the recognised description in the marks of the key.
 TEST_F(RecognitionFile, SecondaryGradesEndInTheClassFractions)
 {
-    chooseKey(4);
+    chooseKeyWithSymbols(4);
     ProbenDatensatz out = recognise(vorbehandelt(QStringLiteral("KM,KF),KG(,SG!")));
     EXPECT_EQ(klasse(out, gG), (Drei{20, 15, 8.57f}));
     EXPECT_EQ(klasse(out, mG), (Drei{60, 55, 48.57f}));
@@ -227,14 +227,14 @@ TEST_F(RecognitionFile, SecondaryGradesEndInTheClassFractions)
     EXPECT_EQ(klasse(out, gS), (Drei{20, 26.25f, 34.29f}));
     EXPECT_EQ(out.ErkanntePetrographie.clean(), QStringLiteral("KM,SG!,KG(,KF)"));
 
-    chooseKey(2);
+    chooseKeyWithSymbols(2);
     out = recognise(vorbehandelt(QStringLiteral("MSafsa'cgr*")));
     EXPECT_EQ(klasse(out, gG), (Drei{40, 35, 30}));
     EXPECT_EQ(klasse(out, mS), (Drei{60, 57.5f, 55}));
     EXPECT_EQ(klasse(out, fS), (Drei{0, 7.5f, 15}));
     EXPECT_EQ(out.ErkanntePetrographie.clean(), QStringLiteral("cgrfsaMSa"));
 
-    chooseKey(1);
+    chooseKeyWithSymbols(1);
     out = recognise(vorbehandelt(QStringLiteral("mS,ffs2,fs1")));
     EXPECT_EQ(klasse(out, fS), (Drei{5, 12.5f, 20}));
     EXPECT_EQ(klasse(out, mS), (Drei{95, 87.5f, 80}));
@@ -252,7 +252,7 @@ TEST_F(RecognitionFile, Key5UserRanges)
     e.ZusatzzeichenMax[2] = QStringLiteral("15");
     e.ZusatzzeichenMin[3] = QStringLiteral("1e60"); // beyond a 32-bit float
     e.ZusatzzeichenMax[3] = QStringLiteral("20");
-    chooseKey(5);
+    chooseKeyWithSymbols(5);
     Erkennungsergebnis erg;
     recognise(vorbehandelt(QStringLiteral("Ms,su-,fs',t")), &erg);
     EXPECT_EQ(nk(erg.nebenanteile, KomponenteSchluff), (Drei{22.5f, 26.25f, 30}));

@@ -99,7 +99,7 @@ TEST_F(RecognitionFile, SiltMergeThroughTheWorkFile)
         SCOPED_TRACE(f.text);
         settings::resetEinstellungen();
         settings::einstellungen().UmwandelnGrobSchluff = f.grobSchluff;
-        chooseKey(1);
+        chooseKeyWithSymbols(1);
         const ProbenDatensatz out = recognise(vorbehandelt(QString::fromLatin1(f.text)));
         EXPECT_EQ(out.ErkanntePetrographie.clean(), QString::fromLatin1(f.erkannt));
         EXPECT_EQ(klasse(out, U), f.schluff);
@@ -127,7 +127,7 @@ TEST_F(RecognitionFile, Key7ThroughTheWorkFile)
         settings::resetEinstellungen();
         // Coarse silt on: key 7 never merges, the text stays as written.
         settings::einstellungen().UmwandelnGrobSchluff = -1;
-        chooseKey(7);
+        chooseKeyWithSymbols(7);
         ProbenDatensatz input = vorbehandelt(QString::fromLatin1(f.text), QString::fromLatin1(f.frueher));
         input.Anteil(mS, records::VarianteUG) = 7.0f;
         input.Anteil(T, records::VarianteOG) = 3.0f;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# scripts/print_queue.sh on a CUPS server that is not ours: one answering over the network, one
-# that refuses to add the queue, and one where the queue exists and changing its options is
-# refused; and a set-up that fails before: the packages cannot be installed, the server does not
-# start, the build folder cannot be made. The CUPS and package tools are stand-ins earlier in
-# PATH, so nothing on this machine is asked or changed. Each time the script names the refused
+# scripts/print_queue.sh on a CUPS server that refuses to add the queue, and on one where the
+# queue exists and changing its options is refused; and a set-up that fails before: the packages
+# cannot be installed, the server's folder cannot be made, the server does not start, the build
+# folder cannot be made. The CUPS and package tools are stand-ins earlier in PATH and the server's
+# folder is one of this test's own, so nothing on this machine is asked or changed. Each time the script names the refused
 # or failed step in one line, says that the printing tests will be skipped, ends with status 0,
 # removes an old marker and leaves none, and writes nothing into /etc/cups or the queue's output
 # folder.
@@ -40,7 +40,6 @@ stand_in lpadmin 'echo "lpadmin: Forbidden" >&2; exit 1'
 stand_in lpstat '
 case "$1" in
   -r) [ -f "'"$work"'/stopped" ] || echo "scheduler is running" ;;
-  -H) cat "'"$work"'/server" ;;
   -v) [ -f "'"$work"'/queue" ] && echo "device for Siltavo-PDF: cups-pdf:/siltavo" || exit 1 ;;
   *) exit 1 ;;
 esac'
@@ -53,19 +52,21 @@ state() {
   stat -c '%n %a %U %G' /var/spool/cups-pdf/siltavo 2>&1
 }
 
-# case name | server lpstat -H names | queue exists | the line's refused action | lpadmin called
+# The server's folder, of this test's own.
+export SILTAVO_CUPS_DIR=$work/cups
+
+# case name | queue exists | the line's refused action | lpadmin called
 cases=(
-  "network server|localhost:631|no|not on this machine's own socket but at \"localhost:631\"|no"
-  "adding refused|/run/cups/cups.sock|no|refused to add the queue Siltavo-PDF (lpadmin: Forbidden)|yes"
-  "options refused|/run/cups/cups.sock|yes|The queue Siltavo-PDF existed, but the CUPS server refused to change its options (lpadmin: Forbidden)|yes"
-  "packages|/run/cups/cups.sock|no|could not be installed (scripts/setup.sh ended with status 100)|no"
-  "server start|/run/cups/cups.sock|no|The CUPS server cannot be started (cupsd ended with status 1)|no"
-  "build folder|/run/cups/cups.sock|no|The build folder $work/blocked/build cannot be made|no"
+  "adding refused|no|refused to add the queue Siltavo-PDF (lpadmin: Forbidden)|yes"
+  "options refused|yes|The queue Siltavo-PDF existed, but the CUPS server refused to change its options (lpadmin: Forbidden)|yes"
+  "packages|no|could not be installed (scripts/setup.sh ended with status 100)|no"
+  "server folder|no|The CUPS server's folder $work/cups cannot be made|no"
+  "server start|no|The CUPS server cannot be started (cupsd ended with status 1)|no"
+  "build folder|no|The build folder $work/blocked/build cannot be made|no"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r case_name server queue action lpadmin_called <<< "$c"
-  printf '%s\n' "$server" > "$work/server"
-  rm -rf "$work/queue" "$work/calls" "$work/packages" "$work/stopped" "$work/blocked"
+  IFS='|' read -r case_name queue action lpadmin_called <<< "$c"
+  rm -rf "$work/queue" "$work/calls" "$work/packages" "$work/stopped" "$work/blocked" "$work/cups"
   [ "$queue" = yes ] && touch "$work/queue"
   build=$work/build
   mkdir -p "$build"
@@ -73,6 +74,8 @@ for c in "${cases[@]}"; do
   case "$case_name" in
     packages) touch "$work/packages" ;;
     "server start") touch "$work/stopped" ;;
+    # A file where the server's folder should be.
+    "server folder") touch "$work/stopped" "$work/cups" ;;
     # A file where a folder of the build folder's path should be: mkdir fails.
     "build folder") touch "$work/blocked"; build=$work/blocked/build ;;
   esac
@@ -90,7 +93,7 @@ for c in "${cases[@]}"; do
   if [ "$lpadmin_called" = yes ]; then
     grep -q '^lpadmin ' "$work/calls" || fail "lpadmin was not asked"
   else
-    ! grep -q '^lpadmin ' "$work/calls" 2>/dev/null || fail "lpadmin was asked of a server that is not ours"
+    ! grep -q '^lpadmin ' "$work/calls" 2>/dev/null || fail "lpadmin was asked after the set-up had failed"
   fi
   ! grep -q 'not to be called' "$work/err" || fail "a tool was called that must not be: $(cat "$work/calls")"
 done
@@ -99,4 +102,4 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
 fi
-echo "print_queue.sh refused by a server that is not ours or failing in its set-up: ${#cases[@]} cases passed"
+echo "print_queue.sh refused by the server or failing in its set-up: ${#cases[@]} cases passed"

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cups/cups.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -162,19 +164,52 @@ private:
 // The CUPS queue that scripts/print_queue.sh sets up (scripts/test.sh runs it).
 inline const QString kPdfWarteschlange = QStringLiteral("Siltavo-PDF");
 
-// The marker the script leaves in the build folder only when the server is ours and a job
-// printed through the queue arrived as a PDF file; it holds the queue's output folder.
+// The marker the script leaves in the build folder only when a job printed through the queue
+// arrived as a PDF file: its first line the queue's output folder, its second the socket of the
+// test command's CUPS server.
 inline const QString kWarteschlangenMarke = QStringLiteral(SILTAVO_PRINT_QUEUE_MARKER);
+
+// The marker's line `index`, or empty without the marker.
+inline QString markenZeile(int index)
+{
+    QFile marke(kWarteschlangenMarke);
+    if (!marke.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(marke.readAll()).split(u'\n').value(index).trimmed();
+}
 
 // The folder the queue's PDF files go to, as the marker names it; empty without the marker: then
 // the printing tests skip.
 inline QString pdfAusgabeOrdner()
 {
-    QFile marke(kWarteschlangenMarke);
-    if (!marke.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(marke.readAll()).trimmed();
+    return markenZeile(0);
 }
+
+// Points the printing of the calling thread (and so of the questions the program puts to Qt's
+// printer support from it) at the test command's CUPS server for the life of the object. Every
+// other test reaches no print server: the test main points the printing system at a socket that
+// is not there, which this restores at the end.
+class TestDruckserver {
+public:
+    TestDruckserver() : socket_(markenZeile(1).toLocal8Bit())
+    {
+        if (!socket_.isEmpty())
+            cupsSetServer(socket_.constData());
+    }
+    ~TestDruckserver() { cupsSetServer(nullptr); }
+    TestDruckserver(const TestDruckserver&) = delete;
+    TestDruckserver& operator=(const TestDruckserver&) = delete;
+    // False when the marker names no server (one left by an earlier version of the set-up).
+    bool bekannt() const { return !socket_.isEmpty(); }
+    std::string zuRichtenMit() const
+    {
+        return "the marker " + kWarteschlangenMarke.toStdString()
+               + " names no CUPS server: run scripts/print_queue.sh again";
+    }
+
+private:
+    QByteArray socket_;
+};
 
 // Why a printing test skips, naming what it does not test.
 inline std::string ohneWarteschlange(const char* wasNicht)

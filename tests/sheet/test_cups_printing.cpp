@@ -130,6 +130,8 @@ TEST_F(CupsDruck, TheDataSheetAndDiagramOfAComputedRecordPrintAsOnePageOfTheChos
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the printed PDF cannot be read.";
+    const TestDruckserver server;
+    ASSERT_TRUE(server.bekannt()) << server.zuRichtenMit();
 
     records::ProbenDatensatz r = diagram::testing_support::sandMitSpanne();
     r.Name1.set(QStringLiteral("Brunnen B7"));

@@ -197,6 +197,8 @@ TEST_F(Druckerpruefung, TheCupsPdfQueueOffersA5ToA0AndNoUsSheet)
 {
     if (pdfAusgabeOrdner().isEmpty())
         GTEST_SKIP() << ohneWarteschlange("the survey of a real printer");
+    const TestDruckserver server;
+    ASSERT_TRUE(server.bekannt()) << server.zuRichtenMit();
     DruckerPruefen();
     std::vector<Eintrag> queue;
     for (const Eintrag& e : eintraege())

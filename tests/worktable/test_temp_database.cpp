@@ -11,6 +11,7 @@
 
 #include "platform/child_mode.h"
 #include "support/named_pipe.h"
+#include "support/outside_wait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -549,10 +550,11 @@ int tableInFolder(const QByteArray& input, const platform::ChildSender& send)
 
 [[maybe_unused]] const bool tableJob = platform::registerChildJob("test-table-in-folder", tableInFolder);
 
-// The lines a child sends, after its start bytes, up to `last` (a minute at most).
+// The lines a child sends, after its start bytes, up to `last` (until the deadline of the outside
+// waits at most).
 QByteArray childLinesUpTo(QProcess& child, QByteArray& received, const QByteArray& last)
 {
-    QDeadlineTimer deadline(60000);
+    const QDeadlineTimer deadline = testsupport::outsideWaitDeadline();
     while (!deadline.hasExpired()) {
         received += child.readAllStandardOutput();
         QByteArray lines = received.mid(platform::kChildStartBytes);
@@ -665,7 +667,8 @@ TEST_F(TempDatabase, TwoProgramsWhoseDatabasesAreLinkedKeepTheirOwnTables)
         const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(go, 0);
         ::close(go);
-        EXPECT_TRUE(first.waitForFinished(60000)) << "the first program did not end";
+        EXPECT_TRUE(testsupport::endsBefore(first, testsupport::outsideWaitDeadline()))
+            << "the first program did not end within " << testsupport::outsideWaitText().toStdString();
         EXPECT_EQ(first.exitCode(), 0);
         received += first.readAllStandardOutput();
         EXPECT_TRUE(received.contains("\nrows 1 A eigen changed\n"))

@@ -13,6 +13,8 @@ namespace settings::dialogs {
 
 namespace {
 
+// Laid out by hand: clang-format 14 lays this table out in two ways by turns, one per run.
+// clang-format off
 constexpr SettingsDialogDesign kEntwurf{"FEinstellungenDatenblatt",
                                         "Einstellungen Datenblatt",
                                         8292,
@@ -23,6 +25,7 @@ constexpr SettingsDialogDesign kEntwurf{"FEinstellungenDatenblatt",
                                         {6960, 240, 1095, 375},
                                         {},
                                         {6960, 720, 1095, 375}};
+// clang-format on
 
 // Rows of the size boxes and the font lists (twips), and the bottom row of the notice and its
 // colour, which stands as low as the window's inner height lets it.

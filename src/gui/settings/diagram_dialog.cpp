@@ -21,6 +21,8 @@ namespace {
 
 using kit::TwipsRect;
 
+// Laid out by hand: clang-format 14 lays this table out in two ways by turns, one per run.
+// clang-format off
 constexpr SettingsDialogDesign kEntwurf{"FEinstellungenDiagramm",
                                         "Einstellungen Diagramm",
                                         15036,
@@ -31,6 +33,7 @@ constexpr SettingsDialogDesign kEntwurf{"FEinstellungenDiagramm",
                                         {13680, 240, 1095, 375},
                                         {},
                                         {13680, 720, 1095, 375}};
+// clang-format on
 
 // Left column (twips): rows of the group "Darstellung" from the first row down, and the columns
 // of check box, swatch, button and the box or hint right of them.

@@ -1,0 +1,48 @@
+// A test program for the check of the suite runner (check_suite_runner.sh): with SILTAVO_PROBE_FAULTS
+// set, one test fails, one crashes and one hangs; every other test passes or skips. Its suites are
+// plain, parameterised and typed, as the real test programs' are.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+bool faults()
+{
+    return std::getenv("SILTAVO_PROBE_FAULTS") != nullptr; // NOLINT(concurrency-mt-unsafe): read only
+}
+
+TEST(Probe, PassesBefore) { }
+TEST(Probe, Fails)
+{
+    if (faults())
+        ADD_FAILURE() << "fails on purpose";
+}
+TEST(Probe, Crashes)
+{
+    if (faults())
+        std::raise(SIGSEGV);
+}
+TEST(Probe, PassesAfterTheCrash) { }
+TEST(Probe, Skips) { GTEST_SKIP() << "skips on purpose"; }
+
+TEST(Hang, Hangs)
+{
+    while (faults())
+        ::pause();
+}
+TEST(Hang, AfterTheHang) { }
+
+class Param : public ::testing::TestWithParam<int> { };
+TEST_P(Param, Passes) { EXPECT_GE(GetParam(), 1); }
+INSTANTIATE_TEST_SUITE_P(Cases, Param, ::testing::Values(1, 2));
+
+template <typename T>
+class Typed : public ::testing::Test { };
+using Types = ::testing::Types<int, double>;
+TYPED_TEST_SUITE(Typed, Types);
+TYPED_TEST(Typed, Passes) { EXPECT_EQ(TypeParam(1), TypeParam(1)); }
+
+} // namespace
