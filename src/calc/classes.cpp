@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace calc {
 
@@ -49,14 +50,21 @@ QString Kornkennzahl(const std::array<float, 9>& fraktionen)
 
 std::array<float, kPhiKlassenAnzahl> phiClassShares(const Kornsummenkurve& kurve)
 {
+    std::array<float, kPhiKlassenAnzahl> passings{};
+    for (int k = 0; k < kPhiKlassenAnzahl; ++k)
+        passings[k] = static_cast<float>(SiebdurchgangBei(kurve, std::log(static_cast<double>(kPhiDurchmesser[k]))));
+    return phiClassShares(passings);
+}
+
+std::array<float, kPhiKlassenAnzahl> phiClassShares(const std::array<float, kPhiKlassenAnzahl>& passings)
+{
     // The shares as the subtraction gives them, which the following shares are taken from, and
     // the shares as they are stored.
     std::array<float, kPhiKlassenAnzahl> computed{};
     std::array<float, kPhiKlassenAnzahl> shares{};
     float passingAbove = 100.0f;
     for (int k = 0; k < kPhiKlassenAnzahl; ++k) {
-        const double lnD = std::log(static_cast<double>(kPhiDurchmesser[k]));
-        const float passing = static_cast<float>(SiebdurchgangBei(kurve, lnD));
+        const float passing = passings[k];
         // 100 - P_k - share_(k-1) - ... - share_1, left to right in extended precision, so
         // that each share is the part between this diameter and the one above it.
         long double rest = 100.0L - static_cast<long double>(passing);
@@ -64,12 +72,14 @@ std::array<float, kPhiKlassenAnzahl> phiClassShares(const Kornsummenkurve& kurve
             rest -= static_cast<long double>(computed[j]);
         const float share = static_cast<float>(rest);
         computed[k] = std::isfinite(share) ? share : 0.0f;
-        // Where the curve passes as much at this diameter as at the one above, the class holds
-        // nothing, and what the subtraction leaves is only the rounding of the shares above to
-        // single precision (such as -1.9E-07 or 8.9E-08): the class's share is 0. No share is
-        // negative. The following shares are still taken from the computed ones, so that they
-        // keep their values and the shares add up to 100 - P_16 as before.
-        shares[k] = passing >= passingAbove || computed[k] < 0.0f ? 0.0f : computed[k];
+        // Where the curve passes as much at this diameter as at the one above, to one step of
+        // its single precision either way, the class holds nothing, and what the subtraction
+        // leaves is only that step or the rounding of the shares above to single precision
+        // (such as 3.8E-06, -1.9E-07 or 8.9E-08): the class's share is 0. No share is negative.
+        // The following shares are still taken from the computed ones, so that they keep their
+        // values and the shares add up to 100 - P_16 as before.
+        const bool leer = passing >= std::nextafter(passingAbove, -std::numeric_limits<float>::infinity());
+        shares[k] = leer || computed[k] < 0.0f ? 0.0f : computed[k];
         passingAbove = passing;
     }
     return shares;

@@ -28,9 +28,12 @@ QString Kornkennzahl(const std::array<float, 9>& fraktionen);
 // Shares in % of the 16 phi classes of a curve: entry 0 is the part above 64 mm, entry k the
 // part between the diameters k and k - 1 of the row 64, 32, 16 ... 0.0039, 0.00195 mm.
 // The part finer than 0.00195 mm is not included. A class through which the curve passes as
-// much as through the class above holds 0, not the rounding residue of the subtraction; no
-// share is negative.
+// much as through the class above, to one step of the passing's single precision, holds 0, not
+// that step or the rounding residue of the subtraction; no share is negative.
 std::array<float, kPhiKlassenAnzahl> phiClassShares(const Kornsummenkurve& kurve);
+// The same from the curve's passings (%) at the 16 diameters 64, 32 ... 0.00195 mm, as 32-bit
+// values.
+std::array<float, kPhiKlassenAnzahl> phiClassShares(const std::array<float, kPhiKlassenAnzahl>& passings);
 
 // The 16 phi-class texts of a curve (the shares as number texts).
 std::array<QString, kPhiKlassenAnzahl> PhiKlassen(const Kornsummenkurve& kurve);

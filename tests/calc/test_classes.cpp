@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -184,6 +185,52 @@ TEST(PhiClasses, AnEmptyClassHoldsZeroAndNoShareIsNegative)
     }
     // The samples have empty classes below filled ones, where the rounding residues arose.
     EXPECT_GT(emptyAfterFilled, 0);
+}
+
+// «mS,t5,u5» under key 1 (mean estimate 40 % mS, 30 % U, 30 % T): the curve is flat through the
+// fine sand, and at 0.0625 mm, just below the sand's 0.063 mm, it passes one step of single
+// precision less than at 0.125 mm. That step is no share of the class, whichever way it goes:
+// the class holds 0, as it does where the passings are equal. Two steps are a share.
+TEST(PhiClasses, AClassEmptyToOneStepOfThePassingsPrecisionHoldsZeroWhateverItsSign)
+{
+    const calc::Kornsummenkurve kurve = meanCurve(fractions(0, 0, 0, 0, 0, 40, 0, 30, 30));
+    const float diameters[16] = {64.0f, 32.0f,  16.0f,   8.0f,     4.0f,     2.0f,     1.0f,    0.5f,
+                                 0.25f, 0.125f, 0.0625f, 0.03125f, 0.01562f, 0.00781f, 0.0039f, 0.00195f};
+    std::array<float, 16> passings{};
+    for (int k = 0; k < 16; ++k)
+        passings[k] = static_cast<float>(calc::SiebdurchgangBei(kurve, std::log(static_cast<double>(diameters[k]))));
+    const float down = -std::numeric_limits<float>::infinity();
+    const float up = std::numeric_limits<float>::infinity();
+    ASSERT_EQ(passings[10], std::nextafter(passings[9], down)) << "the sample's step below 0.125 mm";
+    const std::array<QString, 16> texts = calc::PhiKlassen(kurve);
+    EXPECT_EQ(texts[10], QStringLiteral("0"));
+    EXPECT_EQ(texts[9], QStringLiteral("3,95013")) << "the fine sand class above it";
+
+    struct Case {
+        const char* name;
+        float passing; // at 0.0625 mm, against the passing at 0.125 mm
+        bool empty;
+    };
+    const float above = passings[9];
+    const Case cases[] = {
+        {"one step less", std::nextafter(above, down), true},
+        {"equal", above, true},
+        {"one step more", std::nextafter(above, up), true},
+        {"two steps less", std::nextafter(std::nextafter(above, down), down), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<float, 16> p = passings;
+        p[10] = c.passing;
+        const std::array<float, 16> shares = calc::phiClassShares(p);
+        if (c.empty)
+            EXPECT_EQ(shares[10], 0.0f);
+        else
+            EXPECT_GT(shares[10], 0.0f);
+        // The classes around it keep their shares.
+        EXPECT_EQ(shares[9], calc::phiClassShares(passings)[9]);
+        EXPECT_NEAR(shares[11], double(c.passing) - double(passings[11]), 1e-4);
+    }
 }
 
 TEST(FrostClass, ByTheFirstTwoLettersOfTheSoilGroup)
