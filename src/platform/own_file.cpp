@@ -142,6 +142,29 @@ bool claimOwnFile(const QString& path, QString* error, SecondName secondName)
     return fail(EBUSY, error);
 }
 
+bool clearOwnName(const QString& path, RegularFile regular, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Each round removes what lies under the name; another process that keeps planting entries is
+    // refused after a few.
+    for (int round = 0; round < 8; ++round) {
+        struct stat info { };
+        if (::lstat(native.constData(), &info) != 0)
+            return errno == ENOENT || fail(errno, error);
+        if (S_ISREG(info.st_mode) && info.st_nlink <= 1 && regular == RegularFile::Keep)
+            return true;
+        if (S_ISDIR(info.st_mode)) {
+            if (::rmdir(native.constData()) == 0 || errno == ENOENT)
+                continue;
+            // A folder that holds something is the user's: it stays, and so does the refusal.
+            return fail(errno == ENOTEMPTY || errno == EEXIST ? EISDIR : errno, error);
+        }
+        if (::unlink(native.constData()) != 0 && errno != ENOENT)
+            return fail(errno, error);
+    }
+    return fail(EBUSY, error);
+}
+
 int openOwnFile(const QString& path, OwnFileOpen how, QString* error, SecondName secondName)
 {
     const QByteArray native = QFile::encodeName(path);

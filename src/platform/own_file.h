@@ -34,6 +34,18 @@ enum class SecondName {
 // finds the disk full says so (secondNameDiskFullText), with errno ENOSPC.
 bool claimOwnFile(const QString& path, QString* error = nullptr, SecondName secondName = SecondName::Copy);
 
+// What clearOwnName does with a regular file of one name.
+enum class RegularFile { Keep, Remove };
+
+// Makes the name `path` of a file the program (or a library for it) creates and opens by name
+// free of anything that is not a regular file of one name, before anything opens it: a symbolic
+// link, a named pipe, a socket, a device, a second name of a hard-linked file and an empty folder
+// are removed (what a link names stays, the other name keeps its bytes), so that no open can be
+// led elsewhere or wait on a pipe. A regular file of one name stays (Keep) or goes too (Remove).
+// False with *error (German) and errno when something stays under the name: a folder that holds
+// files (EISDIR), a name this user may not remove.
+bool clearOwnName(const QString& path, RegularFile regular, QString* error = nullptr);
+
 // The room left for data on the file system of `folder`, in bytes; -1 where it cannot be told.
 qint64 freeRoom(const QString& folder);
 

@@ -317,9 +317,11 @@ bool SafeFileWriter::open()
     }
     if (fd_ < 0)
         return fail(systemErrorText(EEXIST));
-    // The new file gets the permissions of the old one (a failure here costs no data).
+    // The new file gets the permissions of the old one (a failure here costs no data). The
+    // program's own files keep the right of their owner to read and write them: a file the
+    // program could not read back would count as empty at the next start.
     if (replaces_)
-        ::fchmod(fd_, old.st_mode & 07777);
+        ::fchmod(fd_, (old.st_mode & 07777) | (links_ == LinkedTarget::Replace ? S_IRUSR | S_IWUSR : 0));
     return true;
 }
 

@@ -37,7 +37,8 @@ QString notARegularFileText();
 enum class LinkedTarget {
     WriteThrough, // the file the link names gets the contents and the link stays (a user's file)
     Replace,      // the link itself is replaced and the file it names is untouched (the program's
-                  // own files: a link under their names was not made by the program)
+                  // own files: a link under their names was not made by the program); the new
+                  // file can always be read and written by its owner
 };
 
 class SafeFileWriter {

@@ -33,9 +33,6 @@ struct Programmzustand {
     QString DateiAnzeige;         // file name shown in the main window's caption
     QString AktuelleDatei;        // record file a plain "Speichern" writes to; empty: ask
     int16_t DatenGeaendert = 0;   // -1 = records changed since the last open or save
-    // The resume file holds records this run rescued from a work file left by an abnormal end,
-    // not yet brought back: an end that would replace them asks first.
-    bool WiederaufnahmeGerettet = false;
     // Why the end of the last run could not write its records into the resume file (they stayed
     // in its work file); empty when it could. Taken from the lock file at start, so that the
     // start that rescues those records can say what happened.

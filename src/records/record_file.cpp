@@ -303,7 +303,32 @@ QString workFileFailureMessage(const QString& path, const QString& reason, int c
         return reason == platform::systemErrorText(code)
                    ? failure + cr + QStringLiteral("Bitte schaffen Sie auf dem Datenträger Platz.")
                    : failure;
-    return failure + cr + regularFileRemedy();
+    // Only something that is no regular file is to be removed: a regular work file holds the
+    // user's records, and its cause has a remedy of its own.
+    switch (code) {
+    case EISDIR:
+    case ENOTDIR:
+    case ELOOP:
+    case ENXIO:
+    case platform::kNotARegularFile:
+        return failure + cr + regularFileRemedy();
+    case EACCES:
+    case EPERM:
+        return failure + cr
+               + QStringLiteral("Die Datei kann Datensätze enthalten; bitte löschen Sie sie nicht. Geben Sie "
+                                "sich das Recht, sie zu lesen und zu schreiben (oder lassen Sie es sich vom "
+                                "Besitzer der Datei geben), und starten Sie das Programm dann erneut.");
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+        return failure + cr
+               + QStringLiteral("Bitte schließen Sie andere Programme oder Fenster und starten Sie NRV-Siltavo "
+                                "dann erneut.");
+    default:
+        return failure + cr
+               + QStringLiteral("Die Datei kann Datensätze enthalten; bitte löschen Sie sie nicht. Bitte starten "
+                                "Sie das Programm erneut; bleibt der Fehler, prüfen Sie den Datenträger.");
+    }
 }
 
 QString regularFileRemedy()

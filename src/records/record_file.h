@@ -109,8 +109,10 @@ QString KompaktierungsDateiPfad();
 // be opened, says so once in a message box (workFileFailureMessage) and returns false.
 bool ArbeitsdateiOeffnen();
 // The one message for a work file that cannot be opened: the file, the cause (`reason`, for the
-// system's error number `code`) and the remedy. A full disk (ENOSPC, EDQUOT) has its own remedy,
-// room on the disk; any other cause, that of something else lying under the name.
+// system's error number `code`) and the remedy of that cause: room on a full disk (ENOSPC,
+// EDQUOT), the right to read and write it (EACCES, EPERM), other programs closed (EMFILE, ENFILE,
+// ENOMEM), the removal of what lies under the name only where that is no regular file (a folder,
+// a pipe, a device, a socket); a regular file may hold records and is never to be removed.
 QString workFileFailureMessage(const QString& path, const QString& reason, int code);
 // The remedy the messages give for a file of the program folder under whose name lies something
 // else: a folder or another kind of file must go, or the program must start from another folder.

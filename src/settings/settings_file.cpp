@@ -458,26 +458,48 @@ void EinstellungenLaden()
     const QString path = settingsFilePath();
     QByteArray data;
     bool oversized = false;
+    QString unreadable; // why a regular file under the name cannot be read
     {
         // Only a regular file under its own name is read: a named pipe would block the start, and
         // a link under the name is no settings file of ours (the next save replaces it). What is
         // read is bounded before it is read: a file far larger than the record cannot be ours.
         platform::RegularFileReader file;
-        if (!file.open(path, platform::LinkedFile::Refuse))
-            return;
-        oversized = file.size() > kMostSettingsFileBytes;
-        if (!oversized) {
-            data.resize(file.size());
-            if (!file.readAt(0, data.data(), data.size()))
+        if (!file.open(path, platform::LinkedFile::Refuse)) {
+            struct stat info { };
+            if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
                 return;
+            unreadable = file.errorString();
+        } else {
+            oversized = file.size() > kMostSettingsFileBytes;
+            if (!oversized) {
+                data.resize(file.size());
+                if (!file.readAt(0, data.data(), data.size()))
+                    unreadable = file.errorString();
+            }
         }
-    } // closed before it may be deleted
+    } // closed before it may be deleted or set aside
 
     const auto say = [](const QString& text) {
         platform::messageService().show(text, records::zustand().ProgrammTitel, platform::MessageIcon::Exclamation,
                                         platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
     };
     const QString shownPath = QDir::toNativeSeparators(path);
+    if (!unreadable.isEmpty()) {
+        // A settings file that cannot be read (no right to read it, a fault of the disk) may hold
+        // the user's settings: it is set aside by its name, so that the next save does not
+        // replace it, and the defaults are used.
+        const QString copy = damagedSettingsCopyPath();
+        QString text = QStringLiteral("Die Einstellungsdatei \"") + shownPath
+                       + QStringLiteral("\" kann nicht gelesen werden: ") + unreadable
+                       + QStringLiteral(" Es gelten die Standardeinstellungen.");
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0)
+            text += QChar('\r') + QStringLiteral("Die Datei wurde als \"") + QDir::toNativeSeparators(copy)
+                    + QStringLiteral("\" aufbewahrt.");
+        else
+            text += QChar('\r') + QStringLiteral("Sie konnte nicht beiseitegelegt werden.");
+        say(text);
+        return;
+    }
     const DecodeResult result = oversized ? DecodeResult::Damaged : decodeSettingsRecord(data, einstellungen());
     if (result == DecodeResult::Ok) {
         // Every value passes the dialogs' checks; one that fails takes its default, and the user

@@ -15,7 +15,9 @@ namespace settings {
 // stay), but is first kept beside as a copy ("SILTAVO.GSP.defekt", then ".defekt2", ...) that
 // one message names; a file of another version is then deleted, a damaged one is replaced by
 // the next save. A file larger than kMostSettingsFileBytes is not read at all: it is set aside
-// by renaming it to that name, with the same message. Only a regular file under its own name is
+// by renaming it to that name, with the same message; so is a regular file that cannot be read (no
+// right to read it, a fault of the disk), with one message naming the file and the cause, so that
+// the next save never replaces settings that could not be read. Only a regular file under its own name is
 // read (a link under the name counts as no file: the next save replaces it), and the copy never
 // lands where a link leads (a link under its name is replaced). Every value read passes the checks of the settings
 // dialogs (EinstellungenPruefen); a value that fails takes its default, and one message names the settings replaced.

@@ -1,6 +1,7 @@
 #include "worktable/file_flows.h"
 
 #include "platform/message_service.h"
+#include "platform/own_file.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "records/sample_record.h"
@@ -80,8 +81,12 @@ bool importieren(int16_t code, const QString& path, int16_t append)
     }
     const QString scratch = records::KompaktierungsDateiPfad();
     records::RecordFile neu;
-    if ((QFileInfo::exists(scratch) && !QFile::remove(scratch)) || !neu.open(scratch)) {
-        showError(QStringLiteral("Die Hilfsdatei kann nicht angelegt werden:") + kCR + scratch);
+    // Whatever lies under the scratch name (an earlier scratch file, a link, a pipe, an empty
+    // folder) goes first; what cannot go is named with its cause.
+    QString blocked;
+    if (!platform::clearOwnName(scratch, platform::RegularFile::Remove, &blocked) || !neu.open(scratch)) {
+        showError(QStringLiteral("Die Hilfsdatei kann nicht angelegt werden:") + kCR + scratch + kCR
+                  + (blocked.isEmpty() ? neu.errorString() : blocked));
         return false;
     }
     const ImportResult ergebnis = handlers.importFile(path, neu);

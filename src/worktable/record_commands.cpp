@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "platform/numbers.h"
+#include "platform/own_file.h"
 #include "platform/program_folder.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
@@ -190,6 +191,20 @@ bool ArbeitsdateiKomprimieren(QString* grund)
     const int32_t before = z.AnzahlDatensaetze;
     const QString work = records::ArbeitsdateiPfad();
     const QString scratch = records::KompaktierungsDateiPfad();
+
+    // The scratch name takes a new file: whatever lies under it (a link, a pipe, an empty folder,
+    // a scratch file of an earlier compaction) goes first. What cannot go is named.
+    QString blocked;
+    if (!platform::clearOwnName(scratch, platform::RegularFile::Remove, &blocked)) {
+        const QChar cr(u'\r');
+        const QString text = QStringLiteral("Die Hilfsdatei kann nicht angelegt werden:") + cr + scratch + cr + blocked
+                             + cr + QStringLiteral("Bitte entfernen Sie, was unter diesem Namen liegt.");
+        if (grund)
+            *grund = text;
+        else
+            showError(text);
+        return false;
+    }
 
     // The work file is closed while it is copied and replaced; each copy writes beside its
     // target and renames, so the work file is replaced only by a complete compacted copy.

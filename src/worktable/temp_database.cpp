@@ -144,6 +144,34 @@ bool removeDatabaseFiles(const QString& path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
+// The names of the files SQLite keeps beside the database.
+constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Before any open of the database: each side name is free or a regular file of one name (a
+// rollback journal, which SQLite reads; the write-ahead files go in any case: the table keeps its
+// journal in memory and needs none of them, and SQLite writes into them even when it only reads
+// a database in that mode). A link, a second name of a hard-linked file, a named pipe (which
+// SQLite would open and wait on for ever), a socket, a device or an empty folder goes; what a link
+// names and the other name of a hard link stay as they are. False, with the side file's name in
+// *blocked and the reason, when something stays under a name (a folder that holds files).
+bool clearSideNames(const QString& path, QString* reason, QString* blocked)
+{
+    for (const char* suffix : kSideSuffixes) {
+        const QString side = path + QLatin1String(suffix);
+        const bool journal = qstrcmp(suffix, "-journal") == 0;
+        QString error;
+        if (!platform::clearOwnName(side, journal ? platform::RegularFile::Keep : platform::RegularFile::Remove,
+                                    &error)) {
+            if (reason)
+                *reason = error;
+            if (blocked)
+                *blocked = side;
+            return false;
+        }
+    }
+    return true;
+}
+
 // The new database's file, empty, made by us under its own name (SQLite takes an empty file
 // for a new database): SQLite would create the file a link planted meanwhile names.
 bool createEmptyFile(const QString& path, QString* error)
@@ -283,7 +311,7 @@ bool createTempDatabase(const QString& path, QString* error, bool* diskFull)
     return ok;
 }
 
-DatenbankStand TempDatenbankBereitstellen(QString* reason)
+DatenbankStand TempDatenbankBereitstellen(QString* reason, QString* blocked)
 {
     const QString path = tempDatabasePath();
     // Our own connection lets go of the file before it is checked or replaced.
@@ -296,15 +324,15 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
     if (!platform::claimOwnFile(path, &claimError, platform::SecondName::Drop)) {
         if (reason)
             *reason = claimError;
+        if (blocked)
+            *blocked = path;
         return DatenbankStand::KeineGewoehnlicheDatei;
     }
-    // The table keeps its journal in memory and needs none of the write-ahead files SQLite may
-    // leave beside the database, which SQLite writes into even when it only reads a database
-    // in that mode: they go by name before any open, so that SQLite never writes into a file
-    // planted under one of their names (a hard link's other name keeps its bytes). A rollback
-    // journal is only read before the check (a stale one marks the database as not current)
-    // and goes with the database when it is replaced.
-    removeFiles(path, {"-wal", "-shm"});
+    // The side files are cleared before any open (clearSideNames). A rollback journal is only
+    // read before the check (a stale one marks the database as not current) and goes with the
+    // database when it is replaced.
+    if (!clearSideNames(path, reason, blocked))
+        return DatenbankStand::KeineGewoehnlicheDatei;
 
     if (QFileInfo::exists(path) && !hasCurrentLayout(path)) {
         if (!removeDatabaseFiles(path))
@@ -327,11 +355,15 @@ DatenbankStand TempDatenbankBereitstellen(QString* reason)
     return full ? DatenbankStand::DatentraegerVoll : DatenbankStand::NichtAngelegt;
 }
 
-QString tempDatabaseUnusableMessage(const QString& reason)
+QString tempDatabaseUnusableMessage(const QString& reason, const QString& blocked)
 {
     const QChar cr(u'\r');
-    return QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + cr + tempDatabasePath() + cr + reason
-           + cr + records::regularFileRemedy();
+    const QString database = tempDatabasePath();
+    const bool sideFile = !blocked.isEmpty() && blocked != database;
+    return (sideFile
+                ? QStringLiteral("Eine Hilfsdatei der temporären Datenbank kann nicht angelegt werden:") + cr + blocked
+                : QStringLiteral("Die temporäre Datenbank kann nicht angelegt werden:") + cr + database)
+           + cr + reason + cr + records::regularFileRemedy();
 }
 
 QString tempDatabaseNotCreatedMessage(const QString& reason)
@@ -346,14 +378,15 @@ QString tempDatabaseNotCreatedMessage(const QString& reason)
 void TempDatenbankAnlegen()
 {
     QString reason;
-    const DatenbankStand stand = TempDatenbankBereitstellen(&reason);
+    QString blocked;
+    const DatenbankStand stand = TempDatenbankBereitstellen(&reason, &blocked);
     if (stand == DatenbankStand::NichtLoeschbar)
         showError(QStringLiteral("Die temporäre Datenbank ist veraltet oder beschädigt und kann nicht "
                                  "gelöscht werden:")
                   + QChar(u'\r') + tempDatabasePath() + QChar(u'\r')
                   + QStringLiteral("Die Tabelle der Datensätze bleibt leer."));
     else if (stand == DatenbankStand::KeineGewoehnlicheDatei)
-        showError(tempDatabaseUnusableMessage(reason));
+        showError(tempDatabaseUnusableMessage(reason, blocked));
     else if (stand == DatenbankStand::NichtAngelegt)
         showError(tempDatabaseNotCreatedMessage(reason));
     TabelleBinden();
@@ -364,8 +397,8 @@ bool TempDatenbankErneuern()
     const QString path = tempDatabasePath();
     WorkTable& table = workTable();
     table.close();
-    if (!platform::claimOwnFile(path, nullptr, platform::SecondName::Drop) || !removeDatabaseFiles(path)
-        || !createTempDatabase(path))
+    if (!platform::claimOwnFile(path, nullptr, platform::SecondName::Drop) || !clearSideNames(path, nullptr, nullptr)
+        || !removeDatabaseFiles(path) || !createTempDatabase(path))
         return false;
     return table.open(path);
 }

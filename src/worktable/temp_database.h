@@ -59,13 +59,18 @@ enum class DatenbankStand {
 // before any window, so that a program folder whose disk cannot take the database ends the start.
 // Before anything, the name is made the program's own (platform/own_file.h): a link under it is
 // removed and what it names is left alone; a database with a second name (a hard link) loses
-// this name and is made anew. *reason, when given, says why a name cannot be had or why the
-// database could not be created (NichtAngelegt).
-DatenbankStand TempDatenbankBereitstellen(QString* reason = nullptr);
+// this name and is made anew. Then, before any open, each of SQLite's side names ("-journal",
+// "-wal", "-shm") that holds no regular file of one name is cleared (platform::clearOwnName; the
+// write-ahead files go in any case): nothing planted there can lead an open elsewhere or make it
+// wait. *reason, when given, says why a name cannot be had or why the database could not be
+// created (NichtAngelegt); *blocked, for KeineGewoehnlicheDatei, names the file that blocks (the
+// database or a side file).
+DatenbankStand TempDatenbankBereitstellen(QString* reason = nullptr, QString* blocked = nullptr);
 
-// The one message for a name of the database that holds a folder or another kind of file
-// (KeineGewoehnlicheDatei): the file, the cause and the remedy.
-QString tempDatabaseUnusableMessage(const QString& reason);
+// The one message for a name of the database or of a side file that holds a folder or another
+// kind of file (KeineGewoehnlicheDatei): the file (`blocked`; empty: the database), the cause and
+// the remedy.
+QString tempDatabaseUnusableMessage(const QString& reason, const QString& blocked = QString());
 
 // The one message for a database that could not be created (NichtAngelegt): the file, the
 // cause and the remedy.

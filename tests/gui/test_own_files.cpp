@@ -25,9 +25,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -197,6 +201,131 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
             QDir(path).removeRecursively();
         }
     }
+}
+
+// Watches the thread that creates it while it lives: when that thread sleeps in the open of a
+// named pipe (waiting for a partner), the pipe `fifo` gets both ends, so that the open ends, and
+// the watch remembers it. A start that waited on a pipe fails its test instead of hanging it.
+class PipeWatch {
+public:
+    explicit PipeWatch(QString fifo)
+        : fifo_(std::move(fifo)), wchan_(QStringLiteral("/proc/self/task/%1/wchan").arg(::syscall(SYS_gettid)))
+    {
+        watcher_ = std::thread([this] {
+            while (!stop_) {
+                QFile f(wchan_);
+                const QByteArray where = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                if (where == "wait_for_partner" || where == "fifo_open") {
+                    waited_ = true;
+                    const int both = ::open(QFile::encodeName(fifo_).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                    if (both >= 0)
+                        ::close(both);
+                }
+                std::this_thread::yield();
+            }
+        });
+    }
+    ~PipeWatch()
+    {
+        stop_ = true;
+        watcher_.join();
+    }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+    bool waited() const { return waited_; }
+
+private:
+    QString fifo_;
+    QString wchan_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> waited_{false};
+    std::thread watcher_;
+};
+
+// Beside a current database, each of SQLite's side names and the compaction scratch name hold a
+// named pipe, an empty folder, a dangling link or a folder holding a file. The start never waits
+// on anything: what can go goes and the main window comes, with the database kept; a folder
+// holding a file ends the start with one German message naming that very name, and the folder
+// stays as it was. A compaction that finds such a folder under its scratch name names it.
+TEST_F(OwnFiles, SideNamesOfTheDatabaseAndTheScratchNameNeverBlockTheStart)
+{
+    ASSERT_TRUE(oneRun());
+    const QString database = folder.file(QStringLiteral("_NRV_Siltavo.tmp"));
+    ASSERT_TRUE(worktable::hasCurrentLayout(database));
+    enum class Entry { Pipe, EmptyFolder, DanglingLink, FolderWithAFile };
+    const std::pair<Entry, const char*> entries[] = {{Entry::Pipe, "a named pipe"},
+                                                     {Entry::EmptyFolder, "an empty folder"},
+                                                     {Entry::DanglingLink, "a dangling link"},
+                                                     {Entry::FolderWithAFile, "a folder holding a file"}};
+    const QString scratch = folder.file(QStringLiteral("~Siltavo_Z1.TMP"));
+    for (const QString& path : {database + QStringLiteral("-journal"), database + QStringLiteral("-wal"),
+                                database + QStringLiteral("-shm"), scratch}) {
+        for (const auto& [entry, what] : entries) {
+            SCOPED_TRACE(path.toStdString() + ": " + what);
+            records::resetZustand();
+            settings::resetEinstellungen();
+            settings::ProgrammInitialisieren();
+            messages.messages.clear();
+            const QByteArray native = QFile::encodeName(path);
+            switch (entry) {
+            case Entry::Pipe: ASSERT_TRUE(makeNamedPipe(path)); break;
+            case Entry::EmptyFolder: ASSERT_TRUE(QDir().mkpath(path)); break;
+            case Entry::DanglingLink: ASSERT_EQ(::symlink("/nonexistent/siltavo", native.constData()), 0); break;
+            case Entry::FolderWithAFile:
+                ASSERT_TRUE(QDir().mkpath(path));
+                putFile(path + QStringLiteral("/notiz.txt"), "Notiz");
+                break;
+            }
+            {
+                PipeWatch watch(path);
+                window = startProgram();
+                EXPECT_FALSE(watch.waited());
+            }
+            for (const auto& m : messages.messages) {
+                for (const char* english : kEnglish)
+                    EXPECT_FALSE(m.text.contains(QLatin1String(english), Qt::CaseInsensitive)) << m.text.toStdString();
+            }
+            if (entry == Entry::FolderWithAFile) {
+                EXPECT_EQ(window, nullptr);
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_TRUE(messages.messages[0].text.contains(QLatin1Char('\r') + path + QLatin1Char('\r')))
+                    << messages.messages[0].text.toStdString();
+                EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Bitte entfernen Sie")));
+                EXPECT_EQ(fileBytes(path + QStringLiteral("/notiz.txt")), "Notiz");
+                QDir(path).removeRecursively();
+            } else {
+                EXPECT_NE(window, nullptr);
+                EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+                struct stat named { };
+                if (::lstat(native.constData(), &named) == 0) {
+                    EXPECT_TRUE(S_ISREG(named.st_mode)) << named.st_mode;
+                }
+            }
+            window.reset();
+            worktable::workTable().close();
+            EXPECT_TRUE(worktable::hasCurrentLayout(database));
+        }
+    }
+
+    SCOPED_TRACE("a compaction whose scratch name holds a folder with a file");
+    records::resetZustand();
+    settings::resetEinstellungen();
+    settings::ProgrammInitialisieren();
+    messages.messages.clear();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    records::ProbenPuffer() = sampleRecord(1, QStringLiteral("B1"));
+    ASSERT_TRUE(records::DatensatzSchreiben(1));
+    records::zustand().AnzahlDatensaetze = 1;
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    putFile(scratch + QStringLiteral("/notiz.txt"), "Notiz");
+    QString grund;
+    EXPECT_FALSE(worktable::ArbeitsdateiKomprimieren(&grund));
+    EXPECT_TRUE(grund.contains(QLatin1Char('\r') + scratch + QLatin1Char('\r'))) << grund.toStdString();
+    EXPECT_EQ(maintest::recordNames(records::ArbeitsdateiPfad()), QStringList{"1:B1"});
+    EXPECT_EQ(fileBytes(scratch + QStringLiteral("/notiz.txt")), "Notiz");
+    window.reset();
+    QDir(scratch).removeRecursively();
 }
 
 // A file system that keeps no locks, as SQLite meets it: while it is in force, every file SQLite

@@ -29,8 +29,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +107,52 @@ int foreignHolder(const QByteArray& input, const platform::ChildSender& send)
     return 3;
 }
 
+// A run of the program on a file system that refuses locks, in a child: input "<program
+// folder>\n<release pipe>". The start answers "Ja" to the question, the run writes three
+// records into its work file and reports "ran" (or "refused"), waits until the parent closes the
+// pipe, then runs the end sequence and reports "ended".
+int runWithoutLock(const QByteArray& input, const platform::ChildSender& send)
+{
+    const QList<QByteArray> parts = input.split('\n');
+    if (parts.size() < 2)
+        return 2;
+    platform::ScopedLockFaults refused({ENOLCK});
+    platform::setProgramFolder(QFile::decodeName(parts[0]));
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    messages.answers = {A::Yes};
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    if (!mainwindow::lockProgramFolder(lock))
+        return send("refused\n") ? 0 : 2;
+    mainwindow::rescueLeftoverWorkFile();
+    if (!records::ArbeitsdateiOeffnen())
+        return 2;
+    for (int n = 1; n <= 3; ++n) {
+        records::ProbenDatensatz record;
+        record.Nr = n;
+        record.Name1.set(QStringLiteral("A%1").arg(n));
+        records::ProbenPuffer() = record;
+        if (!records::DatensatzSchreiben(n))
+            return 2;
+    }
+    records::zustand().AnzahlDatensaetze = 3;
+    const int release = ::open(parts[1].constData(), O_RDONLY | O_CLOEXEC);
+    if (release < 0 || !send("ran\n"))
+        return 2;
+    char byte = 0;
+    for (;;) { // until the parent closes the pipe
+        const ssize_t n = ::read(release, &byte, 1);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            break;
+    }
+    ::close(release);
+    if (mainwindow::runEndSequence({}) != 0)
+        return 2;
+    return send("ended\n") ? 0 : 2;
+}
+
 [[maybe_unused]] const bool startJob = platform::registerChildJob("test-start-in-folder", startInFolder);
+[[maybe_unused]] const bool withoutLockJob = platform::registerChildJob("test-run-without-lock", runWithoutLock);
 [[maybe_unused]] const bool holderJob = platform::registerChildJob("test-foreign-holder", foreignHolder);
 
 // A child of this test program running one of the jobs above.
@@ -619,6 +668,99 @@ TEST_F(ProgramFolderLock, ALockTheFileSystemRefusesIsAskedAbout)
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(messages.messages[0].defaultButton, A::No);
+}
+
+// On a file system that refuses locks, run A answers "Ja" and works with 3 records. A start B in
+// the same folder, which would answer "Ja" too, learns from the lock file's content that A runs
+// there and says "läuft bereits" without touching a file: A's records stay in A's work file, and
+// A's end puts them into the resume file.
+TEST_F(ProgramFolderLock, ARunWithoutALockIsSeenByTheNextStart)
+{
+    QTemporaryDir pipes;
+    const QString release = pipes.filePath(QStringLiteral("los"));
+    ASSERT_TRUE(makeNamedPipe(release));
+    Child a("test-run-without-lock", QFile::encodeName(folder.path()) + '\n' + QFile::encodeName(release));
+    const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(go, 0);
+    ASSERT_EQ(a.linesUpTo("ran"), QList<QByteArray>{"ran"});
+    const QString work = records::ArbeitsdateiPfad();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    const QStringList aRecords{"1:A1", "2:A2", "3:A3"};
+    const auto names = [](const QString& path) {
+        QStringList list;
+        records::RecordFile file;
+        records::ProbenDatensatz r;
+        if (file.open(path, records::RecordFile::Mode::ReadOnly)) {
+            for (int32_t n = 1; n <= file.count() && file.read(n, r); ++n)
+                list << QString::number(r.Nr) + QLatin1Char(':') + r.Name1.clean();
+        }
+        return list;
+    };
+    ASSERT_EQ(names(work), aRecords);
+    // The lock file names run A.
+    EXPECT_EQ(fileBytes(lockPath()).split('\n').value(0).toLongLong(), a.pid());
+
+    {
+        platform::ScopedLockFaults refused({ENOLCK});
+        messages.answers = {A::Yes};
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        const bool ran = mainwindow::lockProgramFolder(lock);
+        if (ran)
+            mainwindow::rescueLeftoverWorkFile();
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.startsWith(
+            QStringLiteral("NRV-Siltavo läuft bereits mit diesem Programmordner:\r") + folder.path()))
+            << messages.messages[0].text.toStdString();
+        EXPECT_TRUE(messages.messages[0].text.contains(lockPath()));
+    }
+    EXPECT_EQ(names(work), aRecords);
+    EXPECT_FALSE(QFileInfo::exists(resume));
+
+    ::close(go);
+    EXPECT_EQ(a.linesUpTo("ended"), QList<QByteArray>{"ended"});
+    EXPECT_TRUE(a.finished());
+    EXPECT_EQ(names(resume), aRecords);
+    EXPECT_FALSE(QFileInfo::exists(work));
+}
+
+// A unix socket under the lock file's name, and a lock file of the starting user that the user
+// may not read: one message each, with the true cause and its remedy.
+TEST_F(ProgramFolderLock, ALockFileThatCannotBeOpenedGetsTheRemedyOfItsCause)
+{
+    {
+        SCOPED_TRACE("a socket");
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(sock, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(lockPath());
+        ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+        EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
+        ::close(sock);
+        ASSERT_EQ(messages.messages.size(), 1);
+        const QString text = messages.messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("Sie ist keine gewöhnliche Datei (ein Ordner, eine benannte Pipe, "
+                                                 "ein Socket oder ein Gerät). Bitte entfernen Sie sie.")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Adresse"))) << text.toStdString();
+        ASSERT_EQ(::unlink(native.constData()), 0);
+    }
+    SCOPED_TRACE("the user's own lock file without read permission");
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root opens every file";
+    messages.messages.clear();
+    putFile(lockPath(), "");
+    ASSERT_EQ(::chmod(QFile::encodeName(lockPath()).constData(), 0200), 0);
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Sie gehört Ihnen")))
+        << messages.messages[0].text.toStdString();
+    EXPECT_FALSE(messages.messages[0].text.contains(QStringLiteral("anderen Benutzer")));
 }
 
 // Copies the folder with hard links, as `cp -al` makes a quick backup.

@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 
 #include "platform/program_folder.h"
+#include "support/file_bytes.h"
 #include "support/outside_wait.h"
 #include "support/small_tmpfs.h"
 
@@ -33,6 +34,7 @@
 
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -217,6 +219,148 @@ TEST_F(KeptRecords, RecordsThatWouldReplaceRescuedRecordsAskFirst)
     EXPECT_EQ(messageTexts(), QStringList{"Möchten Sie Änderungen speichern?"});
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), QStringList{"1:K1"});
+}
+
+// ---- A crash after a rescue ----------------------------------------------------------------------
+
+// Records named prefix1 ... prefixN, numbered from 1.
+QList<records::ProbenDatensatz> namedRecords(int count, const QString& prefix)
+{
+    QList<records::ProbenDatensatz> list;
+    for (int i = 1; i <= count; ++i)
+        list << sampleRecord(i, prefix + QString::number(i));
+    return list;
+}
+
+// "1:prefix1", ... as recordNames gives them, numbered from `from`.
+QStringList expectedNames(int count, const QString& prefix, int from = 1)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QString::number(from + i - 1) + QLatin1Char(':') + prefix + QString::number(i);
+    return names;
+}
+
+// A start rescues k records after a crash, and the machine crashes again before "Wiederaufnahme"
+// brought them back, with m new records in the work file. The next start keeps the k records and
+// adds the m behind them: every record is in the resume file, as the message says, and the end
+// asks before it replaces them. A resume file that cannot be read is not replaced: the m records
+// stay in the work file the message names.
+TEST_F(KeptRecords, ARescueNeverReplacesRecordsAnEarlierRescueKept)
+{
+    struct Case {
+        const char* what;
+        int rescued; // k: rescued by an earlier start, not brought back
+        int live;    // m: in the work file the second crash left
+        QString says;
+    };
+    const Case cases[] = {
+        {"3000 rescued, 1 new", 3000, 1,
+         QStringLiteral("Ihr 1 Datensatz wurde gesichert, hinter den 3000 Datensätzen, die ein früherer Start "
+                        "gesichert hat und die noch nicht zurückgeholt wurden. \"Wiederaufnahme\" (Strg+W) holt "
+                        "alle 3001 Datensätze zurück.")},
+        {"5 rescued, 5 new", 5, 5,
+         QStringLiteral("Ihre 5 Datensätze wurden gesichert, hinter den 5 Datensätzen, die ein früherer Start")},
+        {"none rescued, 3 new", 0, 3,
+         QStringLiteral("Ihre 3 Datensätze wurden gesichert und können mit \"Wiederaufnahme\" (Strg+W) "
+                        "zurückgeholt werden.")},
+    };
+    const QString work = records::ArbeitsdateiPfad();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        endRun();
+        QFile::remove(resume);
+        QFile::remove(mainwindow::rescueNotePath());
+        if (c.rescued > 0) {
+            // The first crash: its records are rescued at the next start, which crashes in turn.
+            writeRecordFile(work, namedRecords(c.rescued, QStringLiteral("R")));
+            window = startProgram();
+            ASSERT_NE(window, nullptr);
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(mainwindow::rescuedRecordsNoted());
+            endRun(); // the window goes without its end sequence, as in a crash
+        }
+        writeRecordFile(work, namedRecords(c.live, QStringLiteral("N")));
+
+        window = startProgram();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(messages.messages[0].text.contains(c.says)) << messages.messages[0].text.toStdString();
+        EXPECT_EQ(recordNames(resume), expectedNames(c.rescued, QStringLiteral("R"))
+                                           + expectedNames(c.live, QStringLiteral("N"), c.rescued + 1));
+        EXPECT_TRUE(recordNames(work).isEmpty());
+
+        // The end asks before records of this run replace them; "Nein" keeps the program running.
+        records::ProbenPuffer() = sampleRecord(1, QStringLiteral("neu"));
+        ASSERT_TRUE(records::DatensatzSchreiben(1));
+        records::zustand().AnzahlDatensaetze = 1;
+        window->setProgramEnd([this] { ++programEnds; });
+        messages.messages.clear();
+        messages.answers = {A::No};
+        window->close();
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.contains(
+            QStringLiteral("%1 Datensätze, die nach einer nicht regulär beendeten Sitzung gesichert")
+                .arg(c.rescued + c.live)))
+            << messages.messages[0].text.toStdString();
+        EXPECT_EQ(programEnds, 0);
+        EXPECT_EQ(recordNames(resume).size(), c.rescued + c.live);
+    }
+
+    SCOPED_TRACE("a resume file that cannot be read");
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    endRun();
+    QFile::remove(mainwindow::rescueNotePath());
+    writeRecordFile(resume, namedRecords(5, QStringLiteral("R")));
+    const QByteArray before = testsupport::fileBytes(resume);
+    ASSERT_EQ(::chmod(QFile::encodeName(resume).constData(), 0), 0);
+    writeRecordFile(work, namedRecords(5, QStringLiteral("N")));
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    const QString text = messages.messages[0].text;
+    EXPECT_TRUE(text.contains(resume)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ihre 5 Datensätze bleiben in der Arbeitsdatei\r") + work))
+        << text.toStdString();
+    EXPECT_EQ(recordNames(work), expectedNames(5, QStringLiteral("N")));
+    EXPECT_EQ(records::zustand().AnzahlDatensaetze, 5);
+    // The end asks before it replaces what it cannot read; "Nein" leaves the file as it was.
+    window->setProgramEnd([this] { ++programEnds; });
+    messages.messages.clear();
+    messages.answers = {A::No};
+    window->close();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("Die Wiederaufnahme-Datei kann nicht gelesen")));
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(resume).constData(), 0600), 0);
+    EXPECT_EQ(testsupport::fileBytes(resume), before);
+    EXPECT_EQ(recordNames(work), expectedNames(5, QStringLiteral("N")));
+}
+
+// Rescued records that "Wiederaufnahme" brought back are no longer noted as rescued: the end
+// replaces the resume file without a question, and the next crash's rescue replaces it too.
+TEST_F(KeptRecords, BroughtBackRecordsAreNoLongerNotedAsRescued)
+{
+    writeRecordFile(records::ArbeitsdateiPfad(), namedRecords(2, QStringLiteral("R")));
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(mainwindow::rescuedRecordsNoted());
+    window->setProgramEnd([this] { ++programEnds; });
+    window->activateWindow();
+    ASSERT_TRUE(testsupport::becomesActive(window.get()));
+    press(Qt::Key_W);
+    EXPECT_FALSE(mainwindow::rescuedRecordsNoted());
+    endRun(); // a crash after the records came back
+
+    messages.messages.clear();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("Ihre 2 Datensätze wurden gesichert und können")))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(recordNames(records::WiederaufnahmeDateiPfad()), expectedNames(2, QStringLiteral("R")));
 }
 
 // ---- A second start ----------------------------------------------------------------------------

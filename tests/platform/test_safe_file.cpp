@@ -374,6 +374,36 @@ TEST(SafeFileWriter, AProgramFileReplacesALinkUnderItsName)
     }
 }
 
+// A program file that its owner could not read or write (a resume file someone made unreadable)
+// is replaced by one its owner can read back, with the rest of its permissions; a user's file
+// keeps its permissions as they were.
+TEST(SafeFileWriter, AProgramFileCanAlwaysBeReadBackByItsOwner)
+{
+    struct Case {
+        LinkedTarget links;
+        mode_t before;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {LinkedTarget::Replace, 0000, 0600},
+        {LinkedTarget::Replace, 0240, 0640},
+        {LinkedTarget::WriteThrough, 0000, 0000},
+        {LinkedTarget::WriteThrough, 0240, 0240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.links)) + " " + std::to_string(c.before));
+        QTemporaryDir dir;
+        const QString target = dir.filePath("~Siltavo.RSM");
+        putFile(target, "alt");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.before), 0);
+        QString error;
+        ASSERT_TRUE(writeWholeFile(target, pattern(100), &error, c.links)) << error.toStdString();
+        struct stat info { };
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after);
+    }
+}
+
 TEST(SafeFileWriter, ASaveThroughALinkWritesTheFileItNames)
 {
     struct Case {

@@ -524,6 +524,38 @@ TEST_F(RecordFiles, WorkFileThatCannotBeOpenedIsReported)
                                    "andere Art von Datei), oder starten Sie das Programm aus einem anderen Ordner."));
 }
 
+// A regular work file that cannot be opened holds the user's records: only what is no regular
+// file is to be removed; every other cause gets its own remedy.
+TEST_F(RecordFiles, AWorkFileFailureGivesTheRemedyOfItsCause)
+{
+    const QString remove = QStringLiteral("Bitte entfernen Sie, was unter diesem Namen liegt");
+    struct Case {
+        int code;
+        const char* remedy;
+    };
+    const Case cases[] = {
+        {EACCES, "Geben Sie sich das Recht, sie zu lesen und zu schreiben"},
+        {EPERM, "Geben Sie sich das Recht, sie zu lesen und zu schreiben"},
+        {EIO, "bitte löschen Sie sie nicht. Bitte starten Sie das Programm erneut"},
+        {EMFILE, "Bitte schließen Sie andere Programme"},
+        {ENFILE, "Bitte schließen Sie andere Programme"},
+        {ENOMEM, "Bitte schließen Sie andere Programme"},
+        {EISDIR, "Bitte entfernen Sie, was unter diesem Namen liegt"},
+        {platform::kNotARegularFile, "Bitte entfernen Sie, was unter diesem Namen liegt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString text = workFileFailureMessage(ArbeitsdateiPfad(), platform::systemErrorText(c.code), c.code);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Die Arbeitsdatei kann nicht geöffnet werden:\r")
+                                    + ArbeitsdateiPfad() + QLatin1Char('\r') + platform::systemErrorText(c.code)
+                                    + QLatin1Char('\r')))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.remedy))) << text.toStdString();
+        const bool notARegularFile = c.code == EISDIR || c.code == platform::kNotARegularFile;
+        EXPECT_EQ(text.contains(remove), notARegularFile) << text.toStdString();
+    }
+}
+
 // A work file whose cause of failure has a remedy of its own (a full disk) gets that remedy
 // alone, not the advice to remove what lies under the name: a hard-linked work file whose copy
 // finds the disk full (a folder copied with `cp -al` on a nearly full disk), and a plain full

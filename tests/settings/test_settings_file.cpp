@@ -883,6 +883,33 @@ TEST_F(SettingsFile, DamagedFileIsKeptBesideUnderTheNameTheMessageGives)
     EXPECT_TRUE(QFile::exists(copy));
 }
 
+// A settings file the user may not read is said once at the load, naming the file and the cause,
+// and set aside under the damaged copy's name, so that the save at the end does not replace the
+// settings that could not be read.
+TEST_F(SettingsFile, AnUnreadableFileIsSaidAndSetAsideBeforeTheSave)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    const QByteArray good = settings::encodeSettingsRecord(everyPersistedSettingChanged());
+    writeFile(path(), good);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0200), 0);
+
+    settings::EinstellungenLaden();
+    EXPECT_EQ(einstellungen(), defaults_);
+    ASSERT_EQ(messages.messages.size(), 1);
+    const QString copy = path() + QStringLiteral(".defekt");
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Die Einstellungsdatei \"") + QDir::toNativeSeparators(path())
+                  + QStringLiteral("\" kann nicht gelesen werden: ") + platform::systemErrorText(EACCES)
+                  + QStringLiteral(" Es gelten die Standardeinstellungen.\rDie Datei wurde als \"")
+                  + QDir::toNativeSeparators(copy) + QStringLiteral("\" aufbewahrt."));
+    ASSERT_TRUE(settings::EinstellungenSpeichern());
+    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0600), 0);
+    EXPECT_EQ(readFile(copy), good);
+}
+
 // What is read of the settings file is bounded before it is read: an 8 GB (sparse) file is set
 // aside by its name alone, unread, with the one message, and the defaults are used. A link
 // planted under the copy's name is replaced: the bad file's bytes never land where it leads.

@@ -49,6 +49,100 @@ void message(const QString& text, platform::MessageIcon icon)
 
 } // namespace
 
+QString rescueNotePath()
+{
+    return records::WiederaufnahmeDateiPfad() + QStringLiteral(".gerettet");
+}
+
+bool rescuedRecordsNoted()
+{
+    // Whatever lies under the name counts: a note that cannot be told from noise keeps records
+    // rather than losing them.
+    struct stat info { };
+    return ::lstat(QFile::encodeName(rescueNotePath()).constData(), &info) == 0;
+}
+
+bool noteRescuedRecords(QString* error)
+{
+    // A link or anything else under the name makes way for the note; a note that is there stays.
+    platform::clearOwnName(rescueNotePath(), platform::RegularFile::Keep);
+    if (rescuedRecordsNoted())
+        return true;
+    return platform::writeWholeFile(rescueNotePath(),
+                                    QByteArrayLiteral("Die Wiederaufnahme-Datei ~Siltavo.RSM enthält gesicherte "
+                                                      "Datensätze, die noch nicht zurückgeholt wurden.\n"),
+                                    error, platform::LinkedTarget::Replace);
+}
+
+void forgetRescuedRecords()
+{
+    platform::clearOwnName(rescueNotePath(), platform::RegularFile::Remove);
+}
+
+namespace {
+
+// What the resume file holds now. Only a regular file can hold records: a link or anything else
+// under its name counts as no file (its writer replaces it).
+struct ResumeFileState {
+    bool exists = false;
+    int32_t live = 0;   // its live records
+    int32_t whole = 0;  // its whole records, live or not
+    QString unreadable; // why it cannot be read; empty when it can
+};
+
+ResumeFileState resumeFileState()
+{
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    ResumeFileState state;
+    struct stat info { };
+    if (::lstat(QFile::encodeName(resume).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return state;
+    state.exists = true;
+    state.whole = static_cast<int32_t>(std::min<qint64>(info.st_size / records::kRecordSize, INT32_MAX));
+    state.live = records::LebendeDatensaetze(resume);
+    if (state.live < 0) {
+        state.live = 0;
+        platform::RegularFileReader in;
+        state.unreadable =
+            in.open(resume, platform::LinkedFile::Refuse) ? platform::systemErrorText(EIO) : in.errorString();
+    }
+    return state;
+}
+
+// "Ihre 3 Datensätze wurden" / "Ihr 1 Datensatz wurde".
+QString yourRecordsWere(int32_t n)
+{
+    return n == 1 ? QStringLiteral("Ihr 1 Datensatz wurde") : QStringLiteral("Ihre %1 Datensätze wurden").arg(n);
+}
+
+// The sentence of a rescue of `live` records; `before` records rescued earlier and not brought
+// back are kept in front of them.
+QString rescuedText(int32_t live, int32_t before)
+{
+    if (before <= 0)
+        return yourRecordsWere(live) + QStringLiteral(" gesichert und ")
+               + (live == 1 ? QStringLiteral("kann") : QStringLiteral("können"))
+               + QStringLiteral(" mit \"Wiederaufnahme\" (Strg+W) zurückgeholt werden.");
+    return yourRecordsWere(live) + QStringLiteral(" gesichert, hinter ")
+           + (before == 1 ? QStringLiteral("dem 1 Datensatz, den ein früherer Start gesichert hat und der noch "
+                                           "nicht zurückgeholt wurde")
+                          : QStringLiteral("den %1 Datensätzen, die ein früherer Start gesichert hat und die "
+                                           "noch nicht zurückgeholt wurden")
+                                .arg(before))
+           + QStringLiteral(". \"Wiederaufnahme\" (Strg+W) holt alle %1 Datensätze zurück.").arg(before + live);
+}
+
+// Where `live` records that could not be rescued are: in the work file, shown by the program.
+QString staysInTheWorkFile(int32_t live, const QString& work)
+{
+    return live == 1 ? QStringLiteral("Ihr 1 Datensatz bleibt in der Arbeitsdatei") + CR + work + CR
+                           + QStringLiteral("und wird jetzt angezeigt.")
+                     : QStringLiteral("Ihre %1 Datensätze bleiben in der Arbeitsdatei").arg(live) + CR + work + CR
+                           + QStringLiteral("und werden jetzt angezeigt.");
+}
+
+} // namespace
+
 LeftoverWorkFile rescueLeftoverWorkFile()
 {
     const QString work = records::ArbeitsdateiPfad();
@@ -64,28 +158,57 @@ LeftoverWorkFile rescueLeftoverWorkFile()
     const int32_t live = records::LebendeDatensaetze(work);
     if (live == 0 && QFile::remove(work))
         return LeftoverWorkFile::Empty;
-    if (live > 0 && records::DatensaetzeKopieren(work, records::WiederaufnahmeDateiPfad(), 0) && QFile::remove(work)) {
-        records::Programmzustand& z = records::zustand();
-        z.AnzahlDatensaetze = 0;
-        z.WiederaufnahmeGerettet = true;
-        // The end of the last run may have noted why it left them.
-        const QString why = std::exchange(z.EndeOhneWiederaufnahme, QString());
-        const QString rescued = QStringLiteral("Ihre ") + QString::number(live)
-                                + QStringLiteral(" Datensätze wurden gesichert und können mit "
-                                                 "\"Wiederaufnahme\" (Strg+W) zurückgeholt werden.");
-        const qint64 original = copiedFromRun();
-        message(original != 0
-                    ? QStringLiteral("Dieser Programmordner ist eine Kopie eines Ordners, in dem NRV-Siltavo noch "
-                                     "läuft (Prozess %1 auf diesem Computer); seine Arbeitsdatei stammt von dort. ")
-                              .arg(original)
-                          + rescued
+    records::Programmzustand& z = records::zustand();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    const ResumeFileState held = live > 0 ? resumeFileState() : ResumeFileState{};
+    if (live > 0 && !held.unreadable.isEmpty()) {
+        // A resume file that cannot be read may hold records: it is not replaced, and the
+        // leftover's records stay in the work file, where the program shows them.
+        message(QStringLiteral("Die letzte Sitzung wurde nicht regulär beendet. Ihre Datensätze können nicht "
+                               "gesichert werden, denn die Wiederaufnahme-Datei kann nicht gelesen werden:")
+                    + CR + resume + CR + held.unreadable + CR + QStringLiteral("Sie wird nicht ersetzt. ")
+                    + staysInTheWorkFile(live, work),
+                platform::MessageIcon::Exclamation);
+    } else if (live > 0) {
+        // Records an earlier rescue kept and the user has not brought back are never replaced:
+        // the new ones go behind them. The note that the resume file holds rescued records is
+        // written before the resume file, so that a crash in between leaves a note too many
+        // (records are added, never replaced) rather than one too few.
+        const bool wasNoted = rescuedRecordsNoted();
+        const bool adding = wasNoted && held.exists && held.live > 0;
+        QString noteError;
+        const bool noted = noteRescuedRecords(&noteError);
+        const int32_t countBefore = z.AnzahlDatensaetze;
+        z.AnzahlDatensaetze = adding ? held.whole : 0;
+        if (noted && records::DatensaetzeKopieren(work, resume, adding ? records::kTrue : int16_t(0))
+            && QFile::remove(work)) {
+            z.AnzahlDatensaetze = 0;
+            // The end of the last run may have noted why it left them.
+            const QString why = std::exchange(z.EndeOhneWiederaufnahme, QString());
+            const QString rescued = rescuedText(live, adding ? held.live : 0);
+            const qint64 original = copiedFromRun();
+            message(
+                original != 0 ? QStringLiteral("Dieser Programmordner ist eine Kopie eines Ordners, in dem NRV-Siltavo "
+                                               "noch läuft (Prozess %1 auf diesem Computer); seine Arbeitsdatei stammt "
+                                               "von dort. ")
+                                        .arg(original)
+                                    + rescued
                 : why.isEmpty() ? QStringLiteral("Die letzte Sitzung wurde nicht regulär beendet. ") + rescued
-                                : QStringLiteral("Beim Beenden der letzten Sitzung konnten die Datensätze nicht in die "
-                                                 "Wiederaufnahme-Datei geschrieben werden:")
+                                : QStringLiteral("Beim Beenden der letzten Sitzung konnten die Datensätze nicht "
+                                                 "in die Wiederaufnahme-Datei geschrieben werden:")
                                       + CR + why + CR
                                       + QStringLiteral("Sie sind in der Arbeitsdatei erhalten geblieben. ") + rescued,
                 platform::MessageIcon::Information);
-        return LeftoverWorkFile::Moved;
+            return LeftoverWorkFile::Moved;
+        }
+        z.AnzahlDatensaetze = countBefore;
+        // The resume file is as it was: a note this rescue wrote would only add a question.
+        if (noted && !wasNoted)
+            forgetRescuedRecords();
+        if (!noted)
+            message(QStringLiteral("Die Datensätze der letzten Sitzung können nicht gesichert werden:") + CR
+                        + rescueNotePath() + CR + noteError + CR + staysInTheWorkFile(live, work),
+                    platform::MessageIcon::Exclamation);
     }
 
     // Not saved elsewhere: the records stay in the work file, and the program works on them.
@@ -95,7 +218,7 @@ LeftoverWorkFile rescueLeftoverWorkFile()
                 platform::MessageIcon::Exclamation);
     records::RecordFile file;
     if (file.open(work, records::RecordFile::Mode::ReadOnly))
-        records::zustand().AnzahlDatensaetze = file.count();
+        z.AnzahlDatensaetze = file.count();
     return LeftoverWorkFile::Kept;
 }
 
@@ -431,13 +554,25 @@ qint64 liveRunNamed(const LockContent& content)
 
 void sayLockRefused(int error, const QString& folder)
 {
+    // What lies under the name tells the cause better than some errors do: a socket answers an
+    // open with "no such device or address".
+    struct stat named { };
+    const bool exists = ::lstat(QFile::encodeName(lockFilePath()).constData(), &named) == 0;
+    if (exists && !S_ISREG(named.st_mode) && !S_ISLNK(named.st_mode))
+        error = S_ISDIR(named.st_mode) ? EISDIR : platform::kNotARegularFile;
     if (error == EROFS || !folderWritable(folder))
         sayFolderReadOnly();
     else if (error == ENOSPC || error == EDQUOT)
         sayProgramFolderFull();
     else if (error == EISDIR || error == platform::kNotARegularFile)
-        sayLockFileUnusable(QStringLiteral("Sie ist keine gewöhnliche Datei (ein Ordner, eine benannte Pipe oder "
-                                           "ein Gerät). Bitte entfernen Sie sie."));
+        sayLockFileUnusable(QStringLiteral("Sie ist keine gewöhnliche Datei (ein Ordner, eine benannte Pipe, ein "
+                                           "Socket oder ein Gerät). Bitte entfernen Sie sie."));
+    else if ((error == EACCES || error == EPERM) && exists && named.st_uid == ::geteuid())
+        sayLockFileUnusable(platform::systemErrorText(error) + CR
+                            + QStringLiteral("Sie gehört Ihnen, doch Sie haben kein Recht, sie zu lesen und zu "
+                                             "schreiben. Bitte geben Sie sich dieses Recht; wenn NRV-Siltavo mit "
+                                             "diesem Programmordner nicht mehr läuft, kann sie auch gelöscht "
+                                             "werden."));
     else if (error == EACCES || error == EPERM)
         sayLockFileUnusable(platform::systemErrorText(error) + CR
                             + QStringLiteral("Sie gehört wohl einem anderen Benutzer. Wenn NRV-Siltavo mit "
@@ -472,6 +607,51 @@ void sayHeld(int fd, const QString& path)
         sayRunning(content.host);
     else
         sayHeldByAnotherProcess();
+}
+
+// The start on a file system that keeps no lock, with the lock file open as `opened`. Whether
+// another run works here is known only from what the lock file says: a run of this program on
+// this computer that it names and that still goes on works in this folder ("läuft bereits", and
+// nothing is touched). Otherwise the user decides; after "Ja" the lock file's content names this
+// run all the same, so that a later start sees it.
+bool goOnWithoutLockIfFree(std::unique_ptr<ProgramFolderLock> opened, int lockError)
+{
+    const QString path = lockFilePath();
+    const QString folder = platform::programFolder();
+    const LockContent before = readLockContent(opened->descriptor());
+    if (liveRunNamed(before) != 0) {
+        sayRunning(QString());
+        return false;
+    }
+    if (!goOnWithoutLock(lockError))
+        return false;
+    // SQLite cannot lock the temporary database on this file system either.
+    worktable::setTempDatabaseFileLocks(false);
+    if (!folderTakesFiles(folder))
+        return false;
+    // A lock file with a second name (a folder copied with hard links) gets a file of its own
+    // before its content is written: the other name keeps its bytes.
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (hasSecondName(opened->descriptor())) {
+        opened.reset();
+        if (::unlink(nativePath.constData()) != 0 && errno != ENOENT) {
+            sayLockRefused(errno, folder);
+            return false;
+        }
+        const int fd = openLockFile(nativePath, QFile::encodeName(folder));
+        if (fd < 0) {
+            sayLockRefused(errno, folder);
+            return false;
+        }
+        opened = std::make_unique<ProgramFolderLock>(fd);
+    }
+    const int error = writeLockContent(opened->descriptor(), lockContentOfThisRun());
+    if (error == ENOSPC || error == EDQUOT) {
+        sayProgramFolderFull();
+        return false;
+    }
+    records::zustand().EndeOhneWiederaufnahme = before.note;
+    return true;
 }
 
 } // namespace
@@ -532,14 +712,7 @@ bool lockProgramFolder(std::unique_ptr<ProgramFolderLock>& lock)
 
     switch (state) {
     case platform::FileLock::Held: sayHeld(fd, path); return false;
-    case platform::FileLock::Unsupported:
-        // No lock to be had: whether another run works here cannot be known. The user decides.
-        held.reset();
-        if (!goOnWithoutLock(lockError))
-            return false;
-        // SQLite cannot lock the temporary database on this file system either.
-        worktable::setTempDatabaseFileLocks(false);
-        return folderTakesFiles(folder);
+    case platform::FileLock::Unsupported: return goOnWithoutLockIfFree(std::move(held), lockError);
     case platform::FileLock::Taken: break;
     }
 
@@ -619,12 +792,25 @@ bool workFileCanBeHad()
     return false;
 }
 
+bool compactionScratchCanBeHad()
+{
+    const QString scratch = records::KompaktierungsDateiPfad();
+    QString reason;
+    if (platform::clearOwnName(scratch, platform::RegularFile::Keep, &reason))
+        return true;
+    sayStartProblem(QStringLiteral("Die Hilfsdatei kann nicht angelegt werden:") + CR + scratch + CR + reason + CR
+                    + QStringLiteral("NRV-Siltavo braucht diesen Namen für eine gewöhnliche Datei, die es beim "
+                                     "Löschen von Datensätzen anlegt. Bitte entfernen Sie, was unter diesem Namen "
+                                     "liegt, oder starten Sie das Programm aus einem anderen Ordner."));
+    return false;
+}
+
 int removeLeftoverScratchFiles(const QDateTime& before)
 {
     const QString compaction = records::KompaktierungsDateiPfad();
     const qint64 beforeNs = before.toMSecsSinceEpoch() * 1000000;
     int removed = 0;
-    for (const QString& owner : {records::ArbeitsdateiPfad(), records::WiederaufnahmeDateiPfad(),
+    for (const QString& owner : {records::ArbeitsdateiPfad(), records::WiederaufnahmeDateiPfad(), rescueNotePath(),
                                  settings::settingsFilePath(), lockFilePath(), compaction})
         removed += platform::removeAbandonedScratchFiles(owner, beforeNs);
     const QFileInfo entry(compaction);
@@ -638,26 +824,42 @@ int16_t runEndSequence(const MainWindowServices& services)
     if (services.AenderungenSpeichernFragen && services.AenderungenSpeichernFragen() == -1)
         return -1;
 
-    records::Programmzustand& z = records::zustand();
     const QString work = records::ArbeitsdateiPfad();
     const QString resume = records::WiederaufnahmeDateiPfad();
     // -1: the work file cannot be read; its copy below says why and keeps it.
     const int32_t live = QFileInfo::exists(work) ? records::LebendeDatensaetze(work) : 0;
 
-    // Records rescued at this start and not brought back are replaced only when the user says so.
-    if (z.WiederaufnahmeGerettet && live != 0) {
-        const int32_t rescued = records::LebendeDatensaetze(resume);
-        if (rescued > 0) {
-            const platform::MessageAnswer answer = platform::messageService().show(
-                QStringLiteral("Die Wiederaufnahme-Datei enthält noch die %1 Datensätze, die beim Start aus der "
-                               "nicht regulär beendeten Sitzung gesichert wurden. Sollen sie durch die Datensätze "
-                               "dieser Sitzung ersetzt werden?")
-                        .arg(rescued)
-                    + CR + CR
-                    + QStringLiteral("Mit \"Nein\" wird das Programm nicht beendet; \"Wiederaufnahme\" "
-                                     "(Strg+W) holt die gesicherten Datensätze zurück."),
-                records::ProgrammTitel(), platform::MessageIcon::Question, platform::MessageButtons::YesNo,
-                platform::MessageAnswer::No);
+    // Records the resume file may hold that the user has not brought back are replaced only when
+    // the user says so: records rescued after an abnormal end (at this start or an earlier one),
+    // and whatever a resume file that cannot be read holds.
+    if (live != 0) {
+        const ResumeFileState held = resumeFileState();
+        QString question;
+        if (!held.unreadable.isEmpty())
+            question = QStringLiteral("Die Wiederaufnahme-Datei kann nicht gelesen werden:") + CR + resume + CR
+                       + held.unreadable + CR
+                       + QStringLiteral("Sie kann Datensätze einer früheren Sitzung enthalten. Soll sie durch die "
+                                        "Datensätze dieser Sitzung ersetzt werden?")
+                       + CR + CR
+                       + QStringLiteral("Mit \"Nein\" wird das Programm nicht beendet, und die Datei bleibt, wie "
+                                        "sie ist.");
+        else if (held.live > 0 && rescuedRecordsNoted())
+            question = (held.live == 1
+                            ? QStringLiteral("Die Wiederaufnahme-Datei enthält noch den 1 Datensatz, der nach einer "
+                                             "nicht regulär beendeten Sitzung gesichert und noch nicht zurückgeholt "
+                                             "wurde. Soll er durch die Datensätze dieser Sitzung ersetzt werden?")
+                            : QStringLiteral("Die Wiederaufnahme-Datei enthält noch die %1 Datensätze, die nach "
+                                             "einer nicht regulär beendeten Sitzung gesichert und noch nicht "
+                                             "zurückgeholt wurden. Sollen sie durch die Datensätze dieser Sitzung "
+                                             "ersetzt werden?")
+                                  .arg(held.live))
+                       + CR + CR
+                       + QStringLiteral("Mit \"Nein\" wird das Programm nicht beendet; \"Wiederaufnahme\" "
+                                        "(Strg+W) holt die gesicherten Datensätze zurück.");
+        if (!question.isEmpty()) {
+            const platform::MessageAnswer answer =
+                platform::messageService().show(question, records::ProgrammTitel(), platform::MessageIcon::Question,
+                                                platform::MessageButtons::YesNo, platform::MessageAnswer::No);
             if (answer != platform::MessageAnswer::Yes)
                 return -1;
         }
@@ -683,6 +885,8 @@ int16_t runEndSequence(const MainWindowServices& services)
                             + QStringLiteral("erhalten und stehen beim nächsten Start von NRV-Siltavo wieder "
                                              "zur Verfügung.");
             noteInLockFile(fehler.grund);
+        } else {
+            forgetRescuedRecords(); // the resume file holds this run's records now
         }
     } else if (!QFileInfo::exists(resume)) {
         // A run that ends with no records writes an empty resume file only where none is: the
@@ -691,6 +895,8 @@ int16_t runEndSequence(const MainWindowServices& services)
         if (!platform::writeWholeFile(resume, QByteArray(), &error, platform::LinkedTarget::Replace))
             failures << QStringLiteral("Die Wiederaufnahme-Datei konnte nicht geschrieben werden:") + CR + resume + CR
                             + error;
+        else
+            forgetRescuedRecords(); // no rescued record is left to note
     }
     records::ArbeitsdateiSchliessen();
     // The work file goes only once its records are safe in the resume file.

@@ -22,12 +22,26 @@ enum class LeftoverWorkFile {
 
 // Deals with a leftover work file before the load opens the work file: its live records are
 // never reused silently nor deleted. They become the resume file, where "Wiederaufnahme"
-// brings them back, and the load starts with an empty work file. When that fails (the copy
-// says why, once), the work file is kept and AnzahlDatensaetze counts its records, so that
-// they are shown again. Moved records are announced in one message, which says why they were
-// left when the end of the last run noted it (records::zustand().EndeOhneWiederaufnahme), or
-// that the folder is a copy of a folder in which the program still runs (lockProgramFolder).
+// brings them back, and the load starts with an empty work file. Records an earlier rescue put
+// there and the user has not brought back (rescuedRecordsNoted) are never replaced: the new ones
+// are added behind them. When the records cannot be saved there (the copy says why, once; a
+// resume file that cannot be read may hold records and is not replaced, said in one message),
+// the work file is kept and AnzahlDatensaetze counts its records, so that they are shown again.
+// Moved records are announced in one message, which says why they were left when the end of the
+// last run noted it (records::zustand().EndeOhneWiederaufnahme), or that the folder is a copy of
+// a folder in which the program still runs (lockProgramFolder).
 LeftoverWorkFile rescueLeftoverWorkFile();
+
+// The note that the resume file holds records a rescue kept and the user has not brought back:
+// the file "~Siltavo.RSM.gerettet" beside it (one line of text; only whether something lies under
+// the name counts). It is written before the rescued records, so that a crash in between leaves a
+// note too many (the next rescue adds instead of replacing) rather than one too few, and removed
+// once the records are brought back ("Wiederaufnahme") or the end replaced them with the user's
+// agreement. Every start and end reads it from the disk.
+QString rescueNotePath();
+bool rescuedRecordsNoted();
+bool noteRescuedRecords(QString* error = nullptr);
+void forgetRescuedRecords();
 
 // The lock file "~Siltavo.LCK" in the program folder, held for the whole run.
 QString lockFilePath();
@@ -73,8 +87,11 @@ private:
 //   names another computer: "läuft bereits" on that computer; otherwise one message saying that
 //   another process holds the lock file.
 // - No lock to be had (the file system refuses it for another reason than "held": ENOLCK,
-//   EINVAL, ...): the Yes/No question naming the folder, the reason and the lock file, default
-//   "Nein"; "Ja" goes on without a lock and `lock` stays empty.
+//   EINVAL, ...): when the lock file's content names a run of this program on this computer that
+//   still goes on, "läuft bereits" as for a held lock, with nothing touched; otherwise the Yes/No
+//   question naming the folder, the reason and the lock file, default "Nein". "Ja" goes on
+//   without a lock (`lock` stays empty), with the lock file's content written all the same, so
+//   that a later start sees this run.
 // A program folder without write access, or whose disk is full, ends the start with one message
 // that names the folder and says so; a lock file that cannot be opened, with one message that
 // names it and the reason.
@@ -96,6 +113,11 @@ void sayStartProblem(const QString& text);
 // disk is full and asks for room.
 bool workFileCanBeHad();
 
+// Whether the compaction scratch name "~Siltavo_Z1.TMP" can take the scratch file: a link, a
+// named pipe, a socket, a device or an empty folder under it is removed (platform::clearOwnName);
+// where something stays (a folder that holds files), one message names it and the start ends.
+bool compactionScratchCanBeHad();
+
 // Removes what earlier runs left of the program's own scratch files in the program folder:
 // the safe writer's scratch files (platform::isScratchFileOf) of the work file, the resume file,
 // the settings file, the lock file (a start killed while it gave a hard-linked lock file a file
@@ -105,11 +127,11 @@ bool workFileCanBeHad();
 int removeLeftoverScratchFiles(const QDateTime& before);
 
 // The end sequence up to the end of the program. Returns -1 when the user cancelled at the
-// question about unsaved records or at the question about rescued records (nothing else
-// happened), otherwise 0 after: settings file written, the work file's live records written as
-// the resume file (a run that ends with no live record leaves an existing resume file as it is;
-// records that would replace records rescued at this start are written only after the user
-// agreed), the work file closed and
+// question about unsaved records or at the question about the resume file's records (nothing
+// else happened), otherwise 0 after: settings file written, the work file's live records written
+// as the resume file (a run that ends with no live record leaves an existing resume file as it
+// is; records that would replace rescued records not brought back, or a resume file that cannot
+// be read, are written only after the user agreed), the work file closed and
 // deleted (only once the resume file is safely written), the compaction scratch file deleted,
 // the work table emptied. What fails (the settings, the resume file, a file that cannot be
 // deleted) is said in one message. Records are never lost: a work file that could not be saved

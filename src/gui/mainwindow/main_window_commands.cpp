@@ -123,7 +123,7 @@ void HMaske::Wiederaufnahme()
     if (!copied)
         return;
     // The rescued records are back in the work file: the end may replace the resume file again.
-    z.WiederaufnahmeGerettet = false;
+    forgetRescuedRecords();
     z.DateiAnzeige = QStringLiteral("Wiederaufnahme-Datei");
     z.AktuelleDatei.clear();
 

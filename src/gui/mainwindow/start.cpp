@@ -46,17 +46,18 @@ std::unique_ptr<HMaske> ProgrammStart(MainWindowServices services, const StartSe
     if (lock)
         removeLeftoverScratchFiles(QFileInfo(lockFilePath()).lastModified());
     // A work file that cannot be had ends the start before any window: the main window could
-    // take no record.
-    if (!workFileCanBeHad())
+    // take no record. So does a compaction scratch name that nothing can be written under.
+    if (!workFileCanBeHad() || !compactionScratchCanBeHad())
         return nullptr;
     // The temporary database is made before any window: a folder whose disk cannot take it ends
     // the start, as a full folder does, and so does a name under which no database can be made
     // or a database that cannot be created for another reason.
     QString reason;
-    switch (worktable::TempDatenbankBereitstellen(&reason)) {
+    QString blocked;
+    switch (worktable::TempDatenbankBereitstellen(&reason, &blocked)) {
     case worktable::DatenbankStand::DatentraegerVoll: sayProgramFolderFull(); return nullptr;
     case worktable::DatenbankStand::KeineGewoehnlicheDatei:
-        sayStartProblem(worktable::tempDatabaseUnusableMessage(reason));
+        sayStartProblem(worktable::tempDatabaseUnusableMessage(reason, blocked));
         return nullptr;
     case worktable::DatenbankStand::NichtAngelegt:
         sayStartProblem(worktable::tempDatabaseNotCreatedMessage(reason));
