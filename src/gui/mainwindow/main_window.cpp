@@ -1,5 +1,6 @@
 #include "gui/mainwindow/main_window.h"
 
+#include "calc/progress_service.h"
 #include "gui/mainwindow/cell_editing.h"
 #include "gui/kit/controls.h"
 #include "gui/mainwindow/focus_return.h"
@@ -155,14 +156,14 @@ HMaske::HMaske(MainWindowServices services, kit::ModalShow modalShow)
     connectPicture();
     setFenstergroesse(kHMaskeBreite, kHMaskeHoehe);
     keepOnScreen();
-    calc::setMainWindowService(this);
+    settings::dialogs::setMainWindowService(this);
     worktable::setMainWindowFrame(this);
 }
 
 HMaske::~HMaske()
 {
-    if (&calc::mainWindowService() == static_cast<calc::MainWindowService*>(this))
-        calc::setMainWindowService(nullptr);
+    if (&settings::dialogs::mainWindowService() == static_cast<settings::dialogs::MainWindowService*>(this))
+        settings::dialogs::setMainWindowService(nullptr);
     if (&worktable::mainWindowFrame() == static_cast<worktable::MainWindowFrame*>(this))
         worktable::setMainWindowFrame(nullptr);
 }
@@ -330,26 +331,6 @@ QToolButton* HMaske::button(const QString& name) const
 QMenu* HMaske::menu(const QString& name) const
 {
     return menus_.value(name);
-}
-
-QWidget* HMaske::replaceControl(const QString& name, QWidget* replacement)
-{
-    QWidget* old = client->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-    if (!old || !replacement)
-        return nullptr;
-    replacement->setParent(client);
-    replacement->setObjectName(name);
-    kit::setTwipsGeometry(replacement, kit::twipsGeometry(old));
-    replacement->stackUnder(old);
-    replacement->setVisible(!old->isHidden());
-    if (old == dbgTabelle)
-        dbgTabelle = qobject_cast<QTableView*>(replacement);
-    if (old == Grafik)
-        Grafik = replacement;
-    if (old == Adodc1)
-        Adodc1 = qobject_cast<QLabel*>(replacement);
-    delete old;
-    return replacement;
 }
 
 // ---- Window size ---------------------------------------------------------------------------
