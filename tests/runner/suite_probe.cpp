@@ -14,7 +14,9 @@ bool faults()
     return std::getenv("SILTAVO_PROBE_FAULTS") != nullptr; // NOLINT(concurrency-mt-unsafe): read only
 }
 
-TEST(Probe, PassesBefore) { }
+TEST(Probe, PassesBefore)
+{
+}
 TEST(Probe, Fails)
 {
     if (faults())
@@ -23,26 +25,40 @@ TEST(Probe, Fails)
 TEST(Probe, Crashes)
 {
     if (faults())
-        std::raise(SIGSEGV);
+        (void)std::raise(SIGSEGV); // the process ends here
 }
-TEST(Probe, PassesAfterTheCrash) { }
-TEST(Probe, Skips) { GTEST_SKIP() << "skips on purpose"; }
+TEST(Probe, PassesAfterTheCrash)
+{
+}
+TEST(Probe, Skips)
+{
+    GTEST_SKIP() << "skips on purpose";
+}
 
 TEST(Hang, Hangs)
 {
     while (faults())
         ::pause();
 }
-TEST(Hang, AfterTheHang) { }
+TEST(Hang, AfterTheHang)
+{
+}
 
 class Param : public ::testing::TestWithParam<int> { };
-TEST_P(Param, Passes) { EXPECT_GE(GetParam(), 1); }
+TEST_P(Param, Passes)
+{
+    EXPECT_GE(GetParam(), 1);
+}
 INSTANTIATE_TEST_SUITE_P(Cases, Param, ::testing::Values(1, 2));
 
 template <typename T>
-class Typed : public ::testing::Test { };
+class Typed : public ::testing::Test {
+};
 using Types = ::testing::Types<int, double>;
 TYPED_TEST_SUITE(Typed, Types);
-TYPED_TEST(Typed, Passes) { EXPECT_EQ(TypeParam(1), TypeParam(1)); }
+TYPED_TEST(Typed, Passes)
+{
+    EXPECT_EQ(TypeParam(1), TypeParam(1));
+}
 
 } // namespace
