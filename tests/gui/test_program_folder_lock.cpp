@@ -121,6 +121,11 @@ int runWithoutLock(const QByteArray& input, const platform::ChildSender& send)
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
     messages.answers = {A::Yes};
+    if (!send("ready\n"))
+        return 2;
+    const int release = ::open(parts[1].constData(), O_RDONLY | O_CLOEXEC);
+    if (release < 0)
+        return 2;
     std::unique_ptr<mainwindow::ProgramFolderLock> lock;
     if (!mainwindow::lockProgramFolder(lock))
         return send("refused\n") ? 0 : 2;
@@ -136,8 +141,7 @@ int runWithoutLock(const QByteArray& input, const platform::ChildSender& send)
             return 2;
     }
     records::zustand().AnzahlDatensaetze = 3;
-    const int release = ::open(parts[1].constData(), O_RDONLY | O_CLOEXEC);
-    if (release < 0 || !send("ran\n"))
+    if (!send("ran\n"))
         return 2;
     char byte = 0;
     for (;;) { // until the parent closes the pipe
@@ -680,6 +684,7 @@ TEST_F(ProgramFolderLock, ARunWithoutALockIsSeenByTheNextStart)
     const QString release = pipes.filePath(QStringLiteral("los"));
     ASSERT_TRUE(makeNamedPipe(release));
     Child a("test-run-without-lock", QFile::encodeName(folder.path()) + '\n' + QFile::encodeName(release));
+    ASSERT_EQ(a.linesUpTo("ready"), QList<QByteArray>{"ready"});
     const int go = ::open(QFile::encodeName(release).constData(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(go, 0);
     ASSERT_EQ(a.linesUpTo("ran"), QList<QByteArray>{"ran"});
@@ -724,35 +729,36 @@ TEST_F(ProgramFolderLock, ARunWithoutALockIsSeenByTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(work));
 }
 
-// A unix socket under the lock file's name, and a lock file of the starting user that the user
-// may not read: one message each, with the true cause and its remedy.
-TEST_F(ProgramFolderLock, ALockFileThatCannotBeOpenedGetsTheRemedyOfItsCause)
+// A unix socket under the lock file's name: one message, that it is no regular file, not the
+// socket's "no such device or address".
+TEST_F(ProgramFolderLock, ASocketAsLockFileIsNamedAsNoRegularFile)
 {
-    {
-        SCOPED_TRACE("a socket");
-        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(sock, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray native = QFile::encodeName(lockPath());
-        ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
-        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-        ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        std::unique_ptr<mainwindow::ProgramFolderLock> lock;
-        EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
-        ::close(sock);
-        ASSERT_EQ(messages.messages.size(), 1);
-        const QString text = messages.messages[0].text;
-        EXPECT_TRUE(text.contains(QStringLiteral("Sie ist keine gewöhnliche Datei (ein Ordner, eine benannte Pipe, "
-                                                 "ein Socket oder ein Gerät). Bitte entfernen Sie sie.")))
-            << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("Adresse"))) << text.toStdString();
-        ASSERT_EQ(::unlink(native.constData()), 0);
-    }
-    SCOPED_TRACE("the user's own lock file without read permission");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(lockPath());
+    ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    EXPECT_FALSE(mainwindow::lockProgramFolder(lock));
+    ::close(sock);
+    ASSERT_EQ(messages.messages.size(), 1);
+    const QString text = messages.messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Sie ist keine gewöhnliche Datei (ein Ordner, eine benannte Pipe, "
+                                             "ein Socket oder ein Gerät). Bitte entfernen Sie sie.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Adresse"))) << text.toStdString();
+    ASSERT_EQ(::unlink(native.constData()), 0);
+}
+
+// A lock file of the starting user that the user may not read: the message says so, not that it
+// belongs to another user.
+TEST_F(ProgramFolderLock, AnOwnLockFileWithoutReadPermissionIsSaidSo)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "root opens every file";
-    messages.messages.clear();
     putFile(lockPath(), "");
     ASSERT_EQ(::chmod(QFile::encodeName(lockPath()).constData(), 0200), 0);
     std::unique_ptr<mainwindow::ProgramFolderLock> lock;

@@ -244,8 +244,7 @@ QStringList expectedNames(int count, const QString& prefix, int from = 1)
 // A start rescues k records after a crash, and the machine crashes again before "Wiederaufnahme"
 // brought them back, with m new records in the work file. The next start keeps the k records and
 // adds the m behind them: every record is in the resume file, as the message says, and the end
-// asks before it replaces them. A resume file that cannot be read is not replaced: the m records
-// stay in the work file the message names.
+// asks before it replaces them.
 TEST_F(KeptRecords, ARescueNeverReplacesRecordsAnEarlierRescueKept)
 {
     struct Case {
@@ -307,12 +306,17 @@ TEST_F(KeptRecords, ARescueNeverReplacesRecordsAnEarlierRescueKept)
         EXPECT_EQ(programEnds, 0);
         EXPECT_EQ(recordNames(resume).size(), c.rescued + c.live);
     }
+}
 
-    SCOPED_TRACE("a resume file that cannot be read");
+// The same with a resume file that cannot be read: it is not replaced, the leftover's records
+// stay in the work file the message names, and the end asks before it replaces what it cannot
+// read.
+TEST_F(KeptRecords, ARescueNeverReplacesAResumeFileItCannotRead)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
-    endRun();
-    QFile::remove(mainwindow::rescueNotePath());
+    const QString work = records::ArbeitsdateiPfad();
+    const QString resume = records::WiederaufnahmeDateiPfad();
     writeRecordFile(resume, namedRecords(5, QStringLiteral("R")));
     const QByteArray before = testsupport::fileBytes(resume);
     ASSERT_EQ(::chmod(QFile::encodeName(resume).constData(), 0), 0);
