@@ -78,13 +78,9 @@ public:
             note(Petrographie);
         real.setLabel(t);
     }
-    float frameLeft() const override { return real.frameLeft(); }
-    float frameWidth() const override { return real.frameWidth(); }
-    void setFrameVisible(bool v) override { real.setFrameVisible(v); }
-    void setBarLeft(float t) override { real.setBarLeft(t); }
-    void setBarWidth(float t) override { real.setBarWidth(t); }
-    void setBarVisible(bool v) override { real.setBarVisible(v); }
-    void setCancelVisible(bool v) override { real.setCancelVisible(v); }
+    void setCounted(bool c) override { real.setCounted(c); }
+    void setDone(double d, double total) override { real.setDone(d, total); }
+    void setCancellable(bool c) override { real.setCancellable(c); }
     void processEvents() override { real.processEvents(); }
 
     void reset() { marks.fill(Clock::time_point{}); }

@@ -84,7 +84,7 @@ QString progressLabel(int32_t i, int32_t count, bool singleRecord, double elapse
 
 namespace {
 
-// Opens the progress window of a run: bar, frame and cancel button only for several records
+// Opens the progress display of a run: the count and the cancel request only for several records
 // (a single record cannot be cancelled).
 void openCalculationProgress(ProgressService& progress, const QString& titel, bool single)
 {
@@ -94,22 +94,16 @@ void openCalculationProgress(ProgressService& progress, const QString& titel, bo
                             + QStringLiteral(" bearbeitet Datensätze"));
     });
     runStep([&] {
-        if (!single) {
-            progress.setBarWidth(0.0f);
-            progress.setBarVisible(true);
-            progress.setFrameVisible(true);
-            progress.setCancelVisible(true);
-            progress.setBarLeft(progress.frameLeft());
-        } else {
-            progress.setBarVisible(false);
-            progress.setFrameVisible(false);
-            progress.setCancelVisible(false);
-        }
+        if (!single)
+            progress.setDone(0.0, records::zustand().AnzahlDatensaetze);
+        progress.setCounted(!single);
+        progress.setCancellable(!single);
     });
     runStep([&] { progress.show(); });
 }
 
-// Caption, label and bar of the progress window for record i; a step that fails is skipped.
+// Caption, text and share done of the progress display for record i; a step that fails is
+// skipped.
 void showRecordProgress(ProgressService& progress, const QString& titel, int32_t i, bool single, double elapsedSeconds)
 {
     quietly([&] {
@@ -126,9 +120,7 @@ void showRecordProgress(ProgressService& progress, const QString& titel, int32_t
         const int32_t count = records::zustand().AnzahlDatensaetze;
         if (single || count == 0)
             return;
-        const double width = static_cast<double>(progress.frameWidth()) / count * i;
-        progress.setBarWidth(static_cast<float>(width));
-        progress.setBarLeft(progress.frameLeft());
+        progress.setDone(i, count);
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The calculation stage over a range of records of the work file: each record is read into the
 // record buffer, computed (computeRecord), marked computed and written back by its number. The
-// progress window shows the record and the share done; its cancel button requests a stop, which
-// the run asks about before the next record. A normal run ends with the message
+// run reports the record and the share done to the progress service; a cancel request
+// (BerechnungAbbrechen) is asked about before the next record. A normal run ends with the message
 // "Berechnung abgeschlossen!".
 #include <QString>
 

@@ -34,16 +34,6 @@ void setProgressService(ProgressService* service)
     platform::installService(service);
 }
 
-MainWindowService& mainWindowService()
-{
-    return platform::serviceInForce<MainWindowService, SilentMainWindowService>();
-}
-
-void setMainWindowService(MainWindowService* service)
-{
-    platform::installService(service);
-}
-
 BusyGuard::BusyGuard()
 {
     ++busyDepth();

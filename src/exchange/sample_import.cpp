@@ -462,11 +462,9 @@ ImportProgress::ImportProgress(bool shown, qint64 bytes) : shown_(shown), bytes_
     progress.load();
     progress.setCaption(records::ProgrammTitel() + QStringLiteral(" liest die Datei"));
     progress.setLabel(QString());
-    progress.setBarWidth(0.0f);
-    progress.setBarLeft(progress.frameLeft());
-    progress.setBarVisible(true);
-    progress.setFrameVisible(true);
-    progress.setCancelVisible(true);
+    progress.setDone(0.0, 1.0);
+    progress.setCounted(true);
+    progress.setCancellable(true);
     progress.show();
     startMs_ = platform::clock().steadyMs();
 }
@@ -485,7 +483,7 @@ bool ImportProgress::step(double share, const QString& label)
         return true;
     calc::ProgressService& progress = calc::progressService();
     progress.setLabel(label);
-    progress.setBarWidth(static_cast<float>(progress.frameWidth() * std::clamp(share, 0.0, 1.0)));
+    progress.setDone(std::clamp(share, 0.0, 1.0), 1.0);
     progress.processEvents();
     return calc::AbbruchAngefordert() == 0;
 }

@@ -85,13 +85,9 @@ void TabelleNeuLaden()
 
     progress.load();
     progress.setCaption(titel + QStringLiteral(" lädt Datensätze"));
-    progress.setBarVisible(false);
-    progress.setFrameVisible(false);
-    progress.setBarWidth(0.0f);
-    progress.setBarVisible(true);
-    progress.setFrameVisible(true);
-    progress.setCancelVisible(false);
-    progress.setBarLeft(progress.frameLeft());
+    progress.setDone(0.0, count);
+    progress.setCounted(true);
+    progress.setCancellable(false);
     progress.show();
 
     table.unbind();
@@ -131,12 +127,10 @@ void TabelleNeuLaden()
 
         if (pacer.due(k == count)) {
             progress.show();
-            progress.setFrameVisible(true);
-            progress.setBarVisible(true);
-            progress.setBarLeft(progress.frameLeft());
+            progress.setCounted(true);
             const double seconds = static_cast<double>(platform::clock().steadyMs() - startMs) / 1000.0;
             progress.setLabel(calc::progressLabel(i, count, false, seconds));
-            progress.setBarWidth(static_cast<float>(static_cast<double>(progress.frameWidth()) / count * i));
+            progress.setDone(i, count);
         }
         progress.processEvents();
 

@@ -132,10 +132,9 @@ TEST_F(Driver, OneRecordRunsWithoutBarAndCancelButton)
     calc::BerechneDatensaetze(5, 5);
 
     EXPECT_EQ(progress.labels, QStringList{QStringLiteral("Datensatz 5")});
-    EXPECT_FALSE(progress.barVisible);
-    EXPECT_FALSE(progress.frameVisible);
-    EXPECT_FALSE(progress.cancelVisible);
-    EXPECT_TRUE(progress.barWidths.empty());
+    EXPECT_FALSE(progress.counted);
+    EXPECT_FALSE(progress.cancellable);
+    EXPECT_TRUE(progress.done.empty());
     EXPECT_EQ(progress.log.last(), QStringLiteral("unload"));
 
     // The final message counts all records of the work file.
@@ -161,15 +160,13 @@ TEST_F(Driver, ProgressOfTheThirdOfTwelveRecords)
     ASSERT_EQ(progress.labels.size(), 12);
     const QRegularExpression third(QStringLiteral("^Datensatz 3 von 12  \\(25,0 %\\)  \\d\\d:\\d\\d:\\d\\d$"));
     EXPECT_TRUE(third.match(progress.labels[2]).hasMatch()) << progress.labels[2].toStdString();
-    // The bar is a quarter of the frame once record 3 is shown, from the frame's left edge.
-    ASSERT_GE(progress.barWidths.size(), 4u);
-    EXPECT_EQ(progress.barWidths[0], 0.0f);
-    EXPECT_EQ(progress.barWidths[3], 982.5f);
-    EXPECT_EQ(progress.barWidths.back(), 3930.0f);
-    EXPECT_EQ(progress.barLeft, 480.0f);
-    EXPECT_TRUE(progress.barVisible);
-    EXPECT_TRUE(progress.frameVisible);
-    EXPECT_TRUE(progress.cancelVisible);
+    // Nothing is done at the start, a quarter once record 3 is shown, all after the last one.
+    ASSERT_GE(progress.done.size(), 4u);
+    EXPECT_EQ(progress.done[0], (testsupport::ProgressDone{0, 12}));
+    EXPECT_EQ(progress.done[3], (testsupport::ProgressDone{3, 12}));
+    EXPECT_EQ(progress.done.back(), (testsupport::ProgressDone{12, 12}));
+    EXPECT_TRUE(progress.counted);
+    EXPECT_TRUE(progress.cancellable);
 
     const QString titel = records::ProgrammTitel();
     ASSERT_GE(progress.captions.size(), 2);
@@ -427,7 +424,8 @@ TEST_F(Driver, NoRecordCountLeavesLabelAndBarAlone)
     records::zustand().AnzahlDatensaetze = 0;
     calc::BerechneDatensaetze(1, 2);
     EXPECT_TRUE(progress.labels.isEmpty());
-    EXPECT_EQ(progress.barWidths, std::vector<float>{0.0f});
+    // Only the opening reports nothing done, of no records.
+    EXPECT_EQ(progress.done, (std::vector<testsupport::ProgressDone>{{0, 0}}));
     EXPECT_EQ(stored(2).Berechnet, -1);
 }
 
@@ -460,7 +458,7 @@ TEST_F(Driver, LabelAndBarAreSetForTheFirstAndLastRecordAndAtMostEveryThirtyMill
         shown << label.section(QLatin1Char(' '), 1, 1);
     EXPECT_EQ(shown, (QStringList{"1", "4", "7", "10", "12"}));
     EXPECT_TRUE(progress.labels.back().startsWith(QStringLiteral("Datensatz 12 von 12  (100,0 %)")));
-    EXPECT_EQ(progress.barWidths.back(), 3930.0f);
+    EXPECT_EQ(progress.done.back(), (testsupport::ProgressDone{12, 12}));
     for (int32_t n = 1; n <= 12; ++n)
         EXPECT_EQ(stored(n).Berechnet, -1) << n;
 }

@@ -418,7 +418,7 @@ TEST_F(AccessImportTest, ManyRowsShowTheProgressWindowAndItsAbbrechenStops)
     EXPECT_EQ(AccessZeilenUebernehmen(table, 0, 1, 2, target, "T"), AccessImportResult::Imported);
     EXPECT_EQ(target.count(), 5000);
     EXPECT_EQ(progress.captions.value(0), QStringLiteral("NRV-Siltavo liest die Datei"));
-    EXPECT_TRUE(progress.cancelVisible);
+    EXPECT_TRUE(progress.cancellable);
     EXPECT_FALSE(progress.loaded) << "unloaded at the end";
     ASSERT_FALSE(progress.busyDuringEvents.empty());
     EXPECT_TRUE(

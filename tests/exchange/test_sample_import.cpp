@@ -255,7 +255,7 @@ TEST_F(SampleImportTest, ALargeFileShowsTheProgressWindowAndCanBeCancelled)
     EXPECT_EQ(importFresh(CsvImportieren, path, &result).size(), 20000u);
     EXPECT_TRUE(result.read);
     EXPECT_EQ(progress.captions.value(0), QStringLiteral("NRV-Siltavo liest die Datei"));
-    EXPECT_TRUE(progress.cancelVisible);
+    EXPECT_TRUE(progress.cancellable);
     EXPECT_FALSE(progress.loaded) << "unloaded at the end";
     EXPECT_FALSE(progress.busyDuringEvents.empty());
     EXPECT_TRUE(

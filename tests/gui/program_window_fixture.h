@@ -55,13 +55,9 @@ public:
     }
     void setCaption(const QString& c) override { real.setCaption(c); }
     void setLabel(const QString& t) override { real.setLabel(t); }
-    float frameLeft() const override { return real.frameLeft(); }
-    float frameWidth() const override { return real.frameWidth(); }
-    void setFrameVisible(bool v) override { real.setFrameVisible(v); }
-    void setBarLeft(float t) override { real.setBarLeft(t); }
-    void setBarWidth(float t) override { real.setBarWidth(t); }
-    void setBarVisible(bool v) override { real.setBarVisible(v); }
-    void setCancelVisible(bool v) override { real.setCancelVisible(v); }
+    void setCounted(bool c) override { real.setCounted(c); }
+    void setDone(double d, double total) override { real.setDone(d, total); }
+    void setCancellable(bool c) override { real.setCancellable(c); }
     void processEvents() override
     {
         if (mainwindow::Verlauf* w = real.window()) {

@@ -4,6 +4,7 @@
 
 #include "calc/progress_service.h"
 #include "gui/mainwindow/progress_window.h"
+#include "gui/settings/main_window_service.h"
 #include "settings/settings_file.h"
 
 #include <QAction>
@@ -417,12 +418,12 @@ TEST_F(MainWindowTest, StatusBarControlsCarryTheirCaptionsAndTooltips)
     EXPECT_FALSE(qobject_cast<QLineEdit*>(w.statusControls[13])->isReadOnly());
 
     // The status bar fills the fields through the main-window service.
-    calc::mainWindowService().setStatusInfo1(QStringLiteral("Symbolschlüssel Geologie"));
-    calc::mainWindowService().setConversionMark(4, false);
+    settings::dialogs::mainWindowService().setStatusInfo1(QStringLiteral("Symbolschlüssel Geologie"));
+    settings::dialogs::mainWindowService().setConversionMark(4, false);
     EXPECT_EQ(qobject_cast<QLineEdit*>(w.statusControls[1])->text(), QStringLiteral("Symbolschlüssel Geologie"));
     EXPECT_TRUE(w.statusControls[9]->font().strikeOut());
     EXPECT_EQ(kit::foreColour(w.statusControls[9]), 0x00808080);
-    calc::mainWindowService().setConversionMark(4, true);
+    settings::dialogs::mainWindowService().setConversionMark(4, true);
     EXPECT_FALSE(w.statusControls[9]->font().strikeOut());
     EXPECT_EQ(kit::foreColour(w.statusControls[9]), 0x00000000);
 }

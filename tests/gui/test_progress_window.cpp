@@ -76,7 +76,7 @@ TEST(ProgressWindow, LoadKeepsAndUnloadDiscardsTheControlValues)
     ProgressWindowService service;
     service.show();
     service.setLabel(QStringLiteral("Datensatz 1"));
-    service.setBarWidth(982.5f);
+    service.setDone(1, 4);
     service.setCaption(QStringLiteral("Berechnung\rNRV bearbeitet"));
     service.load(); // already loaded: no effect
     ASSERT_NE(service.window(), nullptr);
@@ -93,6 +93,62 @@ TEST(ProgressWindow, LoadKeepsAndUnloadDiscardsTheControlValues)
     EXPECT_EQ(service.window()->Label1->text(), QStringLiteral("Verlauf"));
     EXPECT_EQ(service.window()->fuellung->widthTwips(), 3915.0f);
     EXPECT_FALSE(service.window()->isVisible());
+}
+
+// The share an operation reports becomes the bar's width in twips: the frame's width / total ×
+// done, as a 32-bit float, from the frame's left edge.
+TEST(ProgressWindow, TheBarShowsTheShareDoneOfItsFrame)
+{
+    struct Case {
+        double done, total;
+        float twips;
+        int pixels;
+    };
+    const Case cases[] = {
+        {0, 12, 0.0f, 0},       // the start of a run
+        {3, 12, 982.5f, 66},    // record 3 of 12
+        {1, 8, 491.25f, 33},    // record 1 of 8
+        {12, 12, 3930.0f, 262}, // the last record: the whole frame
+        {1, 3, 1310.0f, 87},    // 3930 / 3 × 1
+        {2, 3, 2620.0f, 175},   // 3930 / 3 × 2
+        {0.25, 1, 982.5f, 66},  // a share of an import
+        {0, 0, 0.0f, 0},        // no records: nothing done
+        {5, 0, 0.0f, 0},
+    };
+    ProgressWindowService service;
+    service.load();
+    Verlauf* w = service.window();
+    for (const Case& c : cases) {
+        service.setDone(c.done, c.total);
+        EXPECT_EQ(w->fuellung->widthTwips(), c.twips) << c.done << " of " << c.total;
+        EXPECT_EQ(w->fuellung->width(), c.pixels) << c.done << " of " << c.total;
+        EXPECT_EQ(w->fuellung->leftTwips(), 480.0f);
+    }
+
+    // The bar starts where the frame does, and fills its width.
+    w->rahmen->setTwips(600.0f, 480.0f, 3000.0f, 330.0f);
+    service.setDone(1, 4);
+    EXPECT_EQ(w->fuellung->leftTwips(), 600.0f);
+    EXPECT_EQ(w->fuellung->widthTwips(), 750.0f);
+}
+
+TEST(ProgressWindow, CountAndCancelShowFrameBarAndButton)
+{
+    ProgressWindowService service;
+    service.show();
+    Verlauf* w = service.window();
+    service.setCounted(true);
+    service.setCancellable(true);
+    EXPECT_TRUE(w->rahmen->isVisible());
+    EXPECT_TRUE(w->fuellung->isVisible());
+    EXPECT_TRUE(w->Abbrechen->isVisible());
+    service.setCounted(false);
+    EXPECT_TRUE(w->rahmen->isHidden());
+    EXPECT_TRUE(w->fuellung->isHidden());
+    EXPECT_TRUE(w->Abbrechen->isVisible());
+    service.setCancellable(false);
+    EXPECT_TRUE(w->Abbrechen->isHidden());
+    service.unload();
 }
 
 TEST(ProgressWindow, IsCentredOnItsOwner)
@@ -118,7 +174,7 @@ TEST(ProgressWindow, CancelButtonRequestsTheStopEvenWhileBusy)
 
     ProgressWindowService service;
     service.show();
-    service.setCancelVisible(true);
+    service.setCancellable(true);
     calc::BusyGuard busy;
     postClick(service.window()->Abbrechen);
     service.processEvents();

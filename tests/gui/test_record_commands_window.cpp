@@ -4,6 +4,7 @@
 // the Qt file dialog and the message boxes with their default buttons.
 #include "main_window_fixture.h"
 
+#include "calc/progress_service.h"
 #include "gui/mainwindow/file_dialog_window.h"
 #include "gui/mainwindow/goto_record_window.h"
 #include "gui/mainwindow/program_services.h"

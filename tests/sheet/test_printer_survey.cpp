@@ -164,8 +164,8 @@ TEST_F(Druckerpruefung, TheProgressWindowNamesEachPrinterAndTheLastPrinterStaysC
     for (const QString& caption : verlauf.captions)
         EXPECT_EQ(caption, "NRV-Siltavo prüft Drucker");
     EXPECT_EQ(verlauf.labels, (QStringList{"Büro", "Plotter"}));
-    EXPECT_FALSE(verlauf.barVisible);
-    EXPECT_FALSE(verlauf.cancelVisible);
+    EXPECT_FALSE(verlauf.counted);
+    EXPECT_FALSE(verlauf.cancellable);
     // Events once per printer, with no other command able to start meanwhile.
     EXPECT_EQ(verlauf.busyDuringEvents, (std::vector<bool>{true, true}));
     EXPECT_FALSE(verlauf.loaded);

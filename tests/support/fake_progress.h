@@ -1,9 +1,9 @@
 #pragma once
-// The progress window as a long operation drives it (the calculation, the work table's reload):
-// its state and what was done to it. processEvents notes whether the busy guard was held and runs
+// The progress display as a long operation reports to it (the calculation, the work table's
+// reload): its state and every share reported. processEvents notes whether the busy guard was held and runs
 // onEvents, where a test lets the user act among the pending events. While it lives, the clock's
 // steady milliseconds move on by the pacing interval at every reading, so that every update of
-// label and bar is shown (tests of the pacing put in a clock of their own).
+// text and share is shown (tests of the pacing put in a clock of their own).
 #include "calc/progress_service.h"
 #include "support/fake_clock.h"
 
@@ -21,6 +21,13 @@ inline std::function<qint64()> steppingProgressClock()
     return [now = qint64(0)]() mutable { return now += calc::kProgressIntervalMs; };
 }
 
+// How much was done, as reported: `done` of `total`.
+struct ProgressDone {
+    double done = 0.0;
+    double total = 0.0;
+    bool operator==(const ProgressDone&) const = default;
+};
+
 class FakeProgress : public calc::ProgressService {
 public:
     void load() override
@@ -29,7 +36,7 @@ public:
             loaded = true;
             caption = QStringLiteral(" ");
             label = QStringLiteral("Verlauf");
-            barVisible = frameVisible = cancelVisible = false;
+            counted = cancellable = false;
         }
         log << QStringLiteral("load");
     }
@@ -53,19 +60,10 @@ public:
     {
         label = text;
         labels << text;
-        barWidthAtLabel.push_back(barWidth);
     }
-    float frameLeft() const override { return 480.0f; }
-    float frameWidth() const override { return 3930.0f; }
-    void setFrameVisible(bool v) override { frameVisible = v; }
-    void setBarLeft(float t) override { barLeft = t; }
-    void setBarWidth(float t) override
-    {
-        barWidth = t;
-        barWidths.push_back(t);
-    }
-    void setBarVisible(bool v) override { barVisible = v; }
-    void setCancelVisible(bool v) override { cancelVisible = v; }
+    void setCounted(bool c) override { counted = c; }
+    void setDone(double d, double total) override { done.push_back({d, total}); }
+    void setCancellable(bool c) override { cancellable = c; }
     void processEvents() override
     {
         busyDuringEvents.push_back(calc::isBusy());
@@ -73,12 +71,19 @@ public:
             onEvents();
     }
 
+    // The share last reported (done / total), or -1 before any report.
+    double share() const
+    {
+        if (done.empty())
+            return -1.0;
+        return done.back().total > 0.0 ? done.back().done / done.back().total : 0.0;
+    }
+
     bool loaded = false, shown = false;
     QString caption, label;
-    bool barVisible = false, frameVisible = false, cancelVisible = false;
-    float barLeft = -1.0f, barWidth = -1.0f;
+    bool counted = false, cancellable = false;
     QStringList log, captions, labels;
-    std::vector<float> barWidths, barWidthAtLabel;
+    std::vector<ProgressDone> done;
     std::vector<bool> busyDuringEvents;
     std::function<void()> onEvents;
     FunctionClock steppingClock{steppingProgressClock()};

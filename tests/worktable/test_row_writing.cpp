@@ -155,15 +155,14 @@ TEST_F(RowWriting, ProgressWindowShowsRecordShareAndTimeAndTheBarGrows)
         return t;
     });
     platform::ScopedClock clock(fake);
-    std::vector<float> barAtEvents;
+    std::vector<double> shareAtEvents;
     std::vector<bool> boundAtEvents;
     progress.onEvents = [&] {
-        barAtEvents.push_back(progress.barWidth);
+        shareAtEvents.push_back(progress.share());
         boundAtEvents.push_back(workTable().isBound());
-        EXPECT_TRUE(progress.shown && progress.frameVisible && progress.barVisible);
-        EXPECT_FALSE(progress.cancelVisible);
+        EXPECT_TRUE(progress.shown && progress.counted);
+        EXPECT_FALSE(progress.cancellable);
         EXPECT_EQ(progress.caption, QStringLiteral("NRV-Siltavo lädt Datensätze"));
-        EXPECT_EQ(progress.barLeft, 480.0f);
     };
 
     TabelleNeuLaden();
@@ -171,10 +170,10 @@ TEST_F(RowWriting, ProgressWindowShowsRecordShareAndTimeAndTheBarGrows)
     ASSERT_EQ(progress.labels.size(), 8);
     EXPECT_EQ(progress.labels[0], QStringLiteral("Datensatz 1 von 8  (12,5 %)  00:00:02"));
     EXPECT_EQ(progress.labels[7], QStringLiteral("Datensatz 8 von 8  (100,0 %)  00:00:09"));
-    ASSERT_EQ(barAtEvents.size(), 8u);
-    EXPECT_FLOAT_EQ(barAtEvents[0], 3930.0f / 8.0f);
-    EXPECT_FLOAT_EQ(barAtEvents[7], 3930.0f);
-    EXPECT_EQ(progress.barWidths.front(), 0.0f) << "the bar starts empty";
+    ASSERT_EQ(shareAtEvents.size(), 8u);
+    EXPECT_EQ(shareAtEvents[0], 1.0 / 8.0);
+    EXPECT_EQ(shareAtEvents[7], 1.0);
+    EXPECT_EQ(progress.done.front(), (testsupport::ProgressDone{0, 8})) << "nothing is done at the start";
     EXPECT_EQ(progress.busyDuringEvents, std::vector<bool>(8, true));
     EXPECT_EQ(boundAtEvents, std::vector<bool>(8, false)) << "the view does not follow every row";
     EXPECT_FALSE(progress.loaded) << "unloaded at the end";
@@ -197,7 +196,7 @@ TEST_F(RowWriting, ReloadSetsLabelAndBarForTheFirstAndLastRowAndAtMostEveryThirt
     for (const QString& label : progress.labels)
         shown << label.section(QLatin1Char(' '), 1, 1);
     EXPECT_EQ(shown, (QStringList{"1", "3", "5", "7", "8"}));
-    EXPECT_EQ(progress.barWidths.back(), 3930.0f);
+    EXPECT_EQ(progress.done.back(), (testsupport::ProgressDone{8, 8}));
     EXPECT_EQ(progress.busyDuringEvents.size(), 8u);
     EXPECT_EQ(workTable().storedRows(), 8);
 }

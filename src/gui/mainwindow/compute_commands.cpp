@@ -1,6 +1,7 @@
 #include "gui/mainwindow/compute_commands.h"
 
 #include "calc/progress_service.h"
+#include "gui/settings/main_window_service.h"
 #include "petrography/compute_pipeline.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
@@ -49,7 +50,7 @@ void DatensatzBerechnen()
     records::zustand().AktuellerDatensatz = n;
     worktable::DatensatzAnzeigen(n);
     worktable::SpaltenbreitenWiederherstellen();
-    calc::mainWindowService().HauptfensterAnordnen();
+    settings::dialogs::mainWindowService().HauptfensterAnordnen();
 }
 
 void AlleDatensaetzeBerechnen()
@@ -95,7 +96,7 @@ void AlleDatensaetzeBerechnen()
     // The reload leaves the view on its first row; the record that was current is shown again.
     worktable::DatensatzAnzeigen(0);
     worktable::SpaltenbreitenWiederherstellen();
-    calc::mainWindowService().HauptfensterAnordnen();
+    settings::dialogs::mainWindowService().HauptfensterAnordnen();
 }
 
 } // namespace mainwindow

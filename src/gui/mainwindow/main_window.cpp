@@ -1,5 +1,6 @@
 #include "gui/mainwindow/main_window.h"
 
+#include "calc/progress_service.h"
 #include "gui/mainwindow/cell_editing.h"
 #include "gui/kit/controls.h"
 #include "gui/mainwindow/focus_return.h"
@@ -155,14 +156,14 @@ HMaske::HMaske(MainWindowServices services, kit::ModalShow modalShow)
     connectPicture();
     setFenstergroesse(kHMaskeBreite, kHMaskeHoehe);
     keepOnScreen();
-    calc::setMainWindowService(this);
+    settings::dialogs::setMainWindowService(this);
     worktable::setMainWindowFrame(this);
 }
 
 HMaske::~HMaske()
 {
-    if (&calc::mainWindowService() == static_cast<calc::MainWindowService*>(this))
-        calc::setMainWindowService(nullptr);
+    if (&settings::dialogs::mainWindowService() == static_cast<settings::dialogs::MainWindowService*>(this))
+        settings::dialogs::setMainWindowService(nullptr);
     if (&worktable::mainWindowFrame() == static_cast<worktable::MainWindowFrame*>(this))
         worktable::setMainWindowFrame(nullptr);
 }

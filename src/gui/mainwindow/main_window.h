@@ -4,10 +4,10 @@
 // HauptfensterAnordnen for the split in FensterTeilung; between table and picture the user drags
 // the splitter. The window runs the load sequence, the end sequence (on close and "Beenden")
 // and the resume command; every other command calls its operation through MainWindowServices.
-#include "calc/progress_service.h"
 #include "gui/kit/shapes.h"
 #include "gui/mainwindow/services.h"
 #include "gui/mainwindow/small_windows.h"
+#include "gui/settings/main_window_service.h"
 #include "worktable/window_services.h"
 
 #include <QHash>
@@ -50,7 +50,7 @@ private:
     HMaske* window_;
 };
 
-class HMaske : public QMainWindow, public calc::MainWindowService, public worktable::MainWindowFrame {
+class HMaske : public QMainWindow, public settings::dialogs::MainWindowService, public worktable::MainWindowFrame {
 public:
     // Builds the window with its controls in their design state (nothing is loaded yet).
     explicit HMaske(MainWindowServices services = {}, kit::ModalShow modalShow = kit::standardModalShow());

@@ -1,5 +1,6 @@
 // The main window's load sequence, its end sequence and the commands that belong to the window
 // itself: resume, view, split, status bar, factory settings, program information and notice.
+#include "calc/progress_service.h"
 #include "gui/mainwindow/cell_editing.h"
 #include "gui/kit/controls.h"
 #include "gui/mainwindow/life_cycle.h"

@@ -52,7 +52,7 @@ public:
 };
 
 // The settings dialogs open over the active window; their OK lays out the main window that core
-// code reaches (calc::mainWindowService()) and refreshes the status fields of what they change.
+// code reaches (settings::dialogs::mainWindowService()) and refreshes the status fields of what they change.
 settings::dialogs::SettingsDialogServices einstellungsDialogDienste()
 {
     settings::dialogs::SettingsDialogServices d;

@@ -131,14 +131,14 @@ Verlauf::Verlauf(QWidget* owner)
 
     rahmen = new kit::RectangleShape(kit::RectangleShape::Style::Frame, this);
     rahmen->setObjectName(QStringLiteral("rahmen"));
-    rahmen->setTwips(calc::kRahmenLeft, kRahmenTop, calc::kRahmenWidth, kRahmenHeight);
+    rahmen->setTwips(kRahmenLeft, kRahmenTop, kRahmenWidth, kRahmenHeight);
     rahmen->hide();
 
     fuellung = new kit::RectangleShape(kit::RectangleShape::Style::Filled, this);
     fuellung->setObjectName(QStringLiteral("fuellung"));
     fuellung->backColour = kFuellungBack;
     fuellung->fillColour = kFuellungFill;
-    fuellung->setTwips(calc::kRahmenLeft, kRahmenTop, kFuellungWidth, kRahmenHeight);
+    fuellung->setTwips(kRahmenLeft, kRahmenTop, kFuellungWidth, kRahmenHeight);
     fuellung->hide();
     rahmen->raise(); // the frame is drawn over the bar
 
@@ -236,39 +236,24 @@ void ProgressWindowService::setLabel(const QString& text)
     loaded().Label1->setText(lines);
 }
 
-float ProgressWindowService::frameLeft() const
+void ProgressWindowService::setCounted(bool counted)
 {
-    return window_ ? window_->rahmen->leftTwips() : calc::kRahmenLeft;
+    Verlauf& w = loaded();
+    w.rahmen->setVisible(counted);
+    w.fuellung->setVisible(counted);
 }
 
-float ProgressWindowService::frameWidth() const
+void ProgressWindowService::setDone(double done, double total)
 {
-    return window_ ? window_->rahmen->widthTwips() : calc::kRahmenWidth;
+    Verlauf& w = loaded();
+    const double width = total > 0.0 ? static_cast<double>(w.rahmen->widthTwips()) / total * done : 0.0;
+    w.fuellung->setWidthTwips(static_cast<float>(width));
+    w.fuellung->setLeftTwips(w.rahmen->leftTwips());
 }
 
-void ProgressWindowService::setFrameVisible(bool visible)
+void ProgressWindowService::setCancellable(bool cancellable)
 {
-    loaded().rahmen->setVisible(visible);
-}
-
-void ProgressWindowService::setBarLeft(float twips)
-{
-    loaded().fuellung->setLeftTwips(twips);
-}
-
-void ProgressWindowService::setBarWidth(float twips)
-{
-    loaded().fuellung->setWidthTwips(twips);
-}
-
-void ProgressWindowService::setBarVisible(bool visible)
-{
-    loaded().fuellung->setVisible(visible);
-}
-
-void ProgressWindowService::setCancelVisible(bool visible)
-{
-    loaded().Abbrechen->setVisible(visible);
+    loaded().Abbrechen->setVisible(cancellable);
 }
 
 void ProgressWindowService::processEvents()

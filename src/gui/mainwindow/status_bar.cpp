@@ -1,7 +1,7 @@
 #include "gui/mainwindow/status_bar.h"
 
-#include "calc/progress_service.h"
 #include "gui/kit/controls.h"
+#include "gui/settings/main_window_service.h"
 #include "settings/settings.h"
 
 #include <QEvent>
@@ -40,7 +40,7 @@ void StatusleisteAktualisieren()
 void StatusSchluesselAnzeigen()
 {
     const settings::Einstellungen& e = settings::einstellungen();
-    calc::MainWindowService& fenster = calc::mainWindowService();
+    settings::dialogs::MainWindowService& fenster = settings::dialogs::mainWindowService();
 
     // The key the calculation reads the descriptions with, found by the one rule every reader
     // of the key flags uses.
@@ -67,9 +67,9 @@ void StatusSchluesselAnzeigen()
 void StatusReduktionAnzeigen()
 {
     switch (settings::einstellungen().UeberschreitungRegelAnzeige) {
-    case 1: calc::mainWindowService().setStatusInfo4(QStringLiteral("Nur NK reduziert")); break;
-    case 2: calc::mainWindowService().setStatusInfo4(QStringLiteral("Nur HK reduziert")); break;
-    case 3: calc::mainWindowService().setStatusInfo4(QStringLiteral("Alle Komp. reduziert")); break;
+    case 1: settings::dialogs::mainWindowService().setStatusInfo4(QStringLiteral("Nur NK reduziert")); break;
+    case 2: settings::dialogs::mainWindowService().setStatusInfo4(QStringLiteral("Nur HK reduziert")); break;
+    case 3: settings::dialogs::mainWindowService().setStatusInfo4(QStringLiteral("Alle Komp. reduziert")); break;
     default: break;
     }
 }
@@ -77,7 +77,7 @@ void StatusReduktionAnzeigen()
 void StatusKfAnzeigen()
 {
     const settings::Einstellungen& e = settings::einstellungen();
-    calc::MainWindowService& fenster = calc::mainWindowService();
+    settings::dialogs::MainWindowService& fenster = settings::dialogs::mainWindowService();
 
     // The methods are compared exactly; only the automatic choice is shown in other words.
     static const char* const methods[] = {"Hazen (1892)",     "Beyer (1964)",    "Bialas / USBSC (1936)",

@@ -5,7 +5,7 @@
 // four link labels, which open the settings dialog of what they show.
 //
 // The operations read the settings and write the fields through the main window as core code
-// reaches it (calc::mainWindowService()), so that the settings dialogs can call them too. A
+// reaches it (settings::dialogs::mainWindowService()), so that the settings dialogs can call them too. A
 // setting that holds a value outside the rules leaves its field as it is.
 #include <QObject>
 #include <QString>

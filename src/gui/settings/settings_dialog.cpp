@@ -1,8 +1,8 @@
 #include "gui/settings/settings_dialog.h"
 
-#include "calc/progress_service.h"
 #include "gui/kit/controls.h"
 #include "gui/kit/help_links.h"
+#include "gui/settings/main_window_service.h"
 #include "platform/message_service.h"
 #include "platform/numbers.h"
 #include "records/program_state.h"
@@ -716,7 +716,7 @@ void hauptfensterAnordnen(const SettingsDialogServices& services)
     if (services.HauptfensterAnordnen)
         services.HauptfensterAnordnen();
     else
-        calc::mainWindowService().HauptfensterAnordnen();
+        mainWindowService().HauptfensterAnordnen();
 }
 
 QWidget* dialogOwner(const SettingsDialogServices& services)
@@ -727,7 +727,7 @@ QWidget* dialogOwner(const SettingsDialogServices& services)
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return dynamic_cast<QWidget*>(&calc::mainWindowService());
+    return dynamic_cast<QWidget*>(&mainWindowService());
 }
 
 } // namespace settings::dialogs

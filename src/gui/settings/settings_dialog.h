@@ -99,7 +99,7 @@ struct SettingsDialogServices {
     QWidget* owner = nullptr;
     // Shows the dialog modally and returns when it is hidden. Empty: QDialog::exec.
     kit::ModalShow modalShow;
-    // Lays out the main window and redraws its sheet. Empty: calc::mainWindowService().
+    // Lays out the main window and redraws its sheet. Empty: mainWindowService().
     std::function<void()> HauptfensterAnordnen;
     // Status fields of the main window's status bar: 1 to 3 (description key), 4 (rule above
     // 100 %), 5 and 6 (kf method and unit). Empty: there is no status bar to refresh.
