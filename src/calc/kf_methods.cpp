@@ -37,7 +37,7 @@ double kfTemperaturFaktor(float gwTemperatur)
     return 0.7 + 0.03 * static_cast<double>(gwTemperatur);
 }
 
-double beyerKoeffizient(float U, int beyerInterpoliert)
+double beyerCoefficient(float U, int beyerInterpoliert)
 {
     if (beyerInterpoliert == 1) {
         const double u = U;
@@ -72,7 +72,7 @@ double beyerKoeffizient(float U, int beyerInterpoliert)
 KfMethodenErgebnis KfBeyer(float D10, float U, float gwTemperatur, int beyerInterpoliert)
 {
     KfMethodenErgebnis e;
-    const double c = beyerKoeffizient(U, beyerInterpoliert);
+    const double c = beyerCoefficient(U, beyerInterpoliert);
     e.kf = alsKf(c * quadrat(D10) * kfTemperaturFaktor(gwTemperatur));
     const bool gueltig = D10 >= 0.06f && D10 <= 0.6f && U >= 1.0f && U < 20.0f;
     e.text = methodenText(QStringLiteral("Beyer"), gueltig);

@@ -42,7 +42,7 @@ double kfTemperaturFaktor(float gwTemperatur);
 
 // Beyer's coefficient C for the uniformity U: interpolated when beyerInterpoliert is 1
 // (rounded to five decimals), else from the table (0 for U >= 20 or U < 1).
-double beyerKoeffizient(float U, int beyerInterpoliert);
+double beyerCoefficient(float U, int beyerInterpoliert);
 
 // Beyer: kf = C * D10^2 * f(T). Text valid for 0.06 <= D10 <= 0.6 and 1 <= U < 20.
 KfMethodenErgebnis KfBeyer(float D10, float U, float gwTemperatur, int beyerInterpoliert);

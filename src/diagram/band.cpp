@@ -69,12 +69,12 @@ public:
 
     void zeichnen(int16_t norm, const QString& benennungNorm)
     {
-        leise([&] { z_.setFontSize(k_.SchriftKopf); });
+        quietly([&] { z_.setFontSize(k_.SchriftKopf); });
         const Fraktionierungstabelle* tabelle = fraktionierungstabelle(norm);
         if (tabelle == nullptr)
             return;
         bool versatz = false;
-        leise([&] {
+        quietly([&] {
             plot_.Versatz = alsSingle(std::log(1.0) / std::log(10.0) - log10Geprueft(a_.SkalaMin));
             versatz = true;
         });
@@ -93,7 +93,7 @@ public:
             // An empty text leaves no mark.
             if (text.isEmpty())
                 continue;
-            leise([&] { beschriften(norm, b, text); });
+            quietly([&] { beschriften(norm, b, text); });
         }
         setzen();
     }
@@ -107,14 +107,14 @@ private:
     // the label diameters 0.002 and 0.006.
     void rasterAbgehen()
     {
-        leise([&] {
+        quietly([&] {
             const int k0 = int(std::floor(log10Geprueft(a_.SkalaMin)));
             const int k1 = int(std::floor(log10Geprueft(a_.SkalaMax) + 0.999999)) - 1;
             float dekade = float(std::pow(10.0, k0));
             for (int dek = k0; dek <= k1; ++dek) {
                 for (int j = 1; j <= 10; ++j) {
                     const float d = dekade * float(j);
-                    leise([&] {
+                    quietly([&] {
                         const int slot = rasterSlot(j, dekade, d);
                         if (slot >= 0) {
                             raster_[std::size_t(slot)] = xoffLog(plot_, d);
@@ -205,7 +205,7 @@ private:
             }
         for (std::size_t i = 0; i < kandidaten_.size(); ++i)
             if (gesetzt[i])
-                leise([&] { druckeBei(z_, kandidaten_[i].text, kandidaten_[i].x, kandidaten_[i].y); });
+                quietly([&] { druckeBei(z_, kandidaten_[i].text, kandidaten_[i].x, kandidaten_[i].y); });
     }
 
     Zeichenkontext& k_;

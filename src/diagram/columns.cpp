@@ -87,7 +87,7 @@ public:
             const float p = r.Anteil(kKlassen[std::size_t(i)].klasse, records::VarianteMittel);
             if (logOrdinate_ && !(p > 1.0f))
                 continue;
-            leise([&] {
+            quietly([&] {
                 const Klassensaeule& c = kKlassen[std::size_t(i)];
                 Saeule s;
                 s.x1 = double(g_.Links) + xoffLinear(g_, c.von);
@@ -104,15 +104,15 @@ public:
             if (!gezeigt[std::size_t(i)])
                 continue;
             const Saeule& s = saeulen[std::size_t(i)];
-            leise([&] { z_.filledBox(s.x1, s.oben, s.x2, basis_, s.farbe); });
+            quietly([&] { z_.filledBox(s.x1, s.oben, s.x2, basis_, s.farbe); });
             if (logOrdinate_)
-                leise([&] { z_.box(s.x1, s.oben, s.x2, basis_, kUmriss); });
+                quietly([&] { z_.box(s.x1, s.oben, s.x2, basis_, kUmriss); });
         }
         if (!logOrdinate_)
             for (int i = 0; i < kLineareSaeulen; ++i) {
                 const Saeule& s = saeulen[std::size_t(i)];
                 if (gezeigt[std::size_t(i)])
-                    leise([&] { z_.box(s.x1, s.oben, s.x2, basis_, kUmriss); });
+                    quietly([&] { z_.box(s.x1, s.oben, s.x2, basis_, kUmriss); });
             }
     }
 
@@ -125,13 +125,13 @@ public:
             const float p = r.Anteil(c.klasse, records::VarianteMittel);
             if (!(p > 1.0f) || !(c.bis > g_.SkalaMin) || !(c.von < g_.SkalaMax))
                 continue;
-            leise([&] {
+            quietly([&] {
                 const double x1 = c.von <= g_.SkalaMin ? double(g_.Links) : double(g_.Links) + xoffLog(g_, c.von);
                 const double x2 = c.bis >= g_.SkalaMax ? rechts_ : double(g_.Links) + xoffLog(g_, c.bis);
                 const double y = oben(p);
                 const platform::Farbe farbe = fuellfarbe(i + 1);
-                leise([&] { z_.filledBox(x1, y, x2, basis_, farbe); });
-                leise([&] { z_.box(x1, y, x2, basis_, kUmriss); });
+                quietly([&] { z_.filledBox(x1, y, x2, basis_, farbe); });
+                quietly([&] { z_.box(x1, y, x2, basis_, kUmriss); });
             });
         }
     }
@@ -156,14 +156,14 @@ public:
                 continue;
             // Counted from the fine end, the finest class (i = 16) is column 1.
             const platform::Farbe farbe = fuellfarbe(17 - i);
-            leise([&] {
+            quietly([&] {
                 const double x1 = double(g_.Links) + xoffLog(g_, c.von);
                 const double x2 = c.bis >= g_.SkalaMax ? rechts_ : double(g_.Links) + xoffLog(g_, c.bis);
                 const double y = oben(wert);
-                leise([&] { z_.filledBox(x1, y, x2, basis_, farbe); });
-                leise([&] { z_.setForeColor(platform::kSchwarz); });
+                quietly([&] { z_.filledBox(x1, y, x2, basis_, farbe); });
+                quietly([&] { z_.setForeColor(platform::kSchwarz); });
                 if (wert != 0.0f)
-                    leise([&] {
+                    quietly([&] {
                         // 100 twips right of the column's left edge and 250 twips above its top,
                         // whatever the scale; a share below 0.05 % with the places that show it.
                         const QString text = platform::formatPatternNonZero(wert, 1) + QStringLiteral(" %");

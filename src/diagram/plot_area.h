@@ -11,7 +11,7 @@ namespace diagram {
 
 // Runs one step of a layer that skips failures without a note.
 template <typename Schritt>
-void leise(Schritt&& s)
+void quietly(Schritt&& s)
 {
     try {
         s();

@@ -71,7 +71,7 @@ std::array<int, 3> datumsreihenfolge(const QLocale& locale)
 }
 
 // "d.M.yy" and its kin in the locale's order.
-bool datumLesen(const QString& text, const QLocale& locale, QDate& datum)
+bool parseDate(const QString& text, const QLocale& locale, QDate& datum)
 {
     static const QRegularExpression trenner(QStringLiteral("[./-]"));
     const QStringList teile = text.split(trenner);
@@ -94,7 +94,7 @@ bool datumLesen(const QString& text, const QLocale& locale, QDate& datum)
 }
 
 // "h:mm" or "h:mm:ss", with "AM" / "PM" in `suffix` when given; seconds since midnight.
-bool zeitLesen(const QString& text, const QString& suffix, const QLocale& locale, int& sekunden)
+bool parseTime(const QString& text, const QString& suffix, const QLocale& locale, int& sekunden)
 {
     const QStringList teile = text.split(QLatin1Char(':'));
     if (teile.size() < 2 || teile.size() > 3)
@@ -134,7 +134,7 @@ bool parseDateValue(const QString& text, double& tagesnummer)
     bool mitDatum = false;
     QDate datum(1899, 12, 30);
     if (!teile[0].contains(QLatin1Char(':'))) {
-        if (!datumLesen(teile[0], locale, datum))
+        if (!parseDate(teile[0], locale, datum))
             return false;
         mitDatum = true;
         ++i;
@@ -142,7 +142,7 @@ bool parseDateValue(const QString& text, double& tagesnummer)
     int sekunden = 0;
     if (i < teile.size()) {
         const QString suffix = i + 1 < teile.size() ? teile[i + 1] : QString();
-        if (i + 2 < teile.size() || !zeitLesen(teile[i], suffix, locale, sekunden))
+        if (i + 2 < teile.size() || !parseTime(teile[i], suffix, locale, sekunden))
             return false;
     } else if (!mitDatum) {
         return false;

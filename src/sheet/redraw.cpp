@@ -24,7 +24,7 @@ constexpr platform::Farbe kSchreibtisch = 0x808080; // the grey desk around the 
 
 // The redraw's own steps: a step that fails is skipped without a message.
 template <typename Schritt>
-void leise(Schritt&& s)
+void quietly(Schritt&& s)
 {
     try {
         s();
@@ -80,14 +80,14 @@ void bildschirmRechteck(Seitenrechteck& b, float twipsProCm, double wp, double h
 // scale), the white page and its border in the fore colour.
 void bildschirmSeiteMalen(platform::DrawingSurface& z, const Zeichenkontext& k)
 {
-    leise([&] { z.clear(); });
-    leise([&] { z.filledBox(0, 0, z.scaleWidth(), z.scaleHeight(), kSchreibtisch); });
-    leise([&] {
+    quietly([&] { z.clear(); });
+    quietly([&] { z.filledBox(0, 0, z.scaleWidth(), z.scaleHeight(), kSchreibtisch); });
+    quietly([&] {
         z.filledBox(double(k.BlattLinks) + 50, double(k.BlattOben) + 50, double(k.BlattRechts) + 50,
                     double(k.BlattUnten) + 50, platform::kSchwarz);
     });
-    leise([&] { z.filledBox(k.BlattLinks, k.BlattOben, k.BlattRechts, k.BlattUnten, platform::kWeiss); });
-    leise([&] { z.box(k.BlattLinks, k.BlattOben, k.BlattRechts, k.BlattUnten); });
+    quietly([&] { z.filledBox(k.BlattLinks, k.BlattOben, k.BlattRechts, k.BlattUnten, platform::kWeiss); });
+    quietly([&] { z.box(k.BlattLinks, k.BlattOben, k.BlattRechts, k.BlattUnten); });
 }
 
 // Steps 8 to 12: marker radius, font sizes of the view and the content's origin.
@@ -107,7 +107,7 @@ void schriftenUndUrsprung(Zeichenkontext& k, const settings::Einstellungen& e)
         k.SchriftUeberschrift = float(std::floor(e.SchriftGrBlattUeberschrift * s));
         k.SchriftLegende = float(e.SchriftGrBlattListe * s);
     }
-    leise([&] { k.ziel().setFontSize(k.SchriftBasis); });
+    quietly([&] { k.ziel().setFontSize(k.SchriftBasis); });
     if (e.Ansicht == 2) {
         k.AnfangX = float(k.BlattLinks + e.BlattAnfangLinks * double(k.TwipsProCm) * s);
         k.AnfangY = float(k.BlattOben + e.BlattAnfangOben * double(k.TwipsProCm) * s);
@@ -123,13 +123,13 @@ void schriftenUndUrsprung(Zeichenkontext& k, const settings::Einstellungen& e)
 void druckAbschluss(Zeichenkontext& k)
 {
     auto& z = k.ziel();
-    leise([&] { z.setFontSize(4); });
+    quietly([&] { z.setFontSize(4); });
     const QString titel = records::ProgrammTitel();
     k.Zeichentext = QStringLiteral("Erstellt mit %1").arg(titel.isEmpty() ? QStringLiteral("NRV-Siltavo") : titel);
-    leise([&] { z.setCurrentX(double(k.BlattRechts) - 2.5 * z.textWidth(k.Zeichentext)); });
-    leise([&] { z.setCurrentY(double(k.BlattUnten) - 8.0 * z.textHeight(k.Zeichentext)); });
-    leise([&] { z.print(k.Zeichentext); });
-    leise([&] { z.endDocument(); });
+    quietly([&] { z.setCurrentX(double(k.BlattRechts) - 2.5 * z.textWidth(k.Zeichentext)); });
+    quietly([&] { z.setCurrentY(double(k.BlattUnten) - 8.0 * z.textHeight(k.Zeichentext)); });
+    quietly([&] { z.print(k.Zeichentext); });
+    quietly([&] { z.endDocument(); });
 }
 
 } // namespace
@@ -171,9 +171,9 @@ bool zeichnen(int16_t ziel, platform::DrawingSurface& z)
     k.Zeichenziel = &z;
     k.Ziel = ziel;
     if (ziel != kZielDrucker)
-        leise([&] { z.clear(); });
-    leise([&] { z.setDrawWidth(1); });
-    leise([&] { z.setFillStyle(platform::kFuellungTransparent); });
+        quietly([&] { z.clear(); });
+    quietly([&] { z.setDrawWidth(1); });
+    quietly([&] { z.setFillStyle(platform::kFuellungTransparent); });
 
     if (ziel == kZielBildschirm) {
         Seitenrechteck& b = bildschirmSeite();
@@ -198,21 +198,21 @@ bool zeichnen(int16_t ziel, platform::DrawingSurface& z)
     if (ziel == kZielBildschirm)
         bildschirmSeiteMalen(z, k);
     else if (ziel == kZielZwischenablage)
-        leise([&] { z.clear(); });
+        quietly([&] { z.clear(); });
 
     // A picture too small to hold a page (a minimised window) shows the desk only.
     const bool seiteHatPlatz = std::isfinite(k.Massstab) && k.Massstab > 0.0f;
     if (seiteHatPlatz) {
         schriftenUndUrsprung(k, e);
         if (e.Ansicht == 1) {
-            leise([&] { z.setDrawWidth(1); });
-            leise([&] { z.setFillStyle(platform::kFuellungTransparent); });
-            leise([&] { z.setFontSize(k.SchriftBasis); });
+            quietly([&] { z.setDrawWidth(1); });
+            quietly([&] { z.setFillStyle(platform::kFuellungTransparent); });
+            quietly([&] { z.setFontSize(k.SchriftBasis); });
             diagram::KoernungslinieZeichnen(k);
         } else if (e.Ansicht == 2) {
             DatenblattZeichnen(k);
         }
-        leise([&] { z.setFontSize(k.SchriftLegende); });
+        quietly([&] { z.setFontSize(k.SchriftLegende); });
     }
     if (ziel == kZielDrucker)
         druckAbschluss(k);

@@ -43,7 +43,7 @@ TEST(KfBeyer, InterpolatedCoefficientIsRoundedToFiveDecimals)
         {20.0f, 0.00648}, {25.0f, 0.00648}, {400.0f, 0.00648},
     };
     for (const Fall& f : faelle)
-        EXPECT_DOUBLE_EQ(calc::beyerKoeffizient(f.U, 1), f.C) << "U = " << f.U;
+        EXPECT_DOUBLE_EQ(calc::beyerCoefficient(f.U, 1), f.C) << "U = " << f.U;
 }
 
 TEST(KfBeyer, TabularCoefficientByUniformity)
@@ -57,7 +57,7 @@ TEST(KfBeyer, TabularCoefficientByUniformity)
         {5.0f, 0.008}, {9.99f, 0.008}, {10.0f, 0.007}, {19.99f, 0.007}, {20.0f, 0.0},   {50.0f, 0.0},
     };
     for (const Fall& f : faelle)
-        EXPECT_DOUBLE_EQ(calc::beyerKoeffizient(f.U, 2), f.C) << "U = " << f.U;
+        EXPECT_DOUBLE_EQ(calc::beyerCoefficient(f.U, 2), f.C) << "U = " << f.U;
 }
 
 TEST(KfBeyer, FormulaWithTemperatureFactor)
