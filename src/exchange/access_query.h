@@ -19,8 +19,21 @@ namespace exchange {
 
 // One row of a query's definition in MSysQueries.
 struct AccessQueryPart {
-    int attribute = 0; // 1 kind, 2 parameter, 3 options, 5 source, 6 output column, 7 join,
-                       // 8 condition, 9 grouping, 10 group condition, 11 order
+    // What the row says, with the fields it fills.
+    enum Attribute : int {
+        Kind = 1,            // flag: the kind of query (a select query or another)
+        Parameter = 2,       // name1: a parameter the query asks for
+        Options = 3,         // flag: the option bits; name1: the n of TOP n
+        OtherDatabase = 4,   // name1: another database the query reads
+        Source = 5,          // name1: a table or query, name2: its alias, expression: a subquery
+        OutputColumn = 6,    // expression: the column, name1: its alias
+        Join = 7,            // name1, name2: the tables, expression: the condition, flag: the kind
+        Condition = 8,       // expression: the condition of the rows (WHERE)
+        Grouping = 9,        // expression: one item of GROUP BY
+        GroupCondition = 10, // expression: the condition of the groups (HAVING)
+        Order = 11,          // expression: one item of ORDER BY, name1 "D" for descending
+    };
+    int attribute = 0; // an Attribute; others are left alone
     QString name1;
     QString name2;
     QString expression;

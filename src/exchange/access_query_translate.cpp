@@ -129,17 +129,35 @@ bool readQuoted(const QString& s, qsizetype& at, QChar quote, QString& text)
     return false;
 }
 
+// The kinds of query (the flag of a definition's Kind row); only a select query is run.
+constexpr int kSelectQuery = 1;
+constexpr int kMakeTableQuery = 2;
+constexpr int kAppendQuery = 3;
+constexpr int kUpdateQuery = 4;
+constexpr int kDeleteQuery = 5;
+constexpr int kCrosstabQuery = 6;
+constexpr int kDataDefinitionQuery = 7;
+constexpr int kPassThroughQuery = 8;
+constexpr int kUnionQuery = 9;
+
+// The option bits of a query (the flag of its Options row). DISTINCTROW (0x08) needs no bit
+// here: rows of the joined tables are unique anyway.
+constexpr int kOptionDistinct = 0x02;
+constexpr int kOptionTop = 0x10;        // TOP n, n in the row's name1
+constexpr int kOptionTopPercent = 0x20; // TOP n PERCENT
+
+// Why a query of another kind than a select query is not run.
 QString kindReason(int kind)
 {
     switch (kind) {
-    case 2: return QStringLiteral("Sie ist eine Tabellenerstellungsabfrage.");
-    case 3: return QStringLiteral("Sie ist eine Anfügeabfrage.");
-    case 4: return QStringLiteral("Sie ist eine Aktualisierungsabfrage.");
-    case 5: return QStringLiteral("Sie ist eine Löschabfrage.");
-    case 6: return QStringLiteral("Sie ist eine Kreuztabellenabfrage.");
-    case 7: return QStringLiteral("Sie ist eine Datendefinitionsabfrage.");
-    case 8: return QStringLiteral("Sie ist eine SQL-Pass-Through-Abfrage.");
-    case 9: return QStringLiteral("Sie ist eine Union-Abfrage.");
+    case kMakeTableQuery: return QStringLiteral("Sie ist eine Tabellenerstellungsabfrage.");
+    case kAppendQuery: return QStringLiteral("Sie ist eine Anfügeabfrage.");
+    case kUpdateQuery: return QStringLiteral("Sie ist eine Aktualisierungsabfrage.");
+    case kDeleteQuery: return QStringLiteral("Sie ist eine Löschabfrage.");
+    case kCrosstabQuery: return QStringLiteral("Sie ist eine Kreuztabellenabfrage.");
+    case kDataDefinitionQuery: return QStringLiteral("Sie ist eine Datendefinitionsabfrage.");
+    case kPassThroughQuery: return QStringLiteral("Sie ist eine SQL-Pass-Through-Abfrage.");
+    case kUnionQuery: return QStringLiteral("Sie ist eine Union-Abfrage.");
     default: return QStringLiteral("Sie ist keine Auswahlabfrage.");
     }
 }
@@ -340,116 +358,193 @@ bool sqliteExpression(const QString& a, QString& out, QString* reason, QStringLi
     return ExpressionTranslation(a, out, reason, sources).run();
 }
 
-bool sqliteQueryFromDefinition(const AccessQueryDefinition& definition, SqliteQuery& query, QString* reason)
-{
-    query = SqliteQuery{};
-    int kind = 1;
+namespace {
+
+// What the rows of a query's definition say, gathered by their attribute.
+struct QueryParts {
+    int kind = kSelectQuery;
     QStringList parameters;
     int options = 0;
     QString top;
     std::vector<QuerySource> sources;
     std::vector<const AccessQueryPart*> joins, columns, groups, orders;
     QString where, having;
-    for (const AccessQueryPart& part : definition) {
-        switch (part.attribute) {
-        case 1: kind = part.flag; break;
-        case 2: parameters << part.name1; break;
-        case 3:
-            options = part.flag;
-            top = part.name1;
-            break;
-        case 4: return fail(reason, QStringLiteral("Sie liest aus einer anderen Datenbank."));
-        case 5: sources.push_back({part.name1, part.name2, part.expression}); break;
-        case 6: columns.push_back(&part); break;
-        case 7: joins.push_back(&part); break;
-        case 8: where = part.expression; break;
-        case 9: groups.push_back(&part); break;
-        case 10: having = part.expression; break;
-        case 11: orders.push_back(&part); break;
-        default: break;
+};
+
+// The statement of a select query, clause by clause, in the order of SQLite's SELECT. Each clause
+// translates its parts and adds the names a subquery in them reads to the query's sources; false,
+// with the reason, where a part cannot be translated.
+class StatementBuilder {
+public:
+    StatementBuilder(const QueryParts& parts, SqliteQuery& query, QString* reason)
+        : parts_(parts), query_(query), reason_(reason)
+    {
+    }
+
+    // Gathers the rows of `definition`; false for a query that reads another database.
+    static bool gather(const AccessQueryDefinition& definition, QueryParts& parts, QString* reason)
+    {
+        for (const AccessQueryPart& part : definition) {
+            switch (part.attribute) {
+            case AccessQueryPart::Kind: parts.kind = part.flag; break;
+            case AccessQueryPart::Parameter: parts.parameters << part.name1; break;
+            case AccessQueryPart::Options:
+                parts.options = part.flag;
+                parts.top = part.name1;
+                break;
+            case AccessQueryPart::OtherDatabase:
+                return fail(reason, QStringLiteral("Sie liest aus einer anderen Datenbank."));
+            case AccessQueryPart::Source: parts.sources.push_back({part.name1, part.name2, part.expression}); break;
+            case AccessQueryPart::OutputColumn: parts.columns.push_back(&part); break;
+            case AccessQueryPart::Join: parts.joins.push_back(&part); break;
+            case AccessQueryPart::Condition: parts.where = part.expression; break;
+            case AccessQueryPart::Grouping: parts.groups.push_back(&part); break;
+            case AccessQueryPart::GroupCondition: parts.having = part.expression; break;
+            case AccessQueryPart::Order: parts.orders.push_back(&part); break;
+            default: break;
+            }
         }
+        return true;
     }
-    if (kind != 1)
-        return fail(reason, kindReason(kind));
-    if (!parameters.isEmpty())
-        return fail(reason,
-                    QStringLiteral("Sie fragt nach Parametern (%1).").arg(parameters.join(QStringLiteral(", "))));
-    // Options: 0x02 DISTINCT, 0x08 DISTINCTROW (rows of the joined tables are unique anyway),
-    // 0x10 TOP n, 0x20 TOP n PERCENT.
-    if (options & 0x20)
-        return fail(reason, QStringLiteral("Sie liefert einen Anteil der Zeilen in Prozent (TOP ... PERCENT)."));
 
-    auto translate = [&](const QString& access, QString& sqlite) {
-        return sqliteExpression(access, sqlite, reason, &query.sources);
-    };
+    // False, with the reason, for a query that is no plain select query: another kind, one that
+    // asks for parameters, one that gives a percentage of its rows.
+    bool isPlainSelect() const
+    {
+        if (parts_.kind != kSelectQuery)
+            return fail(reason_, kindReason(parts_.kind));
+        if (!parts_.parameters.isEmpty())
+            return fail(
+                reason_,
+                QStringLiteral("Sie fragt nach Parametern (%1).").arg(parts_.parameters.join(QStringLiteral(", "))));
+        if (parts_.options & kOptionTopPercent)
+            return fail(reason_, QStringLiteral("Sie liefert einen Anteil der Zeilen in Prozent (TOP ... PERCENT)."));
+        return true;
+    }
 
-    QStringList fromItems;
-    if (!fromClauseItems(sources, joins, fromItems, query.sources, reason))
-        return false;
-
-    // Output columns, named as Access names them: by their alias, by the column they show, or
-    // Expr1000, Expr1001, ... for other expressions.
-    static const QRegularExpression plainColumn(
-        QStringLiteral(R"(^\s*(\[[^\]]*\]|\w+)(\.(\[[^\]]*\]|\w+|\*))?\s*$|^\s*\*\s*$)"));
-    QStringList outputs;
-    int unnamed = 1000;
-    for (const AccessQueryPart* c : columns) {
-        QString sql;
-        if (!translate(c->expression, sql))
+    // The statement, clause by clause. The sources of FROM are named before those of subqueries
+    // in the other clauses, whichever clause stands first.
+    bool build()
+    {
+        QString from;
+        QString select;
+        if (!fromClause(from) || !selectClause(select))
             return false;
-        if (!c->name1.isEmpty())
-            sql += QStringLiteral(" AS ") + quoteName(c->name1);
-        else if (!plainColumn.match(c->expression).hasMatch())
-            sql += QStringLiteral(" AS ") + quoteName(QStringLiteral("Expr%1").arg(unnamed++));
-        outputs << sql;
+        sql_ = select + from;
+        if (!conditionClause(QStringLiteral(" WHERE "), parts_.where)
+            || !listClause(QStringLiteral(" GROUP BY "), parts_.groups, false)
+            || !conditionClause(QStringLiteral(" HAVING "), parts_.having)
+            || !listClause(QStringLiteral(" ORDER BY "), parts_.orders, true) || !limitClause())
+            return false;
+        query_.sql = sql_;
+        query_.sources.removeDuplicates();
+        return true;
     }
-    if (outputs.isEmpty())
-        outputs << QStringLiteral("*");
 
-    QString sql = QStringLiteral("SELECT ");
-    if (options & 0x02)
-        sql += QStringLiteral("DISTINCT ");
-    sql += outputs.join(QStringLiteral(", "));
-    if (!fromItems.isEmpty())
-        sql += QStringLiteral(" FROM ") + fromItems.join(QStringLiteral(", "));
-    auto clause = [&](const QString& keyword, const QString& access) {
+private:
+    bool translate(const QString& access, QString& sqlite)
+    {
+        return sqliteExpression(access, sqlite, reason_, &query_.sources);
+    }
+
+    // FROM with the joins rebuilt into chains and the sources no join names; nothing when the
+    // query reads no source.
+    bool fromClause(QString& from)
+    {
+        QStringList items;
+        if (!fromClauseItems(parts_.sources, parts_.joins, items, query_.sources, reason_))
+            return false;
+        if (!items.isEmpty())
+            from = QStringLiteral(" FROM ") + items.join(QStringLiteral(", "));
+        return true;
+    }
+
+    // SELECT [DISTINCT] and the output columns, named as Access names them: by their alias, by
+    // the column they show, or Expr1000, Expr1001, ... for other expressions; * without any.
+    bool selectClause(QString& select)
+    {
+        static const QRegularExpression plainColumn(
+            QStringLiteral(R"(^\s*(\[[^\]]*\]|\w+)(\.(\[[^\]]*\]|\w+|\*))?\s*$|^\s*\*\s*$)"));
+        QStringList outputs;
+        int unnamed = 1000;
+        for (const AccessQueryPart* c : parts_.columns) {
+            QString sql;
+            if (!translate(c->expression, sql))
+                return false;
+            if (!c->name1.isEmpty())
+                sql += QStringLiteral(" AS ") + quoteName(c->name1);
+            else if (!plainColumn.match(c->expression).hasMatch())
+                sql += QStringLiteral(" AS ") + quoteName(QStringLiteral("Expr%1").arg(unnamed++));
+            outputs << sql;
+        }
+        if (outputs.isEmpty())
+            outputs << QStringLiteral("*");
+        select = QStringLiteral("SELECT ");
+        if (parts_.options & kOptionDistinct)
+            select += QStringLiteral("DISTINCT ");
+        select += outputs.join(QStringLiteral(", "));
+        return true;
+    }
+
+    // WHERE or HAVING with its condition; nothing for an empty one.
+    bool conditionClause(const QString& keyword, const QString& access)
+    {
         if (access.trimmed().isEmpty())
             return true;
         QString translated;
         if (!translate(access, translated))
             return false;
-        sql += keyword + translated;
+        sql_ += keyword + translated;
         return true;
-    };
-    if (!clause(QStringLiteral(" WHERE "), where))
-        return false;
-    auto list = [&](const QString& keyword, const std::vector<const AccessQueryPart*>& parts, bool descending) {
+    }
+
+    // GROUP BY or ORDER BY with its items (in ORDER BY an item marked "D" descending); nothing
+    // without items.
+    bool listClause(const QString& keyword, const std::vector<const AccessQueryPart*>& parts, bool ordered)
+    {
         QStringList items;
         for (const AccessQueryPart* p : parts) {
             QString translated;
             if (!translate(p->expression, translated))
                 return false;
-            if (descending && p->name1.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0)
+            if (ordered && p->name1.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0)
                 translated += QStringLiteral(" DESC");
             items << translated;
         }
         if (!items.isEmpty())
-            sql += keyword + items.join(QStringLiteral(", "));
+            sql_ += keyword + items.join(QStringLiteral(", "));
         return true;
-    };
-    if (!list(QStringLiteral(" GROUP BY "), groups, false) || !clause(QStringLiteral(" HAVING "), having)
-        || !list(QStringLiteral(" ORDER BY "), orders, true))
-        return false;
-    if (options & 0x10) {
-        bool ok = false;
-        const int count = top.trimmed().toInt(&ok);
-        if (!ok || count < 0)
-            return fail(reason, QStringLiteral("Die Zahl der Zeilen (TOP %1) ist nicht lesbar.").arg(top));
-        sql += QStringLiteral(" LIMIT %1").arg(count);
     }
-    query.sql = sql;
-    query.sources.removeDuplicates();
-    return true;
+
+    // LIMIT n for TOP n.
+    bool limitClause()
+    {
+        if (!(parts_.options & kOptionTop))
+            return true;
+        bool ok = false;
+        const int count = parts_.top.trimmed().toInt(&ok);
+        if (!ok || count < 0)
+            return fail(reason_, QStringLiteral("Die Zahl der Zeilen (TOP %1) ist nicht lesbar.").arg(parts_.top));
+        sql_ += QStringLiteral(" LIMIT %1").arg(count);
+        return true;
+    }
+
+    const QueryParts& parts_;
+    SqliteQuery& query_;
+    QString* reason_;
+    QString sql_;
+};
+
+} // namespace
+
+bool sqliteQueryFromDefinition(const AccessQueryDefinition& definition, SqliteQuery& query, QString* reason)
+{
+    query = SqliteQuery{};
+    QueryParts parts;
+    if (!StatementBuilder::gather(definition, parts, reason))
+        return false;
+    StatementBuilder builder(parts, query, reason);
+    return builder.isPlainSelect() && builder.build();
 }
 
 } // namespace exchange
