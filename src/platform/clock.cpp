@@ -20,9 +20,4 @@ Clock& clock()
     return serviceInForce<Clock, SystemClock>();
 }
 
-void setClock(Clock* clock)
-{
-    installService(clock);
-}
-
 } // namespace platform

@@ -28,8 +28,6 @@ public:
 
 // The clock in force (the system's when none is installed).
 Clock& clock();
-// Installs a clock (not owned); nullptr restores the system's.
-void setClock(Clock* clock);
 // Installs a clock for the lifetime of this object and restores the previous one.
 using ScopedClock = ScopedService<Clock>;
 

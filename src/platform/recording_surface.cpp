@@ -6,12 +6,6 @@ RecordingSurface::RecordingSurface(double breiteTwips, double hoeheTwips) : brei
 {
 }
 
-void RecordingSurface::setSize(double breiteTwips, double hoeheTwips)
-{
-    breite_ = breiteTwips;
-    hoehe_ = hoeheTwips;
-}
-
 void RecordingSurface::setTextMetrics(double zeichenbreiteProPunkt, double zeilenhoeheProPunkt)
 {
     zeichenbreite_ = zeichenbreiteProPunkt;

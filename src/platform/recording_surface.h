@@ -33,7 +33,6 @@ public:
 
     double scaleWidth() const override { return breite_; }
     double scaleHeight() const override { return hoehe_; }
-    void setSize(double breiteTwips, double hoeheTwips);
 
     // Text metrics: width = characters x zeichenbreite x font size, height = zeilenhoehe x font
     // size (twips per point). The defaults, 10 and 23, are about those of Arial.

@@ -27,9 +27,7 @@ public:
 
     // Position and size as the program sees them (twips, 32-bit floats).
     float leftTwips() const { return left_; }
-    float topTwips() const { return top_; }
     float widthTwips() const { return width_; }
-    float heightTwips() const { return height_; }
     void setTwips(float left, float top, float width, float height);
     void setLeftTwips(float left);
     void setWidthTwips(float width);

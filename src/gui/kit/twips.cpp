@@ -110,10 +110,4 @@ bool setTwipsWidth(QWidget* control, double width)
     return setTwipsGeometry(control, r.left, r.top, width, r.height);
 }
 
-bool setTwipsHeight(QWidget* control, double height)
-{
-    const TwipsRect r = twipsGeometry(control);
-    return setTwipsGeometry(control, r.left, r.top, r.width, height);
-}
-
 } // namespace kit

@@ -42,9 +42,8 @@ TwipsRect twipsGeometry(const QWidget* control);
 
 // Moves a control (Left and Top) and keeps its size.
 bool moveTwips(QWidget* control, double left, double top);
-// Sets only the width or only the height; a negative value is refused (false).
+// Sets only the width; a negative value is refused (false).
 bool setTwipsWidth(QWidget* control, double width);
-bool setTwipsHeight(QWidget* control, double height);
 
 // The largest client area a window may have on the screen: the screen's available area (without
 // task bars and docks) less the room the window system takes for a border and a title bar.

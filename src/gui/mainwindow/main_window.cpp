@@ -333,26 +333,6 @@ QMenu* HMaske::menu(const QString& name) const
     return menus_.value(name);
 }
 
-QWidget* HMaske::replaceControl(const QString& name, QWidget* replacement)
-{
-    QWidget* old = client->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-    if (!old || !replacement)
-        return nullptr;
-    replacement->setParent(client);
-    replacement->setObjectName(name);
-    kit::setTwipsGeometry(replacement, kit::twipsGeometry(old));
-    replacement->stackUnder(old);
-    replacement->setVisible(!old->isHidden());
-    if (old == dbgTabelle)
-        dbgTabelle = qobject_cast<QTableView*>(replacement);
-    if (old == Grafik)
-        Grafik = replacement;
-    if (old == Adodc1)
-        Adodc1 = qobject_cast<QLabel*>(replacement);
-    delete old;
-    return replacement;
-}
-
 // ---- Window size ---------------------------------------------------------------------------
 
 int HMaske::menuBarHeight(int windowWidth) const

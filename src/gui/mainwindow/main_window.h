@@ -138,10 +138,6 @@ public:
     QToolButton* button(const QString& name) const;
     QMenu* menu(const QString& name) const;
 
-    // Puts `replacement` in the place of the control `name` (dbgTabelle, Adodc1, Grafik): same
-    // object name and twip rectangle; the old control is deleted. Returns the replacement.
-    QWidget* replaceControl(const QString& name, QWidget* replacement);
-
     MainWindowServices& services() { return services_; }
     // How modal windows are shown (tests answer them).
     void setModalShow(kit::ModalShow show) { modalShow_ = std::move(show); }

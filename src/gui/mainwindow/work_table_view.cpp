@@ -104,17 +104,6 @@ QString WorkTableHeader::sectionName(int logicalIndex) const
     return model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
 }
 
-QString WorkTableHeader::shownText(int logicalIndex) const
-{
-    QStyleOptionHeader opt;
-    initStyleOption(&opt);
-    opt.section = logicalIndex;
-    opt.rect = QRect(0, 0, sectionSize(logicalIndex), height());
-    opt.text = sectionName(logicalIndex);
-    const QRect textRect = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
-    return fontMetrics().elidedText(opt.text, Qt::ElideMiddle, std::max(0, textRect.width()));
-}
-
 void WorkTableHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     // The style draws the section as usual, with the name as it fits its width.

@@ -48,9 +48,8 @@ class WorkTableHeader : public QHeaderView {
     Q_OBJECT
 public:
     explicit WorkTableHeader(QWidget* parent = nullptr);
-    // The column's full name, and the text its section shows at its present width.
+    // The column's full name.
     QString sectionName(int logicalIndex) const;
-    QString shownText(int logicalIndex) const;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
