@@ -1,15 +1,9 @@
 #pragma once
 // The real Access files of the import tests, read in place; copies of them for the tests that
-// change or damage a file are written with the exchange tests' file helpers.
-#include "exchange_test.h"
-
+// change or damage a file are written with the exchange tests' file helpers (exchange_test.h).
 #include <QString>
 
 namespace exchange::testing_support {
-
-// The exchange tests build on the work table's test helpers.
-using namespace worktable;
-using namespace worktable::testing_support;
 
 // Jet 3 (Access 97): German sample database with many saved queries.
 inline QString jet3File()

@@ -4,9 +4,9 @@
 #include "worktable/record_flow_test.h"
 
 #include "access_fixtures.h"
+#include "exchange_test.h"
 #include "exchange/access_picker.h"
 #include "exchange/child_process.h"
-#include "exchange/result_export.h"
 #include "support/fake_clock.h"
 #include "worktable/table_state.h"
 

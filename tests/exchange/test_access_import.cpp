@@ -7,6 +7,7 @@
 #include "exchange/child_process.h"
 
 #include "access_fixtures.h"
+#include "exchange_test.h"
 #include "calc/driver.h"
 #include "support/access_crafting.h"
 #include "support/small_tmpfs.h"

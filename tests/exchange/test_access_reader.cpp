@@ -5,6 +5,7 @@
 #include "exchange/child_process.h"
 
 #include "access_fixtures.h"
+#include "exchange_test.h"
 #include "reply_frames.h"
 
 #include <QDate>

@@ -4,6 +4,7 @@
 #include "exchange/result_export.h"
 
 #include "access_fixtures.h"
+#include "exchange_test.h"
 #include "platform/program_folder.h"
 #include "support/fake_clock.h"
 #include "worktable/work_table_test.h"
