@@ -4,8 +4,8 @@
 # and typed ones ("Suite/0") are suites like any other.
 #
 # Variables: PROGRAM (the executable), NAME (its name, the entries' prefix), RUNNER (run_suite.sh),
-# OUTPUT (the include file), TIMEOUT (seconds; the runner's limit lies 20 seconds before, as in
-# tests/CMakeLists.txt), ENVIRONMENT (the entries' variables, separated by
+# OUTPUT (the include file), TIMEOUT (ctest's time-out of each entry, seconds), LIMIT (the runner's
+# limit, seconds, some minutes before it), ENVIRONMENT (the entries' variables, separated by
 # "|"), COSTS (a file of "<entry> <seconds>" lines, the suites known to take long).
 
 # The listing runs the program as the tests do, but without leak checks: the program only starts
@@ -33,7 +33,6 @@ if(EXISTS "${COSTS}")
 endif()
 
 string(REPLACE "|" ";" environment "${ENVIRONMENT}")
-math(EXPR limit "${TIMEOUT} - 20")
 # googletest's comments on a line ("  # GetParam() = ...") say what a parameter is, in any
 # characters: they go before the listing is cut into lines.
 string(REGEX REPLACE "  #[^\n]*" "" listing "${listing}")
@@ -52,7 +51,7 @@ foreach(line IN LISTS lines)
       set(cost "${cost_${entry}}")
     endif()
     string(APPEND content
-      "add_test([==[${entry}]==] bash [==[${RUNNER}]==] ${limit} [==[${PROGRAM}]==] [==[${suite}.*]==])\n"
+      "add_test([==[${entry}]==] bash [==[${RUNNER}]==] ${LIMIT} [==[${PROGRAM}]==] [==[${suite}.*]==])\n"
       "set_tests_properties([==[${entry}]==] PROPERTIES TIMEOUT ${TIMEOUT} COST ${cost} ENVIRONMENT [==[${environment}]==])\n")
     math(EXPR count "${count} + 1")
   endif()

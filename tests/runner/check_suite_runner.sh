@@ -16,10 +16,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A time-out of 50 seconds: the runner's limit is 30, and it stops a test that prints nothing for
-# 10 seconds.
+# A time-out of 60 seconds, and the runner stops a test still running after 10.
 if ! "$cmake" -D PROGRAM="$probe" -D NAME=suite_probe -D RUNNER="$runner" -D OUTPUT="$work/suites.cmake" \
-  -D TIMEOUT=50 -D "ENVIRONMENT=SILTAVO_PROBE_FAULTS=1" -P "$lister"; then
+  -D TIMEOUT=60 -D LIMIT=10 -D "ENVIRONMENT=SILTAVO_PROBE_FAULTS=1" -P "$lister"; then
   echo "FAILED: the suites of the probe could not be listed" >&2
   exit 1
 fi
@@ -48,7 +47,7 @@ lines=(
   "== Probe.Crashes crashed"
   "[       OK ] Probe.PassesAfterTheCrash"
   "[  SKIPPED ] Probe.Skips"
-  "== Hang.Hangs hung (nothing for 10 seconds; stopped)"
+  "== Hang.Hangs hung (still running after 10 seconds; stopped)"
   "[       OK ] Hang.AfterTheHang"
 )
 for l in "${lines[@]}"; do

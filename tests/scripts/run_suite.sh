@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Runs the tests of one googletest filter (a ctest entry: one suite of a test program) in one
 # process, and gives every other test its verdict when one of them crashes or hangs. A run that
-# ends without googletest's closing summary names the test that was running as crashed; a test
-# that prints nothing for a third of `limit` seconds is named as hanging and its process is
-# stopped. Either way the tests without a verdict then run again in a new process, without it.
-# When `limit` seconds have passed since the start, the running test is stopped and named, and
-# the tests after it have no verdict (the entry's ctest time-out lies a little later, as a
-# backstop).
+# ends without googletest's closing summary names the test that was running as crashed. A test
+# still running when `limit` seconds have passed since the start is stopped and named as hanging
+# (the limit lies some minutes before the entry's ctest time-out, and far beyond what any test
+# takes: it measures no speed). Either way the tests without a verdict then run again in a new
+# process, without it; after a hang, in the time the ctest time-out leaves.
 #
 #   tests/scripts/run_suite.sh <limit in seconds> <test program> <filter> [further arguments]
 #
@@ -17,7 +16,6 @@ program=${2:?test program}
 filter=${3:?googletest filter}
 shift 3
 end=$((SECONDS + limit))
-quiet_limit=$((limit / 3))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Every line of googletest's output of the runs so far.
@@ -41,24 +39,14 @@ tests_of() {
     }' "$1"
 }
 
-# Stops the test program `$1` when its output `$2` has not grown for quiet_limit seconds, or at
-# the entry's limit, and says which in $work/stopped.
+# Stops the test program `$1` at the limit, and says so in $work/stopped.
 watch() {
-  local size=-1 now quiet_since=$SECONDS
   while kill -0 "$1" 2>/dev/null; do
-    now=$(stat -c %s "$2" 2>/dev/null || echo 0)
-    if [ "$now" != "$size" ]; then
-      size=$now
-      quiet_since=$SECONDS
-    fi
-    if [ "$SECONDS" -ge "$end" ]; then
-      echo limit > "$work/stopped"
-    elif [ $((SECONDS - quiet_since)) -ge "$quiet_limit" ]; then
-      echo quiet > "$work/stopped"
-    else
+    if [ "$SECONDS" -lt "$end" ]; then
       sleep 1
       continue
     fi
+    echo limit > "$work/stopped"
     kill -TERM "$1" 2>/dev/null
     for _ in 1 2 3 4 5 6 7 8 9 10; do
       kill -0 "$1" 2>/dev/null || return
@@ -81,7 +69,7 @@ while :; do
   # The output as it comes, so that ctest keeps it also when its time-out ends the entry.
   tail -n +1 -s 0.1 -f --pid="$pid" "$run" &
   tail_pid=$!
-  watch "$pid" "$run" &
+  watch "$pid" &
   watch_pid=$!
   wait "$pid"
   code=$?
@@ -100,16 +88,14 @@ while :; do
   fi
   status=1
   running=$(tests_of "$run" running)
-  if [ "$stopped" = limit ]; then
-    echo "== ${running:-No test} was running when the entry's limit of $limit seconds passed: it hung; the tests of $filter after it have no verdict"
-    break
-  fi
   if [ -z "$running" ]; then
     echo "== The test program ended with status $code outside any test"
     break
   fi
-  if [ "$stopped" = quiet ]; then
-    echo "== $running hung (nothing for $quiet_limit seconds; stopped); the tests of $filter without a verdict run again without it"
+  if [ "$stopped" = limit ]; then
+    echo "== $running hung (still running after $limit seconds; stopped); the tests of $filter without a verdict run again without it"
+    # The rest has the time the ctest time-out leaves.
+    end=$((SECONDS + 1000000))
   else
     echo "== $running crashed (the test program ended with status $code); the tests of $filter without a verdict run again without it"
   fi
