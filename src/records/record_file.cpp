@@ -310,8 +310,7 @@ QString workFileFailureMessage(const QString& path, const QString& reason, int c
     case ENOTDIR:
     case ELOOP:
     case ENXIO:
-    case platform::kNotARegularFile:
-        return failure + cr + regularFileRemedy();
+    case platform::kNotARegularFile: return failure + cr + regularFileRemedy();
     case EACCES:
     case EPERM:
         return failure + cr
