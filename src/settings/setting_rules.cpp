@@ -153,6 +153,82 @@ const QStringList& dateitypTexte()
 
 namespace {
 
+// The text settings with their rules, in the order the loader checks them: the list a setting is
+// chosen from, or none for a typed text.
+struct Textregel {
+    const char* feld;
+    QString Einstellungen::*wert;
+    const QStringList& (*texte)();
+};
+
+const Textregel kTextregeln[] = {
+    {"KfVerfahren", &Einstellungen::KfVerfahren, kfVerfahrenTexte},
+    {"KfEinheit", &Einstellungen::KfEinheit, kfEinheitTexte},
+    {"GlimmergehaltWahl", &Einstellungen::GlimmergehaltWahl, glimmergehaltTexte},
+    {"GesamtporositaetVerfahren", &Einstellungen::GesamtporositaetVerfahren, gesamtporositaetTexte},
+    {"NutzporositaetVerfahren", &Einstellungen::NutzporositaetVerfahren, nutzporositaetTexte},
+    {"DurchflussporositaetVerfahren", &Einstellungen::DurchflussporositaetVerfahren, durchflussporositaetTexte},
+    {"DurchlaessigkeitsGliederung", &Einstellungen::DurchlaessigkeitsGliederung, durchlaessigkeitTexte},
+    {"BenennungNorm", &Einstellungen::BenennungNorm, benennungTexte},
+    {"Standarddateityp", &Einstellungen::Standarddateityp, dateitypTexte},
+    // The frost scheme may be typed: another text turns the frost class off.
+    {"FrostVerfahren", &Einstellungen::FrostVerfahren, nullptr},
+    {"KopfUeberschrift", &Einstellungen::KopfUeberschrift, nullptr},
+    {"LegendeUeberschrift", &Einstellungen::LegendeUeberschrift, nullptr},
+    {"KopfFirmenname", &Einstellungen::KopfFirmenname, nullptr},
+    {"KopfAdresse1", &Einstellungen::KopfAdresse1, nullptr},
+    {"KopfAdresse2", &Einstellungen::KopfAdresse2, nullptr},
+    {"KopfProbenehmer", &Einstellungen::KopfProbenehmer, nullptr},
+    {"KopfArtProbe", &Einstellungen::KopfArtProbe, nullptr},
+};
+
+const Textregel* textregel(QString Einstellungen::*feld)
+{
+    for (const Textregel& r : kTextregeln) {
+        if (r.wert == feld)
+            return &r;
+    }
+    return nullptr;
+}
+
+bool regelGilt(const Textregel& r, const QString& text)
+{
+    if (!r.texte)
+        return getipptGilt(text);
+    static const Einstellungen standard;
+    return text == standard.*r.wert || r.texte().contains(text);
+}
+
+} // namespace
+
+bool textGilt(QString Einstellungen::*feld, const QString& text)
+{
+    const Textregel* r = textregel(feld);
+    return r ? regelGilt(*r, text) : getipptGilt(text);
+}
+
+QString textGrund(QString Einstellungen::*feld)
+{
+    const Textregel* r = textregel(feld);
+    return r && r->texte ? QStringLiteral("kein Eintrag der Liste") : getipptGrund();
+}
+
+bool getipptGilt(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QString getipptGrund()
+{
+    return QStringLiteral("Steuerzeichen sind nicht zulässig");
+}
+
+namespace {
+
 // The dialogs' captions (window titles).
 constexpr char kParameter[] = "Einstellungen Parameterberechnungen";
 constexpr char kDiagramm[] = "Einstellungen Diagramm";
@@ -272,22 +348,12 @@ public:
         if (wert < 0 || wert > 0x00FFFFFF)
             ersetzen(feld, 0, wert, standard);
     }
-    // A text chosen from a list: one of its entries (or the default).
-    void auswahl(const char* feld, QString& wert, const QString& standard, const QStringList& texte)
+    // A text setting by its rule (textGilt). `stufe`: the grade of a text of the qualifier
+    // table, else 0.
+    void text(const char* feld, QString& wert, const QString& standard, bool gilt, int stufe = 0)
     {
-        if (wert != standard && !texte.contains(wert))
-            ersetzen(feld, 0, wert, standard);
-    }
-    // A typed text: no control character (none can be typed into a text box). `stufe`: the grade
-    // of a text of the qualifier table, else 0.
-    void getippt(const char* feld, QString& wert, const QString& standard, int stufe = 0)
-    {
-        for (const QChar c : wert) {
-            if (c.category() == QChar::Other_Control) {
-                ersetzen(feld, stufe, wert, standard);
-                return;
-            }
-        }
+        if (!gilt)
+            ersetzen(feld, stufe, wert, standard);
     }
     // A replacement made outside the checks above.
     void ersetzt(const char* feld, int stufe = 0)
@@ -392,37 +458,13 @@ int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
     e.UeberschreitungRegelAnzeige = e.UeberschreitungRegel;
 
     // Texts chosen from the dialogs' lists, and typed ones.
-    p.auswahl("KfVerfahren", e.KfVerfahren, d.KfVerfahren, kfVerfahrenTexte());
-    p.auswahl("KfEinheit", e.KfEinheit, d.KfEinheit, kfEinheitTexte());
-    p.auswahl("GlimmergehaltWahl", e.GlimmergehaltWahl, d.GlimmergehaltWahl, glimmergehaltTexte());
-    p.auswahl("GesamtporositaetVerfahren", e.GesamtporositaetVerfahren, d.GesamtporositaetVerfahren,
-              gesamtporositaetTexte());
-    p.auswahl("NutzporositaetVerfahren", e.NutzporositaetVerfahren, d.NutzporositaetVerfahren, nutzporositaetTexte());
-    p.auswahl("DurchflussporositaetVerfahren", e.DurchflussporositaetVerfahren, d.DurchflussporositaetVerfahren,
-              durchflussporositaetTexte());
-    p.auswahl("DurchlaessigkeitsGliederung", e.DurchlaessigkeitsGliederung, d.DurchlaessigkeitsGliederung,
-              durchlaessigkeitTexte());
-    p.auswahl("BenennungNorm", e.BenennungNorm, d.BenennungNorm, benennungTexte());
-    p.auswahl("Standarddateityp", e.Standarddateityp, d.Standarddateityp, dateitypTexte());
-    // The frost scheme may be typed: another text turns the frost class off.
-    p.getippt("FrostVerfahren", e.FrostVerfahren, d.FrostVerfahren);
-    struct Text {
-        const char* name;
-        QString* wert;
-        const QString* standard;
-    };
-    for (const Text& t : {Text{"KopfUeberschrift", &e.KopfUeberschrift, &d.KopfUeberschrift},
-                          Text{"LegendeUeberschrift", &e.LegendeUeberschrift, &d.LegendeUeberschrift},
-                          Text{"KopfFirmenname", &e.KopfFirmenname, &d.KopfFirmenname},
-                          Text{"KopfAdresse1", &e.KopfAdresse1, &d.KopfAdresse1},
-                          Text{"KopfAdresse2", &e.KopfAdresse2, &d.KopfAdresse2},
-                          Text{"KopfProbenehmer", &e.KopfProbenehmer, &d.KopfProbenehmer},
-                          Text{"KopfArtProbe", &e.KopfArtProbe, &d.KopfArtProbe}})
-        p.getippt(t.name, *t.wert, *t.standard);
+    for (const Textregel& r : kTextregeln)
+        p.text(r.feld, e.*r.wert, d.*r.wert, regelGilt(r, e.*r.wert));
     for (int i = 1; i <= 5; ++i) {
-        p.getippt("ZusatzzeichenMin", e.ZusatzzeichenMin[i], d.ZusatzzeichenMin[i], i);
-        p.getippt("ZusatzzeichenMax", e.ZusatzzeichenMax[i], d.ZusatzzeichenMax[i], i);
-        p.getippt("ZusatzzeichenKuerzel", e.ZusatzzeichenKuerzel[i], d.ZusatzzeichenKuerzel[i], i);
+        p.text("ZusatzzeichenMin", e.ZusatzzeichenMin[i], d.ZusatzzeichenMin[i], getipptGilt(e.ZusatzzeichenMin[i]), i);
+        p.text("ZusatzzeichenMax", e.ZusatzzeichenMax[i], d.ZusatzzeichenMax[i], getipptGilt(e.ZusatzzeichenMax[i]), i);
+        p.text("ZusatzzeichenKuerzel", e.ZusatzzeichenKuerzel[i], d.ZusatzzeichenKuerzel[i],
+               getipptGilt(e.ZusatzzeichenKuerzel[i]), i);
     }
 
     struct Farbe {
@@ -443,6 +485,14 @@ int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte)
           Farbe{"FarbeKeineBerechnungBlatt", &e.FarbeKeineBerechnungBlatt, d.FarbeKeineBerechnungBlatt}})
         p.farbe(f.name, *f.wert, f.standard);
     return ersetzt;
+}
+
+QStringList ungueltigeEinstellungen(const Einstellungen& e)
+{
+    Einstellungen kopie = e;
+    QStringList namen;
+    EinstellungenPruefen(kopie, &namen);
+    return namen;
 }
 
 } // namespace settings

@@ -61,6 +61,21 @@ const QStringList& frostTexte();
 const QStringList& benennungTexte();
 const QStringList& dateitypTexte();
 
+// The texts a text setting may hold, one rule for the dialogs (a text that fails is not stored)
+// and the loader of the settings file (a text read that fails takes its default). A setting
+// chosen from a list holds one of the texts its list offers (above) or its default (the
+// permeability scheme's "DIN 18130" stands for its entry "DIN 18130-1 (1998)"); any other text
+// names nothing the calculation or the drawing knows. A typed text (headings, names, the frost
+// scheme) may hold anything but a control character. `feld` is the setting; a text setting
+// without a list of its own counts as typed.
+bool textGilt(QString Einstellungen::*feld, const QString& text);
+// Why a text that fails textGilt was not taken: "kein Eintrag der Liste" for a setting chosen
+// from a list, else the rule of typed texts.
+QString textGrund(QString Einstellungen::*feld);
+// The rule of typed texts: no control character (none can be typed into a text box).
+bool getipptGilt(const QString& text);
+QString getipptGrund();
+
 // The name of a setting as the messages give it to the user: the caption of its control (label,
 // frame or option group) in quotes and the dialog it is in, e.g. "Grundwassertemperatur (GWT)" im
 // Dialog "Einstellungen Parameterberechnungen"; a setting that no dialog shows gets a short
@@ -77,5 +92,9 @@ QString einstellungsname(const char* feld, int stufe = 0);
 // gets the names of the settings replaced as einstellungsname gives them, in the order of the
 // checks.
 int EinstellungenPruefen(Einstellungen& e, QStringList* ersetzte = nullptr);
+
+// The names of the settings in `e` that EinstellungenPruefen would replace, in its order; `e`
+// stays as it is. Empty when every setting holds its rule.
+QStringList ungueltigeEinstellungen(const Einstellungen& e);
 
 } // namespace settings

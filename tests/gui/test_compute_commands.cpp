@@ -6,6 +6,7 @@
 #include "program_window_fixture.h"
 
 #include "gui/mainwindow/compute_commands.h"
+#include "gui/settings/parameter_methods_dialog.h"
 #include "petrography/compute_pipeline.h"
 #include "platform/recording_surface.h"
 #include "sheet/pictures.h"
@@ -105,6 +106,74 @@ TEST_F(ProgramWindowTest, WithoutCurrentRecordBothCommandsSayWhyAndComputeNothin
         EXPECT_EQ(messages.messages[0].buttons, platform::MessageButtons::Ok);
         EXPECT_TRUE(progress->moments.empty()) << "no progress window";
         EXPECT_EQ(progress->real.window(), nullptr);
+        for (int32_t n = 1; n <= 3; ++n) {
+            EXPECT_EQ(stored(n).Berechnet, 0);
+            EXPECT_TRUE(stored(n).Vorbehandlung.clean().isEmpty()) << "not even pre-treated";
+        }
+        EXPECT_EQ(records::zustand().DatenGeaendert, 0);
+    }
+}
+
+// ---- Settings the calculation cannot use ----------------------------------------------------------
+
+TEST_F(ProgramWindowTest, AMethodTypedIntoTheParameterDialogIsRefusedAndTheRecordsGetTheMethodInForce)
+{
+    // "Meinverfahren" typed as the kf method and "Hennig" as the drainable porosity's: OK says
+    // what it refused and stores nothing, so the calculation that follows uses the methods in
+    // force and gives every record its kf and its method.
+    addRecords(kDescriptions, 1);
+    settings::dialogs::SettingsDialogServices s;
+    bool refused = false;
+    s.modalShow = [&](QDialog& d) {
+        d.show();
+        auto& p = static_cast<settings::dialogs::FEinstellungenParameterberechnungen&>(d);
+        p.Verfahren->setEditText(QStringLiteral("Meinverfahren"));
+        p.effekt_poro->setEditText(QStringLiteral("Hennig"));
+        p.OKButton->click();
+        refused = d.isVisible();
+        p.CancelButton->click();
+        return d.result();
+    };
+    settings::dialogs::EinstellungenParameterberechnungenZeigen(s);
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].contains(QStringLiteral("Verfahren: \u201EMeinverfahren\u201C")));
+    EXPECT_TRUE(messageTexts()[0].contains(QStringLiteral("ne [-]: \u201EHennig\u201C")));
+    EXPECT_EQ(settings::einstellungen().KfVerfahren, QStringLiteral("automatisch ermitteln"));
+    EXPECT_EQ(settings::einstellungen().NutzporositaetVerfahren, QStringLiteral("Hennig (1966)"));
+
+    messages.messages.clear();
+    press(Qt::Key_M);
+    EXPECT_EQ(completionMessages(messages), 1);
+    for (int32_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(stored(n).Berechnet, -1);
+        EXPECT_GT(stored(n).kf, 0.0f);
+        EXPECT_FALSE(stored(n).Verfahren.clean().isEmpty());
+    }
+}
+
+TEST_F(ProgramWindowTest, ASettingTheNextStartWouldReplaceStopsBothCommandsBeforeAnyRecordChanges)
+{
+    // No dialog stores such a value; should one be in force all the same, nothing is computed
+    // (the records would lack their kf while the closing message called the run complete), and
+    // the message names each setting to correct.
+    addRecords(kDescriptions, 2);
+    settings::einstellungen().KfVerfahren = QStringLiteral("Meinverfahren");
+    settings::einstellungen().NutzporositaetVerfahren = QStringLiteral("Hennig");
+    for (const Qt::Key key : {Qt::Key_B, Qt::Key_M}) {
+        SCOPED_TRACE(key);
+        messages.messages.clear();
+        press(key);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Es wurde nichts berechnet; diese Einstellungen haben einen ungültigen Wert:\r"
+                                 "\"Berechnung Durchlässigkeitsbeiwert: Verfahren\" im Dialog \"Einstellungen "
+                                 "Parameterberechnungen\"\r"
+                                 "\"Entwässerbare Porosität (Effekt. Porosität) ne [-]\" im Dialog \"Einstellungen "
+                                 "Parameterberechnungen\""));
+        EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+        EXPECT_TRUE(progress->moments.empty()) << "no progress window";
         for (int32_t n = 1; n <= 3; ++n) {
             EXPECT_EQ(stored(n).Berechnet, 0);
             EXPECT_TRUE(stored(n).Vorbehandlung.clean().isEmpty()) << "not even pre-treated";

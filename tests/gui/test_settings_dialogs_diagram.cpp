@@ -237,13 +237,14 @@ TEST_F(DiagramDialog, OkStoresTypedValuesAndKeepsThoseTheDiagramCannotUse)
         {"E_SkalaMax", "10", [](E& e) { e.SkalaMax = 10.0f; }},
         {"E_SkalaMax", "0,0005", unchanged},
         {"E_SkalaMax", "-100", unchanged},
-        // The band's scheme by an exact comparison of the list text; the naming scheme as typed.
+        // The band's scheme and the naming scheme by an exact comparison of the list text.
         {"E_FraktionierungL", "DIN 18123", [](E& e) { e.FraktionierungNorm = 3; }},
         {"E_FraktionierungL", "TGL 23984", [](E& e) { e.FraktionierungNorm = 4; }},
         {"E_FraktionierungL", "din 18123", unchanged},
         {"E_FraktionierungL", "DIN 18123 ", unchanged},
-        {"E_BenennungL", "eigene Benennung", [](E& e) { e.BenennungNorm = "eigene Benennung"; }},
-        {"E_BenennungL", "", [](E& e) { e.BenennungNorm = ""; }},
+        {"E_BenennungL", "DIN EN ISO 14688-1", [](E& e) { e.BenennungNorm = "DIN EN ISO 14688-1"; }},
+        {"E_BenennungL", "eigene Benennung", unchanged},
+        {"E_BenennungL", "", unchanged},
         // The legend heading (its box is enabled only without the secondary abscissa).
         {"E_LegendeÜS", "Kennwerte der Probe", [](E& e) { e.LegendeUeberschrift = "Kennwerte der Probe"; },
          [](E& e) { e.ZeigeSekAbszisse = 0; }},
@@ -359,14 +360,11 @@ TEST_F(DiagramDialog, TextsLongerThanTheSettingsFileKeepsAreCut)
     open([&](FEinstellungenDiagramm& d) {
         click(d.E_SekAbszZ);
         d.E_LegendeUeS->setText(lang); // pasted
-        d.E_BenennungL->setEditText(lang);
         click(d.OKButton);
     });
     const settings::Einstellungen& e = settings::einstellungen();
     EXPECT_EQ(e.LegendeUeberschrift, lang.left(255));
-    EXPECT_EQ(e.BenennungNorm, lang.left(255));
     EXPECT_EQ(settingsInFile().LegendeUeberschrift, e.LegendeUeberschrift);
-    EXPECT_EQ(settingsInFile().BenennungNorm, e.BenennungNorm);
 
     // A character outside the BMP counts once, as in the file, and is never cut in half.
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");

@@ -81,7 +81,7 @@ protected:
         storeFlag(E_Flag, e.SysCalcDx);
         storeNumber(E_Breite, e.DiagBreite);
         storeNumber(E_Schrift, e.SchriftGrLegende, 4, 12);
-        storeList(E_Liste, e.BenennungNorm);
+        storeList(E_Liste, &settings::Einstellungen::BenennungNorm);
         storeOption(skala, e.AbszSkala);
         storeColour(E_Farbe, e.FarbeBieske);
     }
@@ -180,6 +180,7 @@ TEST_F(SettingsFrame, OpenerShowsEverySettingByItsRule)
         EXPECT_TRUE(d.E_Farbe->isReadOnly());
         d.CancelButton->click();
     });
+    e.BenennungNorm = "DIN 4022-1";
 
     // A flag that is neither -1 nor 0, and a code without option, leave their controls alone.
     struct FlagCase {
@@ -341,19 +342,25 @@ TEST_F(SettingsFrame, ANumberThatDoesNotConvertIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(e.DiagBreite, 17.5f);
 }
 
-TEST_F(SettingsFrame, ATypedListTextIsStoredUnchangedAndShownAgain)
+TEST_F(SettingsFrame, ATypedListTextThatIsNoEntryIsRefusedAndAnEntryIsStored)
 {
+    const qsizetype before = messages.messages.size();
     open([&](FTestDialog& d) {
         type(d.E_Liste, "din 4022-1 eigen");
         QTest::keyClick(d.E_Liste->lineEdit(), Qt::Key_Return); // presses OK
-    });
-    EXPECT_EQ(settings::einstellungen().BenennungNorm, "din 4022-1 eigen");
-    open([&](FTestDialog& d) {
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages.messages.size(), before + 1);
+        EXPECT_TRUE(messages.messages.back().text.contains(
+            QStringLiteral("\u201Edin 4022-1 eigen\u201C \u2013 kein Eintrag der Liste")))
+            << messages.messages.back().text.toStdString();
         // Typing added no entry to the list.
         EXPECT_EQ(d.E_Liste->count(), 2);
-        EXPECT_EQ(d.E_Liste->currentText(), "din 4022-1 eigen");
-        click(d.CancelButton);
+        type(d.E_Liste, "DIN EN ISO 14688-1");
+        QTest::keyClick(d.E_Liste->lineEdit(), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
     });
+    EXPECT_EQ(settings::einstellungen().BenennungNorm, "DIN EN ISO 14688-1");
+    EXPECT_EQ(settingsInFile().BenennungNorm, "DIN EN ISO 14688-1");
 }
 
 TEST_F(SettingsFrame, ColourButtonStartsFromTheSwatchAndShowsTheAnswerWithoutStoring)

@@ -86,8 +86,9 @@ const ListCase kLists[] = {
     {"Frost_Auswahl", &Dialog::Frost_Auswahl, {"ZTVE-StB 97"}, &settings::Einstellungen::FrostVerfahren},
 };
 
-TEST_F(ParameterMethodsDialog, EachListIsFilledInItsOrderAndKeepsATextThatIsNoEntry)
+TEST_F(ParameterMethodsDialog, EachListIsFilledInItsOrderAndShowsAStoredTextThatIsNoEntry)
 {
+    // (What OK does with a typed text that is no entry: test_settings_dialogs_typed_lists.cpp.)
     for (const ListCase& c : kLists) {
         SCOPED_TRACE(c.name);
         settings::resetEinstellungen();
@@ -100,15 +101,9 @@ TEST_F(ParameterMethodsDialog, EachListIsFilledInItsOrderAndKeepsATextThatIsNoEn
                 items << list->itemText(i);
             EXPECT_EQ(items, c.entries);
             EXPECT_EQ(list->currentText(), "Eigenes Verfahren (2024)");
-            // A text typed by hand is stored as typed.
+            // Typing added no entry to the list.
             type(list, "Getippt (1999)");
-            click(d.OKButton);
-        });
-        EXPECT_EQ(settings::einstellungen().*c.setting, "Getippt (1999)");
-        EXPECT_EQ(settingsInFile().*c.setting, "Getippt (1999)");
-        open([&](Dialog& d) {
-            EXPECT_EQ((d.*c.list)->currentText(), "Getippt (1999)");
-            EXPECT_EQ((d.*c.list)->count(), c.entries.size());
+            EXPECT_EQ(list->count(), c.entries.size());
             click(d.CancelButton);
         });
     }

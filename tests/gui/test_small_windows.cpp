@@ -105,10 +105,20 @@ TEST_F(FileTypeWindow, AStoredTypeThatIsNoEntrySelectsNothingAndLeavesTheExplana
         EXPECT_EQ(d.LDateityp->currentIndex(), -1);
         // The explanation of the last opening stays.
         EXPECT_EQ(d.DateiErklaerung->text(), "Tab-Text-Datei");
+        // OK does not store the list's empty text, which the next start would replace: the
+        // window says so and stays open for a choice.
+        const qsizetype before = messages.messages.size();
         click(d.OKButton);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages.messages.size(), before + 1);
+        EXPECT_EQ(messages.messages.back().text,
+                  QStringLiteral("Bitte korrigieren Sie diese Eingaben; es wurde nichts gespeichert:\r"
+                                 "Standarddateityp: \u201E\u201C \u2013 kein Eintrag der Liste"));
+        choose(d, "CSV");
+        click(d.OKButton);
+        EXPECT_FALSE(d.isVisible());
     });
-    // OK stores the list's empty text, as the window shows it.
-    EXPECT_EQ(settings::einstellungen().Standarddateityp, "");
+    EXPECT_EQ(settings::einstellungen().Standarddateityp, "CSV");
 }
 
 TEST_F(FileTypeWindow, TheHelpLinkOpensTheFormatsPageAndLightsUp)

@@ -5,6 +5,8 @@
 #include "petrography/compute_pipeline.h"
 #include "platform/message_service.h"
 #include "records/program_state.h"
+#include "settings/setting_rules.h"
+#include "settings/settings.h"
 #include "worktable/grid_sync.h"
 #include "worktable/record_commands.h"
 #include "worktable/row_writing.h"
@@ -17,6 +19,23 @@ void noRecordMessage(const QString& text)
 {
     platform::messageService().show(text, records::ProgrammTitel(), platform::MessageIcon::Exclamation,
                                     platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+}
+
+// Whether the settings can be computed with. A setting that the next start would replace (a
+// method the calculation does not know) would leave the records without the results it names,
+// while the closing message called the run complete: nothing is computed, and the message says
+// which settings to correct.
+bool settingsUsable()
+{
+    const QStringList names = settings::ungueltigeEinstellungen(settings::einstellungen());
+    if (names.isEmpty())
+        return true;
+    platform::messageService().show(
+        QStringLiteral("Es wurde nichts berechnet; diese Einstellungen haben einen ungültigen Wert:") + QChar(u'\r')
+            + names.join(QChar(u'\r')),
+        records::ProgrammTitel(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
+        platform::MessageAnswer::Ok);
+    return false;
 }
 
 // The records now differ from every saved file.
@@ -39,6 +58,8 @@ void DatensatzBerechnen()
         noRecordMessage(QStringLiteral("Sie haben keinen Datensatz zur Berechnung ausgewählt."));
         return;
     }
+    if (!settingsUsable())
+        return;
 
     // The calculation shows its own progress window without bar and cancel button.
     petrography::DatensaetzeVollstaendigBerechnen(n, n);
@@ -63,6 +84,8 @@ void AlleDatensaetzeBerechnen()
         noRecordMessage(QStringLiteral("Sie haben keine Datensätze zur Berechnung ausgewählt."));
         return;
     }
+    if (!settingsUsable())
+        return;
     const int32_t count = records::zustand().AnzahlDatensaetze;
     const QString titel = records::ProgrammTitel();
 

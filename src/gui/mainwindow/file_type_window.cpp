@@ -41,6 +41,7 @@ FEinstellungenDatei::FEinstellungenDatei(const SettingsDialogServices& services)
     LDateityp->setEditable(false);
     LDateityp->setFocusPolicy(Qt::StrongFocus);
     kit::setTwipsGeometry(LDateityp, 1680, 320, 1212, 315);
+    Label4->setBuddy(LDateityp);
     Shape1 = new kit::RectangleShape(kit::RectangleShape::Style::Frame, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setTwips(240, 960, 3975, 615);
@@ -86,7 +87,9 @@ void FEinstellungenDatei::showSettings()
 
 void FEinstellungenDatei::storeSettings()
 {
-    settings::einstellungen().Standarddateityp = LDateityp->currentText();
+    // A type is stored only as an entry: with none selected (a stored type that is no entry) OK
+    // is refused, rather than storing the empty text the next start would replace.
+    storeList(LDateityp, &settings::Einstellungen::Standarddateityp);
 }
 
 void EinstellungenDateiZeigen(const SettingsDialogServices& services)

@@ -272,6 +272,12 @@ FEinstellungenVorbehandlung::FEinstellungenVorbehandlung(const SettingsDialogSer
         I_min[size_t(r)] = textBox(QStringLiteral("I_min_%1").arg(r + 1), {spalten[0], top, 900, 300}, Qt::AlignCenter);
         I_max[size_t(r)] = textBox(QStringLiteral("I_max_%1").arg(r + 1), {spalten[1], top, 900, 300}, Qt::AlignCenter);
         K[size_t(r)] = textBox(QStringLiteral("K_%1").arg(r + 1), {spalten[2], top, 900, 300}, Qt::AlignCenter);
+        // A refused entry is named by its row and column, as the settings file's message names it.
+        const std::array<QLineEdit*, 3> zeile{I_min[size_t(r)], I_max[size_t(r)], K[size_t(r)]};
+        for (size_t c = 0; c < zeile.size(); ++c)
+            setFeldname(
+                zeile[c],
+                QStringLiteral("Gewichtsanteil %1, %2").arg(QString::fromUtf8(stufe[r]), QString::fromUtf8(kopf[c])));
     }
     Shape1 = new kit::RectangleShape(kit::RectangleShape::Style::Frame, this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -524,18 +530,20 @@ void FEinstellungenVorbehandlung::EinstellungenVorbehandlungUebernehmen()
     storeFlag(Vorb_UmwandelnSand, e.UmwandelnSand);
     storeFlag(Vorb_UmwandelnKies_HK, e.UmwandelnKiesHK);
     storeFlag(Vorb_UmwandelnSand_HK, e.UmwandelnSandHK);
-    // +1 in the flag of the selected key, 0 in the others.
+    // +1 in the flag of the selected key, 0 in the others. The key in force keeps its flags: the
+    // factory's -1 on key 1 means the same key as +1, and OK without a change writes the
+    // settings file as it was.
     const int key = gewaehlterSchluessel();
-    if (key != 0)
+    if (key != 0 && key != settings::GewaehlterSchluessel(e))
         settings::SchluesselSetzen(e, key);
     storeFlag(Vorb_Konvertierung, e.KonvertierungBeruecksichtigen);
     storeFlag(Vorb_BerechnungSchluff, e.BerechnungSchluff);
     for (size_t r = 0; r < 5; ++r) {
-        e.ZusatzzeichenMin[r + 1] = I_min[r]->text();
-        e.ZusatzzeichenMax[r + 1] = I_max[r]->text();
+        storeText(I_min[r], e.ZusatzzeichenMin[r + 1]);
+        storeText(I_max[r], e.ZusatzzeichenMax[r + 1]);
     }
     for (size_t r = 0; r < 5; ++r)
-        e.ZusatzzeichenKuerzel[r + 1] = K[r]->text();
+        storeText(K[r], e.ZusatzzeichenKuerzel[r + 1]);
 
     // The ranges of keys 1 to 4 and 7 are fixed; the texts with "> " never reach the settings.
     while (e.ZusatzzeichenListe.size() < 6)

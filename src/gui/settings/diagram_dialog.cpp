@@ -263,6 +263,7 @@ FEinstellungenDiagramm::FEinstellungenDiagramm(const SettingsDialogServices& ser
     E_BenennungZ =
         box("E_BenennungZ", QStringLiteral("Kurzzeichen im Diagrammkopf:"), {kRechts, 5070, 2880, kHoeheBox});
     E_BenennungL = listBox(QStringLiteral("E_BenennungL"), {kSpalteListe, 5055, kBreiteListe, kHoeheListe});
+    setFeldname(E_BenennungL, QStringLiteral("Kurzzeichen im Diagrammkopf"));
     E_GitterYZ = box("E_GitterYZ", QStringLiteral("Gitterlinien zeichnen"), {kRechts, 5415, 2880, kHoeheBox});
 
     // ---- "Legende / Statistik" --------------------------------------------------------------------
@@ -537,13 +538,14 @@ void FEinstellungenDiagramm::storeSettings()
         eingabeAbgelehnt(E_FraktionierungL, E_FraktionierungL->currentText(), QStringLiteral("kein Eintrag der Liste"));
     storeFontSize(E_SchriftGrKopf, e.SchriftGrDiagKopf);
     storeFlag(E_BenennungZ, e.ZeigeBenennung);
-    e.BenennungNorm = fixedFieldText(E_BenennungL->currentText());
+    storeList(E_BenennungL, &Einstellungen::BenennungNorm);
     storeFlag(E_GitterYZ, e.ZeigeGitter);
 
     // Legend and statistics
     storeFlag(E_LegendeZ, e.ZeigeLegende);
     storeFlag(E_LegendeUeSZ, e.ZeigeLegendeUeberschrift);
-    e.LegendeUeberschrift = fixedFieldText(E_LegendeUeS->text());
+    if (storeText(E_LegendeUeS, e.LegendeUeberschrift))
+        e.LegendeUeberschrift = fixedFieldText(e.LegendeUeberschrift);
     storeFlag(E_StatRechtsZ, e.StatistikRechts);
     storeFontSize(E_SchrGrLegende, e.SchriftGrLegende);
 }

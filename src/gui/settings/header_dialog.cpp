@@ -39,7 +39,8 @@ void showDate(QLineEdit* box, double tagesnummer)
 // emptied box keeps the date it had.
 void storeDate(const QLineEdit* box, double& tagesnummer)
 {
-    if (box->text().trimmed().isEmpty())
+    // The date as shown keeps the stored day number, time of day included.
+    if (box->text().trimmed().isEmpty() || box->text() == platform::formatDateValue(tagesnummer))
         return;
     if (!platform::parseDateValue(box->text(), tagesnummer))
         eingabeAbgelehnt(box, box->text(),
@@ -47,9 +48,11 @@ void storeDate(const QLineEdit* box, double& tagesnummer)
                              + platform::formatDateValue(tagesnummer) + QStringLiteral(")"));
 }
 
-void storeText(const QLineEdit* box, QString& text)
+// A typed text, cut to the settings file's field.
+void storeFixedText(const QLineEdit* box, QString& text)
 {
-    text = fixedFieldText(box->text());
+    if (storeText(box, text))
+        text = fixedFieldText(text);
 }
 
 } // namespace
@@ -116,19 +119,19 @@ void FEinstellungenKopfBeschriftung::showSettings()
 void FEinstellungenKopfBeschriftung::storeSettings()
 {
     Einstellungen& e = einstellungen();
-    storeText(E_Ueberschrift, e.KopfUeberschrift);
+    storeFixedText(E_Ueberschrift, e.KopfUeberschrift);
     storeDate(E_DatumAusf, e.KopfDatumAusf);
     storeFlag(E_DatumAusfAnzeigen, e.ZeigeDatumAusf);
     storeDate(E_DatumProbe, e.KopfDatumProbe);
     storeFlag(E_DatumProbeAnzeigen, e.ZeigeDatumProbe);
-    storeText(E_ArtProbe, e.KopfArtProbe);
+    storeFixedText(E_ArtProbe, e.KopfArtProbe);
     storeFlag(E_ArtProbeAnzeigen, e.ZeigeArtProbe);
-    storeText(E_Firmenname, e.KopfFirmenname);
+    storeFixedText(E_Firmenname, e.KopfFirmenname);
     storeFlag(E_FirmennameAnzeigen, e.ZeigeFirmenname);
-    storeText(E_Firmenadesse1, e.KopfAdresse1);
-    storeText(E_Firmenadesse2, e.KopfAdresse2);
+    storeFixedText(E_Firmenadesse1, e.KopfAdresse1);
+    storeFixedText(E_Firmenadesse2, e.KopfAdresse2);
     storeFlag(E_FirmenadresseAnzeigen, e.ZeigeFirmenadresse);
-    storeText(E_Probenehmer, e.KopfProbenehmer);
+    storeFixedText(E_Probenehmer, e.KopfProbenehmer);
     storeFlag(E_ProbenehmerAnzeigen, e.ZeigeProbenehmer);
 }
 

@@ -2,6 +2,8 @@
 
 #include "gui/kit/controls.h"
 #include "gui/settings/formula_pictures.h"
+#include "gui/settings/sheet_limits.h"
+#include "records/text_helpers.h"
 #include "settings/kf_method_names.h"
 #include "settings/setting_rules.h"
 #include "settings/settings.h"
@@ -154,8 +156,9 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     // ---- Section "Berechnung Durchlässigkeitsbeiwert" ----------------------------------------
     frame(QStringLiteral("Rahmen_Durchlaessigkeit"), QStringLiteral("Berechnung Durchlässigkeitsbeiwert"),
           {120, 60, 11280, 4140});
-    caption("Label_Verfahren", "Verfahren:", {300, 420, 1100, 255});
-    Verfahren = listBox(QStringLiteral("Verfahren"), {1440, 360, 3300, 315});
+    // Each list is the buddy of its caption, which names it when a text typed there is refused.
+    caption("Label_Verfahren", "Verfahren:", {300, 420, 1100, 255})
+        ->setBuddy(Verfahren = listBox(QStringLiteral("Verfahren"), {1440, 360, 3300, 315}));
     kf_Einheiten = listBox(QStringLiteral("kf_Einheiten"), {4860, 360, 1200, 315});
     // Only the four units the calculation knows can be chosen: a typed unit would be stored and
     // used with the factor 1, so the values of one unit would be labelled with another.
@@ -168,8 +171,8 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     Option2 = optionButton(beyer_, 2, QStringLiteral("Option2"), QStringLiteral("Tabellarischer Koeffizient C"),
                            {3600, 1140, 3120, 300});
 
-    caption("Label_Glimmergehalt", "Glimmergehalt für Verfahren nach Zieschang:", {300, 1740, 3540, 255});
-    Glimmergehalt = listBox(QStringLiteral("Glimmergehalt"), {3900, 1680, 3000, 315});
+    caption("Label_Glimmergehalt", "Glimmergehalt für Verfahren nach Zieschang:", {300, 1740, 3540, 255})
+        ->setBuddy(Glimmergehalt = listBox(QStringLiteral("Glimmergehalt"), {3900, 1680, 3000, 315}));
     kit::setBackColour(Glimmergehalt, windowBackground());
 
     caption("Label_GWT", "Grundwassertemperatur (GWT):", {300, 2220, 3540, 255})
@@ -182,8 +185,8 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     kit::setBackColour(poro_kf_wit, windowBackground());
     caption("Label_ProzentKf", "%", {4860, 2760, 400, 255});
 
-    caption("Label_Gliederung", "Gliederung der Gesteinsdurchlässigkeit", {300, 3360, 3540, 255});
-    para_durchl = listBox(QStringLiteral("para_durchl"), {3900, 3300, 3000, 315});
+    caption("Label_Gliederung", "Gliederung der Gesteinsdurchlässigkeit", {300, 3360, 3540, 255})
+        ->setBuddy(para_durchl = listBox(QStringLiteral("para_durchl"), {3900, 3300, 3000, 315}));
 
     whiteBox(QStringLiteral("Feld_kf"), {7260, 360, 4080, 2760});
     label(QStringLiteral("Label_Temperatur"),
@@ -209,12 +212,12 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     poro_grenzen_ignore = checkBox(QStringLiteral("poro_grenzen_ignore"), QString(), {300, 4560, 255, 255});
     Label19 =
         caption("Label19", "Berechnung auch bei Verletzung der Anwendungsgrenzen erzwingen.", {600, 4560, 6300, 480});
-    caption("Label_Gesamtporositaet", "Gesamtporosität n [-]:", {300, 5580, 3540, 255});
-    abs_poro = listBox(QStringLiteral("abs_poro"), {3900, 5520, 3000, 315});
-    caption("Label_Nutzporositaet", "Entwässerbare Porosität (Effekt. Porosität) ne [-]", {300, 6240, 3540, 480});
-    effekt_poro = listBox(QStringLiteral("effekt_poro"), {3900, 6240, 3000, 315});
-    caption("Label_Durchflussporositaet", "Durchflusswirksame Porosität nf [-]", {300, 7080, 3540, 255});
-    durchfl_poro = listBox(QStringLiteral("durchfl_poro"), {3900, 7020, 3000, 315});
+    caption("Label_Gesamtporositaet", "Gesamtporosität n [-]:", {300, 5580, 3540, 255})
+        ->setBuddy(abs_poro = listBox(QStringLiteral("abs_poro"), {3900, 5520, 3000, 315}));
+    caption("Label_Nutzporositaet", "Entwässerbare Porosität (Effekt. Porosität) ne [-]", {300, 6240, 3540, 480})
+        ->setBuddy(effekt_poro = listBox(QStringLiteral("effekt_poro"), {3900, 6240, 3000, 315}));
+    caption("Label_Durchflussporositaet", "Durchflusswirksame Porosität nf [-]", {300, 7080, 3540, 255})
+        ->setBuddy(durchfl_poro = listBox(QStringLiteral("durchfl_poro"), {3900, 7020, 3000, 315}));
 
     whiteBox(QStringLiteral("Feld_Gesamtporositaet"), {7260, 5400, 4080, 780});
     whiteBox(QStringLiteral("Feld_Nutzporositaet"), {7260, 6180, 4080, 760});
@@ -257,8 +260,8 @@ FEinstellungenParameterberechnungen::FEinstellungenParameterberechnungen(const S
     caption("Label_Schrankenwert", "Schrankenwert, Korngröße für Siebdurchgang bei:", {300, 8220, 3540, 255})
         ->setBuddy(Schrankenwert = textBox(QStringLiteral("Schrankenwert"), {3900, 8160, 700, 315}, Qt::AlignCenter));
     caption("Label_ProzentBestimmen", "% bestimmen", {4680, 8220, 1200, 255});
-    caption("Label_Frost", "Frostempfindlichkeit nach:", {6000, 8220, 1900, 255});
-    Frost_Auswahl = listBox(QStringLiteral("Frost_Auswahl"), {7920, 8160, 2400, 315});
+    caption("Label_Frost", "Frostempfindlichkeit nach:", {6000, 8220, 1900, 255})
+        ->setBuddy(Frost_Auswahl = listBox(QStringLiteral("Frost_Auswahl"), {7920, 8160, 2400, 315}));
 
     label(QStringLiteral("Label_Hinweis"),
           QStringLiteral("Nach Änderung der Einstellungen in diesem Formular müssen Sie die Berechnung aller "
@@ -415,21 +418,28 @@ void FEinstellungenParameterberechnungen::showSettings()
 
 void FEinstellungenParameterberechnungen::storeSettings()
 {
-    // Disabled controls are stored like the others.
+    // Disabled controls are stored like the others. A method, class or scheme is stored only as
+    // an entry of its list: the calculation knows no other (a typed text is refused).
     Einstellungen& e = einstellungen();
     e.BeyerInterpoliert = Option1->isChecked() ? 1 : 2;
-    storeList(Verfahren, e.KfVerfahren);
+    storeList(Verfahren, &Einstellungen::KfVerfahren);
     einheitVorher_ = e.KfEinheit;
-    storeList(kf_Einheiten, e.KfEinheit);
-    storeList(Glimmergehalt, e.GlimmergehaltWahl);
+    storeList(kf_Einheiten, &Einstellungen::KfEinheit);
+    storeList(Glimmergehalt, &Einstellungen::GlimmergehaltWahl);
     storeNumber(GWTemp, e.GwTemperatur, regelTemperatur());
     storeNumber(poro_kf_wit, e.PorositaetKf, regelPorositaet());
-    storeList(effekt_poro, e.NutzporositaetVerfahren);
-    storeList(abs_poro, e.GesamtporositaetVerfahren);
-    storeList(durchfl_poro, e.DurchflussporositaetVerfahren);
+    storeList(effekt_poro, &Einstellungen::NutzporositaetVerfahren);
+    storeList(abs_poro, &Einstellungen::GesamtporositaetVerfahren);
+    storeList(durchfl_poro, &Einstellungen::DurchflussporositaetVerfahren);
     storeNumber(Schrankenwert, e.SchrankenwertProzent, regelProzent());
-    storeList(Frost_Auswahl, e.FrostVerfahren);
-    storeList(para_durchl, e.DurchlaessigkeitsGliederung);
+    // The typed frost scheme as the settings file gives it back (cut to its field, the blanks at
+    // either end gone): "ZTVE-StB 97 " would turn the frost class off now and on again at the
+    // next start.
+    if (storeList(Frost_Auswahl, &Einstellungen::FrostVerfahren)) {
+        QString feld = fixedFieldText(e.FrostVerfahren);
+        e.FrostVerfahren = records::TextBereinigen(feld);
+    }
+    storeList(para_durchl, &Einstellungen::DurchlaessigkeitsGliederung);
     if (e.DurchlaessigkeitsGliederung == kDin18130Eintrag)
         e.DurchlaessigkeitsGliederung = kDin18130;
     storeFlag(poro_grenzen_ignore, e.AnwendungsgrenzenIgnorieren);

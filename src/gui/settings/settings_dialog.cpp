@@ -79,7 +79,7 @@ QString ganzzahlGrund(int16_t min, int16_t max)
 // entry is reported as refused.
 bool floatMitRegel(const QWidget* feld, const QString& text, float& value, const Zahlenregel* regel)
 {
-    float v = 0.0f;
+    float v = value;
     if (!numberFromText(text, v)) {
         eingabeAbgelehnt(feld, text, keineZahl(text));
         return false;
@@ -169,6 +169,11 @@ void storeFlag(const QCheckBox* box, int16_t& flag)
 
 bool numberFromText(const QString& text, float& value)
 {
+    // The text showNumber writes for the value has at most seven significant digits; read back,
+    // it could differ from the stored value in the last bits, and OK without a change would
+    // write another number.
+    if (std::isfinite(value) && text == platform::formatGeneral(value))
+        return true;
     bool ok = false;
     const double v = platform::parseNumber(text, &ok);
     // A number beyond the range of a single would be stored as infinity and reach the
@@ -255,9 +260,25 @@ void fillList(QComboBox* list, const QStringList& entries, const QString& text)
     list->setEditText(text);
 }
 
-void storeList(const QComboBox* list, QString& text)
+bool storeList(const QComboBox* list, QString Einstellungen::*feld)
 {
-    text = list->currentText();
+    const QString text = list->currentText();
+    if (!settings::textGilt(feld, text)) {
+        eingabeAbgelehnt(list, text, settings::textGrund(feld));
+        return false;
+    }
+    einstellungen().*feld = text;
+    return true;
+}
+
+bool storeText(const QLineEdit* box, QString& text)
+{
+    if (!settings::getipptGilt(box->text())) {
+        eingabeAbgelehnt(box, box->text(), settings::getipptGrund());
+        return false;
+    }
+    text = box->text();
+    return true;
 }
 
 void showOption(QButtonGroup* group, int16_t code)

@@ -44,8 +44,8 @@
 //       void storeSettings() override           // OK and apply: controls into settings, in the
 //       {                                       // dialog's order
 //           storeFlag(E_Flag, einstellungen().ZeigeX);
-//           storeNumber(E_Zahl, einstellungen().DiagBreite);   // a text that does not convert
-//           storeList(E_Liste, einstellungen().BenennungNorm); // leaves the setting unchanged
+//           storeNumber(E_Zahl, einstellungen().DiagBreite);   // a text that is no number
+//           storeList(E_Liste, &Einstellungen::BenennungNorm); // or no entry is refused
 //           storeOption(skala, einstellungen().AbszSkala);
 //           storeColour(E_Farbe, einstellungen().FarbeBieske);
 //       }
@@ -167,7 +167,8 @@ bool storeNumber(const QComboBox* list, float& value);
 bool storeNumber(const QComboBox* list, float& value, const Zahlenregel& regel);
 bool storeNumber(const QComboBox* list, int16_t& value, int16_t min = INT16_MIN, int16_t max = INT16_MAX);
 // The number of a text as the stores above read it; false, with `value` untouched, when the
-// text does not convert.
+// text does not convert. The text showNumber shows for `value` gives `value` itself, to the last
+// bit.
 bool numberFromText(const QString& text, float& value);
 bool numberFromText(const QString& text, int16_t& value, int16_t min = INT16_MIN, int16_t max = INT16_MAX);
 // Reports a typed entry that a store did not take, with the reason ("zulässig sind ..."), to the
@@ -187,11 +188,18 @@ QString grundKeineZahl(const QString& text);
 QString feldname(const QWidget* feld);
 void setFeldname(QWidget* feld, const QString& name);
 
-// Text chosen from a list (editable combo box): the list is cleared and filled in its fixed order,
-// then the edit field shows the stored text, also a text that is no entry; OK stores the edit
-// field's text unchanged.
+// Text chosen from a list (combo box): the list is cleared and filled in its fixed order, then
+// the edit field shows the stored text, also a text that is no entry. OK stores the edit field's
+// text into the setting `feld` when the setting's rule takes it (settings::textGilt: an entry of
+// its list, or any text without a control character where the list only offers texts); another
+// text is refused with its reason and nothing is stored. Returns whether the setting was written.
 void fillList(QComboBox* list, const QStringList& entries, const QString& text);
-void storeList(const QComboBox* list, QString& text);
+bool storeList(const QComboBox* list, QString Einstellungen::*feld);
+
+// Typed text and text box: stored as typed when the rule of typed texts takes it (no control
+// character, settings::getipptGilt), else refused with its reason. Returns whether the setting
+// was written.
+bool storeText(const QLineEdit* box, QString& text);
 
 // Code 1..n and option buttons: the buttons of a group carry their codes as ids. The option of the
 // stored code is selected (another code selects nothing); OK stores the selected option's code,

@@ -32,7 +32,7 @@ bool storeScaleLimits(const QComboBox* minList, const QComboBox* maxList, float&
     bool einzelnGut = true;
     for (const auto& [liste, wert] : {std::pair{minList, &neuMin}, std::pair{maxList, &neuMax}}) {
         const QString text = liste->currentText();
-        float v = 0.0f;
+        float v = *wert;
         if (!numberFromText(text, v)) {
             eingabeAbgelehnt(liste, text, grundKeineZahl(text));
             einzelnGut = false;

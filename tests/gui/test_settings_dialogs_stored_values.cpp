@@ -1,0 +1,243 @@
+// What OK stores in every settings dialog is what the program can use and the next start reads
+// back: a text typed into a list that is no entry is refused with the frame's message or, once
+// stored, passes the loader of the settings file without a word; and OK with nothing changed
+// leaves the settings file byte for byte.
+#include "settings_dialog_fixture.h"
+#include "settings_dialog_openers.h"
+
+#include "gui/settings/parameter_methods_dialog.h"
+#include "settings/setting_rules.h"
+
+#include <QComboBox>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace dialogtest;
+
+const QString kRefusal = QStringLiteral("Bitte korrigieren Sie diese Eingaben; es wurde nichts gespeichert:");
+
+class StoredValues : public SettingsDialogTest {
+protected:
+    // Opens a dialog through its opener and lets `run` work on it while it is shown.
+    void openDialog(const SettingsDialogOpener& o, const std::function<void(QDialog&)>& run)
+    {
+        drive = run;
+        o.opener(services());
+    }
+
+    // The messages of the loader that call a value of the file invalid.
+    QStringList invalidValueMessages() const
+    {
+        QStringList texts;
+        for (const auto& m : messages.messages)
+            if (m.text.contains(QStringLiteral("ungültig")))
+                texts << m.text;
+        return texts;
+    }
+
+    // A start of the program over the settings file as it is: the defaults, then the file.
+    static void startOverTheFile()
+    {
+        settings::resetEinstellungen();
+        settings::ProgrammInitialisieren();
+        settings::EinstellungenLaden();
+    }
+};
+
+// The editable lists of a dialog, by their names, as the dialog shows them.
+QStringList editableLists(const QDialog& d)
+{
+    QStringList names;
+    for (const QComboBox* list : d.findChildren<QComboBox*>())
+        if (list->isEditable())
+            names << list->objectName();
+    return names;
+}
+
+TEST_F(StoredValues, ATextThatIsNoEntryIsRefusedOrTheNextStartTakesItBackUnchanged)
+{
+    // Texts that are no entry of any list: a method of the user's own, a method without its year,
+    // a number that is none of a list's numbers, nothing, an entry with a blank behind it, and a
+    // text with a control character (pasted).
+    const QStringList texts{"Meinverfahren", "Hennig", "13", "", "<Eintrag> ", QStringLiteral("ZTVE-StB\t97")};
+    QStringList visited;
+    for (const SettingsDialogOpener& o : settingsDialogOpeners(true)) {
+        SCOPED_TRACE(o.name);
+        QStringList lists;
+        openDialog(o, [&](QDialog& d) {
+            lists = editableLists(d);
+            click(d.findChild<QPushButton*>("CancelButton"));
+        });
+        for (const QString& name : lists) {
+            for (QString text : texts) {
+                SCOPED_TRACE(name.toStdString() + " <- \"" + text.toStdString() + "\"");
+                settings::resetEinstellungen();
+                settings::ProgrammInitialisieren();
+                settings::EinstellungenSpeichern();
+                const QByteArray fileBefore = fileBytes(settingsFile());
+                const settings::Einstellungen before = settings::einstellungen();
+                messages.messages.clear();
+                bool refused = false;
+                openDialog(o, [&](QDialog& d) {
+                    auto* list = d.findChild<QComboBox*>(name);
+                    ASSERT_NE(list, nullptr);
+                    if (text == QStringLiteral("<Eintrag> "))
+                        text = list->itemText(0) + QLatin1Char(' ');
+                    list->setEditText(text);
+                    click(d.findChild<QPushButton*>("OKButton"));
+                    refused = d.isVisible();
+                    if (refused) {
+                        // The frame's message names the list and the text; nothing is stored.
+                        ASSERT_EQ(messages.messages.size(), 1);
+                        const QString message = messages.messages[0].text;
+                        EXPECT_TRUE(message.startsWith(kRefusal)) << message.toStdString();
+                        EXPECT_TRUE(message.contains(settings::dialogs::feldname(list) + QStringLiteral(": \u201E")
+                                                     + text.trimmed() + QStringLiteral("\u201C")))
+                            << message.toStdString();
+                        EXPECT_EQ(settings::einstellungen(), before);
+                        click(d.findChild<QPushButton*>("CancelButton"));
+                    }
+                });
+                if (refused) {
+                    EXPECT_EQ(fileBytes(settingsFile()), fileBefore) << "nothing is written";
+                    continue;
+                }
+                // Stored: the next start reads the file without replacing a value, and the
+                // dialog shows the text again.
+                EXPECT_TRUE(messages.messages.isEmpty());
+                const settings::Einstellungen stored = settings::einstellungen();
+                EXPECT_TRUE(settings::ungueltigeEinstellungen(stored).isEmpty());
+                startOverTheFile();
+                EXPECT_EQ(invalidValueMessages(), QStringList());
+                EXPECT_EQ(settings::einstellungen(), stored);
+                openDialog(o, [&](QDialog& d) {
+                    EXPECT_EQ(d.findChild<QComboBox*>(name)->currentText(), text.trimmed());
+                    click(d.findChild<QPushButton*>("CancelButton"));
+                });
+            }
+            visited << name;
+        }
+    }
+    // The lists of methods, classes and schemes were among them.
+    for (const char* name : {"Verfahren", "Glimmergehalt", "abs_poro", "effekt_poro", "durchfl_poro", "para_durchl",
+                             "Frost_Auswahl", "E_BenennungL", "E_FraktionierungL"})
+        EXPECT_TRUE(visited.contains(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(StoredValues, AListOfMethodsClassesOrSchemesTakesOnlyItsEntriesAndNamesTheRefusedOne)
+{
+    using Dialog = settings::dialogs::FEinstellungenParameterberechnungen;
+    using E = settings::Einstellungen;
+    struct Case {
+        const char* list;
+        const char* text;
+        const char* name; // the name the refusal gives; nullptr: stored
+        QString E::*setting;
+        const char* stored; // with name nullptr: the setting afterwards
+    };
+    const Case cases[] = {
+        {"Verfahren", "Meinverfahren", "Verfahren", &E::KfVerfahren, nullptr},
+        {"Verfahren", "beyer (1964)", "Verfahren", &E::KfVerfahren, nullptr},
+        {"Verfahren", "Wittmann (1980)", nullptr, &E::KfVerfahren, "Wittmann (1980)"},
+        {"Glimmergehalt", "glimmrig", "Glimmergehalt für Verfahren nach Zieschang", &E::GlimmergehaltWahl, nullptr},
+        // An entry of another list.
+        {"abs_poro", "Helmbold (1988)", "Gesamtporosität n [-]", &E::GesamtporositaetVerfahren, nullptr},
+        {"effekt_poro", "Hennig", "Entwässerbare Porosität (Effekt. Porosität) ne [-]", &E::NutzporositaetVerfahren,
+         nullptr},
+        {"effekt_poro", "Golf (1966)", nullptr, &E::NutzporositaetVerfahren, "Golf (1966)"},
+        {"durchfl_poro", "Istomina (1957)", "Durchflusswirksame Porosität nf [-]", &E::DurchflussporositaetVerfahren,
+         nullptr},
+        {"para_durchl", "DIN 18130-2", "Gliederung der Gesteinsdurchlässigkeit", &E::DurchlaessigkeitsGliederung,
+         nullptr},
+        // The scheme's key, as the list shows the default, and its entry, stored as the key.
+        {"para_durchl", "DIN 18130", nullptr, &E::DurchlaessigkeitsGliederung, "DIN 18130"},
+        {"para_durchl", "DIN 18130-1 (1998)", nullptr, &E::DurchlaessigkeitsGliederung, "DIN 18130"},
+        // Another frost scheme turns the frost class off; a control character is refused, and
+        // the blanks the settings file does not keep go.
+        {"Frost_Auswahl", "Meinverfahren", nullptr, &E::FrostVerfahren, "Meinverfahren"},
+        {"Frost_Auswahl", "ZTVE-StB 97 ", nullptr, &E::FrostVerfahren, "ZTVE-StB 97"},
+        {"Frost_Auswahl", "ZTVE\tStB 97", "Frostempfindlichkeit nach", &E::FrostVerfahren, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " <- \"" + c.text + "\"");
+        settings::resetEinstellungen();
+        settings::ProgrammInitialisieren();
+        QFile::remove(settingsFile());
+        const QString before = settings::einstellungen().*c.setting;
+        messages.messages.clear();
+        openWith<Dialog>(settings::dialogs::EinstellungenParameterberechnungenZeigen, [&](Dialog& d) {
+            d.findChild<QComboBox*>(QString::fromLatin1(c.list))->setEditText(QString::fromUtf8(c.text));
+            click(d.UeButton);
+            if (c.name) {
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_EQ(messages.messages[0].text,
+                          kRefusal + QChar(u'\r') + QString::fromUtf8(c.name) + QStringLiteral(": \u201E")
+                              + QString::fromUtf8(c.text).trimmed() + QStringLiteral("\u201C \u2013 ")
+                              + settings::textGrund(c.setting));
+            } else {
+                EXPECT_TRUE(messages.messages.isEmpty());
+            }
+            click(d.CancelButton);
+        });
+        EXPECT_EQ(settings::einstellungen().*c.setting, c.name ? before : QString::fromUtf8(c.stored));
+        EXPECT_EQ(QFile::exists(settingsFile()), c.name == nullptr);
+    }
+}
+
+TEST_F(StoredValues, OkWithNothingChangedLeavesTheSettingsFileByteForByte)
+{
+    struct FileCase {
+        const char* name;
+        std::function<void(settings::Einstellungen&)> set;
+    };
+    const FileCase files[] = {
+        // The file of a first start: key 1 with the factory's flag -1.
+        {"fresh", [](settings::Einstellungen&) {}},
+        // Numbers with more digits than a box shows (seven), dates with a time of day, the
+        // permeability scheme's key and key 1 with the flag +1 the dialog writes, as a file of
+        // another installation may hold them.
+        {"another installation",
+         [](settings::Einstellungen& e) {
+             const float up = std::numeric_limits<float>::infinity();
+             e.GwTemperatur = std::nextafter(12.5f, up);
+             e.PorositaetKf = std::nextafter(33.0f, up);
+             e.SchrankenwertProzent = std::nextafter(43.0f, up);
+             e.AbbruchProzent = std::nextafter(99.5f, up);
+             e.DiagBreite = std::nextafter(18.25f, up);
+             e.DiagAnfangLinks = std::nextafter(1.2f, up);
+             e.BlattHoehe = std::nextafter(27.7f, up);
+             e.SkalaMin = std::nextafter(0.002f, up);
+             e.SkalaMax = std::nextafter(63.0f, up);
+             e.KopfDatumAusf = 45000.75;
+             e.KopfDatumProbe = 44990.5;
+             e.DurchlaessigkeitsGliederung = "DIN 18130";
+             e.BeschreibungsSchluessel = {1, 0, 0, 0, 0, 0};
+         }},
+    };
+    for (const FileCase& f : files) {
+        for (const SettingsDialogOpener& o : settingsDialogOpeners(true)) {
+            SCOPED_TRACE(std::string(f.name) + ", " + o.name);
+            settings::resetEinstellungen();
+            settings::ProgrammInitialisieren();
+            f.set(settings::einstellungen());
+            settings::EinstellungenSpeichern();
+            const QByteArray written = fileBytes(settingsFile());
+            ASSERT_FALSE(written.isEmpty());
+            startOverTheFile();
+            messages.messages.clear();
+            openDialog(o, [&](QDialog& d) { click(d.findChild<QPushButton*>("OKButton")); });
+            EXPECT_EQ(messages.messages.size(), 0);
+            const QByteArray after = fileBytes(settingsFile());
+            ASSERT_EQ(after.size(), written.size());
+            qsizetype first = 0;
+            while (first < after.size() && after[first] == written[first])
+                ++first;
+            EXPECT_EQ(first, written.size()) << "the first byte that changed";
+        }
+    }
+}
+
+} // namespace
