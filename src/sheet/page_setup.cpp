@@ -183,15 +183,17 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
         return;
     }
     if (s.druckerFehlt) {
-        // With no printer at all, or a print server that does not answer, the opening has said so.
-        if (!installiert.isEmpty()) {
-            QString text = wahl.drucker.isEmpty()
-                               ? QStringLiteral("Es ist kein Drucker gewählt.")
-                               : QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(wahl.drucker);
-            if (s.SeiteneinrichtungModus == kModusDrucken)
-                text += kCR + QStringLiteral("Das Blatt wird nicht gedruckt.");
-            warnen(text);
+        // The window opened with printers: none left since is said as at the opening.
+        if (installiert.isEmpty()) {
+            warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR + seiteBleibt());
+            return;
         }
+        QString text = wahl.drucker.isEmpty()
+                           ? QStringLiteral("Es ist kein Drucker gewählt.")
+                           : QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(wahl.drucker);
+        if (s.SeiteneinrichtungModus == kModusDrucken)
+            text += kCR + QStringLiteral("Das Blatt wird nicht gedruckt.");
+        warnen(text);
         return;
     }
     DruckerAktuell() = wahl.drucker;

@@ -266,6 +266,23 @@ TEST_F(Seiteneinrichtung, WithNoPrinterTheSetupSaysSoOnceAndOpensNoWindow)
     EXPECT_TRUE(meldungen.messages.isEmpty());
 }
 
+// Every printer gone while the window is open: the OK says so as the opening would have, and
+// changes nothing.
+TEST_F(Seiteneinrichtung, PrintersGoneWhileTheWindowIsOpenAreSaidAtOk)
+{
+    drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}});
+    ASSERT_TRUE(SeiteneinrichtungVorbereiten(kModusSeiteEinrichten));
+    ASSERT_TRUE(meldungen.messages.isEmpty());
+    TestDrucker keiner;
+    setDruckerdienst(&keiner);
+    SeiteneinrichtungUebernehmen({"Büro", kA4, 1, {}});
+    setDruckerdienst(&drucker);
+    ASSERT_EQ(meldungen.messages.size(), 1);
+    EXPECT_EQ(meldungen.messages[0].text, "Es ist kein Drucker installiert.\rDie Seite bleibt, wie sie ist.");
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+    EXPECT_EQ(e().Ausrichtung, 2);
+}
+
 // A print server that does not answer when the dialog opens: the user is told, no survey runs, no
 // printer is offered and no window opens. The next opening asks the server again.
 TEST_F(Seiteneinrichtung, APrintServerThatDoesNotAnswerOffersNoPrinterAndIsAskedAgainAtTheNextOpening)
