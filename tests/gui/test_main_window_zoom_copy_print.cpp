@@ -1,6 +1,7 @@
 // The main window's zoom buttons, the drag on the picture, the two copy commands and the page
 // setup and print commands, wired to their real operations as the program wires them.
 #include "main_window_fixture.h"
+#include "one_printer.h"
 
 #include "gui/mainwindow/page_setup_dialog.h"
 #include "gui/mainwindow/program_services.h"
@@ -28,15 +29,6 @@ class KeinDrucker : public sheet::Druckerdienst {
 public:
     QPrinter* drucker(const QString&) override { return nullptr; }
     QString aktuellerDruckerName() override { return {}; }
-};
-
-// A system with one printer, which the survey cannot measure.
-class EinDrucker : public sheet::Druckerdienst {
-public:
-    QPrinter* drucker(const QString&) override { return nullptr; }
-    QString aktuellerDruckerName() override { return QStringLiteral("Büro"); }
-    QStringList druckerNamen() override { return {QStringLiteral("Büro")}; }
-    bool aktuellMachen(const QString& name) override { return name == QLatin1String("Büro"); }
 };
 
 class Ausgabe : public MainWindowTest {
@@ -188,7 +180,7 @@ TEST_F(Ausgabe, PageSetupAndPrintOpenTheirWindowOnlyWithAPrinterToChoose)
         {"icon_print", [&] { klicken(w, "icon_print"); }, "Drucken", druck},
         {"Drucken...", [&] { w.action(QStringLiteral("MenueDrucken"))->trigger(); }, "Drucken", druck},
     };
-    EinDrucker einDrucker;
+    maintest::EinDrucker einDrucker;
     for (sheet::Druckerdienst* dienst :
          {static_cast<sheet::Druckerdienst*>(&keinDrucker), static_cast<sheet::Druckerdienst*>(&einDrucker)}) {
         sheet::setDruckerdienst(dienst);
