@@ -20,10 +20,13 @@ namespace {
 
 constexpr QChar kCR = QChar(u'\r');
 
-// What a page setup without a printer leaves: OK changes nothing, and nothing is printed.
+// What a page setup without a printer leaves: the page as it is, and in print mode no print. The
+// page setup alone says nothing of printing: nobody asked for it.
 QString seiteBleibt()
 {
-    return QStringLiteral("Die Seite bleibt, wie sie ist, und gedruckt wird nichts.");
+    return seiteneinrichtung().SeiteneinrichtungModus == kModusDrucken
+               ? QStringLiteral("Die Seite bleibt, wie sie ist, und gedruckt wird nichts.")
+               : QStringLiteral("Die Seite bleibt, wie sie ist.");
 }
 
 // What a page setup says of a print server that does not answer.
@@ -58,7 +61,7 @@ void resetSeiteneinrichtung()
     seiteneinrichtung() = SeiteneinrichtungZustand{};
 }
 
-void SeiteneinrichtungVorbereiten(int16_t modus)
+bool SeiteneinrichtungVorbereiten(int16_t modus)
 {
     SeiteneinrichtungZustand& s = seiteneinrichtung();
     s.SeiteneinrichtungModus = modus;
@@ -84,6 +87,8 @@ void SeiteneinrichtungVorbereiten(int16_t modus)
     }
     // Also a server that answered the check and then not a question since is silent.
     s.druckserverStumm = !antwortet || dienst.serverSilent();
+    s.AusrichtungVorher = settings::einstellungen().Ausrichtung;
+    // Without a printer to choose, an OK could apply nothing: the user is told and no window opens.
     if (s.druckserverStumm)
         warnen(druckserverStumm());
     else if (kennwort && DruckerListe().isEmpty())
@@ -92,7 +97,9 @@ void SeiteneinrichtungVorbereiten(int16_t modus)
         warnen(QStringLiteral("Der Druckserver verlangt ein Kennwort.") + kCR + seiteBleibt());
     else if (installiert.isEmpty())
         warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR + seiteBleibt());
-    s.AusrichtungVorher = settings::einstellungen().Ausrichtung;
+    else
+        return true;
+    return false;
 }
 
 QString DruckerVorauswahl()
@@ -176,15 +183,17 @@ void SeiteneinrichtungUebernehmen(const Seitenwahl& wahl)
         return;
     }
     if (s.druckerFehlt) {
-        // With no printer at all, or a print server that does not answer, the opening has said so.
-        if (!installiert.isEmpty()) {
-            QString text = wahl.drucker.isEmpty()
-                               ? QStringLiteral("Es ist kein Drucker gewählt.")
-                               : QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(wahl.drucker);
-            if (s.SeiteneinrichtungModus == kModusDrucken)
-                text += kCR + QStringLiteral("Das Blatt wird nicht gedruckt.");
-            warnen(text);
+        // The window opened with printers: none left since is said as at the opening.
+        if (installiert.isEmpty()) {
+            warnen(QStringLiteral("Es ist kein Drucker installiert.") + kCR + seiteBleibt());
+            return;
         }
+        QString text = wahl.drucker.isEmpty()
+                           ? QStringLiteral("Es ist kein Drucker gewählt.")
+                           : QStringLiteral("Der Drucker \"%1\" ist nicht installiert.").arg(wahl.drucker);
+        if (s.SeiteneinrichtungModus == kModusDrucken)
+            text += kCR + QStringLiteral("Das Blatt wird nicht gedruckt.");
+        warnen(text);
         return;
     }
     DruckerAktuell() = wahl.drucker;

@@ -29,9 +29,11 @@ void resetSeiteneinrichtung();
 
 // The opening, before the window is filled: the mode, whether the print server answers (asked
 // anew, with a deadline), missing page settings (the current printer's name on the first opening),
-// the printer survey on the first opening only, and the orientation to compare with at OK. With no
-// printer installed, or a print server that does not answer, the user is told so once.
-void SeiteneinrichtungVorbereiten(int16_t modus);
+// the printer survey on the first opening only, and the orientation to compare with at OK. Returns
+// whether the window opens. With no printer installed, a print server that does not answer, or one
+// that wants a password and shows no printer, nothing chosen in the window could be applied: the
+// user is told so once (in page-setup mode without a word on printing) and no window opens.
+bool SeiteneinrichtungVorbereiten(int16_t modus);
 
 // The printers of the survey lists, each once, in list order; none while the print server does
 // not answer.

@@ -3,6 +3,7 @@
 // clicked, then the dialog is cancelled), file dialogs cancelled, message boxes and the shell
 // recorded. Every help page that a command or a dialog's link opens must be one of the pages the
 // build installs.
+#include "one_printer.h"
 #include "program_window_fixture.h"
 
 #include "gui/kit/help_links.h"
@@ -111,6 +112,8 @@ protected:
 
     CancelledFileDialogs fileDialogs;
     worktable::ScopedFileDialogService scopedDialogs{fileDialogs};
+    // A printer to choose, so that the page setup and print windows open.
+    maintest::EinDrucker drucker;
     platform::RecordingShellService shell;
     platform::ScopedShellService scopedShell{shell};
     DialogAnswerer answerer;

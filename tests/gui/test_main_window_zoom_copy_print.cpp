@@ -1,6 +1,7 @@
 // The main window's zoom buttons, the drag on the picture, the two copy commands and the page
 // setup and print commands, wired to their real operations as the program wires them.
 #include "main_window_fixture.h"
+#include "one_printer.h"
 
 #include "gui/mainwindow/page_setup_dialog.h"
 #include "gui/mainwindow/program_services.h"
@@ -158,39 +159,59 @@ TEST_F(Ausgabe, TheCopyCommandsPutTheSheetAndThePictureOnTheClipboard)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
-TEST_F(Ausgabe, PageSetupAndPrintOpenTheirWindow)
+// Each entry point opens the window in its mode where there is a printer to choose. Without one it
+// says so (in page-setup mode without a word on printing) and opens no window: nothing chosen
+// there could be applied.
+TEST_F(Ausgabe, PageSetupAndPrintOpenTheirWindowOnlyWithAPrinterToChoose)
 {
     HMaske& w = oeffnen();
     struct Case {
         const char* name;
         std::function<void()> befehl;
         QString titel;
+        QString ohneDrucker;
     };
+    const QString seite = QStringLiteral("Es ist kein Drucker installiert.\rDie Seite bleibt, wie sie ist.");
+    const QString druck =
+        QStringLiteral("Es ist kein Drucker installiert.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts.");
     const Case cases[] = {
-        {"Ctrl+E", [&] { QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier); }, "Seite einrichten"},
-        {"Ctrl+P", [&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); }, "Drucken"},
-        {"icon_print", [&] { klicken(w, "icon_print"); }, "Drucken"},
-        {"Drucken...", [&] { w.action(QStringLiteral("MenueDrucken"))->trigger(); }, "Drucken"},
+        {"Ctrl+E", [&] { QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier); }, "Seite einrichten", seite},
+        {"Ctrl+P", [&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); }, "Drucken", druck},
+        {"icon_print", [&] { klicken(w, "icon_print"); }, "Drucken", druck},
+        {"Drucken...", [&] { w.action(QStringLiteral("MenueDrucken"))->trigger(); }, "Drucken", druck},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        w.activateWindow();
-        ASSERT_TRUE(testsupport::becomesActive(&w));
-        messages.messages.clear();
-        QString titel;
-        // The window is modal: it is read and cancelled while it waits.
-        testsupport::runInEventLoop([&] {
-            auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
-            if (fenster == nullptr)
-                return;
-            titel = fenster->windowTitle();
-            QTest::mouseClick(fenster->CancelButton, Qt::LeftButton);
-        });
-        c.befehl();
-        EXPECT_EQ(titel, c.titel);
-        // No printer installed: the window says so, once per opening.
-        ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.startsWith("Es ist kein Drucker installiert."));
+    maintest::EinDrucker einDrucker;
+    for (sheet::Druckerdienst* dienst :
+         {static_cast<sheet::Druckerdienst*>(&keinDrucker), static_cast<sheet::Druckerdienst*>(&einDrucker)}) {
+        sheet::setDruckerdienst(dienst);
+        sheet::resetSeiteneinrichtung();
+        const bool mitDrucker = dienst == &einDrucker;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mitDrucker ? ", a printer" : ", no printer"));
+            w.activateWindow();
+            ASSERT_TRUE(testsupport::becomesActive(&w));
+            messages.messages.clear();
+            QString titel;
+            // The window is modal: it is read and cancelled while it waits.
+            testsupport::runInEventLoop([&] {
+                auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
+                if (fenster == nullptr)
+                    return;
+                titel = fenster->windowTitle();
+                QTest::mouseClick(fenster->CancelButton, Qt::LeftButton);
+            });
+            c.befehl();
+            if (mitDrucker) {
+                EXPECT_EQ(titel, c.titel);
+                EXPECT_TRUE(messages.messages.isEmpty());
+            } else {
+                EXPECT_TRUE(titel.isEmpty()) << "a window opened: " << titel.toStdString();
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_EQ(messages.messages[0].text, c.ohneDrucker);
+            }
+            EXPECT_FLOAT_EQ(settings::einstellungen().SeiteBreiteCm, 29.7f);
+            EXPECT_EQ(settings::einstellungen().Ausrichtung, 2);
+        }
     }
     EXPECT_FALSE(log.contains("SeiteneinrichtungZeigen 1"));
 }

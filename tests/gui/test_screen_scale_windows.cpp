@@ -20,8 +20,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -83,10 +85,21 @@ TEST_F(ScreenWindows, TheSmallWindowsLieInsideTheAvailableAreaWithEveryControlIn
     geheZu->close();
 }
 
-TEST_F(ScreenWindows, TheOpenAndSaveDialogsShowTheirButtonsAndTheFileTypeList)
+TEST_F(ScreenWindows, TheOpenAndSaveDialogsShowTheirButtonsTheFileTypeListAndWholeColumns)
 {
     hauptfenster();
     const QRect frei = screenrun::schirm().availableGeometry();
+    // A folder with a record file of 35 KiB, a sub-folder and a file of a type the system does
+    // not know: the size, type and date columns show their longest German texts.
+    const QString auswahl = folder.path() + QStringLiteral("/Auswahl");
+    ASSERT_TRUE(QDir().mkpath(auswahl + QStringLiteral("/Archiv")));
+    {
+        QFile proben(auswahl + QStringLiteral("/Proben.SLV"));
+        ASSERT_TRUE(proben.open(QIODevice::WriteOnly));
+        ASSERT_EQ(proben.write(QByteArray(36000, 'x')), 36000);
+        QFile notiz(auswahl + QStringLiteral("/notiz.qqq"));
+        ASSERT_TRUE(notiz.open(QIODevice::WriteOnly));
+    }
     for (int16_t modus : {int16_t(1), int16_t(2)}) {
         const QString name =
             modus == 1 ? QStringLiteral("DateiDialog_oeffnen") : QStringLiteral("DateiDialog_speichern");
@@ -95,7 +108,29 @@ TEST_F(ScreenWindows, TheOpenAndSaveDialogsShowTheirButtonsAndTheFileTypeList)
         mainwindow::QtFileDialogService dienst([&](QFileDialog& dialog) -> int {
             gesehen = true;
             zeigen(dialog);
-            dialog.setDirectory(folder.path());
+            dialog.setDirectory(auswahl);
+            // Every file listed (all types shown), then each column as wide as its widest text and
+            // its caption: nothing is cut (the list scrolls sideways where it is narrower).
+            if (modus == 1)
+                dialog.selectNameFilter(dialog.nameFilters().constLast());
+            auto* baum = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            // Through the base class, whose size hint of a column (its widest cell as drawn) is public.
+            const QAbstractItemView* liste = baum;
+            EXPECT_NE(liste, nullptr);
+            if (liste) {
+                EXPECT_TRUE(testsupport::comesTrue(
+                    [&] { return liste->model()->rowCount(liste->rootIndex()) == (modus == 1 ? 3 : 2); },
+                    "the folder's entries in the file list"));
+                QCoreApplication::processEvents();
+                QHeaderView* kopf = baum->header();
+                EXPECT_EQ(kopf->count(), 4);
+                for (int spalte = 0; spalte < kopf->count(); ++spalte) {
+                    SCOPED_TRACE(kopf->model()->headerData(spalte, Qt::Horizontal).toString().toStdString());
+                    EXPECT_FALSE(kopf->isSectionHidden(spalte));
+                    EXPECT_GE(kopf->sectionSize(spalte), liste->sizeHintForColumn(spalte));
+                    EXPECT_GE(kopf->sectionSize(spalte), kopf->sectionSizeHint(spalte));
+                }
+            }
             QCoreApplication::processEvents();
             EXPECT_TRUE(frei.contains(dialog.frameGeometry()))
                 << screenrun::text(dialog.frameGeometry()) << " on " << screenrun::text(frei);

@@ -1,7 +1,7 @@
 // A print server that takes connections and never answers (a hung network print server), and one
 // that answers the program's check and then no further request: the printing system is pointed at
 // a server of the test. The main window comes up and a copy is done within seconds, as with no
-// printer; the page setup says that the print server does not answer, offers no printer and
+// printer; the page setup says that the print server does not answer, opens no window and
 // changes nothing.
 #include "program_window_fixture.h"
 
@@ -23,7 +23,6 @@
 #include <cups/cups.h>
 
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -63,20 +62,19 @@ protected:
                                       "a question to the print server still unanswered and waited for");
     }
 
-    // Opens the page setup with Ctrl+E and cancels it; the window's caption and the number of
-    // printers it offered.
-    std::pair<QString, int> openAndCancelThePageSetup()
+    // Ctrl+E, the page setup: whether a window opened (it is cancelled).
+    bool pageSetupOpensAWindow()
     {
-        std::pair<QString, int> offered{QString(), -1};
+        bool opened = false;
         testsupport::runInEventLoop([&] {
             auto* fenster = dynamic_cast<mainwindow::FSeiteneinrichtung*>(QApplication::activeModalWidget());
             if (fenster == nullptr)
                 return;
-            offered = {fenster->windowTitle(), fenster->Drucker->count()};
+            opened = true;
             QTest::mouseClick(fenster->CancelButton, Qt::LeftButton);
         });
         press(Qt::Key_E);
-        return offered;
+        return opened;
     }
 
     // The copy is made without a question to the print server.
@@ -92,8 +90,7 @@ protected:
     // The page setup said that the server does not answer, and nothing of the page changed.
     void thePageSetupSaidTheServerDoesNotAnswer()
     {
-        EXPECT_EQ(messageTexts(), QStringList{"Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und "
-                                              "gedruckt wird nichts."});
+        EXPECT_EQ(messageTexts(), QStringList{"Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist."});
         EXPECT_TRUE(sheet::DruckerListe().isEmpty());
         EXPECT_EQ(sheet::seiteneinrichtung().DruckerGeprueft, 0);
         EXPECT_FLOAT_EQ(settings::einstellungen().SeiteBreiteCm, 29.7f);
@@ -126,9 +123,7 @@ TEST_F(SilentPrintServer, TheWindowComesUpACopyIsDoneAndThePageSetupSaysTheServe
     // did not answer is asked no more by a copy, and once by the page setup's own check with its
     // deadline; a question to Qt's printer support would be one more.
     copyAsksNothing();
-    const auto [titel, drucker] = openAndCancelThePageSetup();
-    EXPECT_EQ(titel, "Seite einrichten");
-    EXPECT_EQ(drucker, 0);
+    EXPECT_FALSE(pageSetupOpensAWindow()) << "a page setup that can change nothing opened its window";
     EXPECT_EQ(listener.takeConnections(), 1) << "the page setup asked the print server more than once";
     thePageSetupSaidTheServerDoesNotAnswer();
 }
@@ -143,10 +138,8 @@ TEST_F(PrintServerSilentAfterItsFirstAnswer, TheWindowComesUpACopyIsDoneAndThePa
     // The check answers, the question to the printer support that follows does not.
     listener.answerNext(1);
     const int openBefore = listener.openQuestions();
-    const auto [titel, drucker] = openAndCancelThePageSetup();
+    EXPECT_FALSE(pageSetupOpensAWindow()) << "a page setup that can change nothing opened its window";
     EXPECT_TRUE(cameBackWhileTheServerOwesAnAnswer(openBefore)) << "the page setup waited on the print server";
-    EXPECT_EQ(titel, "Seite einrichten");
-    EXPECT_EQ(drucker, 0);
     EXPECT_GE(listener.takeConnections(), 2) << "the page setup asked no question after the check";
     thePageSetupSaidTheServerDoesNotAnswer();
 

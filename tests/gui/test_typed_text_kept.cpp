@@ -5,6 +5,7 @@
 // (click, drag with the button held, keys). Where the record refuses it, the road is not taken
 // and the user stays in the cell with the text. The main window's shortcuts work while the
 // edit box has the focus. Every road is taken through the real window with real keys and clicks.
+#include "one_printer.h"
 #include "program_window_fixture.h"
 
 #include "gui/mainwindow/goto_record_window.h"
@@ -198,6 +199,8 @@ public:
     int petro = 0;
     maintest::QueuedFileDialogs dialogs;
     std::optional<worktable::ScopedFileDialogService> scopedDialogs;
+    // A printer to choose, so that the page setup and print windows open.
+    maintest::EinDrucker drucker;
     std::unique_ptr<QTimer> dialogWatch;
     std::vector<OpenedDialog> opened;
 };

@@ -27,10 +27,11 @@ protected:
         z.PapierGroesseCode[i] = code;
     }
 
-    // Opening and OK as the dialog runs them.
+    // Opening and OK as the dialog runs them: without a window to open there is no OK.
     void ok(int16_t modus, const Seitenwahl& wahl)
     {
-        SeiteneinrichtungVorbereiten(modus);
+        if (!SeiteneinrichtungVorbereiten(modus))
+            return;
         SeiteneinrichtungUebernehmen(wahl);
         SeiteneinrichtungAbschliessen();
     }
@@ -229,32 +230,66 @@ TEST_F(Seiteneinrichtung, APrinterThatIsNotInstalledIsNamedAndNothingPrints)
     }
 }
 
-TEST_F(Seiteneinrichtung, WithNoPrinterTheSetupSaysSoOnceAndThePageStays)
+// With no printer the opening says so once, in page-setup mode without a word on printing, and
+// no window opens: the page stays as it is and nothing is drawn or printed.
+TEST_F(Seiteneinrichtung, WithNoPrinterTheSetupSaysSoOnceAndOpensNoWindow)
 {
-    ok(kModusDrucken, {"", "", 1, "1"});
-    ASSERT_EQ(meldungen.messages.size(), 1);
-    EXPECT_EQ(meldungen.messages[0].text,
-              "Es ist kein Drucker installiert.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts.");
-    EXPECT_TRUE(DruckerListe().isEmpty());
-    EXPECT_TRUE(DruckerVorauswahl().isEmpty());
-    EXPECT_TRUE(PapierListe({}).formate.isEmpty());
-    // The page of the start on the screen, one redraw; the print draws into no other picture.
-    EXPECT_EQ(bildschirm, 1);
+    struct Case {
+        int16_t modus;
+        QString meldung;
+    };
+    const Case cases[] = {
+        {kModusSeiteEinrichten, "Es ist kein Drucker installiert.\rDie Seite bleibt, wie sie ist."},
+        {kModusDrucken, "Es ist kein Drucker installiert.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modus);
+        meldungen.messages.clear();
+        EXPECT_FALSE(SeiteneinrichtungVorbereiten(c.modus));
+        ASSERT_EQ(meldungen.messages.size(), 1);
+        EXPECT_EQ(meldungen.messages[0].text, c.meldung);
+        EXPECT_TRUE(DruckerListe().isEmpty());
+        EXPECT_TRUE(DruckerVorauswahl().isEmpty());
+        EXPECT_TRUE(PapierListe({}).formate.isEmpty());
+    }
+    EXPECT_EQ(bildschirm, 0);
     EXPECT_EQ(zwischenablage, 0);
     EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
     EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
     EXPECT_EQ(e().Ausrichtung, 2);
-    EXPECT_EQ(kontext().Ziel, kZielBildschirm);
     EXPECT_FALSE(QFile::exists(pdf));
+
+    // A printer installed since: the next opening finds it and opens the window.
+    drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}});
+    meldungen.messages.clear();
+    EXPECT_TRUE(SeiteneinrichtungVorbereiten(kModusSeiteEinrichten));
+    EXPECT_TRUE(meldungen.messages.isEmpty());
 }
 
-// A print server that does not answer when the dialog opens: the user is told, no survey runs and
-// no printer is offered; OK changes nothing. The next opening asks the server again.
+// Every printer gone while the window is open: the OK says so as the opening would have, and
+// changes nothing.
+TEST_F(Seiteneinrichtung, PrintersGoneWhileTheWindowIsOpenAreSaidAtOk)
+{
+    drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}});
+    ASSERT_TRUE(SeiteneinrichtungVorbereiten(kModusSeiteEinrichten));
+    ASSERT_TRUE(meldungen.messages.isEmpty());
+    TestDrucker keiner;
+    setDruckerdienst(&keiner);
+    SeiteneinrichtungUebernehmen({"Büro", kA4, 1, {}});
+    setDruckerdienst(&drucker);
+    ASSERT_EQ(meldungen.messages.size(), 1);
+    EXPECT_EQ(meldungen.messages[0].text, "Es ist kein Drucker installiert.\rDie Seite bleibt, wie sie ist.");
+    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+    EXPECT_EQ(e().Ausrichtung, 2);
+}
+
+// A print server that does not answer when the dialog opens: the user is told, no survey runs, no
+// printer is offered and no window opens. The next opening asks the server again.
 TEST_F(Seiteneinrichtung, APrintServerThatDoesNotAnswerOffersNoPrinterAndIsAskedAgainAtTheNextOpening)
 {
     drucker.hinzufuegen(QStringLiteral("Büro"), {{9, {210, 297}}});
     drucker.stumm = true;
-    ok(kModusDrucken, {"Büro", kA4, 1, "1"});
+    EXPECT_FALSE(SeiteneinrichtungVorbereiten(kModusDrucken));
     ASSERT_EQ(meldungen.messages.size(), 1);
     EXPECT_EQ(meldungen.messages[0].text,
               "Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts.");
@@ -269,7 +304,7 @@ TEST_F(Seiteneinrichtung, APrintServerThatDoesNotAnswerOffersNoPrinterAndIsAsked
 
     drucker.stumm = false;
     meldungen.messages.clear();
-    SeiteneinrichtungVorbereiten(kModusSeiteEinrichten);
+    EXPECT_TRUE(SeiteneinrichtungVorbereiten(kModusSeiteEinrichten));
     EXPECT_EQ(drucker.serverfragen, 2);
     EXPECT_TRUE(meldungen.messages.isEmpty());
     EXPECT_EQ(seiteneinrichtung().DruckerGeprueft, -1);
@@ -285,20 +320,32 @@ TEST_F(Seiteneinrichtung, AServerGoneSilentAtOkOrAPaperNoListHoldsKeepsThePage)
     eintragen(1, "Büro", kA4, 209.88f, 297.0f, 9);
     seiteneinrichtung().DruckerGeprueft = -1;
 
-    SeiteneinrichtungVorbereiten(kModusDrucken);
-    ASSERT_TRUE(meldungen.messages.isEmpty());
-    drucker.stumm = true;
-    drucker.protokoll.clear();
-    SeiteneinrichtungUebernehmen({"Büro", kA4, 1, "1"});
-    SeiteneinrichtungAbschliessen();
-    ASSERT_EQ(meldungen.messages.size(), 1);
-    EXPECT_EQ(meldungen.messages[0].text,
-              "Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts.");
-    EXPECT_TRUE(drucker.protokoll.isEmpty());
-    EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
-    EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
-    EXPECT_EQ(e().Ausrichtung, 2);
-    EXPECT_FALSE(QFile::exists(pdf));
+    struct Stumm {
+        int16_t modus;
+        QString meldung;
+    };
+    const Stumm stumm[] = {
+        {kModusSeiteEinrichten, "Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist."},
+        {kModusDrucken, "Der Druckserver antwortet nicht.\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts."},
+    };
+    for (const Stumm& c : stumm) {
+        SCOPED_TRACE(c.modus);
+        drucker.stumm = false;
+        meldungen.messages.clear();
+        ASSERT_TRUE(SeiteneinrichtungVorbereiten(c.modus));
+        ASSERT_TRUE(meldungen.messages.isEmpty());
+        drucker.stumm = true;
+        drucker.protokoll.clear();
+        SeiteneinrichtungUebernehmen({"Büro", kA4, 1, "1"});
+        SeiteneinrichtungAbschliessen();
+        ASSERT_EQ(meldungen.messages.size(), 1);
+        EXPECT_EQ(meldungen.messages[0].text, c.meldung);
+        EXPECT_TRUE(drucker.protokoll.isEmpty());
+        EXPECT_FLOAT_EQ(e().SeiteBreiteCm, 29.7f);
+        EXPECT_FLOAT_EQ(e().SeiteHoeheCm, 21.0f);
+        EXPECT_EQ(e().Ausrichtung, 2);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 
     drucker.stumm = false;
     struct Case {

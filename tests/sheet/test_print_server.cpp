@@ -269,11 +269,10 @@ TEST_F(PrintJobs, APasswordForAPrintersDescriptionIsSaidInThePageSetupAndWhenPri
         for (int opening = 1; opening <= 2; ++opening) {
             SCOPED_TRACE(::testing::Message() << "opening " << opening);
             meldungen.messages.clear();
-            SeiteneinrichtungVorbereiten(kModusSeiteEinrichten);
+            EXPECT_FALSE(SeiteneinrichtungVorbereiten(kModusSeiteEinrichten));
             EXPECT_TRUE(DruckerListe().isEmpty());
             ASSERT_EQ(meldungen.messages.size(), 1);
-            EXPECT_EQ(meldungen.messages.first().text,
-                      kennwort + QStringLiteral("\rDie Seite bleibt, wie sie ist, und gedruckt wird nichts."));
+            EXPECT_EQ(meldungen.messages.first().text, kennwort + QStringLiteral("\rDie Seite bleibt, wie sie ist."));
         }
         EXPECT_EQ(dienst->druckerNamen(), QStringList{QStringLiteral("P1")});
         EXPECT_FALSE(dienst->aktuellMachen(QStringLiteral("P1")));
@@ -309,11 +308,10 @@ TEST_F(PrintJobs, AServerThatAsksForAPasswordIsRefusedWithoutAWindowAndThePageSe
     EXPECT_TRUE(takePasswordRequest());
     EXPECT_FALSE(takePasswordRequest()) << "the request is forgotten once taken";
 
-    SeiteneinrichtungVorbereiten(kModusSeiteEinrichten);
+    EXPECT_FALSE(SeiteneinrichtungVorbereiten(kModusSeiteEinrichten));
     EXPECT_TRUE(DruckerListe().isEmpty());
     ASSERT_EQ(meldungen.messages.size(), 1);
     EXPECT_EQ(meldungen.messages.first().text,
-              QStringLiteral("Der Druckserver verlangt ein Kennwort.\rDie Seite bleibt, wie sie ist, und gedruckt "
-                             "wird nichts."));
+              QStringLiteral("Der Druckserver verlangt ein Kennwort.\rDie Seite bleibt, wie sie ist."));
     EXPECT_GT(server.requests(), 0);
 }

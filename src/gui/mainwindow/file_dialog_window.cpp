@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 namespace mainwindow {
 
@@ -37,6 +39,20 @@ public:
         QFileDialog::accept();
     }
 };
+
+// Every column of the file list as wide as its widest text: Qt sizes them for English samples
+// ("128.88 GB", "mp3Folder"), which cut the German texts ("35,16 KiB", "Verzeichnis"), and a name
+// column that stretches over the rest of the width is squeezed to nothing by the others on a small
+// screen. Where the columns are wider than the list, the list scrolls sideways.
+void showColumnsWhole(QFileDialog& dialog)
+{
+    auto* liste = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (liste == nullptr)
+        return;
+    QHeaderView* kopf = liste->header();
+    kopf->setStretchLastSection(false);
+    kopf->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
 
 } // namespace
 
@@ -78,6 +94,7 @@ QString QtFileDialogService::zeigen(int16_t mode, const worktable::DateiDialogPa
     });
     if (!parameter.InitDir.isEmpty())
         dialog.setDirectory(parameter.InitDir);
+    showColumnsWhole(dialog);
     dialog.selectFile(parameter.FileName);
     // Qt's own size of the dialog is larger than a small screen, or a large one at a high scale:
     // there it takes the room there is, with its buttons and the file type list in view.

@@ -41,9 +41,12 @@ bool FocusReturn::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Hide || type == Qt::Popup || type == Qt::ToolTip)
         return false;
     // Only a window that had the focus: a window closing while the user works in another program
-    // (the progress window at the end of a long task) takes nothing from that program.
+    // (the progress window at the end of a long task) takes nothing from that program. A list that
+    // pops up in the window holds the focus for it: the file dialog's list of names that match the
+    // name typed is still open when Enter closes the dialog.
     const QWindow* handle = w->windowHandle();
-    if (!w->isActiveWindow() && (handle == nullptr || QGuiApplication::focusWindow() != handle))
+    if (!w->isActiveWindow() && (handle == nullptr || QGuiApplication::focusWindow() != handle)
+        && QApplication::activePopupWidget() == nullptr)
         return false;
     // Before the main window is shown (the start notice) it takes the focus when it appears.
     if (!main_->isVisible())

@@ -1,9 +1,10 @@
 #pragma once
 // The keyboard focus comes back to the program's windows. With no window manager nobody gives a
 // window the focus: when a window of the program closes (the start notice, a message box, a
-// dialog after OK or Escape) the focus would stay on the screen's root window and every key go
-// nowhere until a click. So when a window that held the focus closes and no window of the program
-// has the focus, the focus goes to the modal window still open, else to the window the closed one
+// dialog after OK or Escape, the file dialog after a name was typed and its list of matching
+// names popped up) the focus would stay on the screen's root window and every key go nowhere until
+// a click. So when a window that held the focus (itself or through a list popped up) closes and no
+// window of the program has the focus, the focus goes to the modal window still open, else to the window the closed one
 // belonged to, else to the main window; and the main window takes it when it first appears.
 // With a window manager this is what the manager does anyway.
 #include <QObject>

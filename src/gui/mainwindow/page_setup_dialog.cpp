@@ -164,7 +164,9 @@ void FSeiteneinrichtung::mouseMoveEvent(QMouseEvent* event)
 void SeiteneinrichtungZeigen(int16_t modus, QWidget* owner, const kit::ModalShow& modalShow,
                              std::function<void(const QString&)> hilfe)
 {
-    sheet::SeiteneinrichtungVorbereiten(modus);
+    // Without a printer to choose the opening has said so, and no window opens.
+    if (!sheet::SeiteneinrichtungVorbereiten(modus))
+        return;
     bool uebernommen = false;
     {
         FSeiteneinrichtung dialog(owner, std::move(hilfe));

@@ -71,7 +71,8 @@ inline constexpr int kSeiteneinrichtungBreite = 7332;
 inline constexpr int kSeiteneinrichtungHoehe = 3360;
 
 // Opens the dialog in mode 1 (page setup) or 2 (print) and returns when it has been closed.
-// After OK the screen picture is redrawn and, in print mode, the sheet is printed.
+// After OK the screen picture is redrawn and, in print mode, the sheet is printed. Without a
+// printer to choose (none installed, a silent print server) the user is told and no window opens.
 void SeiteneinrichtungZeigen(int16_t modus, QWidget* owner, const kit::ModalShow& modalShow,
                              std::function<void(const QString&)> hilfe);
 
