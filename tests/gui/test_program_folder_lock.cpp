@@ -56,6 +56,18 @@ QByteArray outcome(bool ran, const platform::RecordingMessageService& messages)
     return lines + "end\n";
 }
 
+// Waits until the parent closes its end of the release pipe, then closes this end.
+void waitForRelease(int release)
+{
+    char byte = 0;
+    for (;;) {
+        const ssize_t n = ::read(release, &byte, 1);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            break;
+    }
+    ::close(release);
+}
+
 // The start's lock step in a child: input "<program folder>\n<release pipe or empty>\n<answer>"
 // and, optionally, "\n<errno>" of a lock refusal the file system simulates. Says "ready", waits
 // for the release (the parent opens the pipe for writing), takes the lock, reports, and holds the
@@ -82,15 +94,8 @@ int startInFolder(const QByteArray& input, const platform::ChildSender& send)
     const bool ran = mainwindow::lockProgramFolder(lock);
     if (!send(outcome(ran, messages)))
         return 2;
-    if (release >= 0) {
-        char byte = 0;
-        for (;;) { // until the parent closes the pipe
-            const ssize_t n = ::read(release, &byte, 1);
-            if (n == 0 || (n < 0 && errno != EINTR))
-                break;
-        }
-        ::close(release);
-    }
+    if (release >= 0)
+        waitForRelease(release);
     return 0;
 }
 
@@ -143,13 +148,7 @@ int runWithoutLock(const QByteArray& input, const platform::ChildSender& send)
     records::zustand().AnzahlDatensaetze = 3;
     if (!send("ran\n"))
         return 2;
-    char byte = 0;
-    for (;;) { // until the parent closes the pipe
-        const ssize_t n = ::read(release, &byte, 1);
-        if (n == 0 || (n < 0 && errno != EINTR))
-            break;
-    }
-    ::close(release);
+    waitForRelease(release);
     if (mainwindow::runEndSequence({}) != 0)
         return 2;
     return send("ended\n") ? 0 : 2;

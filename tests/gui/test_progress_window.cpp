@@ -10,9 +10,11 @@
 #include "settings/settings.h"
 #include "support/fake_progress.h"
 #include "support/temp_program_folder.h"
+#include "support/window_pictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -142,6 +144,13 @@ TEST(ProgressWindow, CountAndCancelShowFrameBarAndButton)
     EXPECT_TRUE(w->rahmen->isVisible());
     EXPECT_TRUE(w->fuellung->isVisible());
     EXPECT_TRUE(w->Abbrechen->isVisible());
+    // A run at record 3 of 12: the frame, a quarter of it filled, the record's label and the
+    // button, saved for a person to look at.
+    service.setLabel(QStringLiteral("Datensatz 3"));
+    service.setDone(3, 12);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../test-output");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(testsupport::savedPictureShows(*w, folder + QStringLiteral("/progress_window_3_of_12.png")));
     service.setCounted(false);
     EXPECT_TRUE(w->rahmen->isHidden());
     EXPECT_TRUE(w->fuellung->isHidden());
