@@ -5,7 +5,8 @@
 #
 # Variables: PROGRAM (the executable), NAME (its name, the entries' prefix), RUNNER (run_suite.sh),
 # OUTPUT (the include file), TIMEOUT (ctest's time-out of each entry, seconds), LIMIT (the runner's
-# limit, seconds, some minutes before it), ENVIRONMENT (the entries' variables, separated by
+# limit of one test, seconds), DEADLINE (the runner's limit of the entry, seconds, some time before
+# TIMEOUT), ENVIRONMENT (the entries' variables, separated by
 # "|"), COSTS (a file of "<entry> <seconds>" lines, the suites known to take long).
 
 # The listing runs the program as the tests do, but without leak checks: the program only starts
@@ -51,7 +52,7 @@ foreach(line IN LISTS lines)
       set(cost "${cost_${entry}}")
     endif()
     string(APPEND content
-      "add_test([==[${entry}]==] bash [==[${RUNNER}]==] ${LIMIT} [==[${PROGRAM}]==] [==[${suite}.*]==])\n"
+      "add_test([==[${entry}]==] bash [==[${RUNNER}]==] ${LIMIT} ${DEADLINE} [==[${PROGRAM}]==] [==[${suite}.*]==])\n"
       "set_tests_properties([==[${entry}]==] PROPERTIES TIMEOUT ${TIMEOUT} COST ${cost} ENVIRONMENT [==[${environment}]==])\n")
     math(EXPR count "${count} + 1")
   endif()

@@ -7,7 +7,6 @@
 #include "worktable/sqlite_handles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A time-out of 60 seconds, and the runner stops a test still running after 10.
+# A time-out of 120 seconds; the runner stops a test still running 10 seconds after it started,
+# and the entry after 100.
 if ! "$cmake" -D PROGRAM="$probe" -D NAME=suite_probe -D RUNNER="$runner" -D OUTPUT="$work/suites.cmake" \
-  -D TIMEOUT=60 -D LIMIT=10 -D "ENVIRONMENT=SILTAVO_PROBE_FAULTS=1" -P "$lister"; then
+  -D TIMEOUT=120 -D LIMIT=10 -D DEADLINE=100 -D "ENVIRONMENT=SILTAVO_PROBE_FAULTS=1" -P "$lister"; then
   echo "FAILED: the suites of the probe could not be listed" >&2
   exit 1
 fi
@@ -30,6 +31,7 @@ cat "$work/out"
 entries=(
   "suite_probe.Probe|Failed"
   "suite_probe.Hang|Failed"
+  "suite_probe.Slow|Passed"
   "suite_probe.Cases/Param|Passed"
   "suite_probe.Typed/0|Passed"
   "suite_probe.Typed/1|Passed"
@@ -47,15 +49,28 @@ lines=(
   "== Probe.Crashes crashed"
   "[       OK ] Probe.PassesAfterTheCrash"
   "[  SKIPPED ] Probe.Skips"
-  "== Hang.Hangs hung (still running after 10 seconds; stopped)"
+  "== Hang.Hangs hung (still running 10 seconds after it started; stopped)"
   "[       OK ] Hang.AfterTheHang"
+  "== Hang.HangsAgain hung (still running 10 seconds after it started; stopped)"
+  "[       OK ] Hang.AfterTheSecondHang"
 )
 for l in "${lines[@]}"; do
   grep -qF -- "$l" "$work/out" || fail "the output does not say \"$l\""
+done
+
+# The entry's own limit: the test running is stopped and named, and so is each test that has not
+# run; googletest's colours and brief output, asked for by the environment, change nothing.
+GTEST_COLOR=yes GTEST_BRIEF=1 SILTAVO_PROBE_FAULTS=1 bash "$runner" 100 8 "$probe" 'Hang.*' > "$work/deadline" 2>&1
+code=$?
+cat "$work/deadline"
+[ "$code" -eq 1 ] || fail "the run stopped at the entry's limit ended with status $code"
+for l in "== Hang.Hangs did not end before the entry's time limit (8 seconds); stopped" \
+  "== Not run before the entry's time limit: Hang.AfterTheHang Hang.HangsAgain Hang.AfterTheSecondHang"; do
+  grep -qF -- "$l" "$work/deadline" || fail "the run stopped at the entry's limit does not say \"$l\""
 done
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
 fi
-echo "a failing, a crashing and a hanging test each named, every other test with its verdict"
+echo "a failing, a crashing and two hanging tests each named, every other test with its verdict"

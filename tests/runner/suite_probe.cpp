@@ -1,5 +1,6 @@
 // A test program for the check of the suite runner (check_suite_runner.sh): with SILTAVO_PROBE_FAULTS
-// set, one test fails, one crashes and one hangs; every other test passes or skips. Its suites are
+// set, one test fails, one crashes, two hang and three take a few seconds each; every other test
+// passes or skips. Its suites are
 // plain, parameterised and typed, as the real test programs' are.
 #include <gtest/gtest.h>
 
@@ -42,6 +43,32 @@ TEST(Hang, Hangs)
 }
 TEST(Hang, AfterTheHang)
 {
+}
+TEST(Hang, HangsAgain)
+{
+    while (faults())
+        ::pause();
+}
+TEST(Hang, AfterTheSecondHang)
+{
+}
+
+// Tests that together take longer than the runner's limit of one test (the check gives 10
+// seconds), each well within it: none of them hangs.
+TEST(Slow, First)
+{
+    if (faults())
+        ::sleep(4);
+}
+TEST(Slow, Second)
+{
+    if (faults())
+        ::sleep(4);
+}
+TEST(Slow, Third)
+{
+    if (faults())
+        ::sleep(4);
 }
 
 class Param : public ::testing::TestWithParam<int> { };
