@@ -1,5 +1,7 @@
 #include "settings/setting_rules.h"
 
+#include "platform/cp1252.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -35,6 +37,12 @@ const Zahlenregel& regelPorositaet()
 const Zahlenregel& regelProzent()
 {
     static const Zahlenregel r{0.0, false, 100.0, true, false, "zulässig sind Werte über 0 bis 100 %"};
+    return r;
+}
+
+const Zahlenregel& regelGewichtsanteil()
+{
+    static const Zahlenregel r{0.0, true, 100.0, true, false, "zulässig sind 0 bis 100 %"};
     return r;
 }
 
@@ -207,24 +215,44 @@ bool textGilt(QString Einstellungen::*feld, const QString& text)
     return r ? regelGilt(*r, text) : getipptGilt(text);
 }
 
-QString textGrund(QString Einstellungen::*feld)
+QString textGrund(QString Einstellungen::*feld, const QString& text)
 {
     const Textregel* r = textregel(feld);
-    return r && r->texte ? QStringLiteral("kein Eintrag der Liste") : getipptGrund();
+    return r && r->texte && getipptGilt(text) ? QStringLiteral("kein Eintrag der Liste") : getipptGrund(text);
 }
 
-bool getipptGilt(const QString& text)
+namespace {
+
+// The first character of `text` that the settings file cannot keep: a control character, or one
+// that Windows-1252 has no byte for (it would come back as "?"). Null where there is none.
+QChar ungueltigesZeichen(const QString& text)
 {
     for (const QChar c : text) {
         if (c.category() == QChar::Other_Control)
-            return false;
+            return c;
+        if (c != QLatin1Char('?') && platform::unicodeToCp1252(c.unicode()) == '?')
+            return c;
     }
-    return true;
+    return QChar();
 }
 
-QString getipptGrund()
+} // namespace
+
+bool getipptGilt(const QString& text)
 {
-    return QStringLiteral("Steuerzeichen sind nicht zulässig");
+    return ungueltigesZeichen(text).isNull();
+}
+
+QString getipptGrund(const QString& text)
+{
+    const QChar c = ungueltigesZeichen(text);
+    if (c.isNull() || c.category() == QChar::Other_Control)
+        return QStringLiteral("Steuerzeichen sind nicht zulässig");
+    // A pair of surrogates (an emoji) is named whole.
+    const qsizetype at = text.indexOf(c);
+    const QString zeichen = c.isHighSurrogate() && at + 1 < text.size() ? text.mid(at, 2) : QString(c);
+    return QStringLiteral("das Zeichen \u201E") + zeichen
+           + QStringLiteral("\u201C kann in den Einstellungen nicht gespeichert werden");
 }
 
 namespace {

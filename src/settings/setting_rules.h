@@ -31,6 +31,8 @@ const Zahlenregel& regelTemperatur();
 const Zahlenregel& regelPorositaet();
 // Percentages of the passing (threshold percentage, end of the curve): above 0, at most 100.
 const Zahlenregel& regelProzent();
+// A share of the sample in % (the ranges of the qualifier grades): 0 to 100.
+const Zahlenregel& regelGewichtsanteil();
 // Font sizes in points: 1 to 72 (0 draws invisible text, larger sizes are refused by the drawing).
 const Zahlenregel& regelSchriftgroesse();
 // Widths and heights on the page in cm: above 0, at most 1000 (10 m).
@@ -66,15 +68,18 @@ const QStringList& dateitypTexte();
 // chosen from a list holds one of the texts its list offers (above) or its default (the
 // permeability scheme's "DIN 18130" stands for its entry "DIN 18130-1 (1998)"); any other text
 // names nothing the calculation or the drawing knows. A typed text (headings, names, the frost
-// scheme) may hold anything but a control character. `feld` is the setting; a text setting
+// scheme) may hold anything the rule of typed texts takes (getipptGilt). `feld` is the setting; a text setting
 // without a list of its own counts as typed.
 bool textGilt(QString Einstellungen::*feld, const QString& text);
-// Why a text that fails textGilt was not taken: "kein Eintrag der Liste" for a setting chosen
-// from a list, else the rule of typed texts.
-QString textGrund(QString Einstellungen::*feld);
-// The rule of typed texts: no control character (none can be typed into a text box).
+// Why `text`, which fails textGilt, was not taken: "kein Eintrag der Liste" for a setting chosen
+// from a list, else (or where the text breaks it) the rule of typed texts.
+QString textGrund(QString Einstellungen::*feld, const QString& text);
+// The rule of typed texts: no control character (none can be typed into a text box) and no
+// character that the settings file, written in Windows-1252, cannot keep (it would come back as
+// "?" at the next start).
 bool getipptGilt(const QString& text);
-QString getipptGrund();
+// Why `text` fails the rule of typed texts, naming the character where that is the fault.
+QString getipptGrund(const QString& text);
 
 // The name of a setting as the messages give it to the user: the caption of its control (label,
 // frame or option group) in quotes and the dialog it is in, e.g. "Grundwassertemperatur (GWT)" im

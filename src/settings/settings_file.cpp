@@ -52,6 +52,13 @@ QByteArray fixedBytes(const QString& text, qsizetype n)
     return bytes;
 }
 
+// The text of a fixed text field's bytes: the blanks (and zero bytes) at either end go.
+QString fixedFieldFromBytes(const QByteArray& bytes)
+{
+    QString raw = platform::fromCp1252(bytes);
+    return records::TextBereinigen(raw);
+}
+
 // Makes sure the qualifier mark lists can be indexed 1 ... 5.
 void padList(QStringList& list)
 {
@@ -360,8 +367,7 @@ struct RecordReader {
     {
         if (!take(kFixedTextBytes))
             return;
-        QString raw = platform::fromCp1252(data + pos, kFixedTextBytes);
-        text = records::TextBereinigen(raw);
+        text = fixedFieldFromBytes(QByteArray::fromRawData(data + pos, kFixedTextBytes));
         pos += kFixedTextBytes;
     }
     void var(QString& text)
@@ -376,6 +382,11 @@ struct RecordReader {
 };
 
 } // namespace
+
+QString fixedTextAsRead(const QString& text)
+{
+    return fixedFieldFromBytes(fixedBytes(text, kFixedTextBytes));
+}
 
 QString settingsFilePath()
 {

@@ -40,6 +40,12 @@ constexpr int kSettingsVersion = 4;
 // Room for the 17 variable texts together: record size minus the fixed part.
 constexpr qsizetype kVariableTextRoom = 34; // bytes
 
+// A text as the settings file gives it back from one of its fixed text fields (the headings,
+// names and the texts chosen from lists): as Windows-1252, cut to the field's 255 bytes, without
+// the blanks at either end. A dialog stores this, so that what the program shows and computes
+// with now is what the next start reads.
+QString fixedTextAsRead(const QString& text);
+
 // Full path of the settings file in the program folder.
 QString settingsFilePath();
 

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 
 using namespace petrography::dialogs;
 using namespace settings::dialogs;
@@ -520,6 +521,59 @@ TEST_F(PretreatmentDialog, KeyFiveWithAnEmptyRangeTableIsRefusedAsAWholeAndChang
     EXPECT_FALSE(QFile::exists(settingsFile()));
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// A range box of key 5 is read as the grade's share in %: a text that is no number, or no share
+// from 0 to 100, would leave the grade's shares at 0 without a word and is refused by name.
+TEST_F(PretreatmentDialog, KeyFiveRefusesARangeThatIsNoShareAndNamesTheBox)
+{
+    const QString decimal = QLocale().decimalPoint();
+    struct Case {
+        QString text;
+        QString reason; // empty: stored
+    };
+    const Case cases[] = {
+        {QStringLiteral("abc"), QStringLiteral("keine Zahl")},
+        {QStringLiteral("-5"), QStringLiteral("zulässig sind 0 bis 100 %")},
+        {QStringLiteral("500"), QStringLiteral("zulässig sind 0 bis 100 %")},
+        {QStringLiteral("100") + decimal + QStringLiteral("5"), QStringLiteral("zulässig sind 0 bis 100 %")},
+        {QStringLiteral("1e400"), QStringLiteral("keine Zahl")},
+        {QStringLiteral("0"), {}},
+        {QStringLiteral("100"), {}},
+        {QStringLiteral("12") + decimal + QStringLiteral("5"), {}},
+        {QString(), {}}, // no range for the grade
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        settings::resetEinstellungen();
+        QFile::remove(settingsFile());
+        messages.messages.clear();
+        settings::Einstellungen before;
+        open([&](FEinstellungenVorbehandlung& d) {
+            selectKey(d, 5);
+            before = settings::einstellungen();
+            type(d.I_max[1], c.text);
+            click(d.OKButton);
+            EXPECT_EQ(d.isVisible(), !c.reason.isEmpty());
+            if (d.isVisible()) {
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_EQ(messages.messages[0].text,
+                          QStringLiteral("Bitte korrigieren Sie diese Eingaben; es wurde nichts gespeichert:\r")
+                              + feldname(d.I_max[1]) + QStringLiteral(": \u201E") + c.text
+                              + QStringLiteral("\u201C \u2013 ") + c.reason);
+                EXPECT_TRUE(d.I_max[1]->hasFocus());
+                click(d.CancelButton);
+            }
+        });
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(messages.messages.isEmpty());
+            EXPECT_EQ(settings::einstellungen().ZusatzzeichenMax[2], c.text);
+            EXPECT_EQ(settingsInFile(), settings::einstellungen());
+        } else {
+            EXPECT_EQ(settings::einstellungen(), before);
+            EXPECT_FALSE(QFile::exists(settingsFile()));
+        }
+    }
 }
 
 TEST_F(PretreatmentDialog, ApplyIsTheDefaultButtonItStoresAndWritesAndCancelTakesNothingBack)

@@ -365,12 +365,6 @@ TEST_F(DiagramDialog, TextsLongerThanTheSettingsFileKeepsAreCut)
     const settings::Einstellungen& e = settings::einstellungen();
     EXPECT_EQ(e.LegendeUeberschrift, lang.left(255));
     EXPECT_EQ(settingsInFile().LegendeUeberschrift, e.LegendeUeberschrift);
-
-    // A character outside the BMP counts once, as in the file, and is never cut in half.
-    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QString text = QString(254, QChar(u'a')) + emoji + emoji;
-    EXPECT_EQ(fixedFieldText(text), QString(254, QChar(u'a')) + emoji);
-    EXPECT_EQ(fixedFieldText(QStringLiteral("kurz")), "kurz");
 }
 
 struct OpeningCase {

@@ -117,7 +117,7 @@ TEST_F(HeaderDialog, TextsAndFlagsAreStoredAsTheControlsShowThem)
     EXPECT_EQ(e.ZeigeFirmenname, -1);
     EXPECT_EQ(e.KopfArtProbe, "Gekernt");
     EXPECT_EQ(e.KopfAdresse2, "Postfach 7");
-    EXPECT_EQ(e.KopfProbenehmer, "  J. Weber  ");
+    EXPECT_EQ(e.KopfProbenehmer, "J. Weber"); // as the next start reads it from the file
     EXPECT_EQ(e.ZeigeFirmenadresse, 0);
     EXPECT_EQ(e.ZeigeDatumAusf, 0);
     EXPECT_EQ(e.ZeigeDatumProbe, -1);
@@ -129,18 +129,21 @@ TEST_F(HeaderDialog, AHeaderTextLongerThanTheSettingsFileKeepsIsCutAtOnce)
 {
     const QString lang = QStringLiteral("Grundwassermessstelle ").repeated(15); // 330 characters
     ASSERT_GT(lang.size(), 255);
+    QString adresse;
     open([&](FEinstellungenKopfBeschriftung& d) {
         d.E_Ueberschrift->setText(lang); // pasted
         d.E_Firmenadesse1->insert(lang);
+        adresse = d.E_Firmenadesse1->text();
         click(d.OKButton);
     });
     const settings::Einstellungen& e = settings::einstellungen();
     EXPECT_EQ(e.KopfUeberschrift, lang.left(255));
-    EXPECT_EQ(e.KopfAdresse1.size(), 255);
+    // Cut, and without the blank the cut leaves at its end.
+    EXPECT_EQ(e.KopfAdresse1, adresse.left(255).trimmed());
     // What the program uses now is what the next start reads from the file.
     settings::Einstellungen nextStart = settingsInFile();
-    EXPECT_EQ(nextStart.KopfUeberschrift, e.KopfUeberschrift.trimmed());
-    EXPECT_EQ(nextStart.KopfAdresse1, e.KopfAdresse1.trimmed());
+    EXPECT_EQ(nextStart.KopfUeberschrift, e.KopfUeberschrift);
+    EXPECT_EQ(nextStart.KopfAdresse1, e.KopfAdresse1);
 }
 
 TEST_F(HeaderDialog, AfterOkTheScreenDiagramShowsTheNewHeader)

@@ -8,10 +8,13 @@
 #include "gui/settings/parameter_methods_dialog.h"
 #include "settings/setting_rules.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -60,9 +63,11 @@ QStringList editableLists(const QDialog& d)
 TEST_F(StoredValues, ATextThatIsNoEntryIsRefusedOrTheNextStartTakesItBackUnchanged)
 {
     // Texts that are no entry of any list: a method of the user's own, a method without its year,
-    // a number that is none of a list's numbers, nothing, an entry with a blank behind it, and a
-    // text with a control character (pasted).
-    const QStringList texts{"Meinverfahren", "Hennig", "13", "", "<Eintrag> ", QStringLiteral("ZTVE-StB\t97")};
+    // a number that is none of a list's numbers, nothing, an entry with a blank behind or before
+    // it (the file keeps neither), a text with a character the file cannot keep and one with a
+    // control character (pasted).
+    const QStringList texts{"Meinverfahren", "Hennig",     "13",         "",
+                            "<Eintrag> ",    " <Eintrag>", "\u03A9mega", QStringLiteral("ZTVE-StB\t97")};
     QStringList visited;
     for (const SettingsDialogOpener& o : settingsDialogOpeners(true)) {
         SCOPED_TRACE(o.name);
@@ -84,8 +89,7 @@ TEST_F(StoredValues, ATextThatIsNoEntryIsRefusedOrTheNextStartTakesItBackUnchang
                 openDialog(o, [&](QDialog& d) {
                     auto* list = d.findChild<QComboBox*>(name);
                     ASSERT_NE(list, nullptr);
-                    if (text == QStringLiteral("<Eintrag> "))
-                        text = list->itemText(0) + QLatin1Char(' ');
+                    text.replace(QStringLiteral("<Eintrag>"), list->itemText(0));
                     list->setEditText(text);
                     click(d.findChild<QPushButton*>("OKButton"));
                     refused = d.isVisible();
@@ -110,11 +114,16 @@ TEST_F(StoredValues, ATextThatIsNoEntryIsRefusedOrTheNextStartTakesItBackUnchang
                 EXPECT_TRUE(messages.messages.isEmpty());
                 const settings::Einstellungen stored = settings::einstellungen();
                 EXPECT_TRUE(settings::ungueltigeEinstellungen(stored).isEmpty());
+                QString shown;
+                openDialog(o, [&](QDialog& d) {
+                    shown = d.findChild<QComboBox*>(name)->currentText();
+                    click(d.findChild<QPushButton*>("CancelButton"));
+                });
                 startOverTheFile();
                 EXPECT_EQ(invalidValueMessages(), QStringList());
                 EXPECT_EQ(settings::einstellungen(), stored);
                 openDialog(o, [&](QDialog& d) {
-                    EXPECT_EQ(d.findChild<QComboBox*>(name)->currentText(), text.trimmed());
+                    EXPECT_EQ(d.findChild<QComboBox*>(name)->currentText(), shown);
                     click(d.findChild<QPushButton*>("CancelButton"));
                 });
             }
@@ -176,7 +185,7 @@ TEST_F(StoredValues, AListOfMethodsClassesOrSchemesTakesOnlyItsEntriesAndNamesTh
                 EXPECT_EQ(messages.messages[0].text,
                           kRefusal + QChar(u'\r') + QString::fromUtf8(c.name) + QStringLiteral(": \u201E")
                               + QString::fromUtf8(c.text).trimmed() + QStringLiteral("\u201C \u2013 ")
-                              + settings::textGrund(c.setting));
+                              + settings::textGrund(c.setting, QString::fromUtf8(c.text)));
             } else {
                 EXPECT_TRUE(messages.messages.isEmpty());
             }
@@ -184,6 +193,99 @@ TEST_F(StoredValues, AListOfMethodsClassesOrSchemesTakesOnlyItsEntriesAndNamesTh
         });
         EXPECT_EQ(settings::einstellungen().*c.setting, c.name ? before : QString::fromUtf8(c.stored));
         EXPECT_EQ(QFile::exists(settingsFile()), c.name == nullptr);
+    }
+}
+
+// The headings and names typed into the header and diagram dialogs are stored as the settings
+// file gives them back: without the blanks at either end, so that a second OK after the next
+// start writes the file as it was; a character the file cannot keep (it would come back as "?")
+// is refused by name, as is a control character.
+TEST_F(StoredValues, ATypedHeadingIsStoredAsTheNextStartReadsIt)
+{
+    using E = settings::Einstellungen;
+    struct Box {
+        const char* dialog;
+        const char* box;
+        QString E::*setting;
+    };
+    const Box boxes[] = {
+        {"FEinstellungenKopfBeschriftung", "E_\u00DCberschrift", &E::KopfUeberschrift},
+        {"FEinstellungenKopfBeschriftung", "E_ArtProbe", &E::KopfArtProbe},
+        {"FEinstellungenKopfBeschriftung", "E_Firmenname", &E::KopfFirmenname},
+        {"FEinstellungenKopfBeschriftung", "E_Firmenadesse1", &E::KopfAdresse1},
+        {"FEinstellungenKopfBeschriftung", "E_Firmenadesse2", &E::KopfAdresse2},
+        {"FEinstellungenKopfBeschriftung", "E_Probenehmer", &E::KopfProbenehmer},
+        {"FEinstellungenDiagramm", "E_Legende\u00DCS", &E::LegendeUeberschrift},
+    };
+    struct Case {
+        QString typed;
+        QString stored; // null: refused
+        QString reason;
+    };
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const Case cases[] = {
+        {QStringLiteral("   Brunnen \u00C4\u20AC   "), QStringLiteral("Brunnen \u00C4\u20AC"), {}},
+        {QStringLiteral("\u03A9mega Titel"),
+         {},
+         QStringLiteral("das Zeichen \u201E\u03A9\u201C kann in den Einstellungen nicht gespeichert werden")},
+        {QStringLiteral("Titel ") + emoji,
+         {},
+         QStringLiteral("das Zeichen \u201E") + emoji
+             + QStringLiteral("\u201C kann in den Einstellungen nicht gespeichert werden")},
+        {QStringLiteral("Titel\tzwei"), {}, QStringLiteral("Steuerzeichen sind nicht zulässig")},
+    };
+    const auto opener = [](const char* name) {
+        for (const SettingsDialogOpener& o : settingsDialogOpeners(false))
+            if (std::string(o.name) == name)
+                return o;
+        ADD_FAILURE() << name;
+        return settingsDialogOpeners(false).front();
+    };
+    for (const Box& b : boxes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(b.box) + " <- \"" + c.typed.toStdString() + "\"");
+            settings::resetEinstellungen();
+            settings::ProgrammInitialisieren();
+            settings::EinstellungenSpeichern();
+            const QByteArray fileBefore = fileBytes(settingsFile());
+            const settings::Einstellungen before = settings::einstellungen();
+            messages.messages.clear();
+            openDialog(opener(b.dialog), [&](QDialog& d) {
+                auto* box = d.findChild<QLineEdit*>(QString::fromUtf8(b.box));
+                ASSERT_NE(box, nullptr);
+                // The legend heading is drawn only without the secondary abscissa, and with its
+                // switch ticked.
+                for (const auto& [name, ticked] :
+                     {std::pair{"E_SekAbszZ", false}, std::pair{"E_Legende\u00DCSZ", true}})
+                    if (auto* z = d.findChild<QCheckBox*>(QString::fromUtf8(name)); z && z->isChecked() != ticked)
+                        click(z);
+                ASSERT_TRUE(box->isEnabled());
+                box->setText(c.typed);
+                click(d.findChild<QPushButton*>("OKButton"));
+                if (c.stored.isNull()) {
+                    EXPECT_TRUE(d.isVisible());
+                    ASSERT_EQ(messages.messages.size(), 1);
+                    EXPECT_EQ(messages.messages[0].text, kRefusal + QChar(u'\r') + settings::dialogs::feldname(box)
+                                                             + QStringLiteral(": \u201E") + c.typed.trimmed()
+                                                             + QStringLiteral("\u201C \u2013 ") + c.reason);
+                    click(d.findChild<QPushButton*>("CancelButton"));
+                }
+            });
+            if (c.stored.isNull()) {
+                EXPECT_EQ(settings::einstellungen(), before);
+                EXPECT_EQ(fileBytes(settingsFile()), fileBefore);
+                continue;
+            }
+            EXPECT_TRUE(messages.messages.isEmpty());
+            EXPECT_EQ(settings::einstellungen().*b.setting, c.stored);
+            const QByteArray written = fileBytes(settingsFile());
+            // The next start reads what the program showed, and OK with nothing changed then
+            // leaves the file byte for byte.
+            startOverTheFile();
+            EXPECT_EQ(settings::einstellungen().*b.setting, c.stored);
+            openDialog(opener(b.dialog), [&](QDialog& d) { click(d.findChild<QPushButton*>("OKButton")); });
+            EXPECT_EQ(fileBytes(settingsFile()), written);
+        }
     }
 }
 

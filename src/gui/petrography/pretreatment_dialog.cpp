@@ -516,6 +516,26 @@ bool FEinstellungenVorbehandlung::entryAccepted()
     return false;
 }
 
+// A range box of key 5 holds its grade's share in % as the recognition reads it (a number in
+// the user's locale, 0 to 100) or nothing (the grade has no range). Any other text would leave
+// the shares of the grade at 0 without a word: it is refused. The text itself is stored as typed.
+bool FEinstellungenVorbehandlung::rangeTextAccepted(const QLineEdit* box)
+{
+    const QString text = box->text();
+    if (text.trimmed().isEmpty())
+        return true;
+    float anteil = 0.0f;
+    if (!numberFromText(text, anteil)) {
+        eingabeAbgelehnt(box, text, grundKeineZahl(text));
+        return false;
+    }
+    if (!settings::regelGewichtsanteil().gilt(double(anteil))) {
+        eingabeAbgelehnt(box, text, settings::regelGewichtsanteil().grund());
+        return false;
+    }
+    return true;
+}
+
 void FEinstellungenVorbehandlung::storeSettings()
 {
     EinstellungenVorbehandlungUebernehmen();
@@ -539,6 +559,10 @@ void FEinstellungenVorbehandlung::EinstellungenVorbehandlungUebernehmen()
     storeFlag(Vorb_Konvertierung, e.KonvertierungBeruecksichtigen);
     storeFlag(Vorb_BerechnungSchluff, e.BerechnungSchluff);
     for (size_t r = 0; r < 5; ++r) {
+        if (key == 5) {
+            rangeTextAccepted(I_min[r]);
+            rangeTextAccepted(I_max[r]);
+        }
         storeText(I_min[r], e.ZusatzzeichenMin[r + 1]);
         storeText(I_max[r], e.ZusatzzeichenMax[r + 1]);
     }

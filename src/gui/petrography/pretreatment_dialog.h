@@ -93,6 +93,7 @@ private:
     void laden();
     void konvertierungRegel(bool ticked);
     void unterteilungHinweis();
+    static bool rangeTextAccepted(const QLineEdit* box);
 };
 
 // Size of the dialog (twips, outer).

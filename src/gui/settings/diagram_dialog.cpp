@@ -544,8 +544,7 @@ void FEinstellungenDiagramm::storeSettings()
     // Legend and statistics
     storeFlag(E_LegendeZ, e.ZeigeLegende);
     storeFlag(E_LegendeUeSZ, e.ZeigeLegendeUeberschrift);
-    if (storeText(E_LegendeUeS, e.LegendeUeberschrift))
-        e.LegendeUeberschrift = fixedFieldText(e.LegendeUeberschrift);
+    storeFixedText(E_LegendeUeS, e.LegendeUeberschrift);
     storeFlag(E_StatRechtsZ, e.StatistikRechts);
     storeFontSize(E_SchrGrLegende, e.SchriftGrLegende);
 }

@@ -1,7 +1,6 @@
 #include "gui/settings/header_dialog.h"
 
 #include "platform/date_text.h"
-#include "gui/settings/sheet_limits.h"
 #include "settings/settings.h"
 
 #include <QCheckBox>
@@ -46,13 +45,6 @@ void storeDate(const QLineEdit* box, double& tagesnummer)
         eingabeAbgelehnt(box, box->text(),
                          QStringLiteral("kein Datum; bitte als Tag.Monat.Jahr eingeben (z. B. ")
                              + platform::formatDateValue(tagesnummer) + QStringLiteral(")"));
-}
-
-// A typed text, cut to the settings file's field.
-void storeFixedText(const QLineEdit* box, QString& text)
-{
-    if (storeText(box, text))
-        text = fixedFieldText(text);
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "gui/kit/controls.h"
 #include "gui/settings/formula_pictures.h"
-#include "gui/settings/sheet_limits.h"
-#include "records/text_helpers.h"
 #include "settings/kf_method_names.h"
 #include "settings/setting_rules.h"
 #include "settings/settings.h"
@@ -432,13 +430,9 @@ void FEinstellungenParameterberechnungen::storeSettings()
     storeList(abs_poro, &Einstellungen::GesamtporositaetVerfahren);
     storeList(durchfl_poro, &Einstellungen::DurchflussporositaetVerfahren);
     storeNumber(Schrankenwert, e.SchrankenwertProzent, regelProzent());
-    // The typed frost scheme as the settings file gives it back (cut to its field, the blanks at
-    // either end gone): "ZTVE-StB 97 " would turn the frost class off now and on again at the
-    // next start.
-    if (storeList(Frost_Auswahl, &Einstellungen::FrostVerfahren)) {
-        QString feld = fixedFieldText(e.FrostVerfahren);
-        e.FrostVerfahren = records::TextBereinigen(feld);
-    }
+    // The typed frost scheme is stored as the settings file gives it back: "ZTVE-StB 97 " would
+    // turn the frost class off now and on again at the next start.
+    storeList(Frost_Auswahl, &Einstellungen::FrostVerfahren);
     storeList(para_durchl, &Einstellungen::DurchlaessigkeitsGliederung);
     if (e.DurchlaessigkeitsGliederung == kDin18130Eintrag)
         e.DurchlaessigkeitsGliederung = kDin18130;

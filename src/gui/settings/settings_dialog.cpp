@@ -262,9 +262,12 @@ void fillList(QComboBox* list, const QStringList& entries, const QString& text)
 
 bool storeList(const QComboBox* list, QString Einstellungen::*feld)
 {
-    const QString text = list->currentText();
-    if (!settings::textGilt(feld, text)) {
-        eingabeAbgelehnt(list, text, settings::textGrund(feld));
+    // The rule judges the text as the next start reads it back (without the blanks at either
+    // end), and that text is stored.
+    const QString typed = list->currentText();
+    const QString text = settings::fixedTextAsRead(typed);
+    if (!settings::getipptGilt(typed) || !settings::textGilt(feld, text)) {
+        eingabeAbgelehnt(list, typed, settings::textGrund(feld, typed));
         return false;
     }
     einstellungen().*feld = text;
@@ -274,10 +277,18 @@ bool storeList(const QComboBox* list, QString Einstellungen::*feld)
 bool storeText(const QLineEdit* box, QString& text)
 {
     if (!settings::getipptGilt(box->text())) {
-        eingabeAbgelehnt(box, box->text(), settings::getipptGrund());
+        eingabeAbgelehnt(box, box->text(), settings::getipptGrund(box->text()));
         return false;
     }
     text = box->text();
+    return true;
+}
+
+bool storeFixedText(const QLineEdit* box, QString& text)
+{
+    if (!storeText(box, text))
+        return false;
+    text = settings::fixedTextAsRead(text);
     return true;
 }
 

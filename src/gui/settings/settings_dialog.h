@@ -190,16 +190,22 @@ void setFeldname(QWidget* feld, const QString& name);
 
 // Text chosen from a list (combo box): the list is cleared and filled in its fixed order, then
 // the edit field shows the stored text, also a text that is no entry. OK stores the edit field's
-// text into the setting `feld` when the setting's rule takes it (settings::textGilt: an entry of
-// its list, or any text without a control character where the list only offers texts); another
-// text is refused with its reason and nothing is stored. Returns whether the setting was written.
+// text, as the settings file gives it back (settings::fixedTextAsRead: without the blanks at
+// either end), into the setting `feld` when the setting's rule takes it (settings::textGilt: an
+// entry of its list, or any text the rule of typed texts takes where the list only offers
+// texts); another text is refused with its reason and nothing is stored. Returns whether the
+// setting was written.
 void fillList(QComboBox* list, const QStringList& entries, const QString& text);
 bool storeList(const QComboBox* list, QString Einstellungen::*feld);
 
 // Typed text and text box: stored as typed when the rule of typed texts takes it (no control
-// character, settings::getipptGilt), else refused with its reason. Returns whether the setting
-// was written.
+// character and none the settings file cannot keep, settings::getipptGilt), else refused with its
+// reason. Returns whether the setting was written.
 bool storeText(const QLineEdit* box, QString& text);
+// The same for a setting of the settings file's fixed text fields (headings, names): stored as
+// the file gives it back (settings::fixedTextAsRead), so that what the sheet shows now is what
+// the next start reads.
+bool storeFixedText(const QLineEdit* box, QString& text);
 
 // Code 1..n and option buttons: the buttons of a group carry their codes as ids. The option of the
 // stored code is selected (another code selects nothing); OK stores the selected option's code,

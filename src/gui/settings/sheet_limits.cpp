@@ -61,14 +61,4 @@ bool storeScaleLimits(const QComboBox* minList, const QComboBox* maxList, float&
     return changed;
 }
 
-QString fixedFieldText(const QString& text)
-{
-    // The file keeps one byte per character, a character outside the BMP included: count
-    // characters, and never cut a surrogate pair in two.
-    qsizetype end = 0;
-    for (int characters = 0; end < text.size() && characters < 255; ++characters)
-        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
-    return text.left(end);
-}
-
 } // namespace settings::dialogs

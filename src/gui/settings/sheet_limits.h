@@ -3,7 +3,6 @@
 // dialogs. A typed value outside these limits is treated like a text that does not convert: the
 // setting keeps its value (and the next opening shows it again), rather than the next drawing
 // failing or drawing nothing.
-#include <QString>
 
 #include <cstdint>
 
@@ -36,10 +35,5 @@ bool storeOffsetCm(const QLineEdit* box, float& cm);
 // its field; two limits that do not form a range are refused together, by both names. Returns
 // whether anything changed.
 bool storeScaleLimits(const QComboBox* minList, const QComboBox* maxList, float& min, float& max);
-
-// A text for one of the settings file's fixed text fields: cut to its 255 characters (a
-// character outside the BMP counts once, as in the file), so that what the sheet shows now is
-// what the next start reads back.
-QString fixedFieldText(const QString& text);
 
 } // namespace settings::dialogs
