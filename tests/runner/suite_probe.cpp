@@ -4,8 +4,10 @@
 // plain, parameterised and typed, as the real test programs' are.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -58,17 +60,17 @@ TEST(Hang, AfterTheSecondHang)
 TEST(Slow, First)
 {
     if (faults())
-        ::sleep(4);
+        std::this_thread::sleep_for(std::chrono::seconds(4));
 }
 TEST(Slow, Second)
 {
     if (faults())
-        ::sleep(4);
+        std::this_thread::sleep_for(std::chrono::seconds(4));
 }
 TEST(Slow, Third)
 {
     if (faults())
-        ::sleep(4);
+        std::this_thread::sleep_for(std::chrono::seconds(4));
 }
 
 class Param : public ::testing::TestWithParam<int> { };
