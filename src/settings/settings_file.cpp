@@ -393,6 +393,18 @@ QString settingsFilePath()
     return platform::programFile(QStringLiteral("SILTAVO.GSP"));
 }
 
+qsizetype qualifierTextBytes(const Einstellungen& settings)
+{
+    Einstellungen e = settings;
+    padList(e.ZusatzzeichenListe);
+    VariableTextCollector collector;
+    transferFields(collector, e);
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < kQualifierTexts && i < static_cast<qsizetype>(collector.texts.size()); ++i)
+        total += collector.texts[static_cast<std::size_t>(i)].size();
+    return total;
+}
+
 QByteArray encodeSettingsRecord(const Einstellungen& settings)
 {
     Einstellungen e = settings;

@@ -54,6 +54,10 @@ QString settingsFilePath();
 // counts as free: the copy replaces the link).
 QString damagedSettingsCopyPath();
 
+// The bytes the 15 texts of the qualifier table (the grades' ranges and marks) take in the file.
+// More than kVariableTextRoom do not fit: the writer would cut them.
+qsizetype qualifierTextBytes(const Einstellungen& settings);
+
 // The record of the given settings, exactly kSettingsRecordSize bytes. Variable texts
 // that together need more than kVariableTextRoom bytes are cut so the record fits.
 QByteArray encodeSettingsRecord(const Einstellungen& e);

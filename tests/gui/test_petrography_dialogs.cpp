@@ -537,6 +537,7 @@ TEST_F(PretreatmentDialog, KeyFiveRefusesARangeThatIsNoShareAndNamesTheBox)
         {QStringLiteral("-5"), QStringLiteral("zulässig sind 0 bis 100 %")},
         {QStringLiteral("500"), QStringLiteral("zulässig sind 0 bis 100 %")},
         {QStringLiteral("100") + decimal + QStringLiteral("5"), QStringLiteral("zulässig sind 0 bis 100 %")},
+        {QStringLiteral("100") + decimal + QStringLiteral("0000001"), QStringLiteral("zulässig sind 0 bis 100 %")},
         {QStringLiteral("1e400"), QStringLiteral("keine Zahl")},
         {QStringLiteral("0"), {}},
         {QStringLiteral("100"), {}},
@@ -569,6 +570,61 @@ TEST_F(PretreatmentDialog, KeyFiveRefusesARangeThatIsNoShareAndNamesTheBox)
             EXPECT_TRUE(messages.messages.isEmpty());
             EXPECT_EQ(settings::einstellungen().ZusatzzeichenMax[2], c.text);
             EXPECT_EQ(settingsInFile(), settings::einstellungen());
+        } else {
+            EXPECT_EQ(settings::einstellungen(), before);
+            EXPECT_FALSE(QFile::exists(settingsFile()));
+        }
+    }
+}
+
+// The settings file keeps the ranges and marks of the grades in 34 bytes together: key 5's
+// ranges typed longer are refused as a whole, rather than cut by the next save and read back as
+// other ranges than those computed with now.
+TEST_F(PretreatmentDialog, KeyFiveRangesLongerThanTheSettingsFileKeepsAreRefused)
+{
+    const QString decimal = QLocale().decimalPoint();
+    const auto with = [&](const char* text) { return QString::fromLatin1(text).replace(QLatin1Char(','), decimal); };
+    struct Case {
+        Five min, max;
+        int bytes; // with the marks of key 5 (5 bytes); 0: stored
+    };
+    const Case cases[] = {
+        // The factory's ranges of key 5: 19 bytes.
+        {{"0", "10", "20", "30", "40"}, {"10", "20", "30", "40", "50"}, 0},
+        // 29 bytes and the marks' 5: the room exactly.
+        {{"2,5", "7,5", "15", "25", "35"}, {"7,5", "15", "25", "35", "40"}, 0},
+        {{"2,25", "7,75", "12,25", "22,5", "32,5"}, {"7,75", "12,25", "22,5", "32,5", "45,25"}, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        settings::resetEinstellungen();
+        QFile::remove(settingsFile());
+        messages.messages.clear();
+        const settings::Einstellungen before = settings::einstellungen();
+        open([&](FEinstellungenVorbehandlung& d) {
+            selectKey(d, 5);
+            for (size_t r = 0; r < 5; ++r) {
+                type(d.I_min[r], with(c.min[r].toLatin1().constData()));
+                type(d.I_max[r], with(c.max[r].toLatin1().constData()));
+            }
+            click(d.OKButton);
+            EXPECT_EQ(d.isVisible(), c.bytes != 0);
+            if (d.isVisible()) {
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_EQ(messages.messages[0].text,
+                          QStringLiteral("Bitte korrigieren Sie diese Eingaben; es wurde nichts gespeichert:\r"
+                                         "Gewichtsanteil (min., max., Kürzel): zusammen %1 Zeichen \u2013 die "
+                                         "Einstellungsdatei hat für sie 34 Zeichen Platz; bitte kürzer eingeben")
+                              .arg(c.bytes));
+                EXPECT_TRUE(d.I_max[4]->hasFocus()); // the longest box
+                click(d.CancelButton);
+            }
+        });
+        if (c.bytes == 0) {
+            EXPECT_TRUE(messages.messages.isEmpty());
+            // What the program computes with is what the next start reads.
+            EXPECT_EQ(settingsInFile(), settings::einstellungen());
+            EXPECT_EQ(settings::einstellungen().ZusatzzeichenMin[1], with(c.min[0].toLatin1().constData()));
         } else {
             EXPECT_EQ(settings::einstellungen(), before);
             EXPECT_FALSE(QFile::exists(settingsFile()));

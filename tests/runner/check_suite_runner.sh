@@ -32,6 +32,8 @@ entries=(
   "suite_probe.Probe|Failed"
   "suite_probe.Hang|Failed"
   "suite_probe.Slow|Passed"
+  "suite_probe.Mimic|Failed"
+  "suite_probe.Child|Passed"
   "suite_probe.Cases/Param|Passed"
   "suite_probe.Typed/0|Passed"
   "suite_probe.Typed/1|Passed"
@@ -53,6 +55,8 @@ lines=(
   "[       OK ] Hang.AfterTheHang"
   "== Hang.HangsAgain hung (still running 10 seconds after it started; stopped)"
   "[       OK ] Hang.AfterTheSecondHang"
+  "== Mimic.PrintsGoogletestLinesThenCrashes crashed"
+  "[       OK ] Mimic.AfterTheMimic"
 )
 for l in "${lines[@]}"; do
   grep -qF -- "$l" "$work/out" || fail "the output does not say \"$l\""
@@ -68,6 +72,17 @@ for l in "== Hang.Hangs did not end before the entry's time limit (8 seconds); s
   "== Not run before the entry's time limit: Hang.AfterTheHang Hang.HangsAgain Hang.AfterTheSecondHang"; do
   grep -qF -- "$l" "$work/deadline" || fail "the run stopped at the entry's limit does not say \"$l\""
 done
+
+grep -qF "Other.Thing crashed" "$work/out" && fail "a line the test printed was taken for googletest's"
+
+# A test that leaves a child and hangs: the child ends with the test program.
+SILTAVO_PROBE_FAULTS=1 SILTAVO_PROBE_CHILD="$work/child" bash "$runner" 5 100 "$probe" 'Child.*' > "$work/child.out" 2>&1
+cat "$work/child.out"
+grep -qF "== Child.LeavesAChildAndHangs hung" "$work/child.out" || fail "the test that left a child is not named as hung"
+if [ -s "$work/child" ] && kill -0 "$(cat "$work/child")" 2>/dev/null; then
+  fail "the child of the stopped test program still runs"
+  kill -KILL "$(cat "$work/child")"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)" >&2

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
@@ -53,6 +54,42 @@ TEST(Hang, HangsAgain)
 }
 TEST(Hang, AfterTheSecondHang)
 {
+}
+TEST(Hang, DISABLED_NeverRuns)
+{
+}
+
+// A test whose own output looks like googletest's lines, before it crashes.
+TEST(Mimic, PrintsGoogletestLinesThenCrashes)
+{
+    if (!faults())
+        return;
+    std::printf("[ RUN      ] Other.Thing\n[==========] 1 test from 1 test suite ran. (0 ms total)\n");
+    (void)std::fflush(stdout);
+    (void)std::raise(SIGSEGV);
+}
+TEST(Mimic, AfterTheMimic)
+{
+}
+
+// A test that leaves a child behind and hangs: the child's pid goes to the file that
+// SILTAVO_PROBE_CHILD names.
+TEST(Child, LeavesAChildAndHangs)
+{
+    const char* file = std::getenv("SILTAVO_PROBE_CHILD"); // NOLINT(concurrency-mt-unsafe): read only
+    if (!faults() || file == nullptr)
+        return;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (;;)
+            ::pause();
+    }
+    if (FILE* out = std::fopen(file, "w")) {
+        (void)std::fprintf(out, "%d\n", static_cast<int>(child));
+        (void)std::fclose(out);
+    }
+    for (;;)
+        ::pause();
 }
 
 // Tests that together take longer than the runner's limit of one test (the check gives 10

@@ -2,7 +2,9 @@
 
 #include "gui/kit/controls.h"
 #include "gui/kit/shapes.h"
+#include "platform/numbers.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <cmath>
 
 namespace petrography::dialogs {
 
@@ -524,12 +528,15 @@ bool FEinstellungenVorbehandlung::rangeTextAccepted(const QLineEdit* box)
     const QString text = box->text();
     if (text.trimmed().isEmpty())
         return true;
-    float anteil = 0.0f;
-    if (!numberFromText(text, anteil)) {
+    // Judged as the exact number typed: "100,0000001" is more than 100 %, also where a 32-bit
+    // float rounds it to 100.
+    bool ok = false;
+    const double anteil = platform::parseNumber(text, &ok);
+    if (!ok || !std::isfinite(anteil)) {
         eingabeAbgelehnt(box, text, grundKeineZahl(text));
         return false;
     }
-    if (!settings::regelGewichtsanteil().gilt(double(anteil))) {
+    if (!settings::regelGewichtsanteil().gilt(anteil)) {
         eingabeAbgelehnt(box, text, settings::regelGewichtsanteil().grund());
         return false;
     }
@@ -581,6 +588,20 @@ void FEinstellungenVorbehandlung::EinstellungenVorbehandlungUebernehmen()
     } else if (key == 5) {
         for (size_t r = 0; r < 5; ++r)
             e.ZusatzzeichenListe[qsizetype(r) + 1] = QString::fromUtf8(kListeSchluessel5[r]);
+    }
+    // The settings file holds the ranges and marks in a room of 34 bytes together; typed longer,
+    // the writer would cut them and the next start would read other ranges than those computed
+    // with now. The longest box takes the focus.
+    if (const qsizetype bytes = settings::qualifierTextBytes(e); bytes > settings::kVariableTextRoom) {
+        const QLineEdit* laengstes = I_min[0];
+        for (size_t r = 0; r < 5; ++r)
+            for (const QLineEdit* box : {I_min[r], I_max[r], K[r]})
+                if (box->text().size() > laengstes->text().size())
+                    laengstes = box;
+        eingabeAbgelehnt(laengstes, QStringLiteral("Gewichtsanteil (min., max., Kürzel)"),
+                         QStringLiteral("zusammen %1 Zeichen").arg(bytes),
+                         QStringLiteral("die Einstellungsdatei hat für sie %1 Zeichen Platz; bitte kürzer eingeben")
+                             .arg(settings::kVariableTextRoom));
     }
     // The semicolon rule belongs to key 1 alone; under key 4 the key rule has disabled it already.
     if (key == 1)
