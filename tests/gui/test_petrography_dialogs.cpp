@@ -591,9 +591,9 @@ TEST_F(PretreatmentDialog, KeyFiveRangesLongerThanTheSettingsFileKeepsAreRefused
     const Case cases[] = {
         // The factory's ranges of key 5: 19 bytes.
         {{"0", "10", "20", "30", "40"}, {"10", "20", "30", "40", "50"}, 0},
-        // 29 bytes and the marks' 5: the room exactly.
+        // 23 bytes and the marks' 5.
         {{"2,5", "7,5", "15", "25", "35"}, {"7,5", "15", "25", "35", "40"}, 0},
-        {{"2,25", "7,75", "12,25", "22,5", "32,5"}, {"7,75", "12,25", "22,5", "32,5", "45,25"}, 45},
+        {{"2,25", "7,75", "12,25", "22,5", "32,5"}, {"7,75", "12,25", "22,5", "32,5", "45,25"}, 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -616,7 +616,7 @@ TEST_F(PretreatmentDialog, KeyFiveRangesLongerThanTheSettingsFileKeepsAreRefused
                                          "Gewichtsanteil (min., max., Kürzel): zusammen %1 Zeichen \u2013 die "
                                          "Einstellungsdatei hat für sie 34 Zeichen Platz; bitte kürzer eingeben")
                               .arg(c.bytes));
-                EXPECT_TRUE(d.I_max[4]->hasFocus()); // the longest box
+                EXPECT_TRUE(d.I_max[1]->hasFocus()); // the first of the longest boxes
                 click(d.CancelButton);
             }
         });
