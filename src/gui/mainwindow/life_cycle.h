@@ -89,9 +89,12 @@ private:
 // - No lock to be had (the file system refuses it for another reason than "held": ENOLCK,
 //   EINVAL, ...): when the lock file's content names a run of this program on this computer that
 //   still goes on, "läuft bereits" as for a held lock, with nothing touched; otherwise the Yes/No
-//   question naming the folder, the reason and the lock file, default "Nein". "Ja" goes on
-//   without a lock (`lock` stays empty), with the lock file's content written all the same, so
-//   that a later start sees this run.
+//   question naming the folder, the reason and the lock file, default "Nein". The content names
+//   this run while the question is open, so that a start meanwhile sees it; "Nein" gives the file
+//   back what it said before. After "Ja" the content is read again: when another start asked at
+//   the same time and named itself meanwhile, and still goes on, "läuft bereits" too, so that at
+//   most one of them runs; otherwise the run goes on without a lock (`lock` stays empty), its
+//   content in the lock file, so that a later start sees it.
 // A program folder without write access, or whose disk is full, ends the start with one message
 // that names the folder and says so; a lock file that cannot be opened, with one message that
 // names it and the reason.
