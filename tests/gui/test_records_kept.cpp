@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 
 #include "platform/program_folder.h"
+#include "platform/safe_file.h"
 #include "support/file_bytes.h"
 #include "support/outside_wait.h"
 #include "support/small_tmpfs.h"
@@ -306,6 +307,48 @@ TEST_F(KeptRecords, ARescueNeverReplacesRecordsAnEarlierRescueKept)
         EXPECT_EQ(programEnds, 0);
         EXPECT_EQ(recordNames(resume).size(), c.rescued + c.live);
     }
+}
+
+// "Wiederaufnahme" copies the rescued records into the work file, but they cannot be read back
+// there (a disk with a bad spot): one message says so and names both files, the count is the
+// file's, so that a new record goes behind them and replaces none, and the rescued records stay
+// noted, so that the end asks before it replaces the resume file.
+TEST_F(KeptRecords, ResumedRecordsThatCannotBeReadBackStayRescued)
+{
+    const QString work = records::ArbeitsdateiPfad();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    writeRecordFile(work, namedRecords(5, QStringLiteral("K")));
+    HMaske& w = openProgram();
+    ASSERT_EQ(messages.messages.size(), 1);
+    ASSERT_TRUE(mainwindow::rescuedRecordsNoted());
+    messages.messages.clear();
+    {
+        const records::ScopedReadFaults badSpot({work});
+        press(Qt::Key_W);
+    }
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Die Datei kann nicht gelesen werden:\r") + work + QLatin1Char('\r')
+                  + platform::systemErrorText(EIO)
+                  + QStringLiteral("\rDie Datensätze bleiben in der Wiederaufnahme-Datei erhalten:\r") + resume);
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(records::zustand().AnzahlDatensaetze, 5);
+    EXPECT_TRUE(mainwindow::rescuedRecordsNoted());
+
+    // A new record goes behind the five.
+    press(Qt::Key_N);
+    EXPECT_EQ(recordNames(work).mid(0, 5), expectedNames(5, QStringLiteral("K")));
+    EXPECT_EQ(w.Adodc1->text(), QStringLiteral("Datensatz 6 von 6"));
+
+    // The end asks before the resume file's five records are replaced; "Nein" keeps them.
+    messages.messages.clear();
+    messages.answers = {A::No, A::No};
+    press(Qt::Key_Q);
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_FALSE(messages.messages.isEmpty());
+    EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("noch die 5 Datensätze")))
+        << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(recordNames(resume), expectedNames(5, QStringLiteral("K")));
 }
 
 // The same with a resume file that cannot be read: it is not replaced, the leftover's records
