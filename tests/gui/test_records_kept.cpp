@@ -351,6 +351,45 @@ TEST_F(KeptRecords, ResumedRecordsThatCannotBeReadBackStayRescued)
     EXPECT_EQ(recordNames(resume), expectedNames(5, QStringLiteral("K")));
 }
 
+// A folder holding a file under the note's name "~Siltavo.RSM.gerettet" is no note: the resume
+// file's records, brought back with "Wiederaufnahme", are replaced at the end without a question
+// about rescued records. A rescue cannot write its note there: the records stay in the work file
+// and the message names the note's name. The folder keeps its file.
+TEST_F(KeptRecords, AFolderUnderTheNotesNameNotesNothing)
+{
+    const QString note = mainwindow::rescueNotePath();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    const QString work = records::ArbeitsdateiPfad();
+    ASSERT_TRUE(QDir().mkpath(note));
+    testsupport::putFile(note + QStringLiteral("/notiz.txt"), "Notiz");
+    writeRecordFile(resume, namedRecords(5, QStringLiteral("K")));
+    openProgram();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(mainwindow::rescuedRecordsNoted());
+    press(Qt::Key_W);
+    EXPECT_EQ(recordNames(work), expectedNames(5, QStringLiteral("K")));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    messages.answers = {A::No};
+    press(Qt::Key_Q);
+    EXPECT_EQ(messageTexts(), QStringList{"Möchten Sie Änderungen speichern?"});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(recordNames(resume), expectedNames(5, QStringLiteral("K")));
+
+    // A leftover work file: its records stay there, and the message names the note's name.
+    endRun();
+    writeRecordFile(work, namedRecords(3, QStringLiteral("N")));
+    openProgram();
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        QStringLiteral("Die Datensätze der letzten Sitzung können nicht gesichert werden:\r") + note
+        + QLatin1Char('\r')))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(records::zustand().AnzahlDatensaetze, 3);
+    EXPECT_EQ(recordNames(work), expectedNames(3, QStringLiteral("N")));
+    EXPECT_EQ(recordNames(resume), expectedNames(5, QStringLiteral("K")));
+    EXPECT_EQ(testsupport::fileBytes(note + QStringLiteral("/notiz.txt")), "Notiz");
+}
+
 // The same with a resume file that cannot be read: it is not replaced, the leftover's records
 // stay in the work file the message names, and the end asks before it replaces what it cannot
 // read.

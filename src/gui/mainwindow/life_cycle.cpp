@@ -54,16 +54,31 @@ QString rescueNotePath()
     return records::WiederaufnahmeDateiPfad() + QStringLiteral(".gerettet");
 }
 
+namespace {
+
+// The note could not be removed after the records it notes were brought back or replaced (said
+// once): for the rest of this run it notes nothing.
+bool& noteOutlivedItsRecords()
+{
+    static bool outlived = false;
+    return outlived;
+}
+
+} // namespace
+
 bool rescuedRecordsNoted()
 {
-    // Whatever lies under the name counts: a note that cannot be told from noise keeps records
-    // rather than losing them.
+    // Only a regular file under the name is the note, as each of the program's own files is a
+    // regular file of its name: a folder or anything else planted there notes nothing.
+    if (noteOutlivedItsRecords())
+        return false;
     struct stat info { };
-    return ::lstat(QFile::encodeName(rescueNotePath()).constData(), &info) == 0;
+    return ::lstat(QFile::encodeName(rescueNotePath()).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool noteRescuedRecords(QString* error)
 {
+    noteOutlivedItsRecords() = false;
     // A link or anything else under the name makes way for the note; a note that is there stays.
     platform::clearOwnName(rescueNotePath(), platform::RegularFile::Keep);
     if (rescuedRecordsNoted())
@@ -74,9 +89,21 @@ bool noteRescuedRecords(QString* error)
                                     error, platform::LinkedTarget::Replace);
 }
 
-void forgetRescuedRecords()
+bool forgetRescuedRecords()
 {
-    platform::clearOwnName(rescueNotePath(), platform::RegularFile::Remove);
+    QString error;
+    if (platform::clearOwnName(rescueNotePath(), platform::RegularFile::Remove, &error) || !rescuedRecordsNoted())
+        return true;
+    if (error.isEmpty())
+        error = platform::systemErrorText(errno);
+    noteOutlivedItsRecords() = true;
+    message(QStringLiteral("Der Vermerk, dass die Wiederaufnahme-Datei gesicherte Datensätze enthält, kann nicht "
+                           "entfernt werden:")
+                + CR + rescueNotePath() + CR + error + CR
+                + QStringLiteral("Bitte löschen Sie diese Datei. Solange sie besteht, fragt NRV-Siltavo bei "
+                                 "jedem Beenden, bevor es die Wiederaufnahme-Datei ersetzt."),
+            platform::MessageIcon::Exclamation);
+    return false;
 }
 
 namespace {

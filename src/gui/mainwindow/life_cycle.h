@@ -33,15 +33,18 @@ enum class LeftoverWorkFile {
 LeftoverWorkFile rescueLeftoverWorkFile();
 
 // The note that the resume file holds records a rescue kept and the user has not brought back:
-// the file "~Siltavo.RSM.gerettet" beside it (one line of text; only whether something lies under
-// the name counts). It is written before the rescued records, so that a crash in between leaves a
-// note too many (the next rescue adds instead of replacing) rather than one too few, and removed
-// once the records are brought back ("Wiederaufnahme") or the end replaced them with the user's
-// agreement. Every start and end reads it from the disk.
+// the regular file "~Siltavo.RSM.gerettet" beside it (one line of text; only whether a regular
+// file lies under the name counts: a folder or anything else there notes nothing, and gives way
+// to the note where it can). It is written before the rescued records, so that a crash in between
+// leaves a note too many (the next rescue adds instead of replacing) rather than one too few, and
+// removed once the records are brought back ("Wiederaufnahme") or the end replaced them with the
+// user's agreement. Every start and end reads it from the disk. A note that cannot be removed is
+// said once, naming it and what to do (forgetRescuedRecords is false), and counts as gone for the
+// rest of the run, so that no end asks about records that are back.
 QString rescueNotePath();
 bool rescuedRecordsNoted();
 bool noteRescuedRecords(QString* error = nullptr);
-void forgetRescuedRecords();
+bool forgetRescuedRecords();
 
 // The lock file "~Siltavo.LCK" in the program folder, held for the whole run.
 QString lockFilePath();
