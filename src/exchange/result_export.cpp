@@ -100,6 +100,7 @@ bool copyTableInto(sqlite3* raw, const QString& name, QString* error)
 
 worktable::SqliteDatabase openDatabase(const QString& file, int flags, QString* error)
 {
+    worktable::guardSqliteOpens();
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr) != SQLITE_OK) {
         *error = worktable::sqliteMessage(raw);

@@ -87,6 +87,16 @@ int32_t RecordFile::count() const
     return std::max(static_cast<int32_t>(size_ / kRecordSize), dirtyFirst_ > 0 ? dirtyLast_ : 0);
 }
 
+bool RecordFile::readAt(char* data, qint64 size, qint64 offset)
+{
+    const SimulatedReadFaults& faults = platform::valueInForce<SimulatedReadFaults>();
+    if (!faults.path.isEmpty() && faults.path == path_) {
+        errno = EIO;
+        return false;
+    }
+    return platform::posix::readAllAt(file_.handle(), data, size, offset);
+}
+
 bool RecordFile::read(int32_t n, ProbenDatensatz& record)
 {
     if (!file_.isOpen() || n < 1) {
@@ -108,7 +118,7 @@ bool RecordFile::read(int32_t n, ProbenDatensatz& record)
         return true;
     }
     char buffer[kRecordSize];
-    if (!platform::posix::readAllAt(file_.handle(), buffer, kRecordSize, offset)) {
+    if (!readAt(buffer, kRecordSize, offset)) {
         record = ProbenDatensatz{};
         return false;
     }
@@ -147,7 +157,7 @@ bool RecordFile::readRecords(int32_t first, int32_t count, char* bytes, int32_t*
     const qint64 wanted = static_cast<qint64>(count) * kRecordSize;
     const qint64 wholeBytes = (size_ / kRecordSize) * kRecordSize;
     const qint64 held = std::clamp<qint64>(wholeBytes - offset, 0, wanted);
-    if (held > 0 && !platform::posix::readAllAt(file_.handle(), bytes, held, offset))
+    if (held > 0 && !readAt(bytes, held, offset))
         return false;
     std::memset(bytes + held, 0, static_cast<size_t>(wanted - held));
     if (whole)

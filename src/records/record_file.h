@@ -2,6 +2,7 @@
 // Record files: files of 9162-byte sample records addressed by number (record n at byte
 // (n - 1) * 9162, no header). The work file, the resume file, the compaction scratch file and
 // the own ".SLV" files share this format.
+#include "platform/service_slot.h"
 #include "records/sample_record.h"
 
 #include <QFile>
@@ -10,6 +11,13 @@
 #include <vector>
 
 namespace records {
+
+// Reads of the record file opened under the name `path` that fail with an input/output error
+// while a ScopedReadFaults lives, as a disk with a bad spot answers (for tests; none otherwise).
+struct SimulatedReadFaults {
+    QString path;
+};
+using ScopedReadFaults = platform::ScopedValue<SimulatedReadFaults>;
 
 // One open record file.
 class RecordFile {
@@ -78,6 +86,9 @@ private:
     bool writeGathered();
     bool fetchBlock(int32_t n);
     void dropBlock();
+
+    // Reads `size` bytes at `offset` (the one read of the file's records); false with errno.
+    bool readAt(char* data, qint64 size, qint64 offset);
 
     QFile file_;
     QString path_; // as given to open(), kept after close()

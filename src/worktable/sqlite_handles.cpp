@@ -3,8 +3,65 @@
 #include "platform/safe_file.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace worktable {
+
+namespace {
+
+// The VFS of SQLite each of ours wraps, and ours: a copy of it with its own name and open.
+sqlite3_vfs* wrappedDefault = nullptr;
+sqlite3_vfs* wrappedNoLock = nullptr;
+sqlite3_vfs guardedDefault{};
+sqlite3_vfs guardedNoLock{};
+
+// Opens through the wrapped VFS only a name that holds no file yet or a regular file. A database
+// named by the caller may be reached through a link (its name was chosen in a file dialog); a
+// journal, write-ahead or temporary file is opened by its own name only.
+int openRegularFilesOnly(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    sqlite3_vfs* wrapped = vfs == &guardedNoLock ? wrappedNoLock : wrappedDefault;
+    if (name) {
+        struct stat info { };
+        const int found = (flags & SQLITE_OPEN_MAIN_DB) != 0 ? ::stat(name, &info) : ::lstat(name, &info);
+        if (found == 0 && !S_ISREG(info.st_mode)) {
+            file->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+    }
+    return wrapped->xOpen(wrapped, name, file, flags, outFlags);
+}
+
+// `guarded` becomes a copy of `wrapped` (its own functions find their data as before) that opens
+// through openRegularFilesOnly.
+void guard(sqlite3_vfs& guarded, sqlite3_vfs* wrapped, const char* name, bool asDefault)
+{
+    guarded = *wrapped;
+    guarded.pNext = nullptr;
+    guarded.zName = name;
+    guarded.xOpen = &openRegularFilesOnly;
+    sqlite3_vfs_register(&guarded, asDefault ? 1 : 0);
+}
+
+[[maybe_unused]] const bool guardedBeforeMain = (guardSqliteOpens(), true);
+
+} // namespace
+
+void guardSqliteOpens()
+{
+    static const bool done = [] {
+        if (sqlite3_initialize() != SQLITE_OK)
+            return false;
+        wrappedDefault = sqlite3_vfs_find("unix");
+        wrappedNoLock = sqlite3_vfs_find("unix-none");
+        if (wrappedDefault)
+            guard(guardedDefault, wrappedDefault, "siltavo-unix", true);
+        if (wrappedNoLock)
+            guard(guardedNoLock, wrappedNoLock, kSqliteNoLockVfs, false);
+        return true;
+    }();
+    (void)done;
+}
 
 SqliteStatement sqlitePrepare(sqlite3* db, const QString& sql, bool* moreThanOne)
 {

@@ -11,6 +11,17 @@
 
 namespace worktable {
 
+// Makes every SQLite open of this process (this program's own connections, Qt's QSQLITE driver,
+// which uses the same library, and every journal, write-ahead or temporary file SQLite opens for
+// them) refuse a name under which something other than a regular file lies: a named pipe, a
+// socket, a device or a folder, and, for the side files, also a symbolic link. The open fails
+// with SQLITE_CANTOPEN instead of waiting on a pipe for ever, and the program shows its usual
+// message for a failed database step. Done by a VFS of our own wrapping SQLite's "unix" VFS,
+// registered as the default, and one wrapping "unix-none" (no file locks) under
+// kSqliteNoLockVfs. Once per process (before main, and again harmlessly by each open of ours).
+void guardSqliteOpens();
+inline constexpr char kSqliteNoLockVfs[] = "siltavo-unix-none";
+
 struct SqliteClose {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };

@@ -195,16 +195,19 @@ void setTempDatabaseFileLocks(bool on)
 
 void pointAtTempDatabase(QSqlDatabase& db, const QString& path, bool readOnly)
 {
+    guardSqliteOpens();
     QStringList options;
     if (readOnly)
         options << QStringLiteral("QSQLITE_OPEN_READONLY");
     if (fileLocks()) {
         db.setDatabaseName(path);
     } else {
-        // SQLite's unix VFS without any file locking: the one program in the folder is the user's
-        // word, as the lock of the folder could not be had either.
+        // SQLite's unix VFS without any file locking (guarded as every open: guardSqliteOpens):
+        // the one program in the folder is the user's word, as the lock of the folder could not
+        // be had either.
         options << QStringLiteral("QSQLITE_OPEN_URI");
-        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?vfs=unix-none"));
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?vfs=")
+                           + QLatin1String(kSqliteNoLockVfs));
     }
     db.setConnectOptions(options.join(QLatin1Char(';')));
 }

@@ -7,6 +7,7 @@
 #include "exchange_test.h"
 #include "platform/program_folder.h"
 #include "support/fake_clock.h"
+#include "support/named_pipe.h"
 #include "worktable/work_table_test.h"
 
 #include <QDir>
@@ -192,6 +193,30 @@ TEST_F(ResultExport, AnApostropheInThePathsIsJustACharacter)
         queryFile(folder.file("Peter's Programm/O'Brien.sqlite"), QStringLiteral("SELECT * FROM \"%1\"").arg(kName))
             .size(),
         2u);
+}
+
+// The database beside the chosen path exists and a named pipe lies under its journal name: the
+// export ends with its one message instead of waiting on the pipe, and the database keeps its
+// tables.
+TEST_F(ResultExport, AJournalNameHoldingAPipeGivesAMessage)
+{
+    fillTable(2);
+    const QString chosen = folder.file("Ziel.mdb");
+    const QString sqlite = folder.file("Ziel.sqlite");
+    ASSERT_TRUE(ErgebnistabelleExportieren(chosen));
+    now = kZeitpunkt.addSecs(1);
+    const QString journal = sqlite + QStringLiteral("-journal");
+    ASSERT_TRUE(makeNamedPipe(journal));
+    messages.messages.clear();
+    {
+        PipeWatch watch(journal);
+        EXPECT_FALSE(ErgebnistabelleExportieren(chosen));
+        EXPECT_FALSE(watch.waited());
+    }
+    EXPECT_EQ(messageTexts(), QStringList{"Die Ergebnistabelle kann nicht angelegt werden:\r" + sqlite
+                                          + "\rDie Datenbankdatei kann nicht geöffnet werden."});
+    ASSERT_TRUE(QFile::remove(journal));
+    EXPECT_EQ(tablesIn(sqlite), QStringList{kName});
 }
 
 TEST_F(ResultExport, TargetsThatCannotTakeTheTable)

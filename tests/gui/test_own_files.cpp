@@ -203,45 +203,6 @@ TEST_F(OwnFiles, EveryFileOfTheProgramFolderFollowsOneRule)
     }
 }
 
-// Watches the thread that creates it while it lives: when that thread sleeps in the open of a
-// named pipe (waiting for a partner), the pipe `fifo` gets both ends, so that the open ends, and
-// the watch remembers it. A start that waited on a pipe fails its test instead of hanging it.
-class PipeWatch {
-public:
-    explicit PipeWatch(QString fifo)
-        : fifo_(std::move(fifo)), wchan_(QStringLiteral("/proc/self/task/%1/wchan").arg(::syscall(SYS_gettid)))
-    {
-        watcher_ = std::thread([this] {
-            while (!stop_) {
-                QFile f(wchan_);
-                const QByteArray where = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                if (where == "wait_for_partner" || where == "fifo_open") {
-                    waited_ = true;
-                    const int both = ::open(QFile::encodeName(fifo_).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-                    if (both >= 0)
-                        ::close(both);
-                }
-                std::this_thread::yield();
-            }
-        });
-    }
-    ~PipeWatch()
-    {
-        stop_ = true;
-        watcher_.join();
-    }
-    PipeWatch(const PipeWatch&) = delete;
-    PipeWatch& operator=(const PipeWatch&) = delete;
-    bool waited() const { return waited_; }
-
-private:
-    QString fifo_;
-    QString wchan_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> waited_{false};
-    std::thread watcher_;
-};
-
 // Beside a current database, each of SQLite's side names and the compaction scratch name hold a
 // named pipe, an empty folder, a dangling link or a folder holding a file. The start never waits
 // on anything: what can go goes and the main window comes, with the database kept; a folder
@@ -326,6 +287,32 @@ TEST_F(OwnFiles, SideNamesOfTheDatabaseAndTheScratchNameNeverBlockTheStart)
     EXPECT_EQ(fileBytes(scratch + QStringLiteral("/notiz.txt")), "Notiz");
     window.reset();
     QDir(scratch).removeRecursively();
+}
+
+// While the program runs, a named pipe planted under the temporary database's journal name makes
+// the next database step fail with the program's German message instead of waiting on the pipe
+// for ever: a new record (Strg+N), whose row goes into the database.
+TEST_F(OwnFiles, APipePlantedUnderTheJournalWhileTheProgramRunsGivesAMessage)
+{
+    openProgram(); // with the program's own services
+    messages.messages.clear();
+    const QString journal = folder.file(QStringLiteral("_NRV_Siltavo.tmp-journal"));
+    ASSERT_TRUE(makeNamedPipe(journal));
+    {
+        PipeWatch watch(journal);
+        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_FALSE(watch.waited());
+    }
+    ASSERT_FALSE(messages.messages.isEmpty());
+    const QString text = messages.messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden."))) << text.toStdString();
+    for (const char* english : kEnglish)
+        EXPECT_FALSE(text.contains(QLatin1String(english), Qt::CaseInsensitive)) << text.toStdString();
+    struct stat named { };
+    ASSERT_EQ(::lstat(QFile::encodeName(journal).constData(), &named), 0);
+    EXPECT_TRUE(S_ISFIFO(named.st_mode));
+    window.reset();
+    ASSERT_TRUE(QFile::remove(journal));
 }
 
 // A file system that keeps no locks, as SQLite meets it: while it is in force, every file SQLite

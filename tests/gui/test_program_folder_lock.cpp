@@ -154,8 +154,49 @@ int runWithoutLock(const QByteArray& input, const platform::ChildSender& send)
     return send("ended\n") ? 0 : 2;
 }
 
+// A start on a file system that refuses locks whose question waits for the parent's answer, in
+// a child: input "<program folder>\n<answer pipe>". Says "ready"; at the question it says
+// "asking" and reads one byte from the pipe, 'y' for "Ja", anything else for "Nein"; reports as
+// the start above, and holds what it took until the parent closes the pipe.
+int startAskingTheParent(const QByteArray& input, const platform::ChildSender& send)
+{
+    const QList<QByteArray> parts = input.split('\n');
+    if (parts.size() < 2)
+        return 2;
+    platform::ScopedLockFaults refused({ENOLCK});
+    platform::setProgramFolder(QFile::decodeName(parts[0]));
+    if (!send("ready\n"))
+        return 2;
+    const int answers = ::open(parts[1].constData(), O_RDONLY | O_CLOEXEC);
+    if (answers < 0)
+        return 2;
+    struct Asking : platform::RecordingMessageService {
+        std::function<A()> ask;
+        A show(const QString& text, const QString& title, platform::MessageIcon icon, platform::MessageButtons buttons,
+               A defaultButton) override
+        {
+            RecordingMessageService::show(text, title, icon, buttons, defaultButton);
+            return icon == platform::MessageIcon::Question ? ask() : A::Ok;
+        }
+    } messages;
+    messages.ask = [&] {
+        char answer = 0;
+        if (!send("asking\n") || ::read(answers, &answer, 1) != 1)
+            return A::No;
+        return answer == 'y' ? A::Yes : A::No;
+    };
+    platform::ScopedMessageService scoped(messages);
+    std::unique_ptr<mainwindow::ProgramFolderLock> lock;
+    const bool ran = mainwindow::lockProgramFolder(lock);
+    if (!send(outcome(ran, messages)))
+        return 2;
+    waitForRelease(answers);
+    return 0;
+}
+
 [[maybe_unused]] const bool startJob = platform::registerChildJob("test-start-in-folder", startInFolder);
 [[maybe_unused]] const bool withoutLockJob = platform::registerChildJob("test-run-without-lock", runWithoutLock);
+[[maybe_unused]] const bool askingJob = platform::registerChildJob("test-start-asking", startAskingTheParent);
 [[maybe_unused]] const bool holderJob = platform::registerChildJob("test-foreign-holder", foreignHolder);
 
 // A child of this test program running one of the jobs above.
@@ -285,6 +326,54 @@ private:
     QTemporaryDir pipes_;
     std::unique_ptr<Child> child_;
     int go_ = -1;
+};
+
+// A start of the job "test-start-asking" and the pipe on which it gets its answer.
+class AskingStart {
+public:
+    AskingStart() = default;
+    AskingStart(const AskingStart&) = delete;
+    AskingStart& operator=(const AskingStart&) = delete;
+    ~AskingStart()
+    {
+        if (answers_ >= 0)
+            ::close(answers_);
+    }
+    // Starts it in `folder`; whether it came to the question.
+    bool startAndAsk(const QString& folder)
+    {
+        const QString pipe = pipes_.filePath(QStringLiteral("antwort"));
+        if (!makeNamedPipe(pipe))
+            return false;
+        child_ =
+            std::make_unique<Child>("test-start-asking", QFile::encodeName(folder) + '\n' + QFile::encodeName(pipe));
+        if (child_->linesUpTo("ready").isEmpty())
+            return false;
+        answers_ = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
+        return answers_ >= 0 && !child_->linesUpTo("asking").isEmpty();
+    }
+    // Answers the question; the child's report ("ran" or "refused" and its messages).
+    QList<QByteArray> answer(bool yes)
+    {
+        const char byte = yes ? 'y' : 'n';
+        if (::write(answers_, &byte, 1) != 1)
+            return {};
+        return child_->linesUpTo("end");
+    }
+    // Lets the child end; whether it ended well.
+    bool end()
+    {
+        if (answers_ >= 0)
+            ::close(answers_);
+        answers_ = -1;
+        return child_ && child_->finished();
+    }
+    qint64 pid() const { return child_ ? child_->pid() : 0; }
+
+private:
+    QTemporaryDir pipes_;
+    std::unique_ptr<Child> child_;
+    int answers_ = -1;
 };
 
 class ProgramFolderLock : public ::testing::Test {
@@ -726,6 +815,67 @@ TEST_F(ProgramFolderLock, ARunWithoutALockIsSeenByTheNextStart)
     EXPECT_TRUE(a.finished());
     EXPECT_EQ(names(resume), aRecords);
     EXPECT_FALSE(QFileInfo::exists(work));
+}
+
+// Two starts on a file system that refuses locks, both asked at once: while A's question is
+// open the lock file names A, and a start meanwhile is told "läuft bereits". Where B read the
+// file before A named itself (put back here as it was), both questions are open; whatever the
+// order of the two "Ja", B (named last) runs and A is told "läuft bereits". A "Nein" gives the
+// lock file back what it said before (a run that is gone, with the note of its end), and the
+// next start runs.
+TEST_F(ProgramFolderLock, TwoStartsWithoutALockAskedAtOnceRunAtMostOnce)
+{
+    const QByteArray gone = "4999999\nNRV-Siltavo\n" + QSysInfo::machineHostName().toUtf8()
+                            + "\n2024-03-01T08:00:00\nWiederaufnahme-Datei nicht geschrieben: Platte voll\n";
+    const auto refusedAsRunning = [&](const QList<QByteArray>& lines) {
+        // The last message before "end" says so (after the question, where there was one).
+        return lines.size() >= 3 && lines[0] == "refused"
+               && QString::fromUtf8(lines[lines.size() - 2])
+                      .contains(QStringLiteral("läuft bereits mit diesem Programmordner:|") + folder.path());
+    };
+    for (const bool aAnswersFirst : {false, true}) {
+        SCOPED_TRACE(aAnswersFirst ? "A answers first" : "B answers first");
+        putFile(lockPath(), gone);
+        AskingStart a;
+        ASSERT_TRUE(a.startAndAsk(folder.path()));
+        EXPECT_EQ(fileBytes(lockPath()).split('\n').value(0).toLongLong(), a.pid());
+        {
+            // A start while A asks, ready to answer "Ja", is not asked.
+            Child meanwhile("test-start-in-folder", startInput(folder.path(), {}, "yes", ENOLCK));
+            const QList<QByteArray> lines = meanwhile.report();
+            EXPECT_EQ(lines.size(), 3);
+            EXPECT_TRUE(refusedAsRunning(lines)) << lines.join('\n').toStdString();
+            EXPECT_TRUE(meanwhile.finished());
+        }
+        putFile(lockPath(), gone); // as B read it before A wrote
+        AskingStart b;
+        ASSERT_TRUE(b.startAndAsk(folder.path()));
+        QList<QByteArray> first = aAnswersFirst ? a.answer(true) : b.answer(true);
+        QList<QByteArray> second = aAnswersFirst ? b.answer(true) : a.answer(true);
+        const QList<QByteArray>& ofA = aAnswersFirst ? first : second;
+        const QList<QByteArray>& ofB = aAnswersFirst ? second : first;
+        ASSERT_FALSE(ofB.isEmpty());
+        EXPECT_EQ(ofB[0], "ran") << ofB.join('\n').toStdString();
+        EXPECT_TRUE(refusedAsRunning(ofA)) << ofA.join('\n').toStdString();
+        EXPECT_EQ(fileBytes(lockPath()).split('\n').value(0).toLongLong(), b.pid());
+        EXPECT_TRUE(a.end());
+        EXPECT_TRUE(b.end());
+    }
+
+    // "Nein": the file says again what it said; the next start runs.
+    putFile(lockPath(), gone);
+    AskingStart declined;
+    ASSERT_TRUE(declined.startAndAsk(folder.path()));
+    const QList<QByteArray> lines = declined.answer(false);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], "refused");
+    EXPECT_EQ(fileBytes(lockPath()), gone);
+    Child next("test-start-in-folder", startInput(folder.path(), {}, "yes", ENOLCK));
+    const QList<QByteArray> nextLines = next.report();
+    ASSERT_FALSE(nextLines.isEmpty());
+    EXPECT_EQ(nextLines[0], "ran") << nextLines.join('\n').toStdString();
+    EXPECT_TRUE(next.finished());
+    EXPECT_TRUE(declined.end());
 }
 
 // A unix socket under the lock file's name: one message, that it is no regular file, not the

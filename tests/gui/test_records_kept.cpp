@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 
 #include "platform/program_folder.h"
+#include "platform/safe_file.h"
 #include "support/file_bytes.h"
 #include "support/outside_wait.h"
 #include "support/small_tmpfs.h"
@@ -306,6 +307,87 @@ TEST_F(KeptRecords, ARescueNeverReplacesRecordsAnEarlierRescueKept)
         EXPECT_EQ(programEnds, 0);
         EXPECT_EQ(recordNames(resume).size(), c.rescued + c.live);
     }
+}
+
+// "Wiederaufnahme" copies the rescued records into the work file, but they cannot be read back
+// there (a disk with a bad spot): one message says so and names both files, the count is the
+// file's, so that a new record goes behind them and replaces none, and the rescued records stay
+// noted, so that the end asks before it replaces the resume file.
+TEST_F(KeptRecords, ResumedRecordsThatCannotBeReadBackStayRescued)
+{
+    const QString work = records::ArbeitsdateiPfad();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    writeRecordFile(work, namedRecords(5, QStringLiteral("K")));
+    HMaske& w = openProgram();
+    ASSERT_EQ(messages.messages.size(), 1);
+    ASSERT_TRUE(mainwindow::rescuedRecordsNoted());
+    messages.messages.clear();
+    {
+        const records::ScopedReadFaults badSpot({work});
+        press(Qt::Key_W);
+    }
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Die Datei kann nicht gelesen werden:\r") + work + QLatin1Char('\r')
+                  + platform::systemErrorText(EIO)
+                  + QStringLiteral("\rDie Datensätze bleiben in der Wiederaufnahme-Datei erhalten:\r") + resume);
+    EXPECT_EQ(messages.messages[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(records::zustand().AnzahlDatensaetze, 5);
+    EXPECT_TRUE(mainwindow::rescuedRecordsNoted());
+
+    // A new record goes behind the five.
+    press(Qt::Key_N);
+    EXPECT_EQ(recordNames(work).mid(0, 5), expectedNames(5, QStringLiteral("K")));
+    EXPECT_EQ(w.Adodc1->text(), QStringLiteral("Datensatz 6 von 6"));
+
+    // The end asks before the resume file's five records are replaced; "Nein" keeps them.
+    messages.messages.clear();
+    messages.answers = {A::No, A::No};
+    press(Qt::Key_Q);
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_FALSE(messages.messages.isEmpty());
+    EXPECT_TRUE(messages.messages.back().text.contains(QStringLiteral("noch die 5 Datensätze")))
+        << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(recordNames(resume), expectedNames(5, QStringLiteral("K")));
+}
+
+// A folder holding a file under the note's name "~Siltavo.RSM.gerettet" is no note: the resume
+// file's records, brought back with "Wiederaufnahme", are replaced at the end without a question
+// about rescued records. A rescue cannot write its note there: the records stay in the work file
+// and the message names the note's name. The folder keeps its file.
+TEST_F(KeptRecords, AFolderUnderTheNotesNameNotesNothing)
+{
+    const QString note = mainwindow::rescueNotePath();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    const QString work = records::ArbeitsdateiPfad();
+    ASSERT_TRUE(QDir().mkpath(note));
+    testsupport::putFile(note + QStringLiteral("/notiz.txt"), "Notiz");
+    writeRecordFile(resume, namedRecords(5, QStringLiteral("K")));
+    openProgram();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(mainwindow::rescuedRecordsNoted());
+    press(Qt::Key_W);
+    EXPECT_EQ(recordNames(work), expectedNames(5, QStringLiteral("K")));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    messages.answers = {A::No};
+    press(Qt::Key_Q);
+    EXPECT_EQ(messageTexts(), QStringList{"Möchten Sie Änderungen speichern?"});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(recordNames(resume), expectedNames(5, QStringLiteral("K")));
+
+    // A leftover work file: its records stay there, and the message names the note's name.
+    endRun();
+    writeRecordFile(work, namedRecords(3, QStringLiteral("N")));
+    openProgram();
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        QStringLiteral("Die Datensätze der letzten Sitzung können nicht gesichert werden:\r") + note
+        + QLatin1Char('\r')))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(records::zustand().AnzahlDatensaetze, 3);
+    EXPECT_EQ(recordNames(work), expectedNames(3, QStringLiteral("N")));
+    EXPECT_EQ(recordNames(resume), expectedNames(5, QStringLiteral("K")));
+    EXPECT_EQ(testsupport::fileBytes(note + QStringLiteral("/notiz.txt")), "Notiz");
 }
 
 // The same with a resume file that cannot be read: it is not replaced, the leftover's records

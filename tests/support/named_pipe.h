@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <optional>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <type_traits>
 #include <unistd.h>
+#include <utility>
 
 inline bool makeNamedPipe(const QString& path)
 {
@@ -61,3 +64,42 @@ std::optional<std::invoke_result_t<Call>> resultWithoutWaitingOnPipe(const QStri
     }
     return running.get();
 }
+
+// Watches the thread that creates it while it lives: when that thread sleeps in the open of a
+// named pipe (waiting for a partner), the pipe `fifo` gets both ends, so that the open ends, and
+// the watch remembers it. A start that waited on a pipe fails its test instead of hanging it.
+class PipeWatch {
+public:
+    explicit PipeWatch(QString fifo)
+        : fifo_(std::move(fifo)), wchan_(QStringLiteral("/proc/self/task/%1/wchan").arg(::syscall(SYS_gettid)))
+    {
+        watcher_ = std::thread([this] {
+            while (!stop_) {
+                QFile f(wchan_);
+                const QByteArray where = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                if (where == "wait_for_partner" || where == "fifo_open") {
+                    waited_ = true;
+                    const int both = ::open(QFile::encodeName(fifo_).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                    if (both >= 0)
+                        ::close(both);
+                }
+                std::this_thread::yield();
+            }
+        });
+    }
+    ~PipeWatch()
+    {
+        stop_ = true;
+        watcher_.join();
+    }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+    bool waited() const { return waited_; }
+
+private:
+    QString fifo_;
+    QString wchan_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> waited_{false};
+    std::thread watcher_;
+};

@@ -54,16 +54,31 @@ QString rescueNotePath()
     return records::WiederaufnahmeDateiPfad() + QStringLiteral(".gerettet");
 }
 
+namespace {
+
+// The note could not be removed after the records it notes were brought back or replaced (said
+// once): for the rest of this run it notes nothing.
+bool& noteOutlivedItsRecords()
+{
+    static bool outlived = false;
+    return outlived;
+}
+
+} // namespace
+
 bool rescuedRecordsNoted()
 {
-    // Whatever lies under the name counts: a note that cannot be told from noise keeps records
-    // rather than losing them.
+    // Only a regular file under the name is the note, as each of the program's own files is a
+    // regular file of its name: a folder or anything else planted there notes nothing.
+    if (noteOutlivedItsRecords())
+        return false;
     struct stat info { };
-    return ::lstat(QFile::encodeName(rescueNotePath()).constData(), &info) == 0;
+    return ::lstat(QFile::encodeName(rescueNotePath()).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool noteRescuedRecords(QString* error)
 {
+    noteOutlivedItsRecords() = false;
     // A link or anything else under the name makes way for the note; a note that is there stays.
     platform::clearOwnName(rescueNotePath(), platform::RegularFile::Keep);
     if (rescuedRecordsNoted())
@@ -74,9 +89,21 @@ bool noteRescuedRecords(QString* error)
                                     error, platform::LinkedTarget::Replace);
 }
 
-void forgetRescuedRecords()
+bool forgetRescuedRecords()
 {
-    platform::clearOwnName(rescueNotePath(), platform::RegularFile::Remove);
+    QString error;
+    if (platform::clearOwnName(rescueNotePath(), platform::RegularFile::Remove, &error) || !rescuedRecordsNoted())
+        return true;
+    if (error.isEmpty())
+        error = platform::systemErrorText(errno);
+    noteOutlivedItsRecords() = true;
+    message(QStringLiteral("Der Vermerk, dass die Wiederaufnahme-Datei gesicherte Datensätze enthält, kann nicht "
+                           "entfernt werden:")
+                + CR + rescueNotePath() + CR + error + CR
+                + QStringLiteral("Bitte löschen Sie diese Datei. Solange sie besteht, fragt NRV-Siltavo bei "
+                                 "jedem Beenden, bevor es die Wiederaufnahme-Datei ersetzt."),
+            platform::MessageIcon::Exclamation);
+    return false;
 }
 
 namespace {
@@ -612,21 +639,21 @@ void sayHeld(int fd, const QString& path)
 // The start on a file system that keeps no lock, with the lock file open as `opened`. Whether
 // another run works here is known only from what the lock file says: a run of this program on
 // this computer that it names and that still goes on works in this folder ("läuft bereits", and
-// nothing is touched). Otherwise the user decides; after "Ja" the lock file's content names this
-// run all the same, so that a later start sees it.
+// nothing is touched). Otherwise the lock file names this run before the question is asked, so
+// that a start meanwhile sees it; after "Ja" it is read again, and when another start has named
+// itself meanwhile and still goes on (its question was open at the same time), this start ends
+// with "läuft bereits": of two starts asked at once, at most one runs, whatever the order of the
+// answers. "Nein" gives the file back what it said before, when it still names this run.
 bool goOnWithoutLockIfFree(std::unique_ptr<ProgramFolderLock> opened, int lockError)
 {
     const QString path = lockFilePath();
     const QString folder = platform::programFolder();
-    const LockContent before = readLockContent(opened->descriptor());
+    QByteArray beforeBytes;
+    const LockContent before = readLockContent(opened->descriptor(), &beforeBytes);
     if (liveRunNamed(before) != 0) {
         sayRunning(QString());
         return false;
     }
-    if (!goOnWithoutLock(lockError))
-        return false;
-    // SQLite cannot lock the temporary database on this file system either.
-    worktable::setTempDatabaseFileLocks(false);
     if (!folderTakesFiles(folder))
         return false;
     // A lock file with a second name (a folder copied with hard links) gets a file of its own
@@ -645,11 +672,37 @@ bool goOnWithoutLockIfFree(std::unique_ptr<ProgramFolderLock> opened, int lockEr
         }
         opened = std::make_unique<ProgramFolderLock>(fd);
     }
-    const int error = writeLockContent(opened->descriptor(), lockContentOfThisRun());
+    const int fd = opened->descriptor();
+    // While the question is open the content names this run and keeps the note of the last end,
+    // should this start end without running.
+    const QByteArray thisRun = lockContentOfThisRun();
+    const QByteArray note = before.note.isEmpty() ? QByteArray() : (kNoteLine + before.note).toUtf8() + '\n';
+    int error = writeLockContent(fd, thisRun + note);
     if (error == ENOSPC || error == EDQUOT) {
         sayProgramFolderFull();
         return false;
     }
+    const auto namesThisRun = [fd] {
+        const LockContent now = readLockContent(fd);
+        return now.pid == ::getpid() && now.host == QSysInfo::machineHostName();
+    };
+    if (!goOnWithoutLock(lockError)) {
+        if (namesThisRun())
+            writeLockContent(fd, beforeBytes);
+        return false;
+    }
+    // Another start that asked at the same time may have named itself meanwhile.
+    if (liveRunNamed(readLockContent(fd)) != 0) {
+        sayRunning(QString());
+        return false;
+    }
+    error = writeLockContent(fd, thisRun);
+    if (error == ENOSPC || error == EDQUOT) {
+        sayProgramFolderFull();
+        return false;
+    }
+    // SQLite cannot lock the temporary database on this file system either.
+    worktable::setTempDatabaseFileLocks(false);
     records::zustand().EndeOhneWiederaufnahme = before.note;
     return true;
 }

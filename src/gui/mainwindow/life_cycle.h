@@ -33,15 +33,18 @@ enum class LeftoverWorkFile {
 LeftoverWorkFile rescueLeftoverWorkFile();
 
 // The note that the resume file holds records a rescue kept and the user has not brought back:
-// the file "~Siltavo.RSM.gerettet" beside it (one line of text; only whether something lies under
-// the name counts). It is written before the rescued records, so that a crash in between leaves a
-// note too many (the next rescue adds instead of replacing) rather than one too few, and removed
-// once the records are brought back ("Wiederaufnahme") or the end replaced them with the user's
-// agreement. Every start and end reads it from the disk.
+// the regular file "~Siltavo.RSM.gerettet" beside it (one line of text; only whether a regular
+// file lies under the name counts: a folder or anything else there notes nothing, and gives way
+// to the note where it can). It is written before the rescued records, so that a crash in between
+// leaves a note too many (the next rescue adds instead of replacing) rather than one too few, and
+// removed once the records are brought back ("Wiederaufnahme") or the end replaced them with the
+// user's agreement. Every start and end reads it from the disk. A note that cannot be removed is
+// said once, naming it and what to do (forgetRescuedRecords is false), and counts as gone for the
+// rest of the run, so that no end asks about records that are back.
 QString rescueNotePath();
 bool rescuedRecordsNoted();
 bool noteRescuedRecords(QString* error = nullptr);
-void forgetRescuedRecords();
+bool forgetRescuedRecords();
 
 // The lock file "~Siltavo.LCK" in the program folder, held for the whole run.
 QString lockFilePath();
@@ -89,9 +92,12 @@ private:
 // - No lock to be had (the file system refuses it for another reason than "held": ENOLCK,
 //   EINVAL, ...): when the lock file's content names a run of this program on this computer that
 //   still goes on, "läuft bereits" as for a held lock, with nothing touched; otherwise the Yes/No
-//   question naming the folder, the reason and the lock file, default "Nein". "Ja" goes on
-//   without a lock (`lock` stays empty), with the lock file's content written all the same, so
-//   that a later start sees this run.
+//   question naming the folder, the reason and the lock file, default "Nein". The content names
+//   this run while the question is open, so that a start meanwhile sees it; "Nein" gives the file
+//   back what it said before. After "Ja" the content is read again: when another start asked at
+//   the same time and named itself meanwhile, and still goes on, "läuft bereits" too, so that at
+//   most one of them runs; otherwise the run goes on without a lock (`lock` stays empty), its
+//   content in the lock file, so that a later start sees it.
 // A program folder without write access, or whose disk is full, ends the start with one message
 // that names the folder and says so; a lock file that cannot be opened, with one message that
 // names it and the reason.

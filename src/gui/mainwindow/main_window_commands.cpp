@@ -6,6 +6,7 @@
 #include "gui/mainwindow/life_cycle.h"
 #include "gui/mainwindow/main_window.h"
 #include "platform/message_service.h"
+#include "platform/safe_file.h"
 #include "records/program_state.h"
 #include "records/record_file.h"
 #include "settings/initialisation.h"
@@ -21,6 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <cerrno>
+#include <optional>
 
 namespace mainwindow {
 
@@ -118,37 +122,64 @@ void HMaske::Wiederaufnahme()
         return;
     records::ArbeitsdateiSchliessen();
     const bool copied = records::DatensaetzeKopieren(resume, records::ArbeitsdateiPfad(), 0);
-    records::ArbeitsdateiOeffnen();
+    const bool opened = records::ArbeitsdateiOeffnen();
     // A resume file that cannot be read replaces nothing: the work file and the counters are
     // as they were, and the copy has said why.
     if (!copied)
         return;
-    // The rescued records are back in the work file: the end may replace the resume file again.
-    forgetRescuedRecords();
     z.DateiAnzeige = QStringLiteral("Wiederaufnahme-Datei");
     z.AktuelleDatei.clear();
 
-    int32_t live = 0;
+    // The copy holds live records only: the work file's record count is theirs. Each is read
+    // back; one that cannot be read is said once, and the note that the resume file holds rescued
+    // records stays (the end asks before it replaces them), since they are not really back.
     records::RecordFile& work = records::Arbeitsdatei();
+    int32_t live = 0;
+    bool back = opened;
+    int readError = 0;
     records::ProbenDatensatz record;
-    for (int32_t n = 1; n <= work.count(); ++n) {
-        if (work.read(n, record) && record.Nr >= 1 && record.Geloescht == 0)
+    for (int32_t n = 1; back && n <= work.count(); ++n) {
+        if (!work.read(n, record)) {
+            readError = errno != 0 ? errno : EIO;
+            back = false;
+        } else if (record.Nr >= 1 && record.Geloescht == 0)
             ++live;
+    }
+    if (back) {
+        // The rescued records are back in the work file: the end may replace the resume file again.
+        forgetRescuedRecords();
+    } else {
+        live = work.count();
+        if (opened)
+            platform::messageService().show(
+                records::readFailureMessage(records::ArbeitsdateiPfad(), platform::systemErrorText(readError))
+                    + QChar(u'\r') + QStringLiteral("Die Datensätze bleiben in der Wiederaufnahme-Datei erhalten:")
+                    + QChar(u'\r') + resume,
+                records::ProgrammTitel(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok,
+                platform::MessageAnswer::Ok);
     }
     z.AnzahlDatensaetze = live;
     // With no record there is no current record.
     z.AktuellerDatensatz = live > 0 ? 1 : 0;
-    if (live > 0) {
-        records::DatensatzLesen(1);
-        // The resumed records are in no saved file.
-        z.DatenGeaendert = -1;
+    {
+        // The failed read has been said: the table, the record shown and its sheet, which read
+        // the same records again, do not say it once more.
+        platform::RecordingMessageService said;
+        std::optional<platform::ScopedMessageService> onceOnly;
+        if (!back)
+            onceOnly.emplace(said);
+        if (live > 0) {
+            records::DatensatzLesen(1);
+            // The resumed records are in no saved file.
+            z.DatenGeaendert = -1;
+        }
+        if (services_.TabelleNeuLaden)
+            services_.TabelleNeuLaden();
+        if (services_.DatensatzAnzeigen)
+            services_.DatensatzAnzeigen(0);
+        FensterTitelSetzen();
+        redraw();
     }
-    if (services_.TabelleNeuLaden)
-        services_.TabelleNeuLaden();
-    if (services_.DatensatzAnzeigen)
-        services_.DatensatzAnzeigen(0);
-    FensterTitelSetzen();
-    redraw();
 }
 
 // ---- Small windows -------------------------------------------------------------------------
