@@ -41,6 +41,17 @@ protected:
         return texts;
     }
 
+    // The factory settings in force and written as the settings file, the messages so far
+    // forgotten: the file's bytes.
+    QByteArray startWithFactorySettingsFile()
+    {
+        settings::resetEinstellungen();
+        settings::ProgrammInitialisieren();
+        settings::EinstellungenSpeichern();
+        messages.messages.clear();
+        return fileBytes(settingsFile());
+    }
+
     // A start of the program over the settings file as it is: the defaults, then the file.
     static void startOverTheFile()
     {
@@ -79,12 +90,8 @@ TEST_F(StoredValues, ATextThatIsNoEntryIsRefusedOrTheNextStartTakesItBackUnchang
         for (const QString& name : lists) {
             for (QString text : texts) {
                 SCOPED_TRACE(name.toStdString() + " <- \"" + text.toStdString() + "\"");
-                settings::resetEinstellungen();
-                settings::ProgrammInitialisieren();
-                settings::EinstellungenSpeichern();
-                const QByteArray fileBefore = fileBytes(settingsFile());
+                const QByteArray fileBefore = startWithFactorySettingsFile();
                 const settings::Einstellungen before = settings::einstellungen();
-                messages.messages.clear();
                 bool refused = false;
                 openDialog(o, [&](QDialog& d) {
                     auto* list = d.findChild<QComboBox*>(name);
@@ -244,12 +251,8 @@ TEST_F(StoredValues, ATypedHeadingIsStoredAsTheNextStartReadsIt)
     for (const Box& b : boxes) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(b.box) + " <- \"" + c.typed.toStdString() + "\"");
-            settings::resetEinstellungen();
-            settings::ProgrammInitialisieren();
-            settings::EinstellungenSpeichern();
-            const QByteArray fileBefore = fileBytes(settingsFile());
+            const QByteArray fileBefore = startWithFactorySettingsFile();
             const settings::Einstellungen before = settings::einstellungen();
-            messages.messages.clear();
             openDialog(opener(b.dialog), [&](QDialog& d) {
                 auto* box = d.findChild<QLineEdit*>(QString::fromUtf8(b.box));
                 ASSERT_NE(box, nullptr);
