@@ -2,6 +2,8 @@
 
 #include "platform/safe_file.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -15,6 +17,11 @@ sqlite3_vfs* wrappedNoLock = nullptr;
 sqlite3_vfs guardedDefault{};
 sqlite3_vfs guardedNoLock{};
 
+// The last name the open below refused on this thread, with what lies there: the failure's message
+// names it (SQLite itself only says that a file cannot be opened).
+thread_local QString refusedName;
+thread_local QString refusedWhat;
+
 // Opens through the wrapped VFS only a name that holds no file yet or a regular file. A database
 // named by the caller may be reached through a link (its name was chosen in a file dialog); a
 // journal, write-ahead or temporary file is opened by its own name only.
@@ -25,10 +32,13 @@ int openRegularFilesOnly(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* 
         struct stat info { };
         const int found = (flags & SQLITE_OPEN_MAIN_DB) != 0 ? ::stat(name, &info) : ::lstat(name, &info);
         if (found == 0 && !S_ISREG(info.st_mode)) {
+            refusedName = QFile::decodeName(name);
+            refusedWhat = S_ISDIR(info.st_mode) ? platform::systemErrorText(EISDIR) : platform::notARegularFileText();
             file->pMethods = nullptr;
             return SQLITE_CANTOPEN;
         }
     }
+    refusedName.clear();
     return wrapped->xOpen(wrapped, name, file, flags, outFlags);
 }
 
@@ -128,13 +138,27 @@ QString generalText(int code)
 
 } // namespace
 
+namespace {
+
+// A file that cannot be opened because something other than a file lies under its name (a
+// journal name holding a folder or a pipe): the name and what lies there.
+QString withRefusedName(int code, const QString& words)
+{
+    if ((code & 0xff) != SQLITE_CANTOPEN || refusedName.isEmpty())
+        return words;
+    return QStringLiteral("Eine Datei der Datenbank kann nicht geöffnet werden:\r") + refusedName + QStringLiteral("\r")
+           + refusedWhat;
+}
+
+} // namespace
+
 QString sqliteMessage(sqlite3* db)
 {
     if (!db)
         return resultText(SQLITE_NOMEM);
     const int code = sqlite3_extended_errcode(db);
     const QString words = resultText(code);
-    return !words.isEmpty() ? words : generalText(code);
+    return !words.isEmpty() ? withRefusedName(code, words) : generalText(code);
 }
 
 QString sqliteErrorText(const QSqlError& error)
@@ -143,7 +167,7 @@ QString sqliteErrorText(const QSqlError& error)
     const int code = error.nativeErrorCode().toInt(&number);
     QString words = number ? resultText(code) : QString();
     if (!words.isEmpty())
-        return words;
+        return withRefusedName(code, words);
     if (number)
         return generalText(code);
     // Qt's own failures carry no SQLite code (a driver that cannot be loaded, a closed connection).

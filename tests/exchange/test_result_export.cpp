@@ -6,6 +6,7 @@
 #include "access_fixtures.h"
 #include "exchange_test.h"
 #include "platform/program_folder.h"
+#include "platform/safe_file.h"
 #include "support/fake_clock.h"
 #include "support/named_pipe.h"
 #include "worktable/work_table_test.h"
@@ -214,7 +215,8 @@ TEST_F(ResultExport, AJournalNameHoldingAPipeGivesAMessage)
         EXPECT_FALSE(watch.waited());
     }
     EXPECT_EQ(messageTexts(), QStringList{"Die Ergebnistabelle kann nicht angelegt werden:\r" + sqlite
-                                          + "\rDie Datenbankdatei kann nicht geöffnet werden."});
+                                          + "\rEine Datei der Datenbank kann nicht geöffnet werden:\r" + journal + "\r"
+                                          + platform::notARegularFileText()});
     ASSERT_TRUE(QFile::remove(journal));
     EXPECT_EQ(tablesIn(sqlite), QStringList{kName});
 }

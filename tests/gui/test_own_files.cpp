@@ -13,6 +13,7 @@
 #include "support/named_pipe.h"
 #include "support/small_tmpfs.h"
 #include "platform/file_lock.h"
+#include "platform/safe_file.h"
 #include "worktable/record_commands.h"
 #include "worktable/table_state.h"
 #include "worktable/temp_database.h"
@@ -305,7 +306,10 @@ TEST_F(OwnFiles, APipePlantedUnderTheJournalWhileTheProgramRunsGivesAMessage)
     }
     ASSERT_FALSE(messages.messages.isEmpty());
     const QString text = messages.messages[0].text;
-    EXPECT_TRUE(text.contains(QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden."))) << text.toStdString();
+    // The message names the journal and what lies there.
+    EXPECT_TRUE(text.contains(QStringLiteral("Eine Datei der Datenbank kann nicht geöffnet werden:\r") + journal
+                              + QLatin1Char('\r') + platform::notARegularFileText()))
+        << text.toStdString();
     for (const char* english : kEnglish)
         EXPECT_FALSE(text.contains(QLatin1String(english), Qt::CaseInsensitive)) << text.toStdString();
     struct stat named { };

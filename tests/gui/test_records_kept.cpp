@@ -390,6 +390,47 @@ TEST_F(KeptRecords, AFolderUnderTheNotesNameNotesNothing)
     EXPECT_EQ(testsupport::fileBytes(note + QStringLiteral("/notiz.txt")), "Notiz");
 }
 
+// A link or a pipe where the note was (planted, or left by a copy) never lets a rescue replace the
+// records the resume file holds: the leftover's records go behind them, and a note of its own
+// takes the name.
+TEST_F(KeptRecords, ALinkOrPipeUnderTheNotesNameNeverLetsARescueReplaceRecords)
+{
+    const QString note = mainwindow::rescueNotePath();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    const QString work = records::ArbeitsdateiPfad();
+    const QString target = QFileInfo(note).absolutePath() + QStringLiteral("/notiz.txt");
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        {"link to a file",
+         [&] {
+             testsupport::putFile(target, "Notiz");
+             return QFile::link(target, note);
+         }},
+        {"dangling link", [&] { return QFile::link(QStringLiteral("/nirgends/notiz"), note); }},
+        {"named pipe", [&] { return ::mkfifo(QFile::encodeName(note).constData(), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        endRun();
+        for (const QString& f : {note, resume, work, target})
+            QFile::remove(f);
+        ASSERT_TRUE(c.plant());
+        writeRecordFile(resume, namedRecords(5, QStringLiteral("K")));
+        writeRecordFile(work, namedRecords(2, QStringLiteral("M")));
+        openProgram();
+        ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(recordNames(resume),
+                  expectedNames(5, QStringLiteral("K")) + expectedNames(2, QStringLiteral("M"), 6));
+        EXPECT_TRUE(mainwindow::rescuedRecordsNoted());
+        if (QFileInfo::exists(target)) {
+            EXPECT_EQ(testsupport::fileBytes(target), "Notiz");
+        }
+    }
+}
+
 // The same with a resume file that cannot be read: it is not replaced, the leftover's records
 // stay in the work file the message names, and the end asks before it replaces what it cannot
 // read.

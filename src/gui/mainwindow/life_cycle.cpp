@@ -201,7 +201,11 @@ LeftoverWorkFile rescueLeftoverWorkFile()
         // the new ones go behind them. The note that the resume file holds rescued records is
         // written before the resume file, so that a crash in between leaves a note too many
         // (records are added, never replaced) rather than one too few.
-        const bool wasNoted = rescuedRecordsNoted();
+        // Anything under the note's name (a link, a pipe where the note was) counts here: adding
+        // behind the records loses none of them, replacing them could.
+        struct stat noteEntry { };
+        const bool wasNoted =
+            rescuedRecordsNoted() || ::lstat(QFile::encodeName(rescueNotePath()).constData(), &noteEntry) == 0;
         const bool adding = wasNoted && held.exists && held.live > 0;
         QString noteError;
         const bool noted = noteRescuedRecords(&noteError);
