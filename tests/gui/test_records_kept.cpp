@@ -355,7 +355,7 @@ TEST_F(KeptRecords, ResumedRecordsThatCannotBeReadBackStayRescued)
 // file's records, brought back with "Wiederaufnahme", are replaced at the end without a question
 // about rescued records. A rescue cannot write its note there: the records stay in the work file
 // and the message names the note's name. The folder keeps its file.
-TEST_F(KeptRecords, AFolderUnderTheNotesNameNotesNothing)
+TEST_F(KeptRecords, AFolderUnderTheNotesNameIsSaidOnceAndLosesNothing)
 {
     const QString note = mainwindow::rescueNotePath();
     const QString resume = records::WiederaufnahmeDateiPfad();
@@ -365,10 +365,17 @@ TEST_F(KeptRecords, AFolderUnderTheNotesNameNotesNothing)
     writeRecordFile(resume, namedRecords(5, QStringLiteral("K")));
     openProgram();
     EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_FALSE(mainwindow::rescuedRecordsNoted());
+    // Whatever lies under the note's name counts: the records it may note are never replaced
+    // without a question.
+    EXPECT_TRUE(mainwindow::rescuedRecordsNoted());
     press(Qt::Key_W);
     EXPECT_EQ(recordNames(work), expectedNames(5, QStringLiteral("K")));
-    EXPECT_TRUE(messages.messages.isEmpty()) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    // The records are back, and the folder cannot be removed: said once, naming it.
+    ASSERT_EQ(messages.messages.size(), 1) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains(QLatin1Char('\r') + note + QLatin1Char('\r')))
+        << messages.messages[0].text.toStdString();
+    EXPECT_FALSE(mainwindow::rescuedRecordsNoted());
+    messages.messages.clear();
     messages.answers = {A::No};
     press(Qt::Key_Q);
     EXPECT_EQ(messageTexts(), QStringList{"Möchten Sie Änderungen speichern?"});
@@ -429,6 +436,26 @@ TEST_F(KeptRecords, ALinkOrPipeUnderTheNotesNameNeverLetsARescueReplaceRecords)
             EXPECT_EQ(testsupport::fileBytes(target), "Notiz");
         }
     }
+}
+
+// Something other than a regular file under the note's name at a start without a leftover: the
+// end asks before the records of this run replace those of the resume file, as for a note.
+TEST_F(KeptRecords, AnEndAsksWhateverLiesUnderTheNotesName)
+{
+    const QString note = mainwindow::rescueNotePath();
+    const QString resume = records::WiederaufnahmeDateiPfad();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nirgends/notiz"), note));
+    writeRecordFile(resume, namedRecords(5, QStringLiteral("K")));
+    openProgram();
+    press(Qt::Key_N);
+    messages.messages.clear();
+    messages.answers = {A::No, A::No};
+    press(Qt::Key_Q);
+    ASSERT_FALSE(messages.messages.isEmpty());
+    EXPECT_TRUE(messageTexts().join(QStringLiteral(" | ")).contains(QStringLiteral("enthält noch die 5 Datensätze")))
+        << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(recordNames(resume), expectedNames(5, QStringLiteral("K")));
 }
 
 // The same with a resume file that cannot be read: it is not replaced, the leftover's records

@@ -68,20 +68,24 @@ bool& noteOutlivedItsRecords()
 
 bool rescuedRecordsNoted()
 {
-    // Only a regular file under the name is the note, as each of the program's own files is a
-    // regular file of its name: a folder or anything else planted there notes nothing.
+    // Whatever lies under the name counts, at a start's rescue and at the end alike: a note that
+    // cannot be told from something planted there keeps records rather than losing them. A note
+    // this run could not remove, and has said so, counts no longer in this run.
     if (noteOutlivedItsRecords())
         return false;
     struct stat info { };
-    return ::lstat(QFile::encodeName(rescueNotePath()).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::lstat(QFile::encodeName(rescueNotePath()).constData(), &info) == 0;
 }
 
 bool noteRescuedRecords(QString* error)
 {
     noteOutlivedItsRecords() = false;
     // A link or anything else under the name makes way for the note; a note that is there stays.
+    // Only a regular file of its own name is a note the program wrote: anything left there that
+    // cannot be cleared (a folder holding files) is no note it can rely on.
     platform::clearOwnName(rescueNotePath(), platform::RegularFile::Keep);
-    if (rescuedRecordsNoted())
+    struct stat info { };
+    if (::lstat(QFile::encodeName(rescueNotePath()).constData(), &info) == 0 && S_ISREG(info.st_mode))
         return true;
     return platform::writeWholeFile(rescueNotePath(),
                                     QByteArrayLiteral("Die Wiederaufnahme-Datei ~Siltavo.RSM enthält gesicherte "
@@ -201,11 +205,7 @@ LeftoverWorkFile rescueLeftoverWorkFile()
         // the new ones go behind them. The note that the resume file holds rescued records is
         // written before the resume file, so that a crash in between leaves a note too many
         // (records are added, never replaced) rather than one too few.
-        // Anything under the note's name (a link, a pipe where the note was) counts here: adding
-        // behind the records loses none of them, replacing them could.
-        struct stat noteEntry { };
-        const bool wasNoted =
-            rescuedRecordsNoted() || ::lstat(QFile::encodeName(rescueNotePath()).constData(), &noteEntry) == 0;
+        const bool wasNoted = rescuedRecordsNoted();
         const bool adding = wasNoted && held.exists && held.live > 0;
         QString noteError;
         const bool noted = noteRescuedRecords(&noteError);
